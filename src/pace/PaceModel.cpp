@@ -1,0 +1,1 @@
+#include "pace/PaceModel.h"

@@ -1,0 +1,1 @@
+#include "pace/TimeText.h"

@@ -1,0 +1,23 @@
+#include "platform/HostInfo.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace platform {
+
+HostInfo readHostInfo()
+{
+    HostInfo info;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (meminfo.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromLatin1(meminfo.readAll());
+        const QRegularExpression available(QStringLiteral("^MemAvailable:\\s+(\\d+)\\s*kB"),
+                                           QRegularExpression::MultilineOption);
+        const auto match = available.match(text);
+        if (match.hasMatch())
+            info.freeMemoryBytes = match.captured(1).toULongLong() * 1024;
+    }
+    return info;
+}
+
+} // namespace platform
