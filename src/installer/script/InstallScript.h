@@ -1,0 +1,35 @@
+#pragma once
+// The installation script, read through the profile service and never written. Section and
+// key names match without regard to case; a missing key gives its default; a missing section
+// reads as one of missing keys. Every read opens and closes the script copy.
+
+#include "platform/ProfileFile.h"
+
+#include <QString>
+
+namespace installer {
+
+// Buffer sizes of the script's values, in characters including the terminator the old reader
+// needed: a value read into 400 shows at most 399 characters.
+constexpr int ValueBufferSize = 400;
+constexpr int TitleBufferSize = 65;      // [MainWindow] WindowTitleText
+constexpr int MinOptionsBufferSize = 21; // [FileCopy] MinOptions
+// A value after expansion, and each field split from it, holds at most this many characters.
+constexpr int MaxValueLength = 400;
+
+class InstallScript {
+public:
+    // hostPath: the temporary copy of "install.inf" made at start-up.
+    explicit InstallScript(QString hostPath);
+
+    const QString& path() const { return m_file.path(); }
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {},
+                       int bufferSize = ValueBufferSize) const;
+    int readInt(const QString& section, const QString& key, int defaultValue = 0) const;
+
+private:
+    platform::ProfileFile m_file;
+};
+
+} // namespace installer

@@ -1,0 +1,48 @@
+#pragma once
+// The four operations on script values, bound to the installation's state: each reports
+// success as the continue flag's value, so after an abort every mask test fails, every count is
+// 0 and every expansion and split reports failure. A value that grows past 400 characters is
+// reported (message 427) through the error sink and fails the operation; clearing the flag is
+// the caller's business.
+
+#include "installer/script/InstallScript.h"
+#include "installer/script/InstallState.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace installer {
+
+// Receives the offending value of an over-long expansion or split.
+class ValueLengthSink {
+public:
+    virtual ~ValueLengthSink() = default;
+    virtual void valueTooLong(const QString& value) = 0;
+};
+
+class ScriptConventions {
+public:
+    ScriptConventions(const InstallScript& script, InstallState& state, ValueLengthSink& sink);
+
+    const InstallScript& script() const { return m_script; }
+    InstallState& state() const { return m_state; }
+
+    // Numbered entries "1", "2", ... of the section up to the first empty one whose option
+    // masks pass; at most 32,766 keys are examined.
+    int CountEntries(const QString& section) const;
+    bool OptionMaskPasses(const QString& value) const;
+    // fields receives exactly count fields, also on failure.
+    bool SplitArguments(int count, const QString& value, QStringList& fields) const;
+    // Replaces value by its expansion; on an over-long result value stays as it was.
+    bool ExpandTokens(QString& value) const;
+
+private:
+    const InstallScript& m_script;
+    InstallState& m_state;
+    ValueLengthSink& m_sink;
+};
+
+// The highest numbered key any list walk examines.
+constexpr int MaxNumberedEntries = 32766;
+
+} // namespace installer
