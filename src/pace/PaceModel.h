@@ -18,12 +18,12 @@ double RealisticPaceDistance(double T0, double D0, double T, double g, bool isKm
 std::string RealisticPaceDistanceText(double T0, double D0, double T, double g, bool isKm);
 
 // The derived texts shown by the main window, the log and the report.
-std::string SpeedKmhText(double T0, double D0);     // « 22.24 kph»
-std::string SpeedMphText(double T0, double D0);     // « 13.82 mph»
-std::string PacePerKmText(double T0, double D0);    // «2:41.8 /km»
-std::string PacePerMileText(double T0, double D0);  // «4:20 /mi»
-std::string DistanceKmText(double D0);              // « 10.00 km»
-std::string DistanceMilesText(double D0);           // «  6.21 mi»
+std::string SpeedKmhText(double T0, double D0);    // « 22.24 kph»
+std::string SpeedMphText(double T0, double D0);    // « 13.82 mph»
+std::string PacePerKmText(double T0, double D0);   // «2:41.8 /km»
+std::string PacePerMileText(double T0, double D0); // «4:20 /mi»
+std::string DistanceKmText(double D0);             // « 10.00 km»
+std::string DistanceMilesText(double D0);          // «  6.21 mi»
 
 // A correction of -100 % or less leaves the realistic model undefined.
 bool IsValidCorrection(double g);
