@@ -4,12 +4,18 @@
 // host's "/", and an optional "drives.ini" in the root maps more letters:
 //   [Drives]
 //   D=/media/cdrom,removable
+// The kind after the last comma is one of fixed (the default), removable or remote; a relative
+// folder is taken from the root. C: and Z: are fixed and not read from the file.
 // Existing path components are found without regard to case; new ones keep their spelling.
+// "." and ".." are applied to the DOS path before it is mapped, and ".." at a drive's root stays
+// there, so no DOS path reaches outside its drive's folder. A NUL ends a path, as it did for
+// the old system's calls.
 // Each program keeps a current drive and a current directory per drive.
 
 #include <QChar>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,11 +54,23 @@ public:
     QString hostSystemDirectory() const;
 
     QChar currentDrive() const { return m_currentDrive; }
-    void setCurrentDrive(QChar letter);
+    // False, keeping the current drive, when the letter is not mapped.
+    bool setCurrentDrive(QChar letter);
     QString currentDirectory(QChar letter) const;              // "\" when never set
-    void setCurrentDirectory(QChar letter, const QString& dir);  // "\KALVORA"
+    // "\KALVORA"; a relative dir goes from the drive's current directory, a dir with a drive
+    // letter ("D:\DATA") sets that drive's. Kept in DOS form, "." and ".." applied.
+    void setCurrentDirectory(QChar letter, const QString& dir);
 
 private:
+    // The drive and the normalised components of a DOS path, relative ones taken from the
+    // current directory of their drive.
+    struct DosPath {
+        QChar letter;
+        QStringList components;
+    };
+    DosPath split(const QString& dosPath, QChar defaultLetter) const;
+    void readDrivesFile();
+
     QString m_root;
     QMap<QChar, Drive> m_drives;
     QChar m_currentDrive = QLatin1Char('C');

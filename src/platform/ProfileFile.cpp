@@ -1,1 +1,522 @@
 #include "platform/ProfileFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\x1A';
+}
+
+bool isSpace(QChar c)
+{
+    return c.unicode() < 0x80 && isSpace(char(c.unicode()));
+}
+
+// The part of a line that is read: up to its first NUL.
+qsizetype textEnd(QByteArrayView raw)
+{
+    const qsizetype nul = raw.indexOf('\0');
+    return nul < 0 ? raw.size() : nul;
+}
+
+qsizetype skipSpace(QByteArrayView raw, qsizetype from, qsizetype end)
+{
+    while (from < end && isSpace(raw[from]))
+        ++from;
+    return from;
+}
+
+qsizetype trimEnd(QByteArrayView raw, qsizetype from, qsizetype end)
+{
+    while (end > from && isSpace(raw[end - 1]))
+        --end;
+    return end;
+}
+
+bool isBlank(QByteArrayView raw)
+{
+    return skipSpace(raw, 0, raw.size()) == raw.size();
+}
+
+QString trimName(const QString& name)
+{
+    qsizetype from = 0;
+    qsizetype end = name.size();
+    while (from < end && isSpace(name[from]))
+        ++from;
+    while (end > from && isSpace(name[end - 1]))
+        --end;
+    return name.mid(from, end - from);
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > n)
+            return false;
+        if (p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (int k = 2; k < length; ++k) {
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Windows-1252 for 0x80-0x9F. The five bytes it leaves undefined map to the C1 controls of the
+// same value, as Windows' own conversion does, so that every byte decodes and encodes back.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decode1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        text[i] = (c >= 0x80 && c <= 0x9F) ? QChar(Cp1252High[c - 0x80]) : QChar(c);
+    }
+    return text;
+}
+
+std::optional<char> to1252(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return char(u);
+    for (std::size_t i = 0; i < Cp1252High.size(); ++i) {
+        if (Cp1252High[i] == u)
+            return char(0x80 + i);
+    }
+    return std::nullopt;
+}
+
+// Empty when the text holds a character Windows-1252 has not.
+std::optional<QByteArray> encode1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        const auto byte = to1252(c);
+        if (!byte)
+            return std::nullopt;
+        bytes.append(*byte);
+    }
+    return bytes;
+}
+
+// CR and LF would start a new line (and so a new key or section) and NUL would end the text
+// early: they become blanks. A lone surrogate cannot be stored and becomes U+FFFD.
+QString sanitize(const QString& text)
+{
+    QString clean = text;
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        const QChar c = clean[i];
+        if (c == u'\r' || c == u'\n' || c == u'\0') {
+            clean[i] = u' ';
+        } else if (c.isHighSurrogate() && i + 1 < clean.size() && clean[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            clean[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return clean;
+}
+
+QString cutToBuffer(const QString& text, int bufferSize)
+{
+    if (bufferSize <= 0)
+        return {};
+    qsizetype length = std::min<qsizetype>(text.size(), bufferSize - 1);
+    if (length > 0 && length < text.size() && text[length - 1].isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+int parseInt(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    long long magnitude = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        magnitude = magnitude * 10 + (text[i].unicode() - u'0');
+        if (magnitude > static_cast<long long>(INT_MAX) + 1)
+            magnitude = static_cast<long long>(INT_MAX) + 1;
+    }
+    const long long value = negative ? -magnitude : magnitude;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::optional<QByteArray> readFile(const QString& path, QString* reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Creates a folder and its missing parents. Empty on success, else the reason.
+std::optional<QString> makeFolders(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return std::nullopt;
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder) {
+        if (auto reason = makeFolders(parent))
+            return reason;
+    }
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
+        return QStringLiteral("Cannot create the folder %1: %2").arg(folder, qt_error_string(errno));
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("%1 is not a folder").arg(folder);
+    return std::nullopt;
+}
+
+} // namespace
+
+ProfileDocument ProfileDocument::parse(const QByteArray& bytes)
+{
+    ProfileDocument doc;
+    QByteArrayView body = bytes;
+    if (body.startsWith(QByteArrayView(Utf8Bom))) {
+        doc.m_bom = QByteArray(Utf8Bom);
+        body = body.sliced(3);
+    }
+    doc.m_utf8 = isValidUtf8(body);
+
+    int crlf = 0;
+    int lf = 0;
+    qsizetype start = 0;
+    while (start < body.size()) {
+        QByteArray raw;
+        QByteArray eol;
+        const qsizetype newline = body.indexOf('\n', start);
+        if (newline < 0) {
+            raw = body.sliced(start).toByteArray();
+            start = body.size();
+        } else {
+            const bool withCr = newline > start && body[newline - 1] == '\r';
+            const qsizetype rawEnd = withCr ? newline - 1 : newline;
+            raw = body.sliced(start, rawEnd - start).toByteArray();
+            eol = withCr ? QByteArray("\r\n") : QByteArray("\n");
+            ++(withCr ? crlf : lf);
+            start = newline + 1;
+        }
+        doc.m_lines.push_back(doc.makeLine(std::move(raw), std::move(eol)));
+    }
+    doc.m_defaultEol = lf > crlf ? QByteArray("\n") : QByteArray("\r\n");
+    return doc;
+}
+
+ProfileDocument::Line ProfileDocument::makeLine(QByteArray raw, QByteArray eol) const
+{
+    Line line;
+    line.raw = std::move(raw);
+    line.eol = std::move(eol);
+    classify(line);
+    return line;
+}
+
+void ProfileDocument::classify(Line& line) const
+{
+    line.kind = LineKind::Other;
+    line.name.clear();
+    line.valueStart = 0;
+    const QByteArrayView raw = QByteArrayView(line.raw).first(textEnd(line.raw));
+    const qsizetype end = raw.size();
+    const qsizetype first = skipSpace(raw, 0, end);
+    if (first == end || raw[first] == ';')
+        return;
+    if (raw[first] == '[') {
+        const qsizetype close = raw.indexOf(']', first + 1);
+        if (close < 0)
+            return;
+        const qsizetype nameStart = skipSpace(raw, first + 1, close);
+        line.kind = LineKind::Section;
+        line.name = decode(raw.sliced(nameStart, trimEnd(raw, nameStart, close) - nameStart));
+        return;
+    }
+    const qsizetype equals = raw.indexOf('=', first);
+    if (equals < 0)
+        return;
+    line.kind = LineKind::Key;
+    line.name = decode(raw.sliced(first, trimEnd(raw, first, equals) - first));
+    line.valueStart = skipSpace(raw, equals + 1, end);
+}
+
+QString ProfileDocument::decode(QByteArrayView bytes) const
+{
+    return m_utf8 ? QString::fromUtf8(bytes) : decode1252(bytes);
+}
+
+QByteArray ProfileDocument::encode(const QString& text)
+{
+    if (!m_utf8) {
+        if (auto bytes = encode1252(text))
+            return *bytes;
+        convertToUtf8();
+    }
+    return text.toUtf8();
+}
+
+void ProfileDocument::convertToUtf8()
+{
+    m_utf8 = true;
+    for (Line& line : m_lines) {
+        line.raw = decode1252(line.raw).toUtf8();
+        classify(line);
+    }
+}
+
+std::optional<std::size_t> ProfileDocument::findSection(const QString& name) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == LineKind::Section && sameName(m_lines[i].name, name))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ProfileDocument::findKey(std::size_t section, const QString& name) const
+{
+    for (std::size_t i = section + 1; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i) {
+        if (m_lines[i].kind == LineKind::Key && sameName(m_lines[i].name, name))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const
+{
+    const auto sectionLine = findSection(trimName(section));
+    if (!sectionLine)
+        return std::nullopt;
+    const auto keyLine = findKey(*sectionLine, trimName(key));
+    if (!keyLine)
+        return std::nullopt;
+    const Line& line = m_lines[*keyLine];
+    const QByteArrayView raw = line.raw;
+    qsizetype from = line.valueStart;
+    qsizetype end = trimEnd(raw, from, textEnd(raw));
+    if (end - from >= 2 && raw[from] == '"' && raw[end - 1] == '"') {
+        ++from;
+        --end;
+    }
+    return decode(raw.sliced(from, end - from));
+}
+
+QString ProfileDocument::storageProblem(const QString& section, const QString& key)
+{
+    const QString cleanSection = trimName(sanitize(section));
+    const QString cleanKey = trimName(sanitize(key));
+    if (cleanSection.contains(u']'))
+        return QStringLiteral("The section name \"%1\" holds a \"]\"").arg(cleanSection);
+    if (cleanKey.contains(u'='))
+        return QStringLiteral("The key name \"%1\" holds a \"=\"").arg(cleanKey);
+    if (cleanKey.startsWith(u'[') || cleanKey.startsWith(u';'))
+        return QStringLiteral("The key name \"%1\" starts with \"%2\"").arg(cleanKey, cleanKey.left(1));
+    return {};
+}
+
+bool ProfileDocument::setValue(const QString& section, const QString& key, const QString& value)
+{
+    if (!storageProblem(section, key).isEmpty())
+        return false;
+    const QString cleanSection = trimName(sanitize(section));
+    const QString cleanKey = trimName(sanitize(key));
+    // Encode first: a text Windows-1252 cannot hold converts the document before lines change.
+    const QByteArray sectionBytes = encode(cleanSection);
+    const QByteArray keyBytes = encode(cleanKey);
+    const QByteArray valueBytes = encode(sanitize(value));
+
+    const auto sectionLine = findSection(cleanSection);
+    if (!sectionLine) {
+        appendSection('[' + sectionBytes + ']', keyBytes + '=' + valueBytes);
+    } else if (const auto keyLine = findKey(*sectionLine, cleanKey)) {
+        Line& line = m_lines[*keyLine];
+        line.raw = line.raw.left(line.valueStart) + valueBytes;
+        classify(line);
+    } else {
+        std::size_t after = *sectionLine;
+        for (std::size_t i = after + 1; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i) {
+            if (m_lines[i].kind == LineKind::Key)
+                after = i;
+        }
+        insertLine(after + 1, keyBytes + '=' + valueBytes);
+    }
+
+    // A Windows-1252 file whose last invalid UTF-8 bytes were just replaced would be read as
+    // UTF-8 next time, changing the meaning of its other characters: convert it now instead.
+    if (!m_utf8) {
+        const QByteArray body = serialize().mid(m_bom.size());
+        if (!isAscii(body) && isValidUtf8(body))
+            convertToUtf8();
+    }
+    return true;
+}
+
+void ProfileDocument::insertLine(std::size_t index, QByteArray raw)
+{
+    Line& previous = m_lines[index - 1];
+    QByteArray eol = m_defaultEol;
+    if (previous.eol.isEmpty()) {
+        // The new line becomes the last one and keeps the file's missing final line end.
+        previous.eol = m_defaultEol;
+        eol.clear();
+    }
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), makeLine(std::move(raw), eol));
+}
+
+void ProfileDocument::appendSection(const QByteArray& header, const QByteArray& keyLine)
+{
+    QByteArray finalEol = m_defaultEol;
+    if (!m_lines.empty()) {
+        Line& last = m_lines.back();
+        if (last.eol.isEmpty()) {
+            finalEol.clear();
+            last.eol = m_defaultEol;
+        }
+        if (!isBlank(last.raw))
+            m_lines.push_back(makeLine(QByteArray(), m_defaultEol));
+    }
+    m_lines.push_back(makeLine(header, m_defaultEol));
+    m_lines.push_back(makeLine(keyLine, finalEol));
+}
+
+QByteArray ProfileDocument::serialize() const
+{
+    QByteArray bytes = m_bom;
+    for (const Line& line : m_lines)
+        bytes += line.raw + line.eol;
+    return bytes;
+}
+
+ProfileFile::ProfileFile(QString hostPath) : m_path(std::move(hostPath)) {}
+
+QString ProfileFile::readString(const QString& section, const QString& key, const QString& defaultValue,
+                                int bufferSize) const
+{
+    const auto bytes = readFile(m_path, nullptr);
+    const auto found = ProfileDocument::parse(bytes.value_or(QByteArray())).value(section, key);
+    return cutToBuffer(found.value_or(defaultValue), bufferSize);
+}
+
+int ProfileFile::readInt(const QString& section, const QString& key, int defaultValue) const
+{
+    const auto bytes = readFile(m_path, nullptr);
+    const auto found = ProfileDocument::parse(bytes.value_or(QByteArray())).value(section, key);
+    return found ? parseInt(*found) : defaultValue;
+}
+
+std::optional<ProfileError> ProfileFile::writeString(const QString& section, const QString& key,
+                                                     const QString& value) const
+{
+    const auto fail = [this](const QString& reason) { return ProfileError{m_path, reason}; };
+    const QString problem = ProfileDocument::storageProblem(section, key);
+    if (!problem.isEmpty())
+        return fail(problem);
+
+    const QFileInfo info(m_path);
+    QByteArray existing;
+    if (info.isDir())
+        return fail(QStringLiteral("%1 is a folder").arg(m_path));
+    if (info.exists()) {
+        // Never replace a file that could not be read: its other keys would be lost.
+        QString reason;
+        const auto bytes = readFile(m_path, &reason);
+        if (!bytes)
+            return fail(reason);
+        existing = *bytes;
+    }
+
+    ProfileDocument doc = ProfileDocument::parse(existing);
+    doc.setValue(section, key, value);
+    const QByteArray bytes = doc.serialize();
+
+    if (auto reason = makeFolders(info.absolutePath()))
+        return fail(*reason);
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return fail(out.errorString());
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -8,8 +8,19 @@
 // - a file that is valid UTF-8 stays UTF-8; any other is read as Windows-1252 and written back
 //   so, until a value arrives that Windows-1252 cannot hold: then it is converted to UTF-8 once.
 // The parser is tolerant: unknown or broken lines are kept as they are and skipped.
+//
+// Line syntax, as the old system's reader had it. Lines end at LF (a CR before it belongs to the
+// line end); blanks, tabs, CR and ^Z (0x1A) count as white space; a NUL ends a line's text (what
+// follows it on that line is kept but never read). After leading white space:
+//   "[name]..."  a section (the text up to the first "]", trimmed); "[" without "]" is skipped;
+//   ";..."       a comment, skipped;
+//   "key=value"  a key (text before the first "=", trimmed) and its value (trimmed; one pair of
+//                double quotes around all of it is removed);
+//   anything else, and keys before the first section, are skipped.
+// The first matching section counts, and the first matching key within it.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -24,22 +35,42 @@ public:
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Replaces the first matching key's value, or adds the key (and the section) at its end.
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // CR, LF and NUL in the names and the value become blanks, so that no text can add lines
+    // or keys; names are trimmed. Returns false, changing nothing, when the names cannot be
+    // stored so as to read back (see storageProblem).
+    bool setValue(const QString& section, const QString& key, const QString& value);
     QByteArray serialize() const;
 
     bool isUtf8() const { return m_utf8; }
 
+    // Why a section or key name cannot be written so that it reads back: a section holding "]",
+    // a key holding "=" or starting with "[" or ";". Empty when the names can be stored.
+    static QString storageProblem(const QString& section, const QString& key);
+
 private:
+    enum class LineKind { Other, Section, Key };
     struct Line {
         QByteArray raw;      // the line exactly as read, without its end-of-line bytes
-        QByteArray eol;      // "\r\n", "\n", "\r" or empty (last line)
+        QByteArray eol;      // "\r\n", "\n" or empty (last line)
+        LineKind kind = LineKind::Other;
+        QString name;        // section or key name, trimmed
+        qsizetype valueStart = 0;  // Key: offset in raw of the value's first non-blank byte
     };
     std::vector<Line> m_lines;
+    QByteArray m_bom;        // a UTF-8 byte-order mark before the first line, kept as it was
     bool m_utf8 = true;
     QByteArray m_defaultEol = "\r\n";
 
-    QString decode(const QByteArray& bytes) const;
+    QString decode(QByteArrayView bytes) const;
+    // Converts the whole document to UTF-8 first when Windows-1252 cannot hold the text.
     QByteArray encode(const QString& text);
+    Line makeLine(QByteArray raw, QByteArray eol) const;
+    void classify(Line& line) const;
+    void convertToUtf8();
+    std::optional<std::size_t> findSection(const QString& name) const;
+    std::optional<std::size_t> findKey(std::size_t section, const QString& name) const;
+    void insertLine(std::size_t index, QByteArray raw);
+    void appendSection(const QByteArray& header, const QByteArray& keyLine);
 };
 
 struct ProfileError {
@@ -54,10 +85,16 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // A missing or unreadable file reads as an empty one. The value, or the default, is cut to
+    // bufferSize - 1 characters (never inside a surrogate pair).
     QString readString(const QString& section, const QString& key, const QString& defaultValue,
                        int bufferSize = 500) const;
+    // A missing key gives the default. A present one is read as leading blanks, an optional sign
+    // and decimal digits up to the first other character: no digits (an empty value, "abc")
+    // give 0; values past the int range are clamped to it.
     int readInt(const QString& section, const QString& key, int defaultValue) const;
     // On failure the file is left as it was and the error names the path and the reason.
+    // Creates the file and its missing folders; keeps the permission bits of an existing file.
     std::optional<ProfileError> writeString(const QString& section, const QString& key,
                                             const QString& value) const;
 
