@@ -1,1 +1,37 @@
-int main() { return 0; }
+// Kalvora 3.0: wires the host services into the main window.
+#include "mainwin/AppContext.h"
+#include "mainwin/MainForm.h"
+#include "platform/Clock.h"
+#include "platform/DriveMap.h"
+#include "platform/HelpKeyFilter.h"
+#include "platform/HelpService.h"
+#include "platform/QtUiServices.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KALVORA3"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kalvora 3.0"));
+    // The windows are laid out for an 8-point sans-serif face.
+    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    drives.hostWindowsDirectory();
+    platform::QtUiServices ui(drives);
+    platform::RecordingHelpService help;
+    const platform::SystemClock clock;
+    const QString helpFile = drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
+
+    mainwin::AppContext context{ui, help, drives, clock,
+                                settings::SettingsFile(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
+                                helpFile};
+    platform::HelpKeyFilter helpKeys(help, helpFile);
+    app.installEventFilter(&helpKeys);
+
+    mainwin::MainForm mainForm(context);
+    mainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,439 @@
+#include "mainwin/MainForm.h"
+
+#include "mainwin/AboutBoxFrm.h"
+#include "mainwin/PredictionGrids.h"
+#include "platform/HelpKeyFilter.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace mainwin {
+namespace {
+
+// The outer heights include the caption and the menu bar; this is their share in twips.
+constexpr int CaptionAndMenuTwips = 6800 - 6192;
+constexpr int ClientWidthTwips = 4752;
+
+struct MenuItem {
+    const char* name;
+    const char* caption;
+    const char* parent;  // nullptr for the menu bar
+    bool isMenu;
+    bool gated;          // enabled only after the first accepted calculation
+};
+
+const MenuItem MenuItems[] = {
+    {"mnuFile", "&File", nullptr, true, false},
+    {"MnuNotepad", "&Send Statistics to File ...", "mnuFile", false, true},
+    {"mnuFileExit", "E&xit", "mnuFile", false, false},
+    {"MnuCustom", "&Customize", nullptr, true, false},
+    {"MnuCommonDist", "&Common Distances", "MnuCustom", true, false},
+    {"MnuCommonAdd", "&Add Entry ...", "MnuCommonDist", false, false},
+    {"MnuCommonSub", "&Remove Entry ...", "MnuCommonDist", false, false},
+    {"MnuDistTable", "&Distance Grid", "MnuCustom", true, true},
+    {"MnuDistAdd", "&Add Entry ...", "MnuDistTable", false, false},
+    {"MnuDistRemove", "&Remove Entry ...", "MnuDistTable", false, false},
+    {"MnuTimeTable", "&Time Grid", "MnuCustom", true, true},
+    {"MnuTimeAdd", "&Add Entry ...", "MnuTimeTable", false, false},
+    {"MnuTimeRemove", "&Remove Entry ...", "MnuTimeTable", false, false},
+    {"MnuLogInfo", "&Log Book Settings...", "MnuCustom", false, true},
+    {"MnuRlog", "&Log Book", nullptr, true, false},
+    {"MnuViewLog", "&View Running Log", "MnuRlog", false, false},
+    {"mnuUpdateLog", "&Update Running Log ...", "MnuRlog", false, true},
+    {"MnuNone", "-", "MnuRlog", false, false},
+    {"mnuSrchLog", "&Search Running Log  ...", "MnuRlog", false, false},
+    {"MnuSearchNew", "&Add Search ...", "MnuRlog", false, false},
+    {"MnuSearchEdit", "&Edit  Search ...", "MnuRlog", false, false},
+    {"MnuSearchDelete", "&Remove Search ...", "MnuRlog", false, false},
+    {"MnuMisc", "&Misc", nullptr, true, false},
+    {"MnuCalculator", "Time &Calculator ...", "MnuMisc", false, false},
+    {"MnuTwoOfThree", "&Two of Three ...", "MnuMisc", false, false},
+    {"mnuHelp", "&Help", nullptr, true, false},
+    {"helpc", "&Contents...", "mnuHelp", false, false},
+    {"MnuSrchHelp", "&Search For Help On...", "mnuHelp", false, false},
+    {"tmp", "-", "mnuHelp", false, false},
+    {"mnuHelpAbout", "&About Kalvora ...", "mnuHelp", false, false},
+};
+
+const char* const GatedItems[] = {"MnuNotepad", "mnuUpdateLog", "MnuDistTable", "MnuTimeTable", "MnuLogInfo"};
+
+bool isGated(const QString& name)
+{
+    for (const char* gated : GatedItems)
+        if (name == QLatin1String(gated))
+            return true;
+    return false;
+}
+
+template <typename W>
+W* makeChild(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    platform::setGeometryTwips(widget, left, top, width, height);
+    return widget;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = makeChild<QLabel>(parent, name, left, top, width, height);
+    label->setText(text);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QLineEdit* makeResultBox(QWidget* parent, const char* name, const QString& description, int left, int top)
+{
+    auto* box = makeChild<QLineEdit>(parent, name, left, top, 1650, 315);
+    box->setFocusPolicy(Qt::ClickFocus);  // no tab stop: filled by the program only
+    box->setAccessibleName(description);
+    return box;
+}
+
+QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& description, int top)
+{
+    auto* grid = makeChild<QTableWidget>(parent, name, 120, top, 4515, 1230);
+    grid->setColumnCount(3);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->setStyleSheet(QStringLiteral("QTableWidget { background-color: cyan; }"));
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->setTextElideMode(Qt::ElideNone);  // a long name is cut by its column, not shortened
+    grid->setAccessibleName(description);
+    return grid;
+}
+
+} // namespace
+
+MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Kalvora 3.0"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    platform::setHelpContext(this, 100);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("MainFormClient"));
+    client->setAutoFillBackground(true);
+    QPalette white = client->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    client->setPalette(white);
+    setCentralWidget(client);
+
+    buildInputFrame();
+    buildResults();
+    buildGrids();
+    buildMenus();
+
+    setMenuHandler(QStringLiteral("mnuFileExit"), [this] { close(); });
+    setMenuHandler(QStringLiteral("helpc"), [this] { m_context.help.showContext(m_context.helpFile, 100); });
+    setMenuHandler(QStringLiteral("MnuSrchHelp"),
+                   [this] { m_context.help.searchKeyword(m_context.helpFile, QStringLiteral(" ")); });
+    setMenuHandler(QStringLiteral("mnuHelpAbout"), [this] {
+        AboutBoxFrm about(this);
+        about.exec();
+    });
+
+    setHeightTwips(CompactHeightTwips);
+    placeOnScreen();
+    loadStartupSettings();
+    updateMenuState();
+}
+
+void MainForm::buildInputFrame()
+{
+    QWidget* client = centralWidget();
+    m_input = makeChild<QGroupBox>(client, "input", 90, 15, 4575, 1485);
+    m_input->setTitle(QStringLiteral("Input"));
+    platform::setHelpContext(m_input, 2000);
+
+    auto* distanceLabel = makeLabel(m_input, "Label11", QStringLiteral("Distance"), 120, 300, 840, 315);
+    m_distanceBox = makeChild<QComboBox>(m_input, "DistanceBox", 960, 285, 1560, 330);
+    m_distanceBox->setEditable(true);
+    m_distanceBox->setInsertPolicy(QComboBox::NoInsert);
+    distanceLabel->setBuddy(m_distanceBox);
+    m_distanceBox->setAccessibleName(QStringLiteral("Distance"));
+    platform::setHelpContext(m_distanceBox, 2010);
+
+    m_kmButton = makeChild<QRadioButton>(m_input, "kmbutton", 2640, 300, 780, 315);
+    m_kmButton->setText(QStringLiteral("Km"));
+    m_kmButton->setChecked(true);
+    m_milesButton = makeChild<QRadioButton>(m_input, "mbutton", 3450, 300, 1050, 315);
+    m_milesButton->setText(QStringLiteral("Miles"));
+    platform::setHelpContext(m_kmButton, 110);
+    platform::setHelpContext(m_milesButton, 110);
+
+    auto* timeLabel = makeLabel(m_input, "Label12", QStringLiteral("Time"), 120, 690, 840, 315);
+    m_timeRun = makeChild<QLineEdit>(m_input, "TimeRun", 960, 675, 1200, 330);
+    m_timeRun->setText(QStringLiteral("26:58.38"));
+    timeLabel->setBuddy(m_timeRun);
+    m_timeRun->setAccessibleName(QStringLiteral("Time"));
+    platform::setHelpContext(m_timeRun, 2020);
+
+    auto* correctionLabel = makeLabel(m_input, "Label2", QStringLiteral("Pace Correction "), 2250, 690, 1500, 315);
+    m_distCor = makeChild<QLineEdit>(m_input, "DistCor", 3750, 675, 720, 330);
+    m_distCor->setText(QStringLiteral("5%"));
+    correctionLabel->setBuddy(m_distCor);
+    m_distCor->setAccessibleName(QStringLiteral("Pace Correction"));
+    platform::setHelpContext(m_distCor, 2030);
+
+    m_calculateButton = makeChild<QPushButton>(m_input, "Calculate", 960, 1065, 1500, 345);
+    m_calculateButton->setText(QStringLiteral("Calculate"));
+    m_calculateButton->setDefault(true);
+    m_calculateButton->setAutoDefault(true);
+    connect(m_calculateButton, &QPushButton::clicked, this, &MainForm::calculate);
+    // Enter anywhere in the input frame presses the default button.
+    connect(m_timeRun, &QLineEdit::returnPressed, this, &MainForm::calculate);
+    connect(m_distCor, &QLineEdit::returnPressed, this, &MainForm::calculate);
+    connect(m_distanceBox->lineEdit(), &QLineEdit::returnPressed, this, &MainForm::calculate);
+
+    auto* help = makeChild<QPushButton>(m_input, "Command1", 2700, 1065, 1500, 345);
+    help->setText(QStringLiteral("Help"));
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] { m_context.help.showContext(m_context.helpFile, 2000); });
+
+    setTabOrder(m_distanceBox, m_kmButton);
+    setTabOrder(m_kmButton, m_timeRun);
+    setTabOrder(m_timeRun, m_distCor);
+    setTabOrder(m_distCor, m_calculateButton);
+    setTabOrder(m_calculateButton, help);
+}
+
+void MainForm::buildResults()
+{
+    QWidget* client = centralWidget();
+    const Qt::Alignment centre = Qt::AlignCenter;
+    makeLabel(client, "Label4", QStringLiteral("Kilometers"), 1200, 1530, 1650, 255, centre);
+    makeLabel(client, "Label3", QStringLiteral("Miles"), 2985, 1530, 1650, 255, centre);
+    makeLabel(client, "Label7", QStringLiteral("Distance"), 120, 1815, 1050, 285);
+    makeLabel(client, "Label5", QStringLiteral("Pace"), 120, 2160, 1050, 285);
+    makeLabel(client, "Label6", QStringLiteral("Speed"), 120, 2505, 1050, 285);
+    m_kmDistBox = makeResultBox(client, "kmdistbox", QStringLiteral("Distance in kilometres"), 1200, 1800);
+    m_miDistBox = makeResultBox(client, "midistbox", QStringLiteral("Distance in miles"), 2985, 1800);
+    m_kmPaceBox = makeResultBox(client, "kmpacebox", QStringLiteral("Pace per kilometre"), 1200, 2145);
+    m_miPaceBox = makeResultBox(client, "mipacebox", QStringLiteral("Pace per mile"), 2985, 2145);
+    m_kphBox = makeResultBox(client, "kphbox", QStringLiteral("Speed in kilometres per hour"), 1200, 2490);
+    m_mphBox = makeResultBox(client, "mphbox", QStringLiteral("Speed in miles per hour"), 2985, 2490);
+}
+
+void MainForm::buildGrids()
+{
+    QWidget* client = centralWidget();
+    auto* distLabel = makeLabel(client, "Label9", QStringLiteral("Time for Various Distances"), 120, 2850, 4515, 255,
+                                Qt::AlignCenter);
+    m_distGrid = makeGrid(client, "DistGrid", QStringLiteral("Time for Various Distances"), 3105);
+    distLabel->setBuddy(m_distGrid);
+    auto* timeLabel = makeLabel(client, "Label10", QStringLiteral("Distances for Various Times"), 120, 4380, 4515,
+                                255, Qt::AlignCenter);
+    m_timeGrid = makeGrid(client, "TimeGrid", QStringLiteral("Distances for Various Times"), 4635);
+    timeLabel->setBuddy(m_timeGrid);
+
+    m_gridKmButton = makeChild<QRadioButton>(client, "gridkmbutton", 1500, 5880, 900, 285);
+    m_gridKmButton->setText(QStringLiteral("Km"));
+    m_gridKmButton->setChecked(true);
+    m_gridMiButton = makeChild<QRadioButton>(client, "gridmibutton", 2550, 5880, 1050, 285);
+    m_gridMiButton->setText(QStringLiteral("Miles"));
+    connect(m_gridKmButton, &QRadioButton::clicked, this, &MainForm::fillTimeGrid);
+    connect(m_gridMiButton, &QRadioButton::clicked, this, &MainForm::fillTimeGrid);
+
+    // Design contents until the first calculation: the header rows.
+    FillGrid(m_distGrid, DistanceGridRows(m_run, {}));
+    FillGrid(m_timeGrid, TimeGridRows(m_run, {}, true));
+}
+
+void MainForm::buildMenus()
+{
+    for (const MenuItem& item : MenuItems) {
+        const QString name = QString::fromLatin1(item.name);
+        const QString caption = QString::fromLatin1(item.caption);
+        QAction* action = nullptr;
+        if (item.isMenu) {
+            QMenu* menu = item.parent ? m_menus.value(QString::fromLatin1(item.parent))->addMenu(caption)
+                                      : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            m_menus.insert(name, menu);
+            action = menu->menuAction();
+        } else {
+            QMenu* parentMenu = m_menus.value(QString::fromLatin1(item.parent));
+            action = caption == QLatin1String("-") ? parentMenu->addSeparator() : parentMenu->addAction(caption);
+        }
+        action->setObjectName(name);
+        m_actions.insert(name, action);
+        m_available.insert(action, item.isMenu && !item.gated);
+    }
+    m_actions.value(QStringLiteral("MnuNotepad"))->setProperty("helpContext", 220);
+    m_actions.value(QStringLiteral("MnuCalculator"))->setProperty("helpContext", 300);
+    m_actions.value(QStringLiteral("MnuTwoOfThree"))->setProperty("helpContext", 320);
+}
+
+void MainForm::setMenuHandler(const QString& menuName, std::function<void()> handler)
+{
+    QAction* action = m_actions.value(menuName);
+    Q_ASSERT(action);
+    if (!action)
+        return;
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    m_available.insert(action, true);
+    updateMenuState();
+}
+
+void MainForm::updateMenuState()
+{
+    for (const MenuItem& item : MenuItems) {
+        const QString name = QString::fromLatin1(item.name);
+        QAction* action = m_actions.value(name);
+        if (action->isSeparator())
+            continue;
+        bool available = m_available.value(action);
+        if (item.isMenu && item.gated) {
+            // A grid menu is worth opening once one of its items has a window.
+            available = false;
+            for (QAction* child : m_menus.value(name)->actions())
+                available = available || m_available.value(child);
+        }
+        action->setEnabled(available && (!isGated(name) || m_calculated));
+    }
+}
+
+void MainForm::setHeightTwips(int outerTwips)
+{
+    const int clientHeight = platform::twips(this, outerTwips - CaptionAndMenuTwips);
+    const int width = platform::twips(this, ClientWidthTwips);
+    setFixedSize(width, menuBar()->sizeHint().height() + clientHeight);
+    m_expanded = outerTwips == ExpandedHeightTwips;
+}
+
+void MainForm::placeOnScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const int outerHeight = platform::twips(this, CompactHeightTwips);
+    move((area.width() - width()) / 4, (area.height() - outerHeight) / 20);
+}
+
+void MainForm::loadStartupSettings()
+{
+    const settings::SettingsFile& file = m_context.settings;
+    m_general = settings::LoadGeneralSettings(file);
+    m_timeRun->setText(m_general.mainTime);
+    m_distanceBox->setEditText(m_general.mainDist);
+    m_kmButton->setChecked(m_general.unitsKm);
+    m_milesButton->setChecked(!m_general.unitsKm);
+    m_run.g = m_general.correction;
+
+    m_searches = settings::LoadSearches(file);
+    reloadCourses();
+    m_logSettings = settings::LoadLogSettings(file);
+}
+
+void MainForm::reloadCourses()
+{
+    m_courses = settings::LoadCourses(m_context.settings);
+    const QString typed = m_distanceBox->currentText();
+    m_distanceBox->clear();
+    m_distanceBox->addItems(m_courses.names());
+    m_distanceBox->setEditText(typed);
+}
+
+MainInputs MainForm::readInputs() const
+{
+    return MainInputs{m_distanceBox->currentText(), m_milesButton->isChecked(), m_timeRun->text(), m_distCor->text()};
+}
+
+void MainForm::calculate()
+{
+    if (const std::optional<QString> refusal = ReadMainInputs(readInputs(), m_courses, m_run)) {
+        m_context.ui.showMessage({MainWindowTitle, *refusal, platform::MessageIcon::Exclamation,
+                                  platform::MessageButtons::Ok},
+                                 this);
+        return;
+    }
+    setHeightTwips(ExpandedHeightTwips);
+    m_calculated = true;
+    updateMenuState();
+    m_timeGridList = settings::LoadTimeGrid(m_context.settings);
+    m_distanceGridList = settings::LoadDistanceGrid(m_context.settings);
+    showResults();
+    fillDistanceGrid();
+    fillTimeGrid();
+    saveGeneralSettings(MainWindowTitle);
+    emit calculationAccepted();
+}
+
+void MainForm::showResults()
+{
+    const ResultTexts texts = ShowResults(m_run);
+    m_kphBox->setText(texts.kph);
+    m_mphBox->setText(texts.mph);
+    m_kmPaceBox->setText(texts.kmPace);
+    m_miPaceBox->setText(texts.miPace);
+    m_kmDistBox->setText(texts.kmDistance);
+    m_miDistBox->setText(texts.miDistance);
+}
+
+void MainForm::fillDistanceGrid()
+{
+    FillGrid(m_distGrid, DistanceGridRows(m_run, m_distanceGridList));
+}
+
+void MainForm::fillTimeGrid()
+{
+    // Before any calculation there is no reference run: only the header row can be shown.
+    const settings::ValueList none;
+    FillGrid(m_timeGrid, TimeGridRows(m_run, m_calculated ? m_timeGridList : none, m_gridKmButton->isChecked()));
+}
+
+void MainForm::collectGeneralSettings()
+{
+    m_general.mainTime = m_timeRun->text();
+    m_general.mainDist = m_distanceBox->currentText();
+    m_general.unitsKm = m_kmButton->isChecked();
+    m_general.correction = m_run.g;
+}
+
+void MainForm::saveGeneralSettings(const QString& reportTitle)
+{
+    collectGeneralSettings();
+    reportSaveFailure(reportTitle, settings::SaveGeneralSettings(m_context.settings, m_general));
+}
+
+void MainForm::reportSaveFailure(const QString& title, const settings::SaveResult& result)
+{
+    if (!result)
+        return;
+    const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2\n\r"
+                                        "Kalvora keeps working with the values it has in memory.")
+                             .arg(m_context.drives.toDosPath(result->path), result->reason);
+    m_context.ui.showMessage({title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok}, this);
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    collectGeneralSettings();
+    const settings::SaveResult result = settings::SaveGeneralSettings(m_context.settings, m_general);
+    const settings::SaveResult logResult = settings::SaveLogSettings(m_context.settings, m_logSettings);
+    reportSaveFailure(MainWindowTitle, result ? result : logResult);
+    event->accept();
+}
+
+} // namespace mainwin

@@ -1,0 +1,108 @@
+#include "settings/SearchStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace settings {
+namespace {
+const QString SearchSection = QStringLiteral("Searches");
+const QString CountKey = QStringLiteral("Number Defined Searches");
+const QString EntryPrefix = QStringLiteral("SearchEntry");
+const QString DefaultEntry = QStringLiteral(
+    "ERROR|!klv!|C:\\KALVORA|!klv!|RUN.LOG|!klv!|ERROR|!klv!| 0|!klv!| 0|!klv!| 0|!klv!| 0|!klv!| 0|!klv!|");
+const QString GraphSection = QStringLiteral("Graphics");
+
+// Nearest 16-bit integer, halves to the even neighbour; a damaged value is held at the range.
+std::int16_t toInt16(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return std::int16_t(std::clamp(std::nearbyint(value), -32768.0, 32767.0));
+}
+
+QString plainDigits(int value) { return QString::number(value); }
+
+struct GraphKey {
+    const char* key;
+    int GraphSettings::*field;
+};
+const GraphKey GraphKeys[] = {
+    {"Background", &GraphSettings::background},   {"Colordata", &GraphSettings::colorData},
+    {"Foreground", &GraphSettings::foreground},   {"Graphtype", &GraphSettings::graphType},
+    {"Graphstyle", &GraphSettings::graphStyle},   {"Gridstyle", &GraphSettings::gridStyle},
+    {"PatternData", &GraphSettings::patternData}, {"Patternedlines", &GraphSettings::patternedLines},
+    {"Symboldata", &GraphSettings::symbolData},   {"Thicklines", &GraphSettings::thickLines},
+    {"YAxisStyle", &GraphSettings::yAxisStyle},
+};
+} // namespace
+
+QList<SearchDefinition> LoadSearches(const SettingsFile& file)
+{
+    const int count = std::clamp(file.readInt(SearchSection, CountKey, 0), 0, MaxSearches);
+    QList<SearchDefinition> searches;
+    for (int i = 1; i <= count; ++i) {
+        const QStringList f = splitFields(file.readText(SearchSection, entryKey(EntryPrefix, i), DefaultEntry), 9);
+        SearchDefinition search;
+        search.name = f[0];
+        search.logDirectory = f[1];
+        search.logFile = f[2];
+        search.searchString = f[3];
+        search.restrictColumn = toInt16(readNumber(f[4]));
+        search.caseFlag = toInt16(readNumber(f[5]));
+        search.sortColumn = toInt16(readNumber(f[6]));
+        search.ascendingFlag = toInt16(readNumber(f[7]));
+        search.plotColumn = toInt16(readNumber(f[8]));
+        searches.append(search);
+    }
+    return searches;
+}
+
+SaveResult SaveSearches(const SettingsFile& file, const QList<SearchDefinition>& searches)
+{
+    WriteBatch batch(file);
+    batch.write(SearchSection, CountKey, numberText(double(searches.size())));
+    for (int i = 1; i <= int(searches.size()); ++i) {
+        const SearchDefinition& s = searches[i - 1];
+        batch.write(SearchSection, entryKey(EntryPrefix, i),
+                    joinFields({s.name, s.logDirectory, s.logFile, s.searchString, numberText(s.restrictColumn),
+                                numberText(s.caseFlag), numberText(s.sortColumn), numberText(s.ascendingFlag),
+                                numberText(s.plotColumn)}));
+    }
+    return batch.error();
+}
+
+SearchOutputChoices LoadSearchOutputChoices(const SettingsFile& file)
+{
+    SearchOutputChoices choices;
+    choices.graph = file.readInt(SearchSection, QStringLiteral("Graph Output"), 1);
+    choices.statistics = file.readInt(SearchSection, QStringLiteral("Statistics Output"), 1);
+    choices.file = file.readInt(SearchSection, QStringLiteral("File Output"), 1);
+    return choices;
+}
+
+SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputChoices& choices)
+{
+    WriteBatch batch(file);
+    batch.write(SearchSection, QStringLiteral("Graph Output"), plainDigits(choices.graph));
+    batch.write(SearchSection, QStringLiteral("Statistics Output"), plainDigits(choices.statistics));
+    batch.write(SearchSection, QStringLiteral("File Output"), plainDigits(choices.file));
+    return batch.error();
+}
+
+GraphSettings LoadGraphSettings(const SettingsFile& file)
+{
+    GraphSettings graph;
+    for (const GraphKey& key : GraphKeys)
+        graph.*key.field = file.readInt(GraphSection, QString::fromLatin1(key.key), graph.*key.field);
+    return graph;
+}
+
+SaveResult SaveGraphSettings(const SettingsFile& file, const GraphSettings& graph)
+{
+    WriteBatch batch(file);
+    for (const GraphKey& key : GraphKeys)
+        batch.write(GraphSection, QString::fromLatin1(key.key), plainDigits(graph.*key.field));
+    return batch.error();
+}
+
+} // namespace settings

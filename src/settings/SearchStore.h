@@ -1,0 +1,59 @@
+#pragma once
+// "Searches" and "Graphics": the stored search definitions, the search window's output choices
+// and the graph's appearance. The search windows own what the values mean.
+
+#include "settings/SettingsFile.h"
+
+#include <QList>
+
+#include <array>
+#include <cstdint>
+
+namespace settings {
+
+inline constexpr int MaxSearches = 50;
+
+struct SearchDefinition {
+    QString name;
+    QString logDirectory;
+    QString logFile;
+    QString searchString;
+    std::int16_t restrictColumn = 0;  // 0 = the whole line
+    std::int16_t caseFlag = 0;        // -1 = case-insensitive
+    std::int16_t sortColumn = 0;      // 0 = order in the log file
+    std::int16_t ascendingFlag = 0;   // -1 = ascending
+    std::int16_t plotColumn = 0;
+};
+
+// Entries 1 to count in stored order; a count beyond MaxSearches loads the first MaxSearches.
+QList<SearchDefinition> LoadSearches(const SettingsFile& file);
+// Writes the count and the entries in the order given (the caller sorts by name).
+SaveResult SaveSearches(const SettingsFile& file, const QList<SearchDefinition>& searches);
+
+struct SearchOutputChoices {
+    int graph = 1;
+    int statistics = 1;
+    int file = 1;
+};
+SearchOutputChoices LoadSearchOutputChoices(const SettingsFile& file);
+// Each as the check box's plain digit ("1", "0"), without the leading blank of number text.
+SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputChoices& choices);
+
+// The graph's appearance codes, stored under the property names.
+struct GraphSettings {
+    int background = 7;
+    int colorData = 4;
+    int foreground = 1;
+    int graphType = 6;
+    int graphStyle = 1;
+    int gridStyle = 3;
+    int patternData = 3;
+    int patternedLines = 0;
+    int symbolData = 3;
+    int thickLines = 0;
+    int yAxisStyle = 0;
+};
+GraphSettings LoadGraphSettings(const SettingsFile& file);
+SaveResult SaveGraphSettings(const SettingsFile& file, const GraphSettings& graph);
+
+} // namespace settings

@@ -1,0 +1,60 @@
+#pragma once
+// KALVORA3.INI in the Windows directory, and the number-text conventions every settings group
+// uses. Reads never fail (a missing file or key gives the default); writes report the first
+// failure of a group so that a window can tell the user once per failing save.
+
+#include "platform/ProfileFile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace settings {
+
+inline constexpr int TextBufferSize = 500;  // values longer than 499 characters are cut
+
+class SettingsFile {
+public:
+    explicit SettingsFile(QString hostPath) : m_file(std::move(hostPath)) {}
+
+    const QString& path() const { return m_file.path(); }
+    QString readText(const QString& section, const QString& key, const QString& defaultValue) const;
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+    std::optional<platform::ProfileError> write(const QString& section, const QString& key,
+                                                const QString& value) const;
+
+private:
+    platform::ProfileFile m_file;
+};
+
+// A group of writes that stops at its first failure and keeps it: the caller reports one
+// message for the whole group and keeps working with what it holds in memory.
+class WriteBatch {
+public:
+    explicit WriteBatch(const SettingsFile& file) : m_file(file) {}
+    void write(const QString& section, const QString& key, const QString& value);
+    const std::optional<platform::ProfileError>& error() const { return m_error; }
+
+private:
+    const SettingsFile& m_file;
+    std::optional<platform::ProfileError> m_error;
+};
+
+using SaveResult = std::optional<platform::ProfileError>;
+
+// The shortest decimal form with one blank before a non-negative value (" 3", "-1", " .05").
+QString numberText(double value);
+// The number-reading rule over a settings text.
+double readNumber(const QString& text);
+
+// Fields of a numbered entry: each followed by the separator, the last one included.
+inline const QString FieldSeparator = QStringLiteral("|!klv!|");
+QString joinFields(const QStringList& fields);
+// Field i is the text between the end of separator i-1 and the start of separator i. A field
+// without its closing separator takes the rest of the text; fields past the end are empty.
+QStringList splitFields(const QString& value, int fieldCount);
+// "CourseEntry" + number text of i: "CourseEntry 1".
+QString entryKey(const QString& prefix, int index);
+
+} // namespace settings
