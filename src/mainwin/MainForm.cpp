@@ -2,6 +2,7 @@
 
 #include "mainwin/AboutBoxFrm.h"
 #include "mainwin/PredictionGrids.h"
+#include "mainwin/WindowWiring.h"
 #include "platform/HelpKeyFilter.h"
 #include "platform/Twips.h"
 
@@ -151,6 +152,9 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
         AboutBoxFrm about(this);
         about.exec();
     });
+    wireListEditors(*this);
+    wireRunLog(*this);
+    wireCalculators(*this);
 
     setHeightTwips(CompactHeightTwips);
     placeOnScreen();

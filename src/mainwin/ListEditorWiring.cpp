@@ -1,0 +1,9 @@
+#include "mainwin/WindowWiring.h"
+
+#include "mainwin/MainForm.h"
+
+namespace mainwin {
+
+void wireListEditors(MainForm&) {}
+
+} // namespace mainwin
