@@ -10,28 +10,24 @@ namespace platform {
 
 namespace {
 
-std::optional<QChar> driveLetter(QChar c)
-{
+std::optional<QChar> driveLetter(QChar c) {
     const QChar upper = c.toUpper();
     if (upper >= u'A' && upper <= u'Z')
         return upper;
     return std::nullopt;
 }
 
-QString cleanFolder(const QString& folder)
-{
+QString cleanFolder(const QString& folder) {
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-QString childPath(const QString& folder, const QString& name)
-{
+QString childPath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 // An existing entry of the folder with this name: the exact spelling first, else the first
 // (in name order) that differs only in case. Empty when there is none.
-QString existingEntry(const QString& folder, const QString& name)
-{
+QString existingEntry(const QString& folder, const QString& name) {
     const QFileInfo exact(childPath(folder, name));
     if (exact.exists() || exact.isSymLink())
         return name;
@@ -45,8 +41,7 @@ QString existingEntry(const QString& folder, const QString& name)
 }
 
 // The path of hostPath below root ("" for root itself), or nothing when it is outside.
-std::optional<QString> relativeInside(const QString& hostPath, const QString& root)
-{
+std::optional<QString> relativeInside(const QString& hostPath, const QString& root) {
     if (root.isEmpty() || hostPath.isEmpty())
         return std::nullopt;
     if (root == u'/')
@@ -58,8 +53,7 @@ std::optional<QString> relativeInside(const QString& hostPath, const QString& ro
     return std::nullopt;
 }
 
-std::optional<DriveKind> kindNamed(const QString& word)
-{
+std::optional<DriveKind> kindNamed(const QString& word) {
     const QString name = word.trimmed().toLower();
     if (name == u"fixed")
         return DriveKind::Fixed;
@@ -72,8 +66,7 @@ std::optional<DriveKind> kindNamed(const QString& word)
 
 } // namespace
 
-DriveMap DriveMap::fromEnvironment()
-{
+DriveMap DriveMap::fromEnvironment() {
     QString root = qEnvironmentVariable("DOSDRIVES");
     if (root.isEmpty()) {
         // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
@@ -85,8 +78,7 @@ DriveMap DriveMap::fromEnvironment()
     return DriveMap(root);
 }
 
-DriveMap::DriveMap(const QString& rootFolder) : m_root(cleanFolder(rootFolder))
-{
+DriveMap::DriveMap(const QString& rootFolder) : m_root(cleanFolder(rootFolder)) {
     const QString driveC = childPath(m_root, QStringLiteral("c"));
     QDir().mkpath(driveC);
     m_drives.insert(u'C', Drive{u'C', driveC, DriveKind::Fixed});
@@ -94,8 +86,7 @@ DriveMap::DriveMap(const QString& rootFolder) : m_root(cleanFolder(rootFolder))
     readDrivesFile();
 }
 
-void DriveMap::readDrivesFile()
-{
+void DriveMap::readDrivesFile() {
     QFile file(childPath(m_root, QStringLiteral("drives.ini")));
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -122,8 +113,7 @@ void DriveMap::readDrivesFile()
     }
 }
 
-std::optional<Drive> DriveMap::drive(QChar letter) const
-{
+std::optional<Drive> DriveMap::drive(QChar letter) const {
     const auto upper = driveLetter(letter);
     if (!upper)
         return std::nullopt;
@@ -133,14 +123,12 @@ std::optional<Drive> DriveMap::drive(QChar letter) const
     return *it;
 }
 
-DriveKind DriveMap::kind(QChar letter) const
-{
+DriveKind DriveMap::kind(QChar letter) const {
     const auto found = drive(letter);
     return found ? found->kind : DriveKind::None;
 }
 
-DriveMap::DosPath DriveMap::split(const QString& dosPath, QChar defaultLetter) const
-{
+DriveMap::DosPath DriveMap::split(const QString& dosPath, QChar defaultLetter) const {
     QString rest = dosPath.left(dosPath.indexOf(QChar(u'\0')));
     DosPath result{defaultLetter, {}};
     if (rest.size() >= 2 && rest[1] == u':') {
@@ -166,8 +154,7 @@ DriveMap::DosPath DriveMap::split(const QString& dosPath, QChar defaultLetter) c
     return result;
 }
 
-QString DriveMap::toHostPath(const QString& dosPath) const
-{
+QString DriveMap::toHostPath(const QString& dosPath) const {
     const DosPath path = split(dosPath, m_currentDrive);
     const auto target = drive(path.letter);
     if (!target)
@@ -183,8 +170,7 @@ QString DriveMap::toHostPath(const QString& dosPath) const
     return host;
 }
 
-QString DriveMap::toDosPath(const QString& hostPath) const
-{
+QString DriveMap::toDosPath(const QString& hostPath) const {
     const QString path = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
     const QString canonicalPath = QFileInfo(path).canonicalFilePath();
     QChar bestLetter;
@@ -210,22 +196,19 @@ QString DriveMap::toDosPath(const QString& hostPath) const
     return QString(bestLetter) + QStringLiteral(":\\") + bestRelative.replace(u'/', u'\\');
 }
 
-QString DriveMap::hostWindowsDirectory() const
-{
+QString DriveMap::hostWindowsDirectory() const {
     const QString folder = toHostPath(windowsDirectory());
     QDir().mkpath(folder);
     return folder;
 }
 
-QString DriveMap::hostSystemDirectory() const
-{
+QString DriveMap::hostSystemDirectory() const {
     const QString folder = toHostPath(systemDirectory());
     QDir().mkpath(folder);
     return folder;
 }
 
-bool DriveMap::setCurrentDrive(QChar letter)
-{
+bool DriveMap::setCurrentDrive(QChar letter) {
     const auto target = drive(letter);
     if (!target)
         return false;
@@ -233,14 +216,12 @@ bool DriveMap::setCurrentDrive(QChar letter)
     return true;
 }
 
-QString DriveMap::currentDirectory(QChar letter) const
-{
+QString DriveMap::currentDirectory(QChar letter) const {
     const auto upper = driveLetter(letter);
     return upper ? m_currentDirs.value(*upper, QStringLiteral("\\")) : QStringLiteral("\\");
 }
 
-void DriveMap::setCurrentDirectory(QChar letter, const QString& dir)
-{
+void DriveMap::setCurrentDirectory(QChar letter, const QString& dir) {
     const DosPath path = split(dir, driveLetter(letter).value_or(QChar(u'?')));
     if (!driveLetter(path.letter))
         return;

@@ -24,8 +24,8 @@ namespace platform {
 enum class DriveKind { Fixed, Removable, Remote, None };
 
 struct Drive {
-    QChar letter;      // upper case
-    QString hostRoot;  // absolute host folder
+    QChar letter;     // upper case
+    QString hostRoot; // absolute host folder
     DriveKind kind = DriveKind::Fixed;
 };
 
@@ -56,7 +56,7 @@ public:
     QChar currentDrive() const { return m_currentDrive; }
     // False, keeping the current drive, when the letter is not mapped.
     bool setCurrentDrive(QChar letter);
-    QString currentDirectory(QChar letter) const;              // "\" when never set
+    QString currentDirectory(QChar letter) const; // "\" when never set
     // "\KALVORA"; a relative dir goes from the drive's current directory, a dir with a drive
     // letter ("D:\DATA") sets that drive's. Kept in DOS form, "." and ".." applied.
     void setCurrentDirectory(QChar letter, const QString& dir);

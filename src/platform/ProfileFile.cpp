@@ -16,44 +16,37 @@ namespace {
 
 constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
-bool isSpace(char c)
-{
+bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\x1A';
 }
 
-bool isSpace(QChar c)
-{
+bool isSpace(QChar c) {
     return c.unicode() < 0x80 && isSpace(char(c.unicode()));
 }
 
 // The part of a line that is read: up to its first NUL.
-qsizetype textEnd(QByteArrayView raw)
-{
+qsizetype textEnd(QByteArrayView raw) {
     const qsizetype nul = raw.indexOf('\0');
     return nul < 0 ? raw.size() : nul;
 }
 
-qsizetype skipSpace(QByteArrayView raw, qsizetype from, qsizetype end)
-{
+qsizetype skipSpace(QByteArrayView raw, qsizetype from, qsizetype end) {
     while (from < end && isSpace(raw[from]))
         ++from;
     return from;
 }
 
-qsizetype trimEnd(QByteArrayView raw, qsizetype from, qsizetype end)
-{
+qsizetype trimEnd(QByteArrayView raw, qsizetype from, qsizetype end) {
     while (end > from && isSpace(raw[end - 1]))
         --end;
     return end;
 }
 
-bool isBlank(QByteArrayView raw)
-{
+bool isBlank(QByteArrayView raw) {
     return skipSpace(raw, 0, raw.size()) == raw.size();
 }
 
-QString trimName(const QString& name)
-{
+QString trimName(const QString& name) {
     qsizetype from = 0;
     qsizetype end = name.size();
     while (from < end && isSpace(name[from]))
@@ -63,14 +56,12 @@ QString trimName(const QString& name)
     return name.mid(from, end - from);
 }
 
-bool sameName(const QString& a, const QString& b)
-{
+bool sameName(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool isValidUtf8(QByteArrayView bytes)
-{
+bool isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
@@ -113,8 +104,7 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
+bool isAscii(QByteArrayView bytes) {
     for (char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
@@ -130,8 +120,7 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString decode1252(QByteArrayView bytes)
-{
+QString decode1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -140,8 +129,7 @@ QString decode1252(QByteArrayView bytes)
     return text;
 }
 
-std::optional<char> to1252(QChar c)
-{
+std::optional<char> to1252(QChar c) {
     const char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return char(u);
@@ -153,8 +141,7 @@ std::optional<char> to1252(QChar c)
 }
 
 // Empty when the text holds a character Windows-1252 has not.
-std::optional<QByteArray> encode1252(const QString& text)
-{
+std::optional<QByteArray> encode1252(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (QChar c : text) {
@@ -168,8 +155,7 @@ std::optional<QByteArray> encode1252(const QString& text)
 
 // CR and LF would start a new line (and so a new key or section) and NUL would end the text
 // early: they become blanks. A lone surrogate cannot be stored and becomes U+FFFD.
-QString sanitize(const QString& text)
-{
+QString sanitize(const QString& text) {
     QString clean = text;
     for (qsizetype i = 0; i < clean.size(); ++i) {
         const QChar c = clean[i];
@@ -184,8 +170,7 @@ QString sanitize(const QString& text)
     return clean;
 }
 
-QString cutToBuffer(const QString& text, int bufferSize)
-{
+QString cutToBuffer(const QString& text, int bufferSize) {
     if (bufferSize <= 0)
         return {};
     qsizetype length = std::min<qsizetype>(text.size(), bufferSize - 1);
@@ -194,8 +179,7 @@ QString cutToBuffer(const QString& text, int bufferSize)
     return text.left(length);
 }
 
-int parseInt(const QString& text)
-{
+int parseInt(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
@@ -214,8 +198,7 @@ int parseInt(const QString& text)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-std::optional<QByteArray> readFile(const QString& path, QString* reason)
-{
+std::optional<QByteArray> readFile(const QString& path, QString* reason) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (reason)
@@ -232,8 +215,7 @@ std::optional<QByteArray> readFile(const QString& path, QString* reason)
 }
 
 // Creates a folder and its missing parents. Empty on success, else the reason.
-std::optional<QString> makeFolders(const QString& folder)
-{
+std::optional<QString> makeFolders(const QString& folder) {
     if (QFileInfo(folder).isDir())
         return std::nullopt;
     const QString parent = QFileInfo(folder).path();
@@ -250,8 +232,7 @@ std::optional<QString> makeFolders(const QString& folder)
 
 } // namespace
 
-ProfileDocument ProfileDocument::parse(const QByteArray& bytes)
-{
+ProfileDocument ProfileDocument::parse(const QByteArray& bytes) {
     ProfileDocument doc;
     QByteArrayView body = bytes;
     if (body.startsWith(QByteArrayView(Utf8Bom))) {
@@ -284,8 +265,7 @@ ProfileDocument ProfileDocument::parse(const QByteArray& bytes)
     return doc;
 }
 
-ProfileDocument::Line ProfileDocument::makeLine(QByteArray raw, QByteArray eol) const
-{
+ProfileDocument::Line ProfileDocument::makeLine(QByteArray raw, QByteArray eol) const {
     Line line;
     line.raw = std::move(raw);
     line.eol = std::move(eol);
@@ -293,8 +273,7 @@ ProfileDocument::Line ProfileDocument::makeLine(QByteArray raw, QByteArray eol) 
     return line;
 }
 
-void ProfileDocument::classify(Line& line) const
-{
+void ProfileDocument::classify(Line& line) const {
     line.kind = LineKind::Other;
     line.name.clear();
     line.valueStart = 0;
@@ -320,13 +299,11 @@ void ProfileDocument::classify(Line& line) const
     line.valueStart = skipSpace(raw, equals + 1, end);
 }
 
-QString ProfileDocument::decode(QByteArrayView bytes) const
-{
+QString ProfileDocument::decode(QByteArrayView bytes) const {
     return m_utf8 ? QString::fromUtf8(bytes) : decode1252(bytes);
 }
 
-QByteArray ProfileDocument::encode(const QString& text)
-{
+QByteArray ProfileDocument::encode(const QString& text) {
     if (!m_utf8) {
         if (auto bytes = encode1252(text))
             return *bytes;
@@ -335,8 +312,7 @@ QByteArray ProfileDocument::encode(const QString& text)
     return text.toUtf8();
 }
 
-void ProfileDocument::convertToUtf8()
-{
+void ProfileDocument::convertToUtf8() {
     m_utf8 = true;
     for (Line& line : m_lines) {
         line.raw = decode1252(line.raw).toUtf8();
@@ -344,8 +320,7 @@ void ProfileDocument::convertToUtf8()
     }
 }
 
-std::optional<std::size_t> ProfileDocument::findSection(const QString& name) const
-{
+std::optional<std::size_t> ProfileDocument::findSection(const QString& name) const {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].kind == LineKind::Section && sameName(m_lines[i].name, name))
             return i;
@@ -353,8 +328,7 @@ std::optional<std::size_t> ProfileDocument::findSection(const QString& name) con
     return std::nullopt;
 }
 
-std::optional<std::size_t> ProfileDocument::findKey(std::size_t section, const QString& name) const
-{
+std::optional<std::size_t> ProfileDocument::findKey(std::size_t section, const QString& name) const {
     for (std::size_t i = section + 1; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i) {
         if (m_lines[i].kind == LineKind::Key && sameName(m_lines[i].name, name))
             return i;
@@ -362,12 +336,12 @@ std::optional<std::size_t> ProfileDocument::findKey(std::size_t section, const Q
     return std::nullopt;
 }
 
-std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const
-{
-    const auto sectionLine = findSection(trimName(section));
+std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
+    // Names are cleaned as setValue cleans them, so that what was written reads back.
+    const auto sectionLine = findSection(trimName(sanitize(section)));
     if (!sectionLine)
         return std::nullopt;
-    const auto keyLine = findKey(*sectionLine, trimName(key));
+    const auto keyLine = findKey(*sectionLine, trimName(sanitize(key)));
     if (!keyLine)
         return std::nullopt;
     const Line& line = m_lines[*keyLine];
@@ -381,8 +355,7 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
     return decode(raw.sliced(from, end - from));
 }
 
-QString ProfileDocument::storageProblem(const QString& section, const QString& key)
-{
+QString ProfileDocument::storageProblem(const QString& section, const QString& key) {
     const QString cleanSection = trimName(sanitize(section));
     const QString cleanKey = trimName(sanitize(key));
     if (cleanSection.contains(u']'))
@@ -394,8 +367,7 @@ QString ProfileDocument::storageProblem(const QString& section, const QString& k
     return {};
 }
 
-bool ProfileDocument::setValue(const QString& section, const QString& key, const QString& value)
-{
+bool ProfileDocument::setValue(const QString& section, const QString& key, const QString& value) {
     if (!storageProblem(section, key).isEmpty())
         return false;
     const QString cleanSection = trimName(sanitize(section));
@@ -431,8 +403,7 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     return true;
 }
 
-void ProfileDocument::insertLine(std::size_t index, QByteArray raw)
-{
+void ProfileDocument::insertLine(std::size_t index, QByteArray raw) {
     Line& previous = m_lines[index - 1];
     QByteArray eol = m_defaultEol;
     if (previous.eol.isEmpty()) {
@@ -443,8 +414,7 @@ void ProfileDocument::insertLine(std::size_t index, QByteArray raw)
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), makeLine(std::move(raw), eol));
 }
 
-void ProfileDocument::appendSection(const QByteArray& header, const QByteArray& keyLine)
-{
+void ProfileDocument::appendSection(const QByteArray& header, const QByteArray& keyLine) {
     QByteArray finalEol = m_defaultEol;
     if (!m_lines.empty()) {
         Line& last = m_lines.back();
@@ -459,8 +429,7 @@ void ProfileDocument::appendSection(const QByteArray& header, const QByteArray& 
     m_lines.push_back(makeLine(keyLine, finalEol));
 }
 
-QByteArray ProfileDocument::serialize() const
-{
+QByteArray ProfileDocument::serialize() const {
     QByteArray bytes = m_bom;
     for (const Line& line : m_lines)
         bytes += line.raw + line.eol;
@@ -470,23 +439,20 @@ QByteArray ProfileDocument::serialize() const
 ProfileFile::ProfileFile(QString hostPath) : m_path(std::move(hostPath)) {}
 
 QString ProfileFile::readString(const QString& section, const QString& key, const QString& defaultValue,
-                                int bufferSize) const
-{
+                                int bufferSize) const {
     const auto bytes = readFile(m_path, nullptr);
     const auto found = ProfileDocument::parse(bytes.value_or(QByteArray())).value(section, key);
     return cutToBuffer(found.value_or(defaultValue), bufferSize);
 }
 
-int ProfileFile::readInt(const QString& section, const QString& key, int defaultValue) const
-{
+int ProfileFile::readInt(const QString& section, const QString& key, int defaultValue) const {
     const auto bytes = readFile(m_path, nullptr);
     const auto found = ProfileDocument::parse(bytes.value_or(QByteArray())).value(section, key);
     return found ? parseInt(*found) : defaultValue;
 }
 
 std::optional<ProfileError> ProfileFile::writeString(const QString& section, const QString& key,
-                                                     const QString& value) const
-{
+                                                     const QString& value) const {
     const auto fail = [this](const QString& reason) { return ProfileError{m_path, reason}; };
     const QString problem = ProfileDocument::storageProblem(section, key);
     if (!problem.isEmpty())

@@ -50,14 +50,14 @@ public:
 private:
     enum class LineKind { Other, Section, Key };
     struct Line {
-        QByteArray raw;      // the line exactly as read, without its end-of-line bytes
-        QByteArray eol;      // "\r\n", "\n" or empty (last line)
+        QByteArray raw; // the line exactly as read, without its end-of-line bytes
+        QByteArray eol; // "\r\n", "\n" or empty (last line)
         LineKind kind = LineKind::Other;
-        QString name;        // section or key name, trimmed
-        qsizetype valueStart = 0;  // Key: offset in raw of the value's first non-blank byte
+        QString name;             // section or key name, trimmed
+        qsizetype valueStart = 0; // Key: offset in raw of the value's first non-blank byte
     };
     std::vector<Line> m_lines;
-    QByteArray m_bom;        // a UTF-8 byte-order mark before the first line, kept as it was
+    QByteArray m_bom; // a UTF-8 byte-order mark before the first line, kept as it was
     bool m_utf8 = true;
     QByteArray m_defaultEol = "\r\n";
 
@@ -74,8 +74,8 @@ private:
 };
 
 struct ProfileError {
-    QString path;    // the host path that failed
-    QString reason;  // the system's reason, readable by a user
+    QString path;   // the host path that failed
+    QString reason; // the system's reason, readable by a user
 };
 
 // One profile file on the host. Every call opens, reads (and writes) and closes the file.

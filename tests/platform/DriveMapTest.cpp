@@ -1,0 +1,271 @@
+#include "platform/DriveMap.h"
+
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DriveKind;
+using platform::DriveMap;
+using testsupport::writeAll;
+
+// Sets or clears one environment variable for a scope.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char* name, const QByteArray* value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name)) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvironmentGuard() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+class DriveMapTest : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot drives;
+    QString root = drives.root();
+    QString c = drives.driveC();
+
+    void SetUp() override {
+        QDir().mkpath(c + "/kalvora/Data");
+        QDir().mkpath(c + "/kalvora/DATA");
+        QDir().mkpath(root + "/d/Photos");
+        QDir().mkpath(c + "/cdrom");
+        writeAll(c + "/kalvora/RunLog.txt", "log");
+        writeAll(root + "/drives.ini", "[Drives]\r\n"
+                                       "D=" +
+                                           root.toUtf8() +
+                                           "/d,removable\r\n"
+                                           "e=/srv/share , Remote\r\n"
+                                           "F=relative\r\n"
+                                           "G=" +
+                                           c.toUtf8() +
+                                           "/cdrom\r\n"
+                                           "H=\r\n"
+                                           "C=/elsewhere\r\n"
+                                           "Z=/elsewhere\r\n"
+                                           "K=/odd,folder\r\n");
+    }
+};
+
+TEST_F(DriveMapTest, RootFromEnvironment) {
+    const DriveMap map = DriveMap::fromEnvironment();
+    EXPECT_EQ(map.rootFolder(), QDir::cleanPath(root));
+    ASSERT_TRUE(map.drive('c'));
+    EXPECT_EQ(map.drive('c')->hostRoot, c);
+    EXPECT_EQ(map.drive('c')->letter, u'C');
+    EXPECT_EQ(map.drive('Z')->hostRoot, "/");
+}
+
+TEST_F(DriveMapTest, RootFallsBackToXdgDataHome) {
+    const QByteArray xdg = QFile::encodeName(root + "/xdg");
+    EnvironmentGuard noDrives("DOSDRIVES", nullptr);
+    EnvironmentGuard data("XDG_DATA_HOME", &xdg);
+    const DriveMap map = DriveMap::fromEnvironment();
+    EXPECT_EQ(map.rootFolder(), root + "/xdg/dosdrives");
+    EXPECT_TRUE(QFileInfo(root + "/xdg/dosdrives/c").isDir());
+}
+
+TEST_F(DriveMapTest, DrivesFile) {
+    const DriveMap map(root);
+    struct Row {
+        char letter;
+        DriveKind kind;
+        QString hostRoot;
+    };
+    const Row rows[] = {
+        {'C', DriveKind::Fixed, c},
+        {'Z', DriveKind::Fixed, "/"},
+        {'D', DriveKind::Removable, root + "/d"},
+        {'e', DriveKind::Remote, "/srv/share"},
+        {'F', DriveKind::Fixed, root + "/relative"},
+        {'G', DriveKind::Fixed, c + "/cdrom"},
+        // An unknown kind word is part of the folder.
+        {'K', DriveKind::Fixed, "/odd,folder"},
+        {'H', DriveKind::None, {}},
+        {'Q', DriveKind::None, {}},
+        {'1', DriveKind::None, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.letter << ":");
+        EXPECT_EQ(map.kind(row.letter), row.kind);
+        const auto drive = map.drive(row.letter);
+        EXPECT_EQ(drive ? drive->hostRoot.toStdString() : std::string(), row.hostRoot.toStdString());
+    }
+}
+
+TEST_F(DriveMapTest, ToHostPath) {
+    DriveMap map(root);
+    map.setCurrentDirectory('C', "\\KALVORA");
+    struct Row {
+        const char* dos;
+        QString host;
+    };
+    const Row rows[] = {
+        {"C:\\KALVORA\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
+        {"c:/kalvora/runlog.txt", c + "/kalvora/RunLog.txt"},
+        {"C:\\KALVORA\\NEW\\FILE.TXT", c + "/kalvora/NEW/FILE.TXT"},
+        {"C:\\NEW\\KALVORA", c + "/NEW/KALVORA"},
+        // Exact spelling first when several differ only in case.
+        {"C:\\KALVORA\\Data", c + "/kalvora/Data"},
+        {"C:\\KALVORA\\DATA", c + "/kalvora/DATA"},
+        {"C:\\.\\KALVORA\\.\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
+        {"C:\\KALVORA\\DATA\\..\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
+        {"C:\\\\KALVORA\\\\\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
+        // ".." never leaves the drive's folder.
+        {"C:\\..\\..\\etc\\passwd", c + "/etc/passwd"},
+        {"C:\\KALVORA\\..\\..\\..\\x", c + "/x"},
+        {"C:..\\..\\x", c + "/x"},
+        {"..\\..\\..", c},
+        {"C:\\", c},
+        {"\\", c},
+        // Relative paths and a bare drive go from the current directory.
+        {"C:", c + "/kalvora"},
+        {"", c + "/kalvora"},
+        {"RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
+        {"C:RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
+        {"DATA\\X", c + "/kalvora/DATA/X"},
+        {"..\\KALVORA\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
+        {"D:PHOTOS", root + "/d/Photos"},
+        {"D:", root + "/d"},
+        // Other drives.
+        {"d:\\photos\\a.bmp", root + "/d/Photos/a.bmp"},
+        {"Z:\\", "/"},
+        {"Z:\\..", "/"},
+        {"G:\\", c + "/cdrom"},
+        // Unmapped or invalid drives map nowhere.
+        {"Q:\\X", {}},
+        {"H:\\X", {}},
+        {"1:\\X", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "\"" << row.dos << "\"");
+        EXPECT_EQ(map.toHostPath(row.dos).toStdString(), row.host.toStdString());
+    }
+    // A NUL ends the path.
+    const QString withNul = QStringLiteral("C:\\KALVORA\\RUNLOG.TXT") + QChar(0) + QStringLiteral("\\..\\x");
+    EXPECT_EQ(map.toHostPath(withNul).toStdString(), (c + "/kalvora/RunLog.txt").toStdString());
+}
+
+TEST_F(DriveMapTest, CaseScanFindsZDriveFolders) {
+    const DriveMap map(root);
+    const QString upper = QString(root).toUpper();
+    // The temp root's own letters may be lower or upper: the scan finds them either way.
+    EXPECT_EQ(map.toHostPath("Z:" + QString(upper).replace('/', '\\') + "\\C\\KALVORA\\RUNLOG.TXT"),
+              c + "/kalvora/RunLog.txt");
+}
+
+TEST_F(DriveMapTest, ToDosPath) {
+    const DriveMap map(root);
+    struct Row {
+        QString host;
+        const char* dos;
+    };
+    const Row rows[] = {
+        {c + "/kalvora/RunLog.txt", "C:\\kalvora\\RunLog.txt"},
+        {c + "/kalvora/", "C:\\kalvora"},
+        {c, "C:\\"},
+        {c + "/kalvora/../x", "C:\\x"},
+        {"/etc/hosts", "Z:\\etc\\hosts"},
+        {"/", "Z:\\"},
+        {root + "/d/Photos", "D:\\Photos"},
+        // The longest root wins: G: lies inside C:'s folder.
+        {c + "/cdrom/a", "G:\\a"},
+        // A sibling whose name starts like a drive's folder is not inside it.
+        {c + "x/a", nullptr},
+        {root, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.host.toStdString());
+        const std::string expected =
+            row.dos ? std::string(row.dos) : "Z:" + QString(row.host).replace('/', '\\').toStdString();
+        EXPECT_EQ(map.toDosPath(row.host).toStdString(), expected);
+    }
+}
+
+TEST_F(DriveMapTest, ToDosPathThroughSymbolicLink) {
+    const QString link = drives.tempDir() + "/link";
+    ASSERT_TRUE(QFile::link(root, link));
+    // A map whose root is reached through the link, asked for the resolved path, and back.
+    const DriveMap map(link);
+    EXPECT_EQ(map.toDosPath(c + "/kalvora/RunLog.txt").toStdString(), "C:\\kalvora\\RunLog.txt");
+    EXPECT_EQ(map.toDosPath(link + "/c/kalvora").toStdString(), "C:\\kalvora");
+}
+
+TEST_F(DriveMapTest, HostAndDosPathsRoundTrip) {
+    const DriveMap map(root);
+    for (const QString dos : {"C:\\kalvora\\RunLog.txt", "C:\\NEW\\FILE", "D:\\Photos", "Z:\\usr\\bin"})
+        EXPECT_EQ(map.toDosPath(map.toHostPath(dos)).toStdString(), dos.toStdString());
+}
+
+TEST_F(DriveMapTest, WindowsDirectoriesCreatedOnFirstUse) {
+    const DriveMap map(root);
+    EXPECT_EQ(map.windowsDirectory(), "C:\\WINDOWS");
+    EXPECT_EQ(map.systemDirectory(), "C:\\WINDOWS\\SYSTEM");
+    EXPECT_FALSE(QFileInfo(c + "/WINDOWS").exists());
+    EXPECT_EQ(map.hostSystemDirectory(), c + "/WINDOWS/SYSTEM");
+    EXPECT_TRUE(QFileInfo(c + "/WINDOWS/SYSTEM").isDir());
+    EXPECT_EQ(map.hostWindowsDirectory(), c + "/WINDOWS");
+}
+
+TEST_F(DriveMapTest, ExistingWindowsDirectoriesReusedInAnyCase) {
+    QDir().mkpath(c + "/windows/System");
+    const DriveMap map(root);
+    EXPECT_EQ(map.hostWindowsDirectory(), c + "/windows");
+    EXPECT_EQ(map.hostSystemDirectory(), c + "/windows/System");
+    EXPECT_EQ(QDir(c).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{"cdrom", "kalvora", "windows"}));
+}
+
+TEST_F(DriveMapTest, CurrentDriveAndDirectories) {
+    DriveMap map(root);
+    EXPECT_EQ(map.currentDrive(), u'C');
+    EXPECT_EQ(map.currentDirectory('C'), "\\");
+    EXPECT_EQ(map.currentDirectory('Q'), "\\");
+
+    struct Step {
+        char letter;
+        const char* dir;
+        char changed;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {'C', "KALVORA", 'C', "\\KALVORA"}, {'c', "sub\\", 'C', "\\KALVORA\\sub"},
+        {'C', "..", 'C', "\\KALVORA"},      {'C', "/a/./b/../c", 'C', "\\a\\c"},
+        {'C', "\\..\\..", 'C', "\\"},       {'C', "D:\\Photos", 'D', "\\Photos"},
+        {'D', "..\\..\\x", 'D', "\\x"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.letter << " " << step.dir);
+        map.setCurrentDirectory(step.letter, step.dir);
+        EXPECT_EQ(map.currentDirectory(step.changed).toStdString(), step.expected);
+    }
+    EXPECT_EQ(map.currentDirectory('C').toStdString(), "\\");
+
+    EXPECT_FALSE(map.setCurrentDrive('Q'));
+    EXPECT_EQ(map.currentDrive(), u'C');
+    EXPECT_TRUE(map.setCurrentDrive('d'));
+    EXPECT_EQ(map.currentDrive(), u'D');
+    EXPECT_EQ(map.toHostPath("A.BMP"), root + "/d/x/A.BMP");
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "platform/ProfileFile.h"
+
+#include "ByteText.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using platform::ProfileDocument;
+using platformtest::escaped;
+
+// A byte literal that may hold NUL bytes.
+template <std::size_t N> QByteArray B(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+std::string text(const std::optional<QString>& value) {
+    return value ? "\"" + value->toStdString() + "\"" : std::string("(missing)");
+}
+
+TEST(ProfileDocument, ParseAndSerializeKeepEveryByte) {
+    const QByteArray inputs[] = {
+        B(""),
+        B("\r\n\r\n"),
+        B("[a]\r\nk=1"),
+        B("[a]\nk=1\r\nj=2\n"),
+        B("\xEF\xBB\xBF[a]\r\n"),
+        B("[a]\r\nk=ab\0cd\r\n\0\0\r\n"),
+        B("[a]\r\r\nk=1\r\r\n\x1A"),
+        B("k=\xC3\x28\r\n[\xE9]\r\n"),
+        B("\n\n\n"),
+        B("\r"),
+    };
+    for (const QByteArray& input : inputs)
+        EXPECT_EQ(escaped(ProfileDocument::parse(input).serialize()), escaped(input));
+}
+
+TEST(ProfileDocument, Reads) {
+    struct Row {
+        QByteArray file;
+        const char* section;
+        const char* key;
+        std::optional<QString> expected;
+    };
+    const Row rows[] = {
+        // Names match without regard to case, Unicode letters included; both are trimmed.
+        {B("[General Information]\r\nMain Time=26:58.38\r\n"), "general information", "MAIN TIME",
+         "26:58.38"},
+        {B("[\xC3\x9C"
+           "ber]\r\n\xC3\x84=1\r\n"),
+         "\xC3\xBC"
+         "ber",
+         "\xC3\xA4", "1"},
+        {B("  [ a ]  \r\n\t k \t= \t v w \t\r\n"), " a ", "k ", "v w"},
+        {B("[a] trailing text\r\nk=1\r\n"), "a", "k", "1"},
+        // White space around values includes CR and ^Z.
+        {B("[a]\r\nk=1\r\r\n"), "a", "k", "1"},
+        {B("[a]\r\nk=1\x1A"), "a", "k", "1"},
+        // One pair of double quotes around the whole value is removed.
+        {B("[a]\r\nk=\"quoted\"\r\n"), "a", "k", "quoted"},
+        {B("[a]\r\nk=  \"  spaced  \"  \r\n"), "a", "k", "  spaced  "},
+        {B("[a]\r\nk=\"\r\n"), "a", "k", "\""},
+        {B("[a]\r\nk=\"a\r\n"), "a", "k", "\"a"},
+        {B("[a]\r\nk=\"\"\r\n"), "a", "k", ""},
+        {B("[a]\r\nk=\"a\" \"b\"\r\n"), "a", "k", "a\" \"b"},
+        {B("[a]\r\nk=\r\n"), "a", "k", ""},
+        {B("[a]\r\nk=x=y\r\n"), "a", "k", "x=y"},
+        {B("[a]\r\n=v\r\n"), "a", "", "v"},
+        // Missing section or key.
+        {B("[a]\r\nk=1\r\n"), "b", "k", std::nullopt},
+        {B("[a]\r\nk=1\r\n"), "a", "j", std::nullopt},
+        {B(""), "a", "k", std::nullopt},
+        // Keys before any section, comments and garbage are no keys.
+        {B("k=1\r\n[a]\r\n"), "a", "k", std::nullopt},
+        {B("[a]\r\n;k=1\r\n"), "a", ";k", std::nullopt},
+        {B("[a]\r\n  ; k=1\r\n"), "a", "k", std::nullopt},
+        {B("[a]\r\ngarbage\r\nk=1\r\n"), "a", "garbage", std::nullopt},
+        {B("[a]\r\ngarbage\r\nk=1\r\n"), "a", "k", "1"},
+        // "[" without "]" is skipped: the keys after it stay in the section before.
+        {B("[a]\r\n[broken\r\nk=1\r\n"), "a", "k", "1"},
+        // The first matching key, in the first matching section only.
+        {B("[a]\r\nk=1\r\nK=2\r\n[A]\r\nk=3\r\nj=4\r\n"), "a", "k", "1"},
+        {B("[a]\r\nk=1\r\n[A]\r\nj=4\r\n"), "a", "j", std::nullopt},
+        // A NUL ends a line's text.
+        {B("[a]\r\nk=ab\0cd\r\n"), "a", "k", "ab"},
+        {B("[a]\r\nk\0=1\r\n"), "a", "k", std::nullopt},
+        {B("[a\0]\r\nk=1\r\n"), "a", "k", std::nullopt},
+        {B("[a]\r\nk=\0\r\n"), "a", "k", ""},
+        // Line ends: LF, CRLF, mixed; a lone CR is white space within a line.
+        {B("[a]\nk=1\r\nj=2\n"), "a", "j", "2"},
+        {B("[a]\rk=1\r\n"), "a", "k", std::nullopt},
+        // A BOM is not part of the first section name.
+        {B("\xEF\xBB\xBF[a]\r\nk=1\r\n"), "a", "k", "1"},
+        // Not UTF-8: Windows-1252, the bytes 0x80-0x9F included.
+        {B("[a]\r\nk=Caf\xE9 \x80 \x93q\x94\r\n"), "a", "k",
+         "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"},
+        {B("[a]\r\nk=\xC3\x28\r\n"), "a", "k", "\xC3\x83("},
+        {B("[a]\r\nk=\x81\x8D\r\n"), "a", "k", QString(QChar(0x81)) + QChar(0x8D)},
+        // Overlong and surrogate forms are no UTF-8.
+        {B("[a]\r\nk=\xC0\xAF\r\n"), "a", "k", "\xC3\x80\xC2\xAF"},
+        {B("[a]\r\nk=\xED\xA0\x80\r\n"), "a", "k", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << escaped(row.file));
+        const auto actual = ProfileDocument::parse(row.file).value(row.section, row.key);
+        EXPECT_EQ(text(actual), text(row.expected));
+    }
+}
+
+TEST(ProfileDocument, EncodingDetection) {
+    EXPECT_TRUE(ProfileDocument::parse(B("[a]\r\nk=v\r\n")).isUtf8());
+    EXPECT_TRUE(ProfileDocument::parse(B("\xEF\xBB\xBF[a]\r\nk=\xC3\xA9\r\n")).isUtf8());
+    EXPECT_TRUE(ProfileDocument::parse(B("k=\xF0\x9F\x98\x80")).isUtf8());
+    EXPECT_FALSE(ProfileDocument::parse(B("k=\xE9")).isUtf8());
+    EXPECT_FALSE(ProfileDocument::parse(B("k=\xF0\x9F\x98")).isUtf8());     // cut short
+    EXPECT_FALSE(ProfileDocument::parse(B("k=\xF4\x90\x80\x80")).isUtf8()); // past U+10FFFF
+}
+
+// One write on a file: the exact bytes that must come out, and the value that must read back.
+struct WriteRow {
+    const char* name;
+    QByteArray input;
+    const char* section;
+    const char* key;
+    QString value;
+    QByteArray expected;
+    QString readBack;
+};
+
+void PrintTo(const WriteRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ProfileDocumentWrite : public ::testing::TestWithParam<WriteRow> {};
+
+TEST_P(ProfileDocumentWrite, ChangesOnlyTheOneKey) {
+    const WriteRow& row = GetParam();
+    ProfileDocument doc = ProfileDocument::parse(row.input);
+    ASSERT_TRUE(doc.setValue(row.section, row.key, row.value));
+    const QByteArray output = doc.serialize();
+    EXPECT_EQ(escaped(output), escaped(row.expected));
+    EXPECT_EQ(text(doc.value(row.section, row.key)), text(row.readBack));
+    EXPECT_EQ(text(ProfileDocument::parse(output).value(row.section, row.key)), text(row.readBack));
+}
+
+const QString LongX(10000, u'x');
+const QString LongY(10000, u'y');
+
+const WriteRow WriteRows[] = {
+    {"CommentsAndBlankLines", B("; top\r\n[General]\r\n; note\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n"), "general",
+     "a", "5", B("; top\r\n[General]\r\n; note\r\nA=5\r\n\r\n[Other]\r\nB=2\r\n"), "5"},
+    {"OddSpacingKeepsKeySpelling", B("  [ General ]  \n  Main Time  =  26:58.38   \n"), "GENERAL",
+     "main time", "1:00", B("  [ General ]  \n  Main Time  =  1:00\n"), "1:00"},
+    {"NumberTextReadsTrimmed", B("[a]\r\nk=1\r\n"), "a", "k", " 3", B("[a]\r\nk= 3\r\n"), "3"},
+    {"MixedLineEndsUseTheDominant", B("[a]\r\nx=1\ny=2\r\n"), "a", "z", "3", B("[a]\r\nx=1\ny=2\r\nz=3\r\n"),
+     "3"},
+    {"DominantLf", B("[a]\nx=1\ny=2\r\n"), "b", "k", "v", B("[a]\nx=1\ny=2\r\n\n[b]\nk=v\n"), "v"},
+    {"ReplaceKeepsLineEnd", B("[a]\r\nx=1\ny=2\r\n"), "a", "x", "9", B("[a]\r\nx=9\ny=2\r\n"), "9"},
+    {"NoFinalNewlineAddKey", B("[a]\nx=1"), "a", "y", "2", B("[a]\nx=1\ny=2"), "2"},
+    {"NoFinalNewlineAddSection", B("[a]\nx=1"), "b", "k", "v", B("[a]\nx=1\n\n[b]\nk=v"), "v"},
+    {"NoFinalNewlineReplace", B("[a]\nx=1"), "a", "x", "22", B("[a]\nx=22"), "22"},
+    {"AddAfterLastKeyBeforeBlanksAndComments", B("[a]\r\nx=1\r\n\r\n; about b\r\n[b]\r\ny=2\r\n"), "A", "n",
+     "3", B("[a]\r\nx=1\r\nn=3\r\n\r\n; about b\r\n[b]\r\ny=2\r\n"), "3"},
+    {"AddToSectionWithoutKeys", B("[a]\r\n\r\n[b]\r\n"), "a", "k", "1", B("[a]\r\nk=1\r\n\r\n[b]\r\n"), "1"},
+    {"AddSectionAfterBlankLine", B("[a]\r\nk=1\r\n\r\n"), "b", "j", "2",
+     B("[a]\r\nk=1\r\n\r\n[b]\r\nj=2\r\n"), "2"},
+    {"NewFile", B(""), "General", "Main Dist", "10.0", B("[General]\r\nMain Dist=10.0\r\n"), "10.0"},
+    {"DuplicatesFirstWins", B("[a]\r\nk=1\r\nk=2\r\n[A]\r\nk=3\r\n"), "a", "K", "9",
+     B("[a]\r\nk=9\r\nk=2\r\n[A]\r\nk=3\r\n"), "9"},
+    {"DuplicateSectionAddsToTheFirst", B("[a]\r\nk=1\r\n[A]\r\nj=3\r\n"), "a", "j", "4",
+     B("[a]\r\nk=1\r\nj=4\r\n[A]\r\nj=3\r\n"), "4"},
+    {"GarbageLinesKept", B("[a]\r\ngarbage line\r\n[broken\r\nk=1\r\n"), "a", "k", "2",
+     B("[a]\r\ngarbage line\r\n[broken\r\nk=2\r\n"), "2"},
+    {"KeysBeforeSectionsIgnored", B("k=1\r\n[a]\r\n"), "a", "k", "2", B("k=1\r\n[a]\r\nk=2\r\n"), "2"},
+    {"BomKept", B("\xEF\xBB\xBF[a]\r\nk=1\r\n"), "a", "k", "\xC3\xA9", B("\xEF\xBB\xBF[a]\r\nk=\xC3\xA9\r\n"),
+     "\xC3\xA9"},
+    {"BomOnly", B("\xEF\xBB\xBF"), "a", "k", "v", B("\xEF\xBB\xBF[a]\r\nk=v\r\n"), "v"},
+    {"Cp1252StaysCp1252", B("[a]\r\nname=Caf\xE9\r\nk=1\r\n"), "a", "k", "\xC3\xBC \xE2\x82\xAC",
+     B("[a]\r\nname=Caf\xE9\r\nk=\xFC \x80\r\n"), "\xC3\xBC \xE2\x82\xAC"},
+    {"Cp1252ConvertedOnceToUtf8", B("[a]\r\nname=Caf\xE9\r\nk=1\r\n"), "a", "k", "\xC5\x82",
+     B("[a]\r\nname=Caf\xC3\xA9\r\nk=\xC5\x82\r\n"), "\xC5\x82"},
+    {"Cp1252SectionNameConverts", B("[\xE9]\r\n"), "\xE2\x98\x83", "k", "v",
+     B("[\xC3\xA9]\r\n\r\n[\xE2\x98\x83]\r\nk=v\r\n"), "v"},
+    {"NulBytesKept", B("[a]\r\nk=ab\0cd\r\n\0\r\nj=1\r\n"), "a", "j", "2",
+     B("[a]\r\nk=ab\0cd\r\n\0\r\nj=2\r\n"), "2"},
+    {"NulLineReplacedWhole", B("[a]\r\nk=ab\0cd\r\n"), "a", "k", "x", B("[a]\r\nk=x\r\n"), "x"},
+    {"LongValueKept", B("[a]\r\nk=") + LongX.toLatin1() + B("\r\nj=1\r\n"), "a", "j", "2",
+     B("[a]\r\nk=") + LongX.toLatin1() + B("\r\nj=2\r\n"), "2"},
+    {"LongValueWritten", B("[a]\r\nk=1\r\n"), "a", "k", LongY, B("[a]\r\nk=") + LongY.toLatin1() + B("\r\n"),
+     LongY},
+    {"InvalidUtf8Kept", B("[a]\r\nk=\xC3\x28\r\nj=\xFF\r\n"), "a", "j", "1",
+     B("[a]\r\nk=\xC3\x28\r\nj=1\r\n"), "1"},
+    {"CtrlZAtEnd", B("[a]\r\nk=1\r\n\x1A"), "a", "j", "2", B("[a]\r\nk=1\r\nj=2\r\n\x1A"), "2"},
+    {"TrailingCrReplaced", B("[a]\r\nk=1\r\r\nj=2\r\n"), "a", "k", "3", B("[a]\r\nk=3\r\nj=2\r\n"), "3"},
+    {"EmptyKeyName", B("[IniMods]\r\n"), "IniMods", "", "v", B("[IniMods]\r\n=v\r\n"), "v"},
+    {"EmptyValue", B("[a]\r\nk=1\r\n"), "a", "k", "", B("[a]\r\nk=\r\n"), ""},
+    {"NamesTrimmed", B(""), " a ", " k ", "v", B("[a]\r\nk=v\r\n"), "v"},
+    // Safety: CR, LF and NUL in a value or name become blanks, so no line or key can be added.
+    {"LineBreaksInValueBecomeBlanks", B("[a]\r\nk=1\r\n"), "a", "k", "1\r\n[evil]\r\nx=2",
+     B("[a]\r\nk=1  [evil]  x=2\r\n"), "1  [evil]  x=2"},
+    {"NulInValueBecomesBlank", B(""), "a", "k", QString::fromLatin1(B("a\0b")), B("[a]\r\nk=a b\r\n"), "a b"},
+    {"LineBreakInSectionName", B(""), "a\nb", "k", "v", B("[a b]\r\nk=v\r\n"), "v"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ProfileDocumentWrite, ::testing::ValuesIn(WriteRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileDocument, InjectedLinesAreNoKeys) {
+    ProfileDocument doc = ProfileDocument::parse(B("[a]\r\n"));
+    doc.setValue("a", "k", "1\r\n[evil]\r\nx=2\nj=3");
+    EXPECT_FALSE(doc.value("evil", "x"));
+    EXPECT_FALSE(doc.value("a", "j"));
+}
+
+TEST(ProfileDocument, NamesThatCannotReadBackAreRefused) {
+    struct Row {
+        const char* section;
+        const char* key;
+    };
+    const Row rows[] = {{"a]b", "k"}, {"a", "k=x"}, {"a", ";k"}, {"a", " [k"}};
+    const QByteArray input = B("[a]\r\nk=1\r\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.section << " / " << row.key);
+        EXPECT_FALSE(ProfileDocument::storageProblem(row.section, row.key).isEmpty());
+        ProfileDocument doc = ProfileDocument::parse(input);
+        EXPECT_FALSE(doc.setValue(row.section, row.key, "v"));
+        EXPECT_EQ(escaped(doc.serialize()), escaped(input));
+    }
+    EXPECT_TRUE(ProfileDocument::storageProblem("[a", "k]").isEmpty());
+}
+
+// A Windows-1252 file whose only non-UTF-8 byte is replaced must not turn into a UTF-8 file
+// that reads its other lines differently.
+TEST(ProfileDocument, Cp1252FileThatWouldLookLikeUtf8IsConverted) {
+    const QByteArray input = B("[a]\r\nother=\xC3\xA9\r\nk=\xE9\r\n");
+    ProfileDocument doc = ProfileDocument::parse(input);
+    ASSERT_FALSE(doc.isUtf8());
+    const auto before = doc.value("a", "other");
+    ASSERT_EQ(text(before), "\"\xC3\x83\xC2\xA9\"");
+    doc.setValue("a", "k", "x");
+    const ProfileDocument reread = ProfileDocument::parse(doc.serialize());
+    EXPECT_EQ(text(reread.value("a", "other")), text(before));
+    EXPECT_EQ(text(reread.value("a", "k")), "\"x\"");
+    EXPECT_TRUE(reread.isUtf8());
+}
+
+TEST(ProfileDocument, Cp1252RoundTripsEveryByte) {
+    QByteArray all = "[a]\r\nk=";
+    for (int b = 0x80; b <= 0xFF; ++b)
+        all.append(char(b));
+    ProfileDocument doc = ProfileDocument::parse(all);
+    ASSERT_FALSE(doc.isUtf8());
+    const QString value = *doc.value("a", "k");
+    doc.setValue("a", "k", value);
+    EXPECT_FALSE(doc.isUtf8());
+    EXPECT_EQ(escaped(doc.serialize()), escaped(all));
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "platform/ProfileFile.h"
+
+#include "ByteText.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::ProfileFile;
+using platformtest::escaped;
+using testsupport::readAll;
+using testsupport::writeAll;
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot drives;
+    const QString path = drives.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
+    ProfileFile file{path};
+
+    void SetUp() override {
+        writeAll(path, "[General Information]\r\n"
+                       "Main Time=26:58.38\r\n"
+                       "Main Units=-1\r\n"
+                       "; the last run\r\n"
+                       "Long=" +
+                           QByteArray(600, 'a') + "\r\n");
+    }
+
+    QStringList folderEntries() const { return QDir(QFileInfo(path).path()).entryList(QDir::Files); }
+};
+
+TEST_F(ProfileFileTest, ReadStringAndDefaults) {
+    EXPECT_EQ(file.readString("general information", "main time", "x").toStdString(), "26:58.38");
+    EXPECT_EQ(file.readString("General Information", "Main Dist", "10.0").toStdString(), "10.0");
+    EXPECT_EQ(file.readString("Nowhere", "Main Time", "d").toStdString(), "d");
+    EXPECT_EQ(ProfileFile(path + "missing").readString("a", "b", "d").toStdString(), "d");
+    // A folder where the file should be reads as an empty file.
+    EXPECT_EQ(ProfileFile(drives.driveC()).readString("a", "b", "d").toStdString(), "d");
+}
+
+TEST_F(ProfileFileTest, ReadStringCutsToBufferSize) {
+    const QString longDefault(600, u'd');
+    const QString smile = QStringLiteral("\U0001F600");
+    writeAll(path, "[a]\r\nsmiles=" + QString(smile + smile).toUtf8() + "\r\n");
+    writeAll(path + "2", "[a]\r\nLong=" + QByteArray(600, 'a') + "\r\n");
+    const ProfileFile second(path + "2");
+    EXPECT_EQ(second.readString("a", "Long", "").size(), 499);
+    EXPECT_EQ(second.readString("a", "Long", "", 65).size(), 64);
+    EXPECT_EQ(second.readString("a", "Long", "", 1).size(), 0);
+    EXPECT_EQ(second.readString("a", "Long", "", 0).size(), 0);
+    EXPECT_EQ(second.readString("a", "Missing", longDefault), longDefault.left(499));
+    // A cut never leaves half a surrogate pair.
+    EXPECT_EQ(file.readString("a", "smiles", "", 4), smile);
+    EXPECT_EQ(file.readString("a", "smiles", "", 3), smile);
+    EXPECT_EQ(file.readString("a", "smiles", "", 2), QString());
+}
+
+TEST_F(ProfileFileTest, ReadInt) {
+    struct Row {
+        QByteArray stored;
+        int expected;
+    };
+    const Row rows[] = {
+        {" 1", 1},
+        {"-1", -1},
+        {" 0", 0},
+        {"+5", 5},
+        {" 12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"\" 7\"", 7},
+        {"3.9", 3},
+        {"\t-42 x", -42},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-99999999999999999999", INT_MIN},
+        {"0x10", 0},
+        {"- 1", 0},
+        {"1 000", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "stored \"" << row.stored.toStdString() << "\"");
+        writeAll(path, "[a]\r\nk=" + row.stored + "\r\n");
+        EXPECT_EQ(file.readInt("a", "k", 77), row.expected);
+    }
+    EXPECT_EQ(file.readInt("a", "missing", 77), 77);
+    EXPECT_EQ(ProfileFile(path + "missing").readInt("a", "k", -3), -3);
+}
+
+TEST_F(ProfileFileTest, WriteKeepsOtherBytesAndReadsBack) {
+    const QByteArray before = readAll(path);
+    ASSERT_FALSE(file.writeString("General Information", "MAIN TIME", "1:00:00"));
+    QByteArray expected = before;
+    expected.replace("Main Time=26:58.38", "Main Time=1:00:00");
+    EXPECT_EQ(escaped(readAll(path)), escaped(expected));
+    EXPECT_EQ(file.readString("General Information", "Main Time", "").toStdString(), "1:00:00");
+
+    ASSERT_FALSE(file.writeString("Run Log", "Run Log Active", " 0"));
+    EXPECT_EQ(escaped(readAll(path)), escaped(expected + "\r\n[Run Log]\r\nRun Log Active= 0\r\n"));
+    EXPECT_EQ(file.readInt("run log", "run log active", 5), 0);
+    // Only the file itself is left in the folder: no temporary copies.
+    EXPECT_EQ(folderEntries(), QStringList{"KALVORA3.INI"});
+}
+
+TEST_F(ProfileFileTest, WriteCreatesFileAndFolders) {
+    const QString fresh = drives.driveC() + QStringLiteral("/NEW/DEEPER/SET.INI");
+    ASSERT_FALSE(ProfileFile(fresh).writeString("Section", "Key", "Value"));
+    EXPECT_EQ(escaped(readAll(fresh)), "[Section]\\r\\nKey=Value\\r\\n");
+}
+
+TEST_F(ProfileFileTest, WriteKeepsPermissionBits) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_FALSE(file.writeString("a", "k", "v"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(ProfileFileTest, WriteThroughSymbolicLinkKeepsTheLink) {
+    const QString link = drives.driveC() + QStringLiteral("/LINK.INI");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_FALSE(ProfileFile(link).writeString("a", "k", "v"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ProfileFile(path).readString("a", "k", "").toStdString(), "v");
+}
+
+// Each failure must name the path, give a reason and leave the file as it was.
+void expectFailure(const ProfileFile& file, const QString& section, const QString& key,
+                   const QByteArray& unchanged) {
+    const auto error = file.writeString(section, key, "v");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->path, file.path());
+    EXPECT_FALSE(error->reason.isEmpty());
+    EXPECT_EQ(escaped(readAll(file.path())), escaped(unchanged));
+}
+
+TEST_F(ProfileFileTest, FailsOnReadOnlyFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    const QByteArray before = readAll(path);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    expectFailure(file, "General Information", "Main Time", before);
+}
+
+TEST_F(ProfileFileTest, FailsOnReadOnlyFolder) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    const QByteArray before = readAll(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    expectFailure(file, "General Information", "Main Time", before);
+    EXPECT_EQ(folderEntries(), QStringList{"KALVORA3.INI"});
+    ::chmod(folder.constData(), 0755);
+}
+
+TEST_F(ProfileFileTest, FailsOnUnreadableFileWithoutReplacingIt) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    const QByteArray before = readAll(path);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+    const auto error = file.writeString("General Information", "Main Time", "v");
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(escaped(readAll(path)), escaped(before));
+}
+
+TEST_F(ProfileFileTest, FailsWhenAFileIsInTheWay) {
+    // A regular file where a parent folder should be stops root too.
+    const ProfileFile below(path + QStringLiteral("/SUB/X.INI"));
+    const auto error = below.writeString("a", "k", "v");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->path, below.path());
+    EXPECT_FALSE(error->reason.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+
+    const ProfileFile folder(drives.driveC() + QStringLiteral("/WINDOWS"));
+    const auto folderError = folder.writeString("a", "k", "v");
+    ASSERT_TRUE(folderError);
+    EXPECT_FALSE(folderError->reason.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+}
+
+TEST_F(ProfileFileTest, FailsOnNamesThatCannotReadBack) {
+    const QByteArray before = readAll(path);
+    expectFailure(file, "General Information", "Main=Time", before);
+    expectFailure(file, "General]Information", "Main Time", before);
+}
+
+} // namespace
