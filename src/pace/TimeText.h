@@ -16,7 +16,7 @@ namespace pace {
 
 inline constexpr double KmPerMile = 1.609344;
 
-// Number-reading rule: skip leading blanks, take an optional sign, digits with at most one
+// Number-reading rule: skip leading blanks (and tabs), take an optional sign, digits with at most one
 // decimal point and an optional exponent; stop at the earliest other character; 0 when none.
 // A number too large for a double reads as an infinity of its sign, one too small as 0.
 double ReadNumber(const std::string& text);
