@@ -1,0 +1,64 @@
+#pragma once
+// A main window on a private drive root, with recording doubles for every host service:
+// tests drive its widgets by objectName and read what it showed and wrote.
+
+#include "mainwin/AppContext.h"
+#include "mainwin/MainForm.h"
+#include "platform/Clock.h"
+#include "platform/DriveMap.h"
+#include "platform/HelpService.h"
+#include "platform/ScriptedUiServices.h"
+#include "support/TempDriveRoot.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+class MainFormFixture : public ::testing::Test {
+protected:
+    TempDriveRoot root;
+    platform::DriveMap drives{root.root()};
+    platform::ScriptedUiServices ui;
+    platform::RecordingHelpService help;
+    platform::FixedClock clock{QDate(1995, 12, 20)};
+    QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
+    std::unique_ptr<mainwin::AppContext> context;
+    std::unique_ptr<mainwin::MainForm> form;
+
+    // Builds the window; write a settings file first to start from it.
+    void start()
+    {
+        context = std::make_unique<mainwin::AppContext>(mainwin::AppContext{
+            ui, help, drives, clock, settings::SettingsFile(iniPath), QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP")});
+        form = std::make_unique<mainwin::MainForm>(*context);
+        form->show();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        context.reset();
+    }
+
+    template <typename W>
+    W* find(const char* name, QWidget* in = nullptr) const
+    {
+        W* widget = (in ? in : static_cast<QWidget*>(form.get()))->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QAction* action(const char* name) const { return form->menuAction(QString::fromLatin1(name)); }
+
+    void click(const char* buttonName, QWidget* in = nullptr);
+    void setText(const char* lineEditName, const QString& text, QWidget* in = nullptr);
+    QString text(const char* lineEditName, QWidget* in = nullptr) const;
+    QByteArray ini() const { return readAll(iniPath); }
+};
+
+} // namespace testsupport

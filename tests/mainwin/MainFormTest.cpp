@@ -1,0 +1,214 @@
+#include "MainFormFixture.h"
+
+#include "mainwin/AboutBoxFrm.h"
+#include "platform/HelpKeyFilter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+using testsupport::MainFormFixture;
+
+TEST_F(MainFormFixture, StartsCompactWithTheDefaultInputs)
+{
+    start();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kalvora 3.0"));
+    EXPECT_FALSE(form->isExpanded());
+    EXPECT_EQ(text("TimeRun"), QStringLiteral("26:58.38"));
+    EXPECT_EQ(find<QComboBox>("DistanceBox")->currentText(), QStringLiteral("10.0"));
+    EXPECT_TRUE(find<QRadioButton>("kmbutton")->isChecked());
+    EXPECT_EQ(text("DistCor"), QStringLiteral("5%"));
+    EXPECT_TRUE(find<QPushButton>("Calculate")->isDefault());
+    EXPECT_DOUBLE_EQ(form->run().g, 0.05);
+    for (const char* gated : {"MnuNotepad", "mnuUpdateLog", "MnuDistTable", "MnuTimeTable", "MnuLogInfo"})
+        EXPECT_FALSE(action(gated)->isEnabled()) << gated;
+    for (const char* always : {"mnuFileExit", "helpc", "MnuSrchHelp", "mnuHelpAbout"})
+        EXPECT_TRUE(action(always)->isEnabled()) << always;
+}
+
+TEST_F(MainFormFixture, MenuTreeHasTheCaptionsAndMnemonics)
+{
+    start();
+    QStringList top;
+    for (QAction* menu : form->menuBar()->actions())
+        top << menu->text();
+    EXPECT_EQ(top, QStringList({"&File", "&Customize", "&Log Book", "&Misc", "&Help"}));
+    struct Row {
+        const char* name;
+        const char* caption;
+    };
+    const Row rows[] = {
+        {"MnuNotepad", "&Send Statistics to File ..."}, {"mnuFileExit", "E&xit"},
+        {"MnuCommonDist", "&Common Distances"},          {"MnuCommonAdd", "&Add Entry ..."},
+        {"MnuDistRemove", "&Remove Entry ..."},          {"MnuLogInfo", "&Log Book Settings..."},
+        {"MnuViewLog", "&View Running Log"},             {"mnuUpdateLog", "&Update Running Log ..."},
+        {"mnuSrchLog", "&Search Running Log  ..."},      {"MnuSearchEdit", "&Edit  Search ..."},
+        {"MnuCalculator", "Time &Calculator ..."},       {"MnuTwoOfThree", "&Two of Three ..."},
+        {"helpc", "&Contents..."},                       {"MnuSrchHelp", "&Search For Help On..."},
+        {"mnuHelpAbout", "&About Kalvora ..."},
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(action(row.name), nullptr) << row.name;
+        EXPECT_EQ(action(row.name)->text(), QString::fromLatin1(row.caption)) << row.name;
+    }
+    EXPECT_TRUE(action("MnuNone")->isSeparator());
+    EXPECT_TRUE(action("tmp")->isSeparator());
+}
+
+TEST_F(MainFormFixture, CalculateShowsTheResultsAndGrows)
+{
+    start();
+    const int compactHeight = form->height();
+    click("Calculate");
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(form->isExpanded());
+    EXPECT_GT(form->height(), compactHeight * 3);
+    EXPECT_EQ(text("kmdistbox"), QStringLiteral("   10.00 km"));
+    EXPECT_EQ(text("midistbox"), QStringLiteral("    6.21 mi"));
+    EXPECT_EQ(text("kmpacebox"), QStringLiteral("  2:41.8 /km"));
+    EXPECT_EQ(text("mipacebox"), QStringLiteral("   4:20 /mi"));
+    EXPECT_EQ(text("kphbox"), QStringLiteral("   22.24 kph"));
+    EXPECT_EQ(text("mphbox"), QStringLiteral("   13.82 mph"));
+    EXPECT_TRUE(form->hasCalculated());
+    // The calculation saves the general settings at once.
+    EXPECT_TRUE(ini().contains("Main Time=26:58.38\r\n"));
+    EXPECT_TRUE(ini().contains("Distance Correction Factor= .05\r\n"));
+}
+
+TEST_F(MainFormFixture, RefusedTimeShowsTheMessageAndKeepsTheResults)
+{
+    start();
+    click("Calculate");
+    setText("TimeRun", QStringLiteral("600:00"));  // minutes beyond 16 bits
+    click("Calculate");
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Main Program Window"));
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Sorry, you must enter a positive value for time"));
+    EXPECT_EQ(ui.messages()[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(text("kmpacebox"), QStringLiteral("  2:41.8 /km"));
+    EXPECT_TRUE(form->isExpanded());
+}
+
+TEST_F(MainFormFixture, RefusedDistanceBeforeAnyCalculationStaysCompact)
+{
+    start();
+    find<QComboBox>("DistanceBox")->setEditText(QStringLiteral("abc"));
+    click("Calculate");
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Sorry, you must enter a positve number for distance"));
+    EXPECT_FALSE(form->isExpanded());
+    EXPECT_FALSE(action("MnuLogInfo")->isEnabled());
+    EXPECT_FALSE(QFile::exists(iniPath));
+}
+
+TEST_F(MainFormFixture, LoadsTheInputsFromTheSettingsFile)
+{
+    testsupport::writeAll(iniPath, "[General Information]\r\nMain Time=1:30:00\r\nMain Dist=Half\r\nMain Units= 0\r\n"
+                                   "Distance Correction Factor= .08\r\n"
+                                   "[Standard Courses]\r\nNumber Defined Courses= 1\r\n"
+                                   "CourseEntry 1=Half|!klv!| 21.0975|!klv!|\r\n");
+    start();
+    EXPECT_EQ(text("TimeRun"), QStringLiteral("1:30:00"));
+    auto* distance = find<QComboBox>("DistanceBox");
+    EXPECT_EQ(distance->currentText(), QStringLiteral("Half"));
+    ASSERT_EQ(distance->count(), 1);
+    EXPECT_EQ(distance->itemText(0), QStringLiteral("Half"));
+    EXPECT_TRUE(find<QRadioButton>("mbutton")->isChecked());
+    EXPECT_DOUBLE_EQ(form->run().g, 0.08);
+    click("Calculate");
+    EXPECT_DOUBLE_EQ(form->run().D0, 21.0975);  // the course, not 0 miles
+    EXPECT_DOUBLE_EQ(form->run().g, 0.05);      // the correction box replaces the stored factor
+}
+
+TEST_F(MainFormFixture, CloseWritesGeneralAndLogSectionsKeepingOtherBytes)
+{
+    testsupport::writeAll(iniPath, "; my notes\r\n[Other]\r\nkeep=this\r\n");
+    start();
+    setText("TimeRun", QStringLiteral("40:00"));
+    form->close();
+    const QByteArray bytes = ini();
+    EXPECT_TRUE(bytes.startsWith("; my notes\r\n[Other]\r\nkeep=this\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("[General Information]\r\nMain Time=40:00\r\nMain Dist=10.0\r\nMain Units=-1\r\n"
+                               "Distance Correction Factor= .05\r\nStatistics Directory=C:\\KALVORA\r\n"
+                               "Statistics File=KALVORA.TXT\r\n"));
+    EXPECT_TRUE(bytes.contains("[Log File Information]\r\nRun Log Directory=C:\\KALVORA\r\nRun Log File=RUNLOG.TXT\r\n"
+                               "Date Printed in Log= 1\r\n"));
+    EXPECT_TRUE(bytes.contains("Comment Printed= 1\r\n"));
+}
+
+TEST_F(MainFormFixture, FailedSaveIsReportedOnceWithThePath)
+{
+    // A folder where the settings file should be: the write fails even for root.
+    QDir().mkpath(iniPath);
+    start();
+    click("Calculate");
+    form->close();
+    ASSERT_EQ(ui.messages().size(), 2);  // once for the calculation's save, once for the close
+    for (const platform::Message& message : ui.messages()) {
+        EXPECT_EQ(message.title, QStringLiteral("Main Program Window"));
+        EXPECT_TRUE(message.text.contains(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))) << message.text.toStdString();
+    }
+    EXPECT_TRUE(form->isExpanded());  // the program goes on with what it has
+}
+
+TEST_F(MainFormFixture, HelpOpensTheContextsOfTheControls)
+{
+    start();
+    platform::HelpKeyFilter filter(help, context->helpFile);
+    qApp->installEventFilter(&filter);
+    struct Row {
+        const char* control;
+        int context;
+    };
+    const Row rows[] = {{"TimeRun", 2020}, {"DistCor", 2030}, {"DistanceBox", 2010}, {"kmbutton", 110}, {"Calculate", 2000}};
+    for (const Row& row : rows) {
+        QWidget* control = find<QWidget>(row.control);
+        QApplication::setActiveWindow(form.get());
+        control->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : control, Qt::Key_F1);
+        ASSERT_FALSE(help.requests().isEmpty()) << row.control;
+        EXPECT_EQ(help.requests().last().context, row.context) << row.control;
+    }
+    qApp->removeEventFilter(&filter);
+
+    click("Command1");
+    EXPECT_EQ(help.requests().last().context, 2000);
+    action("helpc")->trigger();
+    EXPECT_EQ(help.requests().last().context, 100);
+    action("MnuSrchHelp")->trigger();
+    EXPECT_EQ(help.requests().last().partialKey, QStringLiteral(" "));
+    EXPECT_EQ(help.requests().last().helpFile, QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"));
+}
+
+TEST(AboutBoxFrmTest, ReportsTheHostsModeMemoryAndCoprocessor)
+{
+    struct Row {
+        platform::HostInfo host;
+        const char* info;
+        const char* values;
+    };
+    const Row rows[] = {
+        {{true, 8 * 1024 * 1024 + 1023, true}, "386 Enhanced Mode\n\rFree Memory:\n\rMath Co-processor:", "\n\r8192 KB\n\rPresent"},
+        {{false, 1000, false}, "Standard Mode\n\rFree Memory:\n\rMath Co-processor:", "\n\r0 KB\n\rNone"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(mainwin::AboutBoxFrm::infoText(row.host), QString::fromLatin1(row.info));
+        EXPECT_EQ(mainwin::AboutBoxFrm::infoValuesText(row.host), QString::fromLatin1(row.values));
+    }
+    mainwin::AboutBoxFrm about(nullptr, platform::HostInfo{});
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Kalvora"));
+    EXPECT_NE(about.findChild<QLabel*>(QStringLiteral("Lbl_InfoValues")), nullptr);
+}
+
+} // namespace
