@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and starts Kalvora 3.0 on the current display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+exec build/apps/kalvora3/KALVORA3 "$@"
