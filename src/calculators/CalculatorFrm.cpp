@@ -1,0 +1,185 @@
+#include "calculators/CalculatorFrm.h"
+
+#include "platform/HelpKeyFilter.h"
+#include "platform/Twips.h"
+#include "platform/UiServices.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace calculators {
+
+namespace {
+
+constexpr int HelpContext = 6010;
+
+// Layout in twips: the readout across the top, a grid of five columns of keys under it and a row
+// of the three conversion keys at the bottom.
+constexpr int ClientWidth = 3252;
+constexpr int ClientHeight = 3636;
+constexpr int Margin = 120;
+constexpr int ReadoutHeight = 540;
+constexpr int KeyWidth = 552;
+constexpr int KeyHeight = 480;
+constexpr int ColumnGap = 63;
+constexpr int RowGap = 60;
+constexpr int KeysTop = Margin + ReadoutHeight + Margin;
+constexpr int WideKeyWidth = (ClientWidth - 2 * Margin - 2 * ColumnGap) / 3;
+
+struct GridPlace {
+    CalculatorKey key;
+    int column;
+    int row; // row 4 holds the wide conversion keys, one per column
+};
+
+constexpr GridPlace Places[] = {
+    {CalculatorKey::Number7, 0, 0},     {CalculatorKey::Number8, 1, 0},   {CalculatorKey::Number9, 2, 0},
+    {CalculatorKey::Divide, 3, 0},      {CalculatorKey::Cancel, 4, 0},    {CalculatorKey::Number4, 0, 1},
+    {CalculatorKey::Number5, 1, 1},     {CalculatorKey::Number6, 2, 1},   {CalculatorKey::Times, 3, 1},
+    {CalculatorKey::CancelEntry, 4, 1}, {CalculatorKey::Number1, 0, 2},   {CalculatorKey::Number2, 1, 2},
+    {CalculatorKey::Number3, 2, 2},     {CalculatorKey::Minus, 3, 2},     {CalculatorKey::Percent, 4, 2},
+    {CalculatorKey::Number0, 0, 3},     {CalculatorKey::Colon, 1, 3},     {CalculatorKey::Point, 2, 3},
+    {CalculatorKey::Plus, 3, 3},        {CalculatorKey::Equals, 4, 3},    {CalculatorKey::Hms, 0, 4},
+    {CalculatorKey::MilesToKm, 1, 4},   {CalculatorKey::KmToMiles, 2, 4},
+};
+
+void placeKey(QPushButton* button, CalculatorKey key) {
+    for (const GridPlace& place : Places) {
+        if (place.key != key)
+            continue;
+        const int top = KeysTop + place.row * (KeyHeight + RowGap);
+        if (place.row == 4)
+            platform::setGeometryTwips(button, Margin + place.column * (WideKeyWidth + ColumnGap), top,
+                                       WideKeyWidth, KeyHeight);
+        else
+            platform::setGeometryTwips(button, Margin + place.column * (KeyWidth + ColumnGap), top, KeyWidth,
+                                       KeyHeight);
+    }
+}
+
+// What a screen reader says for the keys whose caption is a sign.
+QString spokenName(CalculatorKey key) {
+    switch (key) {
+    case CalculatorKey::Colon:
+        return QStringLiteral("Time separator");
+    case CalculatorKey::Point:
+        return QStringLiteral("Decimal point");
+    case CalculatorKey::Divide:
+        return QStringLiteral("Divide");
+    case CalculatorKey::Plus:
+        return QStringLiteral("Plus");
+    case CalculatorKey::Times:
+        return QStringLiteral("Times");
+    case CalculatorKey::Minus:
+        return QStringLiteral("Minus");
+    case CalculatorKey::Equals:
+        return QStringLiteral("Equals");
+    case CalculatorKey::Percent:
+        return QStringLiteral("Percent");
+    case CalculatorKey::Hms:
+        return QStringLiteral("Convert between time and seconds");
+    case CalculatorKey::MilesToKm:
+        return QStringLiteral("Miles to kilometres");
+    case CalculatorKey::KmToMiles:
+        return QStringLiteral("Kilometres to miles");
+    case CalculatorKey::Cancel:
+        return QStringLiteral("Clear");
+    case CalculatorKey::CancelEntry:
+        return QStringLiteral("Clear entry");
+    default:
+        return QString::fromStdString(keyCaption(key));
+    }
+}
+
+} // namespace
+
+CalculatorFrm::CalculatorFrm(platform::UiServices& ui, platform::HelpService&, QString, QWidget* parent)
+    : QDialog(parent), m_ui(ui) {
+    setObjectName(QStringLiteral("CalculatorFrm"));
+    setWindowTitle(QStringLiteral("Time Calculator"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twips(this, ClientWidth), platform::twips(this, ClientHeight));
+    platform::setHelpContext(this, HelpContext);
+
+    m_readout = new QLabel(this);
+    m_readout->setObjectName(QStringLiteral("Readout"));
+    m_readout->setAccessibleName(QStringLiteral("Display"));
+    m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_readout->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_readout->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    m_readout->setAutoFillBackground(true);
+    QPalette palette = m_readout->palette();
+    palette.setColor(QPalette::Window, Qt::yellow);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_readout->setPalette(palette);
+    platform::setGeometryTwips(m_readout, Margin, Margin, ClientWidth - 2 * Margin, ReadoutHeight);
+
+    for (std::size_t i = 0; i < NumberKeys.size(); ++i)
+        addKey(NumberKeys[i], QStringLiteral("Number%1").arg(i), spokenName(NumberKeys[i]));
+    for (std::size_t i = 0; i < OperatorKeys.size(); ++i)
+        addKey(OperatorKeys[i], QStringLiteral("Operator%1").arg(i), spokenName(OperatorKeys[i]));
+    m_hms = addKey(CalculatorKey::Hms, QStringLiteral("HMS"), spokenName(CalculatorKey::Hms));
+    addKey(CalculatorKey::MilesToKm, QStringLiteral("mi2km"), spokenName(CalculatorKey::MilesToKm));
+    addKey(CalculatorKey::KmToMiles, QStringLiteral("km2mi"), spokenName(CalculatorKey::KmToMiles));
+    addKey(CalculatorKey::Cancel, QStringLiteral("Cancel"), spokenName(CalculatorKey::Cancel));
+    addKey(CalculatorKey::CancelEntry, QStringLiteral("CancelEntry"), spokenName(CalculatorKey::CancelEntry));
+
+    // Typed keys reach the calculator first, whichever key has the focus.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    refresh();
+}
+
+QPushButton* CalculatorFrm::addKey(CalculatorKey key, const QString& objectName,
+                                   const QString& accessibleName) {
+    auto* button = new QPushButton(QString::fromStdString(keyCaption(key)), this);
+    button->setObjectName(objectName);
+    button->setAccessibleName(accessibleName);
+    placeKey(button, key);
+    connect(button, &QPushButton::clicked, this, [this, key] { press(key); });
+    return button;
+}
+
+bool CalculatorFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const QString text = keyEvent->text();
+        const bool chord = keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!chord && text.size() == 1 && text[0].unicode() < 128) {
+            if (const std::optional<CalculatorKey> key = keyForTypedCharacter(text[0].toLatin1())) {
+                press(*key);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CalculatorFrm::showEvent(QShowEvent* event) {
+    // Opening the window again starts a fresh entry; a restore from the task bar does not.
+    if (!event->spontaneous()) {
+        m_calculator.load();
+        refresh();
+    }
+    QDialog::showEvent(event);
+}
+
+void CalculatorFrm::press(CalculatorKey key) {
+    const std::optional<CalculatorMessage> message = m_calculator.press(key);
+    refresh();
+    if (message)
+        m_ui.showMessage({QString::fromStdString(message->title), QString::fromStdString(message->text),
+                          platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
+                         this);
+}
+
+void CalculatorFrm::refresh() {
+    m_readout->setText(QString::fromStdString(m_calculator.display()));
+    m_hms->setText(QString::fromStdString(m_calculator.hmsCaption()));
+}
+
+} // namespace calculators

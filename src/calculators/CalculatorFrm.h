@@ -1,0 +1,47 @@
+#pragma once
+// The time calculator window: the readout and the keys of a TimeCalculator. It maps button clicks
+// and typed keys (seen before the focused button gets them) to calculator keys, shows the display
+// and the refusals, and runs the calculator's load reset each time it is opened.
+
+#include "calculators/TimeCalculator.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class HelpService;
+class UiServices;
+} // namespace platform
+
+namespace calculators {
+
+class CalculatorFrm : public QDialog {
+    Q_OBJECT
+public:
+    // The window has no help button: F1 reaches its help context through the program's help-key
+    // filter, so the help service and file are not needed here; they keep the constructor the same
+    // as every other window's.
+    CalculatorFrm(platform::UiServices& ui, platform::HelpService& help, QString helpFile,
+                  QWidget* parent = nullptr);
+
+    const TimeCalculator& calculator() const { return m_calculator; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* addKey(CalculatorKey key, const QString& objectName, const QString& accessibleName);
+    void press(CalculatorKey key);
+    void refresh();
+
+    platform::UiServices& m_ui;
+    TimeCalculator m_calculator;
+    QLabel* m_readout = nullptr;
+    QPushButton* m_hms = nullptr;
+};
+
+} // namespace calculators

@@ -1,0 +1,172 @@
+#include "calculators/CalculatorFrm.h"
+
+#include "KeySequence.h"
+
+#include "platform/HelpKeyFilter.h"
+#include "platform/HelpService.h"
+#include "platform/ScriptedUiServices.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using calculators::CalculatorFrm;
+using calculators::CalculatorKey;
+
+const QString HelpFile = QStringLiteral("C:\\KALVORA\\KALVORA3.HLP");
+
+// The window's button for a key, found by its objectName as the main program's tests do.
+QString buttonName(CalculatorKey key) {
+    for (std::size_t i = 0; i < calculators::NumberKeys.size(); ++i)
+        if (calculators::NumberKeys[i] == key)
+            return QStringLiteral("Number%1").arg(i);
+    for (std::size_t i = 0; i < calculators::OperatorKeys.size(); ++i)
+        if (calculators::OperatorKeys[i] == key)
+            return QStringLiteral("Operator%1").arg(i);
+    switch (key) {
+    case CalculatorKey::Hms:
+        return QStringLiteral("HMS");
+    case CalculatorKey::MilesToKm:
+        return QStringLiteral("mi2km");
+    case CalculatorKey::KmToMiles:
+        return QStringLiteral("km2mi");
+    case CalculatorKey::Cancel:
+        return QStringLiteral("Cancel");
+    default:
+        return QStringLiteral("CancelEntry");
+    }
+}
+
+class CalculatorFrmTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_window.show(); }
+
+    QPushButton* button(const QString& name) const {
+        auto* found = m_window.findChild<QPushButton*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString readout() const { return m_window.findChild<QLabel*>(QStringLiteral("Readout"))->text(); }
+    // Typed into a key button: the window must see the keys before the button does.
+    void type(const char* text) { QTest::keyClicks(button("Number7"), text); }
+    void click(const std::string& keys) {
+        for (const CalculatorKey key : calculatortest::parseKeys(keys))
+            QTest::mouseClick(button(buttonName(key)), Qt::LeftButton);
+    }
+
+    platform::ScriptedUiServices m_ui;
+    platform::RecordingHelpService m_help;
+    CalculatorFrm m_window{m_ui, m_help, HelpFile};
+};
+
+TEST_F(CalculatorFrmTest, StartsEmpty) {
+    EXPECT_EQ(m_window.objectName(), "CalculatorFrm");
+    EXPECT_EQ(m_window.windowTitle(), "Time Calculator");
+    EXPECT_EQ(readout(), "0 ");
+    EXPECT_EQ(button("HMS")->text(), "->HMS");
+}
+
+TEST_F(CalculatorFrmTest, TypedWorkedSequences) {
+    struct Row {
+        const char* typed;
+        const char* readout;
+        const char* hmsCaption;
+    };
+    const Row rows[] = {
+        {"5+3=", "8 ", "->HMS"},    {"1:30*3=", "4:30 ", "HMS->"}, {"10:00/2=", "5:00 ", "HMS->"},
+        {"200+5%", "10 ", "->HMS"}, {"200+5%=", "210 ", "->HMS"},  {"-5", "-5 ", "->HMS"},
+        {"5+3e4=", "9 ", "->HMS"},  {"1:30x", "1:30 ", "HMS->"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        type("c");
+        type(row.typed);
+        EXPECT_EQ(readout(), row.readout);
+        EXPECT_EQ(button("HMS")->text(), row.hmsCaption);
+    }
+    EXPECT_TRUE(m_ui.messages().isEmpty());
+}
+
+TEST_F(CalculatorFrmTest, ClickedKeys) {
+    struct Row {
+        const char* keys;
+        const char* readout;
+    };
+    const Row rows[] = {
+        {"5 + 3 =", "8 "},
+        {"1 : 3 0 X 3 =", "4:30 "},
+        {"1 0 : 0 0 / 2 =", "5:00 "},
+        {"2 0 0 + 5 %", "10 "},
+        {"2 0 0 + 5 % =", "210 "},
+        {"1 : 3 0 HMS", " 90 "},
+        {"1 : 3 0 HMS HMS", "1:30.0 "},
+        {"1 0 Km->M", " 6.21371192 "},
+        {"8 : 0 0 M->Km", "4:58 "},
+        {". 5 - 1 =", "-0.5 "},
+        {"5 + 3 CE", "0 "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.keys);
+        click(std::string("C ") + row.keys);
+        EXPECT_EQ(readout(), row.readout);
+    }
+}
+
+TEST_F(CalculatorFrmTest, RefusalsAreShownAsCalculatorMessages) {
+    const char* const sequences[] = {"1:30%", "1:00*2:00=", "5/0=", "5/1:00="};
+    for (const char* typed : sequences) {
+        SCOPED_TRACE(typed);
+        type("c");
+        type(typed);
+    }
+    ASSERT_EQ(m_ui.messages().size(), 4);
+    EXPECT_EQ(m_ui.messages()[2].text, "Can't divide by zero");
+    for (const platform::Message& message : m_ui.messages()) {
+        EXPECT_EQ(message.title, "Calculator");
+        EXPECT_EQ(message.icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(message.buttons, platform::MessageButtons::Ok);
+    }
+}
+
+TEST_F(CalculatorFrmTest, ReopeningRunsTheLoadReset) {
+    type("1:30*3=");
+    type("1:");
+    m_window.close();
+    EXPECT_FALSE(m_window.isVisible());
+    m_window.show();
+    EXPECT_EQ(readout(), "0 ");
+    EXPECT_EQ(button("HMS")->text(), "->HMS");
+    // The accumulator survives; the entry starts afresh.
+    EXPECT_EQ(m_window.calculator().accumulator(), 270);
+    type("2+2=");
+    EXPECT_EQ(readout(), "4 ");
+}
+
+TEST_F(CalculatorFrmTest, F1OpensTheCalculatorHelp) {
+    // As in the program, one filter for the whole application serves F1.
+    platform::HelpKeyFilter helpKeys(m_help, HelpFile);
+    QApplication::instance()->installEventFilter(&helpKeys);
+    QTest::keyClick(button("Number7"), Qt::Key_F1);
+    QApplication::instance()->removeEventFilter(&helpKeys);
+    ASSERT_EQ(m_help.requests().size(), 1);
+    EXPECT_EQ(m_help.requests()[0].helpFile, HelpFile);
+    EXPECT_EQ(m_help.requests()[0].context, 6010);
+}
+
+TEST_F(CalculatorFrmTest, EveryKeyIsNamedForScreenReaders) {
+    for (int key = int(CalculatorKey::Number0); key <= int(CalculatorKey::CancelEntry); ++key) {
+        QPushButton* found = button(buttonName(CalculatorKey(key)));
+        ASSERT_NE(found, nullptr);
+        EXPECT_FALSE(found->accessibleName().isEmpty()) << found->objectName().toStdString();
+    }
+    EXPECT_EQ(button("Number10")->text(), ":");
+    EXPECT_EQ(button("Number11")->text(), ".");
+    EXPECT_EQ(button("Operator2")->text(), "X");
+    EXPECT_EQ(button("Operator2")->accessibleName(), "Times");
+}
+
+} // namespace
