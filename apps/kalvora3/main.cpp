@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpKeyFilter.h"
-#include "platform/HelpService.h"
+#include "platform/HtmlHelpService.h"
 #include "platform/QtUiServices.h"
 
 #include <QApplication>
@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     platform::DriveMap drives = platform::DriveMap::fromEnvironment();
     drives.hostWindowsDirectory();
     platform::QtUiServices ui(drives);
-    platform::RecordingHelpService help;
+    platform::HtmlHelpService help({QCoreApplication::applicationDirPath() + QStringLiteral("/help"),
+                                    QStringLiteral(KALVORA_HELP_DIR)});
     const platform::SystemClock clock;
     const QString helpFile = drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
 
