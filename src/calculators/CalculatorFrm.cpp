@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "platform/UiServices.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,8 @@ namespace calculators {
 namespace {
 
 constexpr int HelpContext = 6010;
+constexpr int ReadoutPointSize = 12;
+constexpr int SmallestReadoutPointSize = 7;
 
 // Layout in twips: the readout across the top, a grid of five columns of keys under it and a row
 // of the three conversion keys at the bottom.
@@ -109,7 +112,7 @@ CalculatorFrm::CalculatorFrm(platform::UiServices& ui, platform::HelpService&, Q
     m_readout->setAccessibleName(QStringLiteral("Display"));
     m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_readout->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_readout->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    m_readout->setFont(QFont(QStringLiteral("MS Sans Serif"), ReadoutPointSize));
     m_readout->setAutoFillBackground(true);
     QPalette palette = m_readout->palette();
     palette.setColor(QPalette::Window, Qt::yellow);
@@ -178,7 +181,21 @@ void CalculatorFrm::press(CalculatorKey key) {
 }
 
 void CalculatorFrm::refresh() {
-    m_readout->setText(QString::fromStdString(m_calculator.display()));
+    const QString text = QString::fromStdString(m_calculator.display());
+    // A long number steps the font down so that it stays whole; past the smallest size the
+    // right-aligned readout keeps the latest digits in view.
+    QFont font = m_readout->font();
+    font.setPointSize(ReadoutPointSize);
+    // A framed label indents its text by half an "x" from the frame.
+    const auto fits = [&](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        return metrics.horizontalAdvance(text) + metrics.horizontalAdvance(QLatin1Char('x')) <=
+               m_readout->contentsRect().width();
+    };
+    while (font.pointSize() > SmallestReadoutPointSize && !fits(font))
+        font.setPointSize(font.pointSize() - 1);
+    m_readout->setFont(font);
+    m_readout->setText(text);
     m_hms->setText(QString::fromStdString(m_calculator.hmsCaption()));
 }
 

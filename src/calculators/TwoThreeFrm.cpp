@@ -24,9 +24,9 @@ constexpr int LabelWidth = 960;
 constexpr int BoxLeft = Margin + LabelWidth + 60;
 constexpr int BoxWidth = ClientWidth - Margin - BoxLeft;
 constexpr int BoxHeight = 390;
-constexpr int ButtonTop = 2100;
-constexpr int ButtonHeight = 432;
-constexpr int ButtonGap = 120;
+constexpr int ButtonTop = 2160;
+constexpr int ButtonHeight = 420;
+constexpr int ButtonGap = 60;
 constexpr int ButtonWidth = (ClientWidth - 2 * Margin - 2 * ButtonGap) / 3;
 
 } // namespace

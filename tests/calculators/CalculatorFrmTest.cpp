@@ -6,6 +6,7 @@
 #include "platform/HelpService.h"
 #include "platform/ScriptedUiServices.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +145,20 @@ TEST_F(CalculatorFrmTest, ReopeningRunsTheLoadReset) {
     EXPECT_EQ(m_window.calculator().accumulator(), 270);
     type("2+2=");
     EXPECT_EQ(readout(), "4 ");
+}
+
+TEST_F(CalculatorFrmTest, LongNumbersStayWholeInTheReadout) {
+    const auto* label = m_window.findChild<QLabel*>(QStringLiteral("Readout"));
+    for (const char* typed : {"5", "1/3=", "0-1/3=/1000=", "0-1/7=/1000000=*9="}) {
+        SCOPED_TRACE(typed);
+        type("c");
+        type(typed);
+        const QFontMetrics metrics(label->font());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width());
+    }
+    // Short texts keep the full size.
+    type("c5");
+    EXPECT_EQ(label->font().pointSize(), 12);
 }
 
 TEST_F(CalculatorFrmTest, F1OpensTheCalculatorHelp) {
