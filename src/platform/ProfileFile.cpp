@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -300,16 +301,20 @@ void ProfileDocument::classify(Line& line) const {
 }
 
 QString ProfileDocument::decode(QByteArrayView bytes) const {
-    return m_utf8 ? QString::fromUtf8(bytes) : decode1252(bytes);
+    if (!m_utf8)
+        return decode1252(bytes);
+    // QString::fromUtf8 would drop a U+FEFF that starts a value; it is text here.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }
 
-QByteArray ProfileDocument::encode(const QString& text) {
-    if (!m_utf8) {
-        if (auto bytes = encode1252(text))
-            return *bytes;
+void ProfileDocument::makeRoomFor(const QString& text) {
+    if (!m_utf8 && !encode1252(text))
         convertToUtf8();
-    }
-    return text.toUtf8();
+}
+
+QByteArray ProfileDocument::encode(const QString& text) const {
+    return m_utf8 ? text.toUtf8() : encode1252(text).value_or(QByteArray());
 }
 
 void ProfileDocument::convertToUtf8() {
@@ -372,10 +377,12 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
         return false;
     const QString cleanSection = trimName(sanitize(section));
     const QString cleanKey = trimName(sanitize(key));
-    // Encode first: a text Windows-1252 cannot hold converts the document before lines change.
+    const QString cleanValue = sanitize(value);
+    // All three in one encoding: a conversion must come before any of them is encoded.
+    makeRoomFor(cleanSection + cleanKey + cleanValue);
     const QByteArray sectionBytes = encode(cleanSection);
     const QByteArray keyBytes = encode(cleanKey);
-    const QByteArray valueBytes = encode(sanitize(value));
+    const QByteArray valueBytes = encode(cleanValue);
 
     const auto sectionLine = findSection(cleanSection);
     if (!sectionLine) {

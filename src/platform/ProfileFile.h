@@ -62,8 +62,10 @@ private:
     QByteArray m_defaultEol = "\r\n";
 
     QString decode(QByteArrayView bytes) const;
-    // Converts the whole document to UTF-8 first when Windows-1252 cannot hold the text.
-    QByteArray encode(const QString& text);
+    // Converts the whole document to UTF-8 when Windows-1252 cannot hold the text.
+    void makeRoomFor(const QString& text);
+    // In the document's encoding, which must hold the text (see makeRoomFor).
+    QByteArray encode(const QString& text) const;
     Line makeLine(QByteArray raw, QByteArray eol) const;
     void classify(Line& line) const;
     void convertToUtf8();

@@ -182,6 +182,14 @@ const WriteRow WriteRows[] = {
      B("[a]\r\nname=Caf\xE9\r\nk=\xFC \x80\r\n"), "\xC3\xBC \xE2\x82\xAC"},
     {"Cp1252ConvertedOnceToUtf8", B("[a]\r\nname=Caf\xE9\r\nk=1\r\n"), "a", "k", "\xC5\x82",
      B("[a]\r\nname=Caf\xC3\xA9\r\nk=\xC5\x82\r\n"), "\xC5\x82"},
+    // Found by fuzzing: the key was encoded in Windows-1252 before the value converted the file.
+    {"Cp1252NamesEncodedAfterConversion", B("[a]\r\nk=\xE9\r\n"), "a", "\xC3\x8D", "\xC5\x82",
+     B("[a]\r\nk=\xC3\xA9\r\n\xC3\x8D=\xC5\x82\r\n"), "\xC5\x82"},
+    // Found by fuzzing: a U+FEFF at the start of a value was dropped on reading.
+    {"ByteOrderMarkStartingAValue", B(""), "a", "k", QChar(0xFEFF) + QString("1"),
+     B("[a]\r\nk=\xEF\xBB\xBF"
+       "1\r\n"),
+     QChar(0xFEFF) + QString("1")},
     {"Cp1252SectionNameConverts", B("[\xE9]\r\n"), "\xE2\x98\x83", "k", "v",
      B("[\xC3\xA9]\r\n\r\n[\xE2\x98\x83]\r\nk=v\r\n"), "v"},
     {"NulBytesKept", B("[a]\r\nk=ab\0cd\r\n\0\r\nj=1\r\n"), "a", "j", "2",
