@@ -2,6 +2,7 @@
 #include "mainwin/AppContext.h"
 #include "mainwin/MainForm.h"
 #include "platform/Clock.h"
+#include "platform/DesktopTextEditor.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpKeyFilter.h"
 #include "platform/HtmlHelpService.h"
@@ -24,11 +25,12 @@ int main(int argc, char** argv)
     platform::HtmlHelpService help({QCoreApplication::applicationDirPath() + QStringLiteral("/help"),
                                     QStringLiteral(KALVORA_HELP_DIR)});
     const platform::SystemClock clock;
+    platform::DesktopTextEditor textEditor = platform::DesktopTextEditor::fromEnvironment();
     const QString helpFile = drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
 
     mainwin::AppContext context{ui, help, drives, clock,
                                 settings::SettingsFile(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
-                                helpFile};
+                                helpFile, textEditor};
     platform::HelpKeyFilter helpKeys(help, helpFile);
     app.installEventFilter(&helpKeys);
 

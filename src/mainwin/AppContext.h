@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
+#include "platform/TextEditor.h"
 #include "platform/UiServices.h"
 #include "settings/SettingsFile.h"
 
@@ -17,6 +18,7 @@ struct AppContext {
     const platform::Clock& clock;
     settings::SettingsFile settings;
     QString helpFile;  // DOS path of KALVORA3.HLP in the program's directory
+    platform::TextEditor& textEditor;
 };
 
 } // namespace mainwin

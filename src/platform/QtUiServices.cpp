@@ -34,14 +34,32 @@ QMessageBox::StandardButton toQtButton(MessageResult result)
     return QMessageBox::Ok;
 }
 
-// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files (*.txt);;All Files (*.*)"
+// "Text Files    (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files    (*.txt);;All Files (*.*)": each
+// description is shown as it is written; Qt reads the patterns from the parentheses at its end,
+// so they are added only when the description does not already end with them.
 QString toQtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList qtFilters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        qtFilters << parts[i].trimmed() + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString inParentheses = QLatin1Char('(') + patterns + QLatin1Char(')');
+        qtFilters << (parts[i].endsWith(inParentheses) ? parts[i] : parts[i] + QLatin1Char(' ') + inParentheses);
+    }
     return qtFilters.join(QStringLiteral(";;"));
+}
+
+// The folder the dialog starts in: the mapped directory, or its nearest existing parent when it
+// does not exist yet (a log folder that the first append creates).
+QString existingFolder(QString hostPath)
+{
+    while (!hostPath.isEmpty() && !QFileInfo(hostPath).isDir()) {
+        const QString parent = QFileInfo(hostPath).path();
+        if (parent == hostPath)
+            break;
+        hostPath = parent;
+    }
+    return hostPath;
 }
 
 } // namespace
@@ -81,10 +99,12 @@ void QtUiServices::setBusy(bool busy)
 
 std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& request, QWidget* owner)
 {
-    QString start = m_drives.toHostPath(request.initialDirectory);
+    QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
     if (!request.initialName.isEmpty())
         start += QLatin1Char('/') + request.initialName;
-    const QString chosen = QFileDialog::getSaveFileName(owner, request.title, start, toQtFilter(request.filter));
+    // An existing file is a normal answer (the log is appended to), so no overwrite question.
+    const QString chosen = QFileDialog::getSaveFileName(owner, request.title, start, toQtFilter(request.filter),
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return std::nullopt;
     const QFileInfo info(chosen);

@@ -8,6 +8,7 @@
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
 #include "platform/ScriptedUiServices.h"
+#include "platform/TextEditor.h"
 #include "support/TempDriveRoot.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@ protected:
     platform::ScriptedUiServices ui;
     platform::RecordingHelpService help;
     platform::FixedClock clock{QDate(1995, 12, 20)};
+    platform::RecordingTextEditor textEditor;
     QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
     std::unique_ptr<mainwin::AppContext> context;
     std::unique_ptr<mainwin::MainForm> form;
@@ -34,7 +36,8 @@ protected:
     void start()
     {
         context = std::make_unique<mainwin::AppContext>(mainwin::AppContext{
-            ui, help, drives, clock, settings::SettingsFile(iniPath), QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP")});
+            ui, help, drives, clock, settings::SettingsFile(iniPath), QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"),
+            textEditor});
         form = std::make_unique<mainwin::MainForm>(*context);
         form->show();
     }

@@ -1,0 +1,94 @@
+#include "runlog/LogChoiceFrm.h"
+
+#include "platform/HelpKeyFilter.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace runlog {
+namespace {
+
+struct ColumnBox {
+    const char* name;
+    const char* caption;
+};
+
+// In the order of the log's columns.
+const std::array<ColumnBox, settings::LogColumnCount> ColumnBoxes = {{
+    {"WrtDateCheck", "Write Date To File"},
+    {"wrtTimeCheck", "Write Time to File"},
+    {"wrtDistKmCheck", "Write Distance in km to File"},
+    {"wrtPaceKmCheck", "Write Pace in  min/km to File"},
+    {"wrtSpeedKmCheck", "Write Speed in  km/hour to File"},
+    {"wrtDistMiCheck", "Write Distance in miles to File"},
+    {"wrtPaceMiCheck", "Write Pace in mins/mile to File"},
+    {"wrtSpeedMiCheck", "Write Speed in miles/hour to File"},
+    {"wrtCommentCheck", "Write Comment String to File"},
+}};
+
+// Layout in twips: the boxes in a column, the two buttons side by side below them.
+constexpr int ClientWidth = 3588;
+constexpr int ClientHeight = 3720;
+constexpr int Margin = 120;
+constexpr int BoxStep = 315;
+constexpr int BoxHeight = 300;
+constexpr int ButtonTop = 3120;
+constexpr int ButtonHeight = 420;
+constexpr int ButtonWidth = (ClientWidth - 3 * Margin) / 2;
+
+QPushButton* addButton(QDialog* dialog, const char* name, const QString& caption, int left) {
+    auto* button = new QPushButton(caption, dialog);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    platform::setGeometryTwips(button, left, ButtonTop, ButtonWidth, ButtonHeight);
+    return button;
+}
+
+} // namespace
+
+LogChoiceFrm::LogChoiceFrm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("logChoiceFrm"));
+    setWindowTitle(QStringLiteral("Information Written to Run Log"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    platform::resizeTwips(this, ClientWidth, ClientHeight);
+    platform::setHelpContext(this, HelpContext);
+
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        const QString caption = QString::fromLatin1(ColumnBoxes[i].caption);
+        auto* box = new QCheckBox(caption, this);
+        box->setObjectName(QString::fromLatin1(ColumnBoxes[i].name));
+        box->setAccessibleName(caption);
+        platform::setGeometryTwips(box, Margin, Margin + int(i) * BoxStep, ClientWidth - 2 * Margin,
+                                   BoxHeight);
+        // Greyed is a state the settings can hold, not one a click leads to.
+        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+        m_boxes[i] = box;
+    }
+    QPushButton* save = addButton(this, "Command1", QStringLiteral("Save Settings"), Margin);
+    QPushButton* quit = addButton(this, "Command2", QStringLiteral("Quit"), 2 * Margin + ButtonWidth);
+    connect(save, &QPushButton::clicked, this, &LogChoiceFrm::saveSettingsClicked);
+    connect(quit, &QPushButton::clicked, this, &LogChoiceFrm::hide);
+}
+
+void LogChoiceFrm::setFlags(const Flags& flags) {
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        const Qt::CheckState state = flags[i] == 1   ? Qt::Checked
+                                     : flags[i] == 2 ? Qt::PartiallyChecked
+                                                     : Qt::Unchecked;
+        m_boxes[i]->setTristate(state == Qt::PartiallyChecked);
+        m_boxes[i]->setCheckState(state);
+    }
+}
+
+LogChoiceFrm::Flags LogChoiceFrm::flags() const {
+    Flags flags{};
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        const Qt::CheckState state = m_boxes[i]->checkState();
+        flags[i] = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+    }
+    return flags;
+}
+
+} // namespace runlog

@@ -1,0 +1,17 @@
+#pragma once
+// Appending to a text file so that a failure leaves no trace: either all the bytes land after
+// the file's earlier content, or the file keeps its old length.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace runlog {
+
+// Creates the file and any missing folder on its way; writes the bytes in one append and
+// checks the new length. Empty on success, else the reason (no path in it: callers name the
+// file the way the user knows it).
+std::optional<QString> AppendToFile(const QString& hostPath, const QByteArray& bytes);
+
+} // namespace runlog

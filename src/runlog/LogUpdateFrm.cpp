@@ -1,0 +1,70 @@
+#include "runlog/LogUpdateFrm.h"
+
+#include "platform/HelpKeyFilter.h"
+#include "platform/Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace runlog {
+namespace {
+
+// Layout in twips: the label over the path box across the window, three buttons below.
+constexpr int ClientWidth = 5376;
+constexpr int ClientHeight = 1500;
+constexpr int Margin = 120;
+constexpr int ButtonTop = 900;
+constexpr int ButtonHeight = 420;
+constexpr int ButtonGap = 120;
+constexpr int ButtonWidth = (ClientWidth - 2 * Margin - 2 * ButtonGap) / 3;
+
+QPushButton* addButton(QDialog* dialog, const char* name, const QString& caption, int column) {
+    auto* button = new QPushButton(caption, dialog);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    platform::setGeometryTwips(button, Margin + column * (ButtonWidth + ButtonGap), ButtonTop, ButtonWidth,
+                               ButtonHeight);
+    return button;
+}
+
+} // namespace
+
+LogUpdateFrm::LogUpdateFrm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("logUpdateFrm"));
+    setWindowTitle(QStringLiteral("Update Log File"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twips(this, ClientWidth), platform::twips(this, ClientHeight));
+    platform::setHelpContext(this, HelpContext);
+
+    auto* label = new QLabel(QStringLiteral("Present Log File:"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    platform::setGeometryTwips(label, Margin, 120, ClientWidth - 2 * Margin, 255);
+
+    // Shows the path only: what is typed here is never read, so typing is not offered.
+    m_logStr = new QLineEdit(this);
+    m_logStr->setObjectName(QStringLiteral("LogStr"));
+    m_logStr->setReadOnly(true);
+    m_logStr->setAccessibleName(QStringLiteral("Present Log File"));
+    label->setBuddy(m_logStr);
+    QPalette yellow = m_logStr->palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 0));
+    yellow.setColor(QPalette::Text, Qt::black);
+    m_logStr->setPalette(yellow);
+    platform::setGeometryTwips(m_logStr, Margin, 405, ClientWidth - 2 * Margin, 345);
+
+    QPushButton* saveRun = addButton(this, "Command2", QStringLiteral("Save Run to File"), 0);
+    QPushButton* change = addButton(this, "Command1", QStringLiteral("Change Log File"), 1);
+    QPushButton* quit = addButton(this, "Command3", QStringLiteral("Quit"), 2);
+    connect(saveRun, &QPushButton::clicked, this, &LogUpdateFrm::saveRunClicked);
+    connect(change, &QPushButton::clicked, this, &LogUpdateFrm::changeLogFileClicked);
+    connect(quit, &QPushButton::clicked, this, &LogUpdateFrm::hide);
+}
+
+void LogUpdateFrm::showLogPath(const QString& shownPath) {
+    m_logStr->setText(shownPath);
+    m_logStr->setCursorPosition(0);
+}
+
+} // namespace runlog
