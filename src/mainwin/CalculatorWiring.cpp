@@ -1,9 +1,19 @@
 #include "mainwin/WindowWiring.h"
 
+#include "calculators/CalculatorFrm.h"
+#include "calculators/TwoThreeFrm.h"
 #include "mainwin/MainForm.h"
 
 namespace mainwin {
 
-void wireCalculators(MainForm&) {}
+// Both windows are made once and kept: "Quit" hides them, and the next opening shows them again.
+void wireCalculators(MainForm& mainForm)
+{
+    AppContext& context = mainForm.context();
+    auto* calculator = new calculators::CalculatorFrm(context.ui, context.help, context.helpFile, &mainForm);
+    auto* twoOfThree = new calculators::TwoThreeFrm(context.ui, context.help, context.helpFile, &mainForm);
+    mainForm.setMenuHandler(QStringLiteral("MnuCalculator"), [calculator] { calculator->exec(); });
+    mainForm.setMenuHandler(QStringLiteral("MnuTwoOfThree"), [twoOfThree] { twoOfThree->exec(); });
+}
 
 } // namespace mainwin
