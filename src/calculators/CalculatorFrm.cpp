@@ -37,29 +37,28 @@ struct GridPlace {
     int row; // row 4 holds the wide conversion keys, one per column
 };
 
+// clang-format off
 constexpr GridPlace Places[] = {
-    {CalculatorKey::Number7, 0, 0},     {CalculatorKey::Number8, 1, 0},   {CalculatorKey::Number9, 2, 0},
-    {CalculatorKey::Divide, 3, 0},      {CalculatorKey::Cancel, 4, 0},    {CalculatorKey::Number4, 0, 1},
-    {CalculatorKey::Number5, 1, 1},     {CalculatorKey::Number6, 2, 1},   {CalculatorKey::Times, 3, 1},
-    {CalculatorKey::CancelEntry, 4, 1}, {CalculatorKey::Number1, 0, 2},   {CalculatorKey::Number2, 1, 2},
-    {CalculatorKey::Number3, 2, 2},     {CalculatorKey::Minus, 3, 2},     {CalculatorKey::Percent, 4, 2},
-    {CalculatorKey::Number0, 0, 3},     {CalculatorKey::Colon, 1, 3},     {CalculatorKey::Point, 2, 3},
-    {CalculatorKey::Plus, 3, 3},        {CalculatorKey::Equals, 4, 3},    {CalculatorKey::Hms, 0, 4},
-    {CalculatorKey::MilesToKm, 1, 4},   {CalculatorKey::KmToMiles, 2, 4},
+    {CalculatorKey::Number7, 0, 0}, {CalculatorKey::Number8, 1, 0}, {CalculatorKey::Number9, 2, 0},
+    {CalculatorKey::Divide, 3, 0},  {CalculatorKey::Cancel, 4, 0},
+    {CalculatorKey::Number4, 0, 1}, {CalculatorKey::Number5, 1, 1}, {CalculatorKey::Number6, 2, 1},
+    {CalculatorKey::Times, 3, 1},   {CalculatorKey::CancelEntry, 4, 1},
+    {CalculatorKey::Number1, 0, 2}, {CalculatorKey::Number2, 1, 2}, {CalculatorKey::Number3, 2, 2},
+    {CalculatorKey::Minus, 3, 2},   {CalculatorKey::Percent, 4, 2},
+    {CalculatorKey::Number0, 0, 3}, {CalculatorKey::Colon, 1, 3},   {CalculatorKey::Point, 2, 3},
+    {CalculatorKey::Plus, 3, 3},    {CalculatorKey::Equals, 4, 3},
+    {CalculatorKey::Hms, 0, 4},     {CalculatorKey::MilesToKm, 1, 4}, {CalculatorKey::KmToMiles, 2, 4},
 };
+// clang-format on
 
-void placeKey(QPushButton* button, CalculatorKey key) {
-    for (const GridPlace& place : Places) {
-        if (place.key != key)
-            continue;
-        const int top = KeysTop + place.row * (KeyHeight + RowGap);
-        if (place.row == 4)
-            platform::setGeometryTwips(button, Margin + place.column * (WideKeyWidth + ColumnGap), top,
-                                       WideKeyWidth, KeyHeight);
-        else
-            platform::setGeometryTwips(button, Margin + place.column * (KeyWidth + ColumnGap), top, KeyWidth,
-                                       KeyHeight);
-    }
+void place(QPushButton* button, const GridPlace& place) {
+    const int top = KeysTop + place.row * (KeyHeight + RowGap);
+    if (place.row == 4)
+        platform::setGeometryTwips(button, Margin + place.column * (WideKeyWidth + ColumnGap), top,
+                                   WideKeyWidth, KeyHeight);
+    else
+        platform::setGeometryTwips(button, Margin + place.column * (KeyWidth + ColumnGap), top, KeyWidth,
+                                   KeyHeight);
 }
 
 // What a screen reader says for the keys whose caption is a sign.
@@ -120,15 +119,13 @@ CalculatorFrm::CalculatorFrm(platform::UiServices& ui, platform::HelpService&, Q
     m_readout->setPalette(palette);
     platform::setGeometryTwips(m_readout, Margin, Margin, ClientWidth - 2 * Margin, ReadoutHeight);
 
-    for (std::size_t i = 0; i < NumberKeys.size(); ++i)
-        addKey(NumberKeys[i], QStringLiteral("Number%1").arg(i), spokenName(NumberKeys[i]));
-    for (std::size_t i = 0; i < OperatorKeys.size(); ++i)
-        addKey(OperatorKeys[i], QStringLiteral("Operator%1").arg(i), spokenName(OperatorKeys[i]));
-    m_hms = addKey(CalculatorKey::Hms, QStringLiteral("HMS"), spokenName(CalculatorKey::Hms));
-    addKey(CalculatorKey::MilesToKm, QStringLiteral("mi2km"), spokenName(CalculatorKey::MilesToKm));
-    addKey(CalculatorKey::KmToMiles, QStringLiteral("km2mi"), spokenName(CalculatorKey::KmToMiles));
-    addKey(CalculatorKey::Cancel, QStringLiteral("Cancel"), spokenName(CalculatorKey::Cancel));
-    addKey(CalculatorKey::CancelEntry, QStringLiteral("CancelEntry"), spokenName(CalculatorKey::CancelEntry));
+    // Made in reading order, which is also the tab order.
+    for (const GridPlace& gridPlace : Places) {
+        QPushButton* button = addKey(gridPlace.key);
+        place(button, gridPlace);
+        if (gridPlace.key == CalculatorKey::Hms)
+            m_hms = button;
+    }
 
     // Typed keys reach the calculator first, whichever key has the focus.
     installEventFilter(this);
@@ -137,12 +134,31 @@ CalculatorFrm::CalculatorFrm(platform::UiServices& ui, platform::HelpService&, Q
     refresh();
 }
 
-QPushButton* CalculatorFrm::addKey(CalculatorKey key, const QString& objectName,
-                                   const QString& accessibleName) {
+QString CalculatorFrm::controlName(CalculatorKey key) {
+    for (std::size_t i = 0; i < NumberKeys.size(); ++i)
+        if (NumberKeys[i] == key)
+            return QStringLiteral("Number%1").arg(i);
+    for (std::size_t i = 0; i < OperatorKeys.size(); ++i)
+        if (OperatorKeys[i] == key)
+            return QStringLiteral("Operator%1").arg(i);
+    switch (key) {
+    case CalculatorKey::Hms:
+        return QStringLiteral("HMS");
+    case CalculatorKey::MilesToKm:
+        return QStringLiteral("mi2km");
+    case CalculatorKey::KmToMiles:
+        return QStringLiteral("km2mi");
+    case CalculatorKey::Cancel:
+        return QStringLiteral("Cancel");
+    default:
+        return QStringLiteral("CancelEntry");
+    }
+}
+
+QPushButton* CalculatorFrm::addKey(CalculatorKey key) {
     auto* button = new QPushButton(QString::fromStdString(keyCaption(key)), this);
-    button->setObjectName(objectName);
-    button->setAccessibleName(accessibleName);
-    placeKey(button, key);
+    button->setObjectName(controlName(key));
+    button->setAccessibleName(spokenName(key));
     connect(button, &QPushButton::clicked, this, [this, key] { press(key); });
     return button;
 }

@@ -28,13 +28,16 @@ public:
                   QWidget* parent = nullptr);
 
     const TimeCalculator& calculator() const { return m_calculator; }
+    // The objectName of a key's button: "Number0" ... "Number11" (10 is ":", 11 is "."),
+    // "Operator0" ... "Operator5", "HMS", "mi2km", "km2mi", "Cancel", "CancelEntry".
+    static QString controlName(CalculatorKey key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* addKey(CalculatorKey key, const QString& objectName, const QString& accessibleName);
+    QPushButton* addKey(CalculatorKey key);
     void press(CalculatorKey key);
     void refresh();
 

@@ -11,31 +11,14 @@
 
 namespace calculators {
 
+// clang-format off
 enum class CalculatorKey {
-    Number0,
-    Number1,
-    Number2,
-    Number3,
-    Number4,
-    Number5,
-    Number6,
-    Number7,
-    Number8,
-    Number9,
-    Colon,
-    Point,
-    Divide,
-    Plus,
-    Times,
-    Minus,
-    Equals,
-    Percent,
-    Hms,
-    MilesToKm,
-    KmToMiles,
-    Cancel,
-    CancelEntry,
+    Number0, Number1, Number2, Number3, Number4, Number5, Number6, Number7, Number8, Number9,
+    Colon, Point,
+    Divide, Plus, Times, Minus, Equals, Percent,
+    Hms, MilesToKm, KmToMiles, Cancel, CancelEntry,
 };
+// clang-format on
 
 // The number keys in the order of the window's `Number` array (element 10 is ":", 11 is ".").
 inline constexpr std::array<CalculatorKey, 12> NumberKeys = {

@@ -20,28 +20,6 @@ using calculators::CalculatorKey;
 
 const QString HelpFile = QStringLiteral("C:\\KALVORA\\KALVORA3.HLP");
 
-// The window's button for a key, found by its objectName as the main program's tests do.
-QString buttonName(CalculatorKey key) {
-    for (std::size_t i = 0; i < calculators::NumberKeys.size(); ++i)
-        if (calculators::NumberKeys[i] == key)
-            return QStringLiteral("Number%1").arg(i);
-    for (std::size_t i = 0; i < calculators::OperatorKeys.size(); ++i)
-        if (calculators::OperatorKeys[i] == key)
-            return QStringLiteral("Operator%1").arg(i);
-    switch (key) {
-    case CalculatorKey::Hms:
-        return QStringLiteral("HMS");
-    case CalculatorKey::MilesToKm:
-        return QStringLiteral("mi2km");
-    case CalculatorKey::KmToMiles:
-        return QStringLiteral("km2mi");
-    case CalculatorKey::Cancel:
-        return QStringLiteral("Cancel");
-    default:
-        return QStringLiteral("CancelEntry");
-    }
-}
-
 class CalculatorFrmTest : public ::testing::Test {
 protected:
     void SetUp() override { m_window.show(); }
@@ -56,7 +34,7 @@ protected:
     void type(const char* text) { QTest::keyClicks(button("Number7"), text); }
     void click(const std::string& keys) {
         for (const CalculatorKey key : calculatortest::parseKeys(keys))
-            QTest::mouseClick(button(buttonName(key)), Qt::LeftButton);
+            QTest::mouseClick(button(CalculatorFrm::controlName(key)), Qt::LeftButton);
     }
 
     platform::ScriptedUiServices m_ui;
@@ -174,7 +152,7 @@ TEST_F(CalculatorFrmTest, F1OpensTheCalculatorHelp) {
 
 TEST_F(CalculatorFrmTest, EveryKeyIsNamedForScreenReaders) {
     for (int key = int(CalculatorKey::Number0); key <= int(CalculatorKey::CancelEntry); ++key) {
-        QPushButton* found = button(buttonName(CalculatorKey(key)));
+        QPushButton* found = button(CalculatorFrm::controlName(CalculatorKey(key)));
         ASSERT_NE(found, nullptr);
         EXPECT_FALSE(found->accessibleName().isEmpty()) << found->objectName().toStdString();
     }
