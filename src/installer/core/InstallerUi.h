@@ -70,7 +70,8 @@ public:
                                   QString* sourceDirectory = nullptr) = 0;
 
     // A plain failure: the platform message box with the stop icon and, unless told otherwise,
-    // the title 406 "Install Error".
+    // the title 406 "Install Error". An owner that does not exist at the moment (the status
+    // dialog before Install) means no owner; the same holds for the message dialog.
     virtual void showErrorBox(const QString& text, DialogOwner owner, const QString& title = {}) = 0;
 
     virtual void beep(BeepKind kind) = 0;
@@ -87,8 +88,8 @@ public:
     virtual bool createStatusDialog() = 0;
     virtual void setStatusTitle(const QString& title) = 0;
     virtual void setStatusText(StatusLine line, const QString& text) = 0;
-    // Draws the percentage bar; only when the whole percent changed unless forced. Returns the
-    // continue flag's value (0 when nothing could be drawn on).
+    // Draws the percentage bar; only when the whole percent changed unless forced. Returns 0
+    // when there was nothing to draw on, else 1; callers may ignore it.
     virtual int drawProgressBar(std::uint32_t done, std::uint32_t total, bool force) = 0;
     virtual void destroyStatusDialog() = 0;
 

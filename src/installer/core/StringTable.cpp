@@ -46,6 +46,9 @@ constexpr Entry kStrings[] = {
     {427, "String exceeds maximum length.\n\n\r%s"},
     {428, "This program requires\n\n\rMS DOS 3.3 and MS Windows 3.10\n\n\ror higher to run"},
     {429, "Unable to get or set file attributes."},
+    // Not one of the old program's texts: the host refuses some characters that DOS paths
+    // could hold, and the user must learn which one.
+    {430, "Path contains a character that cannot be used in a directory name: %s\n\n\r%s"},
     {501, "7-bit ASCII"},
     {502, "Windows, Japan (Shift - JIS X-0208)"},
     {503, "Windows, Korea (Shift - KSC 5601)"},

@@ -2,6 +2,9 @@
 
 #include "installer/script/InstallScript.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace installer {
 
 bool optionMaskSelects(QStringView value, QStringView optionString) {
@@ -77,6 +80,23 @@ QString tokenText(QChar letter, const TokenValues& tokens) {
 }
 
 } // namespace
+
+qint32 decimalNumber(QStringView text) {
+    qsizetype pos = 0;
+    while (pos < text.size() && (text[pos] == QLatin1Char(' ') ||
+                                 (text[pos] >= QLatin1Char('\t') && text[pos] <= QLatin1Char('\r'))))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == QLatin1Char('+') || text[pos] == QLatin1Char('-')))
+        negative = text[pos++] == QLatin1Char('-');
+    qint64 value = 0;
+    for (; pos < text.size() && text[pos] >= QLatin1Char('0') && text[pos] <= QLatin1Char('9'); ++pos)
+        value = std::min<qint64>(value * 10 + (text[pos].unicode() - '0'), qint64(1) << 32);
+    if (negative)
+        value = -value;
+    return qint32(
+        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
 
 std::optional<QString> expandTokenText(QStringView value, const TokenValues& tokens) {
     QString result;

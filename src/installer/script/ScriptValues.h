@@ -41,4 +41,9 @@ struct TokenValues {
 // text is not scanned again. Empty when the result would pass 400 characters.
 std::optional<QString> expandTokenText(QStringView value, const TokenValues& tokens);
 
+// A field read as a decimal number the way the old run-time library did: leading white space,
+// an optional sign, then digits up to the first other character; no digits give 0. Values
+// past the 32-bit range are held at its ends.
+qint32 decimalNumber(QStringView text);
+
 } // namespace installer

@@ -1,0 +1,16 @@
+#pragma once
+// The counters the copy process and the progress display share: totals are set by the
+// disk-space computation at Install, the running figures by the copy itself.
+
+#include <cstdint>
+
+namespace installer {
+
+struct CopyCounters {
+    std::uint32_t fileTotal = 0;
+    std::uint32_t byteTotal = 0;
+    std::uint32_t fileNumber = 0;
+    std::uint32_t bytesCopied = 0;
+};
+
+} // namespace installer

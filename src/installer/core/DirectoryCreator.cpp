@@ -1,0 +1,62 @@
+#include "installer/core/DirectoryCreator.h"
+
+#include "installer/core/FormatText.h"
+#include "installer/core/StringTable.h"
+#include "platform/DriveMap.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace installer {
+
+DirectoryCreator::DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag,
+                                   bool debugMode)
+    : m_drives(drives), m_ui(ui), m_flag(flag), m_debugMode(debugMode) {}
+
+bool DirectoryCreator::exists(const QString& dosPath) const {
+    const QString host = m_drives.toHostPath(dosPath);
+    return !host.isEmpty() && QFileInfo(host).isDir();
+}
+
+bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
+    // Host names need no OEM conversion: they are kept in Unicode.
+    QString dir = path;
+    if (dir.endsWith(QLatin1Char('\\')))
+        dir.chop(1);
+    if (dir.size() < 3)
+        return m_flag.isSet();
+    if (!exists(dir)) {
+        if (ask == AskFirst::Yes &&
+            m_ui.showMessageDialog(formatMessage(632, {dir}), text(602), MessageStyle::YesNo, 1200,
+                                   DialogOwner::MainWindow) != ResultYes)
+            return false;
+        // Every level below the root, shortest first: the prefixes ending before a backslash
+        // at position 3 or later, then the whole path.
+        QStringList levels;
+        for (qsizetype i = 3; i < dir.size(); ++i) {
+            if (dir[i] == QLatin1Char('\\'))
+                levels.append(dir.left(i));
+        }
+        levels.append(dir);
+        qsizetype first = levels.size() - 1;
+        while (first > 0 && !exists(levels[first - 1]))
+            --first;
+        for (qsizetype i = first; i < levels.size() && !m_debugMode; ++i) {
+            const QString host = m_drives.toHostPath(levels[i]);
+            if (host.isEmpty() || !QDir().mkdir(host))
+                break;
+        }
+    }
+    if (exists(dir)) {
+        m_drives.setCurrentDrive(dir[0].toUpper());
+        m_drives.setCurrentDirectory(dir[0].toUpper(), dir.mid(2));
+        return m_flag.isSet();
+    }
+    if (m_debugMode)
+        return m_flag.isSet();
+    m_ui.showErrorBox(formatMessage(423, {dir}), DialogOwner::MainWindow);
+    return false;
+}
+
+} // namespace installer

@@ -1,0 +1,36 @@
+#pragma once
+// Makes sure an installation directory exists, asking first when told to, and makes it the
+// current directory of its drive. The copy engine uses it for every destination directory.
+
+#include "installer/core/InstallerUi.h"
+#include "installer/script/ContinueFlag.h"
+
+#include <QString>
+
+namespace platform {
+class DriveMap;
+}
+
+namespace installer {
+
+enum class AskFirst { Yes, No };
+
+class DirectoryCreator {
+public:
+    // In debug mode nothing is created and the directory counts as made.
+    DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag, bool debugMode);
+
+    // Success is the continue flag's value. Fails when the user declines to create it (632,
+    // with ask) or a level cannot be created or entered (423).
+    bool EnsureDirectory(const QString& path, AskFirst ask);
+
+private:
+    bool exists(const QString& dosPath) const;
+
+    platform::DriveMap& m_drives;
+    InstallerUi& m_ui;
+    const ContinueFlag& m_flag;
+    bool m_debugMode;
+};
+
+} // namespace installer

@@ -1,0 +1,56 @@
+#include "installer/core/DiskSpace.h"
+
+#include "installer/core/FormatText.h"
+#include "installer/script/ScriptConventions.h"
+#include "installer/script/ScriptValues.h"
+#include "platform/DriveMap.h"
+#include "platform/FreeSpaceService.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace installer {
+
+DiskSpace::DiskSpace(const ScriptConventions& script, CopyCounters& counters,
+                     const platform::DriveMap& drives, platform::FreeSpaceService& freeSpace, InstallerUi& ui)
+    : m_script(script), m_counters(counters), m_drives(drives), m_freeSpace(freeSpace), m_ui(ui) {}
+
+std::int64_t DiskSpace::ComputeRequiredSpace(QChar drive) {
+    const QString section = QStringLiteral("FileCopy");
+    m_counters.byteTotal = 0;
+    m_counters.fileTotal = 0;
+    std::int64_t driveSum = 0;
+    const QChar letter = drive.toUpper();
+    for (int i = 1; i <= MaxNumberedEntries; ++i) {
+        QString value = m_script.script().readString(section, QString::number(i));
+        if (value.isEmpty())
+            break;
+        if (!m_script.OptionMaskPasses(value))
+            continue;
+        // A failed expansion or split has been reported; the entry counts with what it got.
+        m_script.ExpandTokens(value);
+        QStringList fields;
+        m_script.SplitArguments(3, value, fields);
+        const qint32 size = decimalNumber(fields[0]);
+        m_counters.byteTotal += std::uint32_t(size);
+        if (!fields[2].isEmpty() && fields[2][0].toUpper() == letter)
+            driveSum += size;
+        ++m_counters.fileTotal;
+    }
+    return decimalNumber(m_script.script().readString(section, QStringLiteral("ExtraBytes"))) + driveSum;
+}
+
+std::int64_t DiskSpace::DriveFreeSpace(DialogOwner owner, QChar drive) {
+    const std::optional<platform::Drive> mapped = m_drives.drive(drive.toUpper());
+    const std::optional<std::uint64_t> free =
+        mapped ? m_freeSpace.freeBytes(mapped->hostRoot) : std::optional<std::uint64_t>();
+    if (!free) {
+        const QString destination = m_script.state().destinationDirectory;
+        m_ui.showErrorBox(formatMessage(413, {destination.left(1)}), owner);
+        return UnknownFreeSpace;
+    }
+    return std::int64_t(std::min<std::uint64_t>(*free, std::uint64_t(INT64_MAX)));
+}
+
+} // namespace installer

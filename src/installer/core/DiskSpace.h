@@ -1,0 +1,51 @@
+#pragma once
+// How much room the selected files need on a drive and how much it has free. The need comes
+// from the sizes the copy entries declare plus [FileCopy] ExtraBytes; nothing is measured on
+// the source files. Sums are kept in 64 bits, so large sizes cannot wrap.
+
+#include "installer/core/CopyCounters.h"
+#include "installer/core/InstallerUi.h"
+
+#include <QChar>
+
+#include <cstdint>
+
+namespace platform {
+class DriveMap;
+class FreeSpaceService;
+} // namespace platform
+
+namespace installer {
+
+class ScriptConventions;
+
+// What a drive counts as having free when the host cannot tell: no shortage is ever found.
+constexpr std::int64_t UnknownFreeSpace = 2147483647;
+
+// Bytes as whole kilobytes, truncating toward zero: the figures shown and compared.
+constexpr std::int64_t kilobytes(std::int64_t bytes) {
+    return bytes / 1024;
+}
+
+class DiskSpace {
+public:
+    DiskSpace(const ScriptConventions& script, CopyCounters& counters, const platform::DriveMap& drives,
+              platform::FreeSpaceService& freeSpace, InstallerUi& ui);
+
+    // The bytes the selected entries need on the drive (their destination directory starts
+    // with its letter, in either case) plus ExtraBytes. Sets the byte and file totals of all
+    // selected entries, whatever their drive.
+    std::int64_t ComputeRequiredSpace(QChar drive);
+    // Free bytes of the drive ("A" is the first); when the host cannot tell, message 413 (with
+    // the first letter of the destination last taken) and UnknownFreeSpace.
+    std::int64_t DriveFreeSpace(DialogOwner owner, QChar drive);
+
+private:
+    const ScriptConventions& m_script;
+    CopyCounters& m_counters;
+    const platform::DriveMap& m_drives;
+    platform::FreeSpaceService& m_freeSpace;
+    InstallerUi& m_ui;
+};
+
+} // namespace installer

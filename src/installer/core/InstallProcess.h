@@ -1,0 +1,20 @@
+#pragma once
+// One step the install flow runs behind the status dialog: the copy, registration,
+// initialization and shell processes, and the ending of a completed installation. Each does
+// nothing when the continue flag is 0 on entry, reports its own failures and clears the flag.
+
+namespace installer {
+
+class InstallProcess {
+public:
+    virtual ~InstallProcess() = default;
+    virtual void run() = 0;
+};
+
+// A process whose work has not been built yet: it leaves everything as it is.
+class PendingProcess : public InstallProcess {
+public:
+    void run() override {}
+};
+
+} // namespace installer

@@ -1,0 +1,20 @@
+#include "installer/core/InstallerSession.h"
+
+namespace installer {
+
+InstallerSession::InstallerSession(InstallerEnvironment& environment, platform::DriveMap& drives,
+                                   platform::FreeSpaceService& freeSpace, InstallerUi& ui, Waiting waiting)
+    : m_environment(environment), m_script(environment.scriptCopy), m_lengthMessage(ui),
+      m_conventions(m_script, environment.state, m_lengthMessage),
+      m_diskSpace(m_conventions, m_counters, drives, freeSpace, ui),
+      m_directories(drives, ui, environment.state.continueFlag, environment.debugMode),
+      m_pump(environment.state.continueFlag, waiting), m_completion(ui),
+      m_flow(environment, m_diskSpace, m_directories, ui,
+             InstallProcesses{m_copy, m_registration, m_initialization, m_shell, m_completion}) {}
+
+MainWindowSettings InstallerSession::createMainWindow() {
+    m_environment.state.continueFlag.set();
+    return MainWindowSettings::read(m_conventions);
+}
+
+} // namespace installer

@@ -1,0 +1,62 @@
+#pragma once
+// Everything an installation needs once start-up has succeeded, built in the right order and
+// kept together for the program's run: the script and its conventions, the copy counters, the
+// disk-space accounting, the directory maker, the message pump, the processes and the flow.
+// The main window (or the unattended run) drives the flow through it.
+
+#include "installer/core/CopyCounters.h"
+#include "installer/core/DirectoryCreator.h"
+#include "installer/core/DiskSpace.h"
+#include "installer/core/InstallFlow.h"
+#include "installer/core/InstallProcess.h"
+#include "installer/core/InstallerEnvironment.h"
+#include "installer/core/InstallerUi.h"
+#include "installer/core/LengthMessage.h"
+#include "installer/core/MainWindowSettings.h"
+#include "installer/core/MessagePump.h"
+#include "installer/script/InstallScript.h"
+#include "installer/script/ScriptConventions.h"
+
+namespace platform {
+class DriveMap;
+class FreeSpaceService;
+} // namespace platform
+
+namespace installer {
+
+class InstallerSession {
+public:
+    InstallerSession(InstallerEnvironment& environment, platform::DriveMap& drives,
+                     platform::FreeSpaceService& freeSpace, InstallerUi& ui, Waiting waiting);
+    InstallerSession(const InstallerSession&) = delete;
+    InstallerSession& operator=(const InstallerSession&) = delete;
+
+    // The main window's creation: sets the continue flag and reads [MainWindow].
+    MainWindowSettings createMainWindow();
+
+    InstallerEnvironment& environment() { return m_environment; }
+    const ScriptConventions& conventions() const { return m_conventions; }
+    CopyCounters& counters() { return m_counters; }
+    DiskSpace& diskSpace() { return m_diskSpace; }
+    DirectoryCreator& directories() { return m_directories; }
+    MessagePump& pump() { return m_pump; }
+    InstallFlow& flow() { return m_flow; }
+
+private:
+    InstallerEnvironment& m_environment;
+    InstallScript m_script;
+    LengthMessage m_lengthMessage;
+    ScriptConventions m_conventions;
+    CopyCounters m_counters;
+    DiskSpace m_diskSpace;
+    DirectoryCreator m_directories;
+    MessagePump m_pump;
+    PendingProcess m_copy;
+    PendingProcess m_registration;
+    PendingProcess m_initialization;
+    PendingProcess m_shell;
+    CompletionNotice m_completion;
+    InstallFlow m_flow;
+};
+
+} // namespace installer

@@ -1,0 +1,11 @@
+#include "installer/core/LengthMessage.h"
+
+#include "installer/core/FormatText.h"
+
+namespace installer {
+
+void LengthMessage::valueTooLong(const QString& value) {
+    m_ui.showErrorBox(formatMessage(427, {value}), DialogOwner::StatusDialog);
+}
+
+} // namespace installer

@@ -1,0 +1,110 @@
+#include "installer/core/SilentInstallerUi.h"
+
+#include "installer/core/StringTable.h"
+
+namespace installer {
+
+namespace {
+
+// One line of text: the table's "\n\r" breaks (and lone CR or LF) shown as " / " is hard to
+// read back, so each break becomes a line of its own, indented under the title.
+QString logLines(const QString& title, const QString& text) {
+    QString body = text;
+    body.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    body.replace(QLatin1Char('\n'), QStringLiteral("\n    "));
+    return title + QStringLiteral(": ") + body;
+}
+
+QString buttonName(int result) {
+    static const int ids[] = {0, 903, 904, 910, 911, 912, 905, 906};
+    if (result <= 0 || result > 7)
+        return QStringLiteral("(closed)");
+    return text(ids[result]).remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+int defaultButton(unsigned style) {
+    static const int sets[5][3] = {{ResultOk, 0, 0},
+                                   {ResultOk, ResultCancel, 0},
+                                   {ResultAbort, ResultRetry, ResultIgnore},
+                                   {ResultYes, ResultNo, ResultCancel},
+                                   {ResultYes, ResultNo, 0}};
+    const unsigned set = style & MessageStyle::ButtonSetMask;
+    if (set > MessageStyle::YesNo)
+        return ResultOk;
+    const bool second = (style & MessageStyle::SecondDefault) != 0 && set >= MessageStyle::OkCancel;
+    return sets[set][second ? 1 : 0];
+}
+
+SilentInstallerUi::SilentInstallerUi(std::function<void(const QString&)> write) : m_write(std::move(write)) {}
+
+int SilentInstallerUi::showMessageDialog(const QString& text, const QString& title, unsigned style,
+                                         std::uint32_t helpContext, DialogOwner, QString* sourceDirectory) {
+    int result = defaultButton(style);
+    if (!m_answers.empty()) {
+        result = m_answers.front();
+        m_answers.pop_front();
+    }
+    // The dialog shows the source with a trailing backslash and stores it back without one.
+    if ((style & MessageStyle::SourceField) && sourceDirectory) {
+        if (!sourceDirectory->endsWith(QLatin1Char('\\')))
+            sourceDirectory->append(QLatin1Char('\\'));
+        if (result == ResultOk)
+            sourceDirectory->chop(1);
+    }
+    ShownMessage shown{title, text, style, helpContext, false, result};
+    record(shown);
+    if (m_write)
+        m_write(QStringLiteral("    -> ") + buttonName(result));
+    if (m_afterDialog)
+        m_afterDialog(shown);
+    return result;
+}
+
+void SilentInstallerUi::showErrorBox(const QString& text, DialogOwner, const QString& title) {
+    record(ShownMessage{title.isEmpty() ? installer::text(406) : title, text, 0, 0, true, ResultOk});
+}
+
+void SilentInstallerUi::record(const ShownMessage& message) {
+    m_messages.append(message);
+    if (m_write)
+        m_write(logLines(message.title, message.text));
+}
+
+bool SilentInstallerUi::createStatusDialog() {
+    m_statusShown = true;
+    m_statusTitle.clear();
+    m_statusLines.clear();
+    return true;
+}
+
+void SilentInstallerUi::setStatusTitle(const QString& title) {
+    m_statusTitle = title;
+}
+
+void SilentInstallerUi::setStatusText(StatusLine line, const QString& text) {
+    for (auto& entry : m_statusLines) {
+        if (entry.first == line) {
+            entry.second = text;
+            return;
+        }
+    }
+    m_statusLines.append({line, text});
+}
+
+QString SilentInstallerUi::statusText(StatusLine line) const {
+    for (const auto& entry : m_statusLines) {
+        if (entry.first == line)
+            return entry.second;
+    }
+    return {};
+}
+
+int SilentInstallerUi::drawProgressBar(std::uint32_t, std::uint32_t, bool) {
+    return 1;
+}
+
+} // namespace installer

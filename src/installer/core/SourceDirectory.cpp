@@ -1,0 +1,27 @@
+#include "installer/core/SourceDirectory.h"
+
+#include "platform/DriveMap.h"
+
+#include <QFileInfo>
+
+namespace installer {
+
+QString sourceDirectoryOf(const QString& dosPath) {
+    qsizetype end = dosPath.size();
+    while (end > 2 && dosPath[end - 1] != QLatin1Char('\\'))
+        --end;
+    return dosPath.left(end);
+}
+
+QString commandLineToDosPath(const QString& argument, const platform::DriveMap& drives) {
+    if (argument.size() >= 2 && argument[0].isLetter() && argument[0].unicode() < 128 &&
+        argument[1] == QLatin1Char(':'))
+        return argument;
+    const QFileInfo info(argument);
+    QString dos = drives.toDosPath(info.absoluteFilePath());
+    if (info.isDir() && !dos.endsWith(QLatin1Char('\\')))
+        dos += QLatin1Char('\\');
+    return dos;
+}
+
+} // namespace installer

@@ -1,0 +1,58 @@
+#include "installer/core/TemporaryCopies.h"
+
+#include "installer/core/FormatText.h"
+#include "platform/DriveMap.h"
+#include "platform/LzExpander.h"
+#include "platform/TempFileService.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace installer {
+
+TemporaryCopies::TemporaryCopies(const platform::DriveMap& drives, platform::TempFileService& temp,
+                                 platform::LzService& lz, InstallerUi& ui)
+    : m_drives(drives), m_temp(temp), m_lz(lz), m_ui(ui) {}
+
+TemporaryCopies::~TemporaryCopies() {
+    removeAll();
+}
+
+std::optional<QString> TemporaryCopies::CopyToTemporaryFile(const QString& dosPath, const QString& prefix) {
+    const QString source = m_drives.toHostPath(dosPath);
+    if (source.isEmpty() || !QFileInfo(source).isFile()) {
+        m_ui.showErrorBox(formatMessage(405, {dosPath}), DialogOwner::None);
+        return std::nullopt;
+    }
+    const std::optional<QString> copy = m_temp.createTemporaryFile(prefix);
+    if (!copy) {
+        m_ui.showErrorBox(formatMessage(403), DialogOwner::None);
+        return std::nullopt;
+    }
+    m_copies.append(*copy);
+    const platform::LzError error = m_lz.copy(source, *copy);
+    if (error == platform::LzError::BadOutHandle) {
+        remove(*copy);
+        m_ui.showErrorBox(formatMessage(403), DialogOwner::None);
+        return std::nullopt;
+    }
+    if (error != platform::LzError::None) {
+        remove(*copy);
+        m_ui.showErrorBox(formatMessage(404, {dosPath}), DialogOwner::None);
+        return std::nullopt;
+    }
+    return copy;
+}
+
+void TemporaryCopies::remove(const QString& hostPath) {
+    if (m_copies.removeAll(hostPath) > 0)
+        QFile::remove(hostPath);
+}
+
+void TemporaryCopies::removeAll() {
+    for (const QString& copy : std::as_const(m_copies))
+        QFile::remove(copy);
+    m_copies.clear();
+}
+
+} // namespace installer

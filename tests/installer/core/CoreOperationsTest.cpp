@@ -1,0 +1,284 @@
+// The environment operations and texts of the installer core: string table and formatting,
+// path display, window placement, fonts, source directories, temporary copies.
+#include "InstallerTestSupport.h"
+
+#include "installer/core/FormatText.h"
+#include "installer/core/PlaceWindow.h"
+#include "installer/core/ShortenPath.h"
+#include "installer/core/SilentInstallerUi.h"
+#include "installer/core/SourceDirectory.h"
+#include "installer/core/StringTable.h"
+#include "installer/core/TemporaryCopies.h"
+#include "installer/core/UiFonts.h"
+#include "platform/DriveMap.h"
+#include "platform/LzExpander.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace installer;
+
+TEST(StringTable, TextsAreDecoded) {
+    EXPECT_EQ(text(412),
+              QStringLiteral(
+                  "Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\rdirec\\tory\tWrong."));
+    EXPECT_EQ(text(608), QStringLiteral("Error in \"INSTALL.INF\".\n\n\rSection %s."));
+    EXPECT_EQ(
+        text(402),
+        QStringLiteral(
+            "Installation program already running.\n\rOnly one copy of the program is allowed to run."));
+    EXPECT_EQ(text(406), QStringLiteral("Install Error"));
+    EXPECT_EQ(text(648),
+              QStringLiteral("Specify the target directory where files can be placed by the installation "
+                             "program.\n\rIf the directory don't exist, it will be created."));
+    EXPECT_EQ(text(713), QStringLiteral("Invalid data"));
+    EXPECT_EQ(text(737), QStringLiteral("Not supported"));   // code 50
+    EXPECT_EQ(text(768), QStringLiteral("Net write fault")); // code 88
+    EXPECT_EQ(text(513), QStringLiteral("Unknown"));
+    EXPECT_EQ(text(913), QStringLiteral("B&rowse"));
+    EXPECT_TRUE(
+        text(615).startsWith(QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\r")));
+}
+
+TEST(StringTable, NumberRangesAreComplete) {
+    const std::pair<int, int> ranges[] = {{401, 429}, {501, 513}, {701, 713}, {715, 769}, {900, 913}};
+    for (const auto& [first, last] : ranges) {
+        for (int id = first; id <= last; ++id)
+            EXPECT_FALSE(text(id).isEmpty()) << id;
+    }
+    for (int id : {801, 803, 805, 806, 807, 808, 809, 601, 614, 650})
+        EXPECT_FALSE(text(id).isEmpty()) << id;
+    // Numbers the table does not use.
+    for (int id : {0, 400, 500, 616, 622, 700, 714, 802, 804, 914, 100000})
+        EXPECT_TRUE(text(id).isEmpty()) << id;
+}
+
+struct FormatCase {
+    const char* pattern;
+    QStringList args;
+    const char* result;
+};
+
+TEST(FormatText, Conversions) {
+    const FormatCase cases[] = {
+        {"Unable to locate %s.", {"A:\\install.inf"}, "Unable to locate A:\\install.inf."},
+        {"drive %c: needs %ld Kb", {"C", "12"}, "drive C: needs 12 Kb"},
+        {"%3d%%", {"7"}, "  7%"},
+        {"%Fs and %u", {"far", "3"}, "far and 3"},
+        {"missing %s and %s", {"one"}, "missing one and "},
+        {"100% sure", {}, "100% sure"},
+        {"trailing %", {}, "trailing %"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(formatText(QString::fromUtf8(c.pattern), c.args), QString::fromUtf8(c.result)) << c.pattern;
+    EXPECT_EQ(
+        formatMessage(621, {"D", "3"}),
+        QStringLiteral("Insufficient disk space on D:\n\rInstallation requires 3 Kb additional space.\n\n\r"
+                       "Continue with installation ?"));
+}
+
+struct ShortenCase {
+    const char* path;
+    int limit;
+    const char* shown;
+    bool result;
+};
+
+TEST(ShortenPathTest, Paths) {
+    const QString long401 = QStringLiteral("C:\\") + QString(398, u'x');
+    const ShortenCase cases[] = {
+        {"C:\\WINDOWS\\SYSTEM\\DRIVERS\\FILE.DRV", 28, "C:\\...\\SYSTEM\\DRIVERS\\FILE.DRV", true},
+        {"C:\\WINDOWS\\SYSTEM\\DRIVE.DRV", 28, "C:\\WINDOWS\\SYSTEM\\DRIVE.DRV", true}, // 27 characters
+        {"C:\\WINDOWS\\SYSTEM\\DRIVER.DRV", 28, "C:\\...\\SYSTEM\\DRIVER.DRV", true},   // 28: not shorter
+        {"C:\\A\\VERYLONGDIRECTORYNAME\\X", 10, "C:\\...\\X", true},
+        {"C:\\NOBACKSLASHATTHEENDOFTHISPATH", 10, "C:\\NOBACKSLASHATTHEENDOFTHISPATH", true},
+        {"RELATIVE\\PATH\\THAT\\IS\\LONG\\ENOUGH", 10, "RELATIVE\\PATH\\THAT\\IS\\LONG\\ENOUGH", false},
+        {"", 10, "", false},
+    };
+    ContinueFlag flag;
+    flag.set();
+    for (const ShortenCase& c : cases) {
+        QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(ShortenPath(path, c.limit, flag), c.result) << c.path;
+        EXPECT_EQ(path, QString::fromUtf8(c.shown)) << c.path;
+    }
+    QString tooLong = long401;
+    EXPECT_FALSE(ShortenPath(tooLong, 28, flag));
+    EXPECT_EQ(tooLong, long401);
+
+    // After an abort it still shortens, but reports the cleared flag.
+    flag.clear();
+    QString path = QStringLiteral("C:\\WINDOWS\\SYSTEM\\DRIVERS\\FILE.DRV");
+    EXPECT_FALSE(ShortenPath(path, 28, flag));
+    EXPECT_EQ(path, QStringLiteral("C:\\...\\SYSTEM\\DRIVERS\\FILE.DRV"));
+}
+
+struct PlaceCase {
+    int mode;
+    QPoint position;
+};
+
+TEST(PlaceWindowTest, Modes) {
+    // 640 x 480 screen: margin = 480 / 5 - 60 = 36.
+    const QSize window(200, 100);
+    const QSize screen(640, 480);
+    const PlaceCase cases[] = {
+        {0, {220, 190}}, {1, {36, 190}}, {2, {220, 36}}, {3, {404, 190}},
+        {4, {220, 344}}, {5, {0, 0}},    {-1, {0, 0}},
+    };
+    for (const PlaceCase& c : cases)
+        EXPECT_EQ(windowPosition(window, screen, c.mode), c.position) << c.mode;
+}
+
+TEST(UiFontsTest, PointsToPixelsRounds) {
+    const int cases[][3] = {{9, 96, 12}, {10, 96, 13},  {45, 96, 60}, {1, 36, 1},
+                            {1, 35, 0},  {-9, 96, -12}, {8, 120, 13}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PointsToPixels(c[0], c[1]), c[2]) << c[0] << " pt at " << c[1];
+}
+
+TEST(UiFontsTest, CreateUiFont) {
+    const std::optional<QFont> font = CreateUiFont(QStringLiteral("MS Sans Serif"), 9, true, true, 96);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->pixelSize(), 12);
+    EXPECT_EQ(font->weight(), QFont::Bold);
+    EXPECT_TRUE(font->italic());
+    EXPECT_EQ(CreateUiFont(QStringLiteral("Arial"), 10, false, false, 96)->weight(), QFont::Normal);
+    EXPECT_FALSE(CreateUiFont(QStringLiteral("Arial"), 10, false, false, 0));
+}
+
+struct SourceCase {
+    const char* commandLine;
+    const char* directory;
+};
+
+TEST(SourceDirectoryTest, CutAfterTheLastBackslash) {
+    const SourceCase cases[] = {
+        {"B:\\DISK1\\", "B:\\DISK1\\"},
+        {"B:\\DISK1", "B:\\"},
+        {"B:", "B:"},
+        {"C:\\SETUP\\INSTALL.EXE", "C:\\SETUP\\"},
+        {"B:SETUP", "B:"},
+        {"X", "X"},
+        {"", ""},
+    };
+    for (const SourceCase& c : cases)
+        EXPECT_EQ(sourceDirectoryOf(QString::fromUtf8(c.commandLine)), QString::fromUtf8(c.directory))
+            << c.commandLine;
+}
+
+TEST(SourceDirectoryTest, HostPathsOnTheCommandLine) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    QDir().mkpath(root.driveC() + QStringLiteral("/SETUP"));
+    EXPECT_EQ(commandLineToDosPath(QStringLiteral("A:\\DISK1"), drives), QStringLiteral("A:\\DISK1"));
+    EXPECT_EQ(commandLineToDosPath(root.driveC() + QStringLiteral("/SETUP"), drives),
+              QStringLiteral("C:\\SETUP\\"));
+    EXPECT_EQ(
+        sourceDirectoryOf(commandLineToDosPath(root.driveC() + QStringLiteral("/SETUP/install.exe"), drives)),
+        QStringLiteral("C:\\SETUP\\"));
+}
+
+class TemporaryCopiesTest : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot root;
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    platform::HostTempFileService temp;
+    platform::HostLzService lz;
+    SilentInstallerUi ui;
+
+    QStringList tempEntries() const { return QDir(root.tempDir()).entryList(QDir::Files); }
+};
+
+TEST_F(TemporaryCopiesTest, ExpandedAndPlainCopiesAreDeletedAtTheEnd) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/SETUP"));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/INSTALL.INF"),
+                          installertest::szddLiterals("[Basic]\r\nShowHelp=1\r\n", 'F'));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/install.hlp"), "help text");
+    {
+        TemporaryCopies copies(drives, temp, lz, ui);
+        const std::optional<QString> script =
+            copies.CopyToTemporaryFile(QStringLiteral("C:\\SETUP\\install.inf"), QStringLiteral("ini"));
+        const std::optional<QString> help =
+            copies.CopyToTemporaryFile(QStringLiteral("C:\\SETUP\\install.hlp"), QStringLiteral("hlp"));
+        ASSERT_TRUE(script && help);
+        EXPECT_EQ(testsupport::readAll(*script), QByteArray("[Basic]\r\nShowHelp=1\r\n"));
+        EXPECT_EQ(testsupport::readAll(*help), QByteArray("help text"));
+        EXPECT_EQ(tempEntries().size(), 2);
+        EXPECT_TRUE(ui.messages().isEmpty());
+    }
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+TEST_F(TemporaryCopiesTest, FailuresAreReported) {
+    testsupport::writeAll(root.driveC() + QStringLiteral("/BAD.INF"),
+                          installertest::szddLiterals("abc", 'F', 99));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/GOOD.INF"), "x");
+    TemporaryCopies copies(drives, temp, lz, ui);
+    EXPECT_FALSE(
+        copies.CopyToTemporaryFile(QStringLiteral("C:\\MISSING\\install.inf"), QStringLiteral("ini")));
+    EXPECT_FALSE(copies.CopyToTemporaryFile(QStringLiteral("Q:\\install.inf"), QStringLiteral("ini")));
+    EXPECT_FALSE(copies.CopyToTemporaryFile(QStringLiteral("C:\\BAD.INF"), QStringLiteral("ini")));
+    installertest::FailingTempFiles noTemp;
+    TemporaryCopies failing(drives, noTemp, lz, ui);
+    EXPECT_FALSE(failing.CopyToTemporaryFile(QStringLiteral("C:\\GOOD.INF"), QStringLiteral("ini")));
+
+    const QStringList expected = {
+        QStringLiteral("Unable to locate C:\\MISSING\\install.inf."),
+        QStringLiteral("Unable to locate Q:\\install.inf."),
+        QStringLiteral("Unable to copy C:\\BAD.INF to temporary directory."),
+        QStringLiteral("Unable to create temporary file."),
+    };
+    ASSERT_EQ(ui.messages().size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(ui.messages()[i].text, expected[i]);
+        EXPECT_EQ(ui.messages()[i].title, QStringLiteral("Install Error"));
+        EXPECT_TRUE(ui.messages()[i].errorBox);
+    }
+    // The failed copy left nothing behind.
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+struct DefaultButtonCase {
+    unsigned style;
+    int button;
+};
+
+TEST(SilentUi, DefaultButtons) {
+    const DefaultButtonCase cases[] = {
+        {0, ResultOk},        {1, ResultOk},       {0x101, ResultCancel}, {2, ResultAbort},
+        {0x102, ResultRetry}, {3, ResultYes},      {0x103, ResultNo},     {4, ResultYes},
+        {0x104, ResultNo},    {5, ResultOk},       {0x105, ResultOk},     {0x0F, ResultOk},
+        {0x100, ResultOk},    {0x2004, ResultYes},
+    };
+    for (const DefaultButtonCase& c : cases)
+        EXPECT_EQ(defaultButton(c.style), c.button) << std::hex << c.style;
+}
+
+TEST(SilentUi, SourceFieldAndLog) {
+    QStringList lines;
+    SilentInstallerUi ui([&lines](const QString& line) { lines.append(line); });
+    QString source = QStringLiteral("B:\\DISK1");
+    EXPECT_EQ(ui.showMessageDialog(QStringLiteral("Insert\n\rdisk"), QStringLiteral("Install Notice"),
+                                   MessageStyle::OkCancel | MessageStyle::SourceField, 900,
+                                   DialogOwner::StatusDialog, &source),
+              ResultOk);
+    EXPECT_EQ(source, QStringLiteral("B:\\DISK1"));
+    ui.queueAnswer(ResultCancel);
+    ui.showMessageDialog(QStringLiteral("again"), QStringLiteral("Install Notice"),
+                         MessageStyle::OkCancel | MessageStyle::SourceField, 900, DialogOwner::StatusDialog,
+                         &source);
+    EXPECT_EQ(source, QStringLiteral("B:\\DISK1\\")); // Cancel keeps the appended backslash
+    ui.showErrorBox(QStringLiteral("Unable to open file."), DialogOwner::None);
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("Install Notice: Insert\n    disk"), QStringLiteral("    -> OK"),
+                           QStringLiteral("Install Notice: again"), QStringLiteral("    -> Cancel"),
+                           QStringLiteral("Install Error: Unable to open file.")}));
+}
+
+} // namespace

@@ -1,0 +1,452 @@
+// Start-up, the main window's script settings, disk space and the install flow, driven through
+// the silent windows on a private drive root.
+#include "InstallerTestSupport.h"
+
+#include "installer/core/FormatText.h"
+#include "installer/core/InstallerSession.h"
+#include "installer/core/InstallerStartup.h"
+#include "installer/core/SilentInstallerUi.h"
+#include "installer/core/StringTable.h"
+#include "installer/core/TemporaryCopies.h"
+#include "platform/DriveMap.h"
+#include "platform/LzExpander.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace installer;
+
+class InstallerFixture : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot root;
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    platform::HostTempFileService temp;
+    platform::HostLzService lz;
+    installertest::TableFreeSpace freeSpace;
+    installertest::FixedLock lock{true};
+    SilentInstallerUi ui;
+    TemporaryCopies copies{drives, temp, lz, ui};
+    InstallerEnvironment environment;
+    std::unique_ptr<InstallerSession> session;
+
+    QString setupDir() const { return root.driveC() + QStringLiteral("/SETUP"); }
+    void writeSetupFile(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(setupDir());
+        testsupport::writeAll(setupDir() + QLatin1Char('/') + name, bytes);
+    }
+    void setFreeBytes(std::uint64_t bytes) { freeSpace.bytes[root.driveC()] = bytes; }
+
+    bool start(const QByteArray& script, const QString& commandLine = QStringLiteral("C:\\SETUP\\")) {
+        writeSetupFile(QStringLiteral("install.inf"), script);
+        InstallerStartup startup(lock, drives, copies, ui);
+        if (!startup.run(environment, commandLine, QStringLiteral("C:\\ELSEWHERE\\INSTALL.EXE")))
+            return false;
+        session = std::make_unique<InstallerSession>(environment, drives, freeSpace, ui, Waiting::DoNotWait);
+        return true;
+    }
+    QStringList texts() const {
+        QStringList all;
+        for (const ShownMessage& m : ui.messages())
+            all.append(m.text);
+        return all;
+    }
+};
+
+TEST_F(InstallerFixture, StartupReadsBasicAndTheWindowTitle) {
+    writeSetupFile(QStringLiteral("install.hlp"), "help");
+    writeSetupFile(QStringLiteral("1.bmp"), "BM1");
+    writeSetupFile(QStringLiteral("2.bmp"), "BM2");
+    ASSERT_TRUE(start("[Basic]\r\nDebugMode=1\r\nExtraButtonWidth=10\r\nShowHelp=1\r\n"
+                      "ShowDesktop=(4,Welcome to [w],Arial,24,1,0,1,1)\r\n"
+                      "[FileCopy]\r\nTotalPictures=2\r\n"
+                      "[MainWindow]\r\nWindowTitleText=Setup from [r]\r\n"));
+    EXPECT_TRUE(environment.debugMode);
+    EXPECT_EQ(environment.buttonWidth, 55);
+    EXPECT_TRUE(environment.helpAvailable);
+    EXPECT_EQ(testsupport::readAll(environment.helpCopy), QByteArray("help"));
+    ASSERT_EQ(environment.pictureCount(), 2);
+    EXPECT_EQ(testsupport::readAll(environment.pictureCopies[1]), QByteArray("BM2"));
+    EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\SETUP\\"));
+    EXPECT_EQ(environment.state.windowsDirectory, QStringLiteral("C:\\WINDOWS"));
+    EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/WINDOWS/SYSTEM")).isDir());
+    EXPECT_EQ(environment.windowTitle, QStringLiteral("Setup from C:\\SETUP\\"));
+    const DesktopSettings& desktop = environment.desktop;
+    EXPECT_EQ(desktop.style, 4);
+    EXPECT_EQ(desktop.caption, QStringLiteral("Welcome to C:\\WINDOWS"));
+    EXPECT_TRUE(desktop.hasFont && desktop.bold && !desktop.italic && desktop.centred && !desktop.white);
+    EXPECT_EQ(desktop.fontPoints, 24);
+    EXPECT_EQ(ui.waitAdvances(), 3 + 2);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    // The continue flag stays 0 until the main window is created.
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+}
+
+TEST_F(InstallerFixture, StartupDefaultsAndMissingCompanions) {
+    writeSetupFile(QStringLiteral("1.bmp"), "BM");
+    writeSetupFile(QStringLiteral("2.bmp"), "BM");
+    writeSetupFile(QStringLiteral("3.bmp"), "BM");
+    ASSERT_TRUE(
+        start("[Basic]\r\nShowHelp=1\r\n[FileCopy]\r\nTotalPictures=5\r\n[MainWindow]\r\nWindowTitleText=" +
+              QByteArray(70, 'T') + "\r\n"));
+    EXPECT_FALSE(environment.helpAvailable);
+    EXPECT_EQ(environment.pictureCount(), 3);
+    EXPECT_EQ(environment.buttonWidth, 45);
+    EXPECT_EQ(environment.desktop.style, 0);
+    EXPECT_EQ(environment.windowTitle.size(), 64);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Unable to locate C:\\SETUP\\install.hlp."),
+                                    QStringLiteral("Unable to locate C:\\SETUP\\4.bmp.")}));
+}
+
+TEST_F(InstallerFixture, StartupFailures) {
+    // No script where the command line points.
+    InstallerStartup startup(lock, drives, copies, ui);
+    EXPECT_FALSE(startup.run(environment, QStringLiteral("B:\\DISK1"), QString()));
+    EXPECT_FALSE(startup.run(environment, QStringLiteral("C:\\NOWHERE\\"), QString()));
+    installertest::FixedLock held(false);
+    InstallerStartup second(held, drives, copies, ui);
+    EXPECT_FALSE(second.run(environment, QStringLiteral("C:\\SETUP\\"), QString()));
+    EXPECT_FALSE(startup.run(environment, QStringLiteral("C:\\SETUP\\"), QString(),
+                             SystemVersion{3 * 256 + 0, 5 * 256}));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Unable to locate B:\\install.inf."),
+                                    QStringLiteral("Unable to locate C:\\NOWHERE\\install.inf."), text(402),
+                                    text(428)}));
+    EXPECT_TRUE(systemVersionSufficient(HostSystemVersion));
+    EXPECT_FALSE(systemVersionSufficient({3 * 256 + 10, 3 * 256 + 20}));
+}
+
+TEST_F(InstallerFixture, StartupWithoutCommandLineUsesTheProgramsDirectory) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/ELSEWHERE"));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/ELSEWHERE/install.inf"), "[Basic]\r\n");
+    InstallerStartup startup(lock, drives, copies, ui);
+    ASSERT_TRUE(startup.run(environment, QString(), QStringLiteral("C:\\ELSEWHERE\\INSTALL.EXE")));
+    EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\ELSEWHERE\\"));
+}
+
+TEST_F(InstallerFixture, MainWindowSettings) {
+    ASSERT_TRUE(start("[MainWindow]\r\nWindowText=Line one[n]line two\r\nStartDestDir=[d]\\KALVORA\r\n"
+                      "ExtraWindowWidth=20\r\nExtraWindowHight=30\r\nShowAsRadio=1\r\nShowSourceDir=1\r\n"
+                      "1=(&Program files,1)\r\n2=(&Help files,0)\r\n3=(&Samples,1)\r\n"
+                      "[FileCopy]\r\nMinOptions={100}\r\n"));
+    const MainWindowSettings settings = session->createMainWindow();
+    EXPECT_TRUE(environment.state.continueFlag.isSet());
+    EXPECT_EQ(settings.windowText, QStringLiteral("Line one\nline two"));
+    EXPECT_EQ(settings.startDestDir, QStringLiteral("C:\\KALVORA"));
+    EXPECT_EQ(settings.extraWidth, 20);
+    EXPECT_EQ(settings.extraHeight, 30);
+    EXPECT_TRUE(settings.showAsRadio && settings.showSourceDir && !settings.hideBrowseButton);
+    EXPECT_EQ(settings.optionCount, 3);
+    ASSERT_EQ(settings.options.size(), 3);
+    EXPECT_EQ(settings.options[0].text, QStringLiteral("&Program files"));
+    EXPECT_FALSE(settings.options[1].initiallySelected);
+    EXPECT_EQ(settings.normalMask, QStringLiteral("{101}"));
+    EXPECT_EQ(settings.minimumMask, QStringLiteral("{100}"));
+}
+
+TEST_F(InstallerFixture, MainWindowSettingsWithoutOptions) {
+    ASSERT_TRUE(start("[Basic]\r\n"));
+    const MainWindowSettings settings = session->createMainWindow();
+    EXPECT_EQ(settings.optionCount, 0);
+    EXPECT_TRUE(settings.options.isEmpty());
+    EXPECT_TRUE(settings.normalMask.isEmpty());
+    EXPECT_EQ(settings.startDestDir, QStringLiteral("C:\\PROG"));
+    EXPECT_FALSE(settings.showAsRadio);
+}
+
+struct MaskCase {
+    const char* mask;
+    QList<bool> before;
+    QList<bool> after;
+};
+
+TEST(OptionMasks, ApplyAndRead) {
+    const MaskCase cases[] = {
+        {"{100}", {false, true, true}, {true, false, false}},
+        {"{1}", {false, true, true}, {true, true, true}},
+        {"no brace", {false, true}, {false, true}},
+        {"x{0x1", {true, true, false}, {false, false, true}},
+        {"{}", {true, false}, {true, false}},
+        {"{1111}", {false}, {true}},
+    };
+    for (const MaskCase& c : cases)
+        EXPECT_EQ(applyOptionMask(QString::fromUtf8(c.mask), c.before), c.after) << c.mask;
+    EXPECT_EQ(optionStringOf({true, false, true}), QStringLiteral("101"));
+    EXPECT_EQ(optionStringOf({}), QString());
+}
+
+constexpr char kTwoFiles[] = "[FileCopy]\r\n"
+                             "1=(1500,[r]\\A.TXT,[t],File A,0,Disk 1,0){10}\r\n"
+                             "2=(1000,[r]\\B.TXT,C:\\OTHER,File B,0,Disk 1,0){01}\r\n"
+                             "3=(700,[r]\\C.TXT,D:\\ELSE,File C,0,Disk 1,0)\r\n"
+                             "[MainWindow]\r\n1=(A,1)\r\n2=(B,1)\r\n";
+
+TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
+    ASSERT_TRUE(start(kTwoFiles));
+    session->createMainWindow();
+    setFreeBytes(2048);
+    DiskSpace& space = session->diskSpace();
+    environment.state.destinationDirectory = QStringLiteral("C:\\PROG");
+    environment.state.optionString = QStringLiteral("11");
+    // 1500 + 1000 bytes against 2048 free: 2 Kb each, no shortage though 452 bytes are missing.
+    EXPECT_EQ(space.ComputeRequiredSpace(u'c'), 2500);
+    EXPECT_EQ(kilobytes(space.ComputeRequiredSpace(u'C')), 2);
+    EXPECT_EQ(kilobytes(space.DriveFreeSpace(DialogOwner::MainWindow, u'C')), 2);
+    EXPECT_EQ(session->counters().byteTotal, 3200u);
+    EXPECT_EQ(session->counters().fileTotal, 3u);
+    EXPECT_EQ(space.ComputeRequiredSpace(u'D'), 700);
+    environment.state.optionString = QStringLiteral("01");
+    EXPECT_EQ(space.ComputeRequiredSpace(u'C'), 1000);
+    EXPECT_EQ(session->counters().fileTotal, 2u);
+    // The host cannot tell for an unmapped drive.
+    EXPECT_EQ(space.DriveFreeSpace(DialogOwner::MainWindow, u'Q'), UnknownFreeSpace);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Unable to calculate free space on drive C:")});
+}
+
+TEST_F(InstallerFixture, ExtraBytesCountOnEveryDrive) {
+    ASSERT_TRUE(start("[FileCopy]\r\nExtraBytes=1023\r\n1=(5000,A:\\X,[w],x,0,d,0)\r\n"));
+    session->createMainWindow();
+    EXPECT_EQ(session->diskSpace().ComputeRequiredSpace(u'C'), 6023);
+    EXPECT_EQ(session->diskSpace().ComputeRequiredSpace(u'E'), 1023);
+    EXPECT_EQ(kilobytes(1023), 0);
+}
+
+TEST_F(InstallerFixture, SpaceFiguresFollowTheDestinationField) {
+    ASSERT_TRUE(start(kTwoFiles));
+    session->createMainWindow();
+    setFreeBytes(10 * 1024);
+    InstallFlow& flow = session->flow();
+    struct Step {
+        const char* typed;
+        bool valid;
+        int freeQueries; // total so far
+        int messages;    // D: is not mapped: its free space cannot be told (413)
+    };
+    const Step steps[] = {
+        {"C:\\PROG", true, 1, 0}, {"C:\\PROG\\SUB", true, 1, 0}, {"C:", false, 1, 0},
+        {"C:\\PROG", true, 2, 0}, {"PROG", false, 2, 0},         {"D:\\X", true, 2, 1},
+        {"D:\\Y", true, 2, 1},
+    };
+    for (const Step& s : steps) {
+        const SpaceFigures figures =
+            flow.recomputeDiskSpace(QString::fromUtf8(s.typed), QStringLiteral("11"));
+        EXPECT_EQ(figures.valid, s.valid) << s.typed;
+        EXPECT_EQ(freeSpace.calls, s.freeQueries) << s.typed;
+        EXPECT_EQ(ui.messages().size(), s.messages) << s.typed;
+        if (!s.valid) {
+            EXPECT_EQ(figureText(figures, &SpaceFigures::requiredKb), QStringLiteral("- - - - -"));
+            EXPECT_EQ(environment.state.destinationDirectory, QString::fromUtf8(s.typed));
+        }
+    }
+    // The same drive keeps the first text recorded on it.
+    EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("D:\\X"));
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Unable to calculate free space on drive D:"));
+    const SpaceFigures onC = flow.recomputeDiskSpace(QStringLiteral("C:\\PROG"), QStringLiteral("11"));
+    EXPECT_EQ(figureText(onC, &SpaceFigures::requiredKb), QStringLiteral("2"));
+    EXPECT_EQ(figureText(onC, &SpaceFigures::freeKb), QStringLiteral("10"));
+}
+
+// A process that records its turn and may fail like a real one.
+class ScriptedProcess : public InstallProcess {
+public:
+    ScriptedProcess(QStringList& log, QString name, ContinueFlag& flag)
+        : m_log(log), m_name(name), m_flag(flag) {}
+    void run() override {
+        if (!m_flag.isSet())
+            return;
+        m_log.append(m_name);
+        if (failNext) {
+            failNext = false;
+            m_flag.clear();
+        }
+    }
+    bool failNext = false;
+
+private:
+    QStringList& m_log;
+    QString m_name;
+    ContinueFlag& m_flag;
+};
+
+class FlowFixture : public InstallerFixture {
+protected:
+    QStringList order;
+    std::unique_ptr<ScriptedProcess> copy, registration, initialization, shell;
+    std::unique_ptr<CompletionNotice> completion;
+    std::unique_ptr<InstallFlow> flow;
+
+    void makeFlow(const QByteArray& script) {
+        ASSERT_TRUE(start(script));
+        session->createMainWindow();
+        ContinueFlag& flag = environment.state.continueFlag;
+        copy = std::make_unique<ScriptedProcess>(order, QStringLiteral("copy"), flag);
+        registration = std::make_unique<ScriptedProcess>(order, QStringLiteral("registration"), flag);
+        initialization = std::make_unique<ScriptedProcess>(order, QStringLiteral("initialization"), flag);
+        shell = std::make_unique<ScriptedProcess>(order, QStringLiteral("shell"), flag);
+        completion = std::make_unique<CompletionNotice>(ui);
+        flow = std::make_unique<InstallFlow>(
+            environment, session->diskSpace(), session->directories(), ui,
+            InstallProcesses{*copy, *registration, *initialization, *shell, *completion});
+        setFreeBytes(1 << 20);
+    }
+};
+
+struct DestinationCase {
+    const char* destination;
+    int message; // 0: accepted
+};
+
+TEST_F(FlowFixture, DestinationValidation) {
+    makeFlow("[Basic]\r\n");
+    const DestinationCase cases[] = {
+        {"PROG", 412},     {"C:", 412},        {"C:PROG", 412},  {"1:\\PROG", 412},
+        {"", 412},         {"C:\\A|B", 430},   {"C:\\A/B", 430}, {"C:\\A:B", 430},
+        {"C:\\A\tB", 430}, {"C:\\WHAT?", 430}, {"C:\\PROG", 0},  {"C:\\PROG\\", 0},
+    };
+    for (const DestinationCase& c : cases) {
+        const qsizetype before = ui.messages().size();
+        const InstallOutcome outcome =
+            flow->install(std::nullopt, QString::fromUtf8(c.destination), QString());
+        if (c.message == 0) {
+            EXPECT_EQ(outcome, InstallOutcome::Completed) << c.destination;
+            continue;
+        }
+        EXPECT_EQ(outcome, InstallOutcome::Refused) << c.destination;
+        ASSERT_EQ(ui.messages().size(), before + 1) << c.destination;
+        const ShownMessage& shown = ui.messages().last();
+        EXPECT_EQ(shown.title, text(611));
+        EXPECT_EQ(shown.helpContext, 1300u);
+        if (c.message == 412)
+            EXPECT_EQ(shown.text, text(412)) << c.destination;
+        else
+            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Path contains a character"))) << c.destination;
+        EXPECT_FALSE(environment.state.continueFlag.isSet());
+        EXPECT_FALSE(ui.statusShown());
+    }
+    // A trailing backslash installs into the same directory without it.
+    EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("C:\\PROG"));
+    EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/PROG")).isDir());
+}
+
+TEST_F(FlowFixture, CompletedInstallationRunsEveryProcessInOrder) {
+    makeFlow(kTwoFiles);
+    environment.state.sourceDirectory = QStringLiteral("C:\\SETUP\\");
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\APPS\\KALVORA\\"), QStringLiteral("11")),
+              InstallOutcome::Completed);
+    EXPECT_EQ(order, (QStringList{"copy", "registration", "initialization", "shell"}));
+    EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/APPS/KALVORA")).isDir());
+    EXPECT_EQ(drives.currentDrive(), QChar(u'C'));
+    EXPECT_EQ(drives.currentDirectory(u'C'), QStringLiteral("\\APPS\\KALVORA"));
+    EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\SETUP"));
+    EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("C:\\APPS\\KALVORA"));
+    EXPECT_EQ(environment.state.optionString, QStringLiteral("11"));
+    EXPECT_EQ(texts(), (QStringList{formatMessage(632, {"C:\\APPS\\KALVORA"}), text(612)}));
+    EXPECT_EQ(ui.messages()[0].title, text(602));
+    EXPECT_EQ(ui.messages()[1].helpContext, 300u);
+    EXPECT_EQ(ui.statusTitle(), text(609));
+    EXPECT_EQ(ui.statusText(StatusLine::Label2), text(610));
+    EXPECT_FALSE(ui.statusShown());
+    EXPECT_FALSE(ui.mainWindowShown());
+    // The totals are those of the selection at Install.
+    EXPECT_EQ(session->counters().fileTotal, 3u);
+}
+
+TEST_F(FlowFixture, AbortThenAnotherTry) {
+    makeFlow(kTwoFiles);
+    registration->failNext = true;
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
+              InstallOutcome::Aborted);
+    EXPECT_EQ(order, (QStringList{"copy", "registration"}));
+    EXPECT_EQ(texts().last(), text(614));
+    EXPECT_EQ(ui.messages().last().helpContext, 500u);
+    EXPECT_EQ(ui.statusText(StatusLine::Label2), text(613));
+    EXPECT_TRUE(ui.mainWindowShown());
+    EXPECT_FALSE(ui.statusShown());
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+
+    // The user presses Install again: everything runs from the start.
+    order.clear();
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
+              InstallOutcome::Completed);
+    EXPECT_EQ(order, (QStringList{"copy", "registration", "initialization", "shell"}));
+    EXPECT_EQ(texts().last(), text(612));
+}
+
+TEST_F(FlowFixture, ShortageAndDirectoryQuestions) {
+    makeFlow(kTwoFiles);
+    setFreeBytes(1024);
+    // 621 defaults to No: the installation stops before anything runs.
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
+              InstallOutcome::Refused);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, formatMessage(621, {"C", "1"}));
+    EXPECT_EQ(ui.messages()[0].style, MessageStyle::YesNo | MessageStyle::SecondDefault);
+    EXPECT_EQ(ui.messages()[0].helpContext, 700u);
+    EXPECT_TRUE(order.isEmpty());
+
+    // Yes to the shortage, No to creating the directory.
+    ui.queueAnswer(ResultYes);
+    ui.queueAnswer(ResultNo);
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
+              InstallOutcome::Refused);
+    EXPECT_EQ(ui.messages().last().text, formatMessage(632, {"C:\\PROG"}));
+    EXPECT_FALSE(QFileInfo(root.driveC() + QStringLiteral("/PROG")).exists());
+    EXPECT_TRUE(order.isEmpty());
+
+    // A level that cannot be made: a file stands where the directory should be.
+    testsupport::writeAll(root.driveC() + QStringLiteral("/FILE"), "x");
+    ui.queueAnswer(ResultYes);
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\FILE\\SUB"), QStringLiteral("11")),
+              InstallOutcome::Refused);
+    EXPECT_EQ(ui.messages().last().text, formatMessage(423, {"C:\\FILE\\SUB"}));
+    EXPECT_TRUE(ui.messages().last().errorBox);
+}
+
+TEST_F(FlowFixture, CancelInTheStatusDialogAborts) {
+    makeFlow(kTwoFiles);
+    // The user answers Yes to 624 while the copy runs: the flag drops, later processes skip.
+    copy->failNext = true;
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\"), QStringLiteral("11")),
+              InstallOutcome::Aborted);
+    EXPECT_EQ(order, QStringList{"copy"});
+}
+
+TEST_F(InstallerFixture, DebugModeCreatesNothing) {
+    ASSERT_TRUE(start("[Basic]\r\nDebugMode=1\r\n"));
+    session->createMainWindow();
+    setFreeBytes(1 << 20);
+    EXPECT_TRUE(session->directories().EnsureDirectory(QStringLiteral("C:\\NEW\\DIR"), AskFirst::No));
+    EXPECT_FALSE(QFileInfo(root.driveC() + QStringLiteral("/NEW")).exists());
+    EXPECT_TRUE(session->directories().EnsureDirectory(QStringLiteral("C:\\"), AskFirst::Yes));
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(InstallerFixture, BadScriptsGiveDefaults) {
+    const QByteArray scripts[] = {
+        QByteArray(20000, '\xfe'),
+        "[MainWindow]\r\n1=(" + QByteArray(10000, 'o') + ",1)\r\nWindowText=" + QByteArray(10000, 'w') +
+            "\r\n",
+        "[MainWindow]\r\n1=(A,1)\r\n1=(B,0)\r\n2=(\xff\xfe\xc3,1)\r\n[MainWindow]\r\n3=(C,1)\r\n",
+        QByteArray("\x00\x01[Basic]\x00\r\nShowDesktop=((((,,,,\r\n", 32),
+    };
+    for (const QByteArray& script : scripts) {
+        ui = SilentInstallerUi();
+        session.reset();
+        environment = InstallerEnvironment();
+        ASSERT_TRUE(start(script));
+        const MainWindowSettings settings = session->createMainWindow();
+        EXPECT_LE(settings.options.size(), MaxOptions);
+        EXPECT_LE(settings.windowText.size(), 400);
+        setFreeBytes(1 << 20);
+        const InstallOutcome outcome =
+            session->flow().install(std::nullopt, QStringLiteral("C:\\PROG"), QString());
+        EXPECT_EQ(outcome, InstallOutcome::Completed);
+    }
+}
+
+} // namespace
