@@ -68,18 +68,10 @@ bool sameName(const QString& a, const QString& b) {
 
 // What a written value reads back as.
 QString storedForm(const QString& value) {
-    const QString text = cleaned(value);
-    qsizetype from = 0;
-    qsizetype end = text.size();
-    while (from < end && isSpace(text[from]))
-        ++from;
-    while (end > from && isSpace(text[end - 1]))
-        --end;
-    if (end - from >= 2 && text[from] == u'"' && text[end - 1] == u'"') {
-        ++from;
-        --end;
-    }
-    return text.mid(from, end - from);
+    const QString text = trimmed(cleaned(value));
+    if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
+        return text.mid(1, text.size() - 2);
+    return text;
 }
 
 // Section and key names that the input suggests, in both readings of its bytes. They are only

@@ -1,5 +1,6 @@
 #include "platform/DriveMap.h"
 
+#include "support/EnvironmentGuard.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -12,32 +13,8 @@ namespace {
 
 using platform::DriveKind;
 using platform::DriveMap;
+using testsupport::EnvironmentGuard;
 using testsupport::writeAll;
-
-// Sets or clears one environment variable for a scope.
-class EnvironmentGuard {
-public:
-    EnvironmentGuard(const char* name, const QByteArray* value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name)) {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvironmentGuard() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    EnvironmentGuard(const EnvironmentGuard&) = delete;
-    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 class DriveMapTest : public ::testing::Test {
 protected:
@@ -79,7 +56,7 @@ TEST_F(DriveMapTest, RootFromEnvironment) {
 TEST_F(DriveMapTest, RootFallsBackToXdgDataHome) {
     const QByteArray xdg = QFile::encodeName(root + "/xdg");
     EnvironmentGuard noDrives("DOSDRIVES", nullptr);
-    EnvironmentGuard data("XDG_DATA_HOME", &xdg);
+    EnvironmentGuard data("XDG_DATA_HOME", xdg.constData());
     const DriveMap map = DriveMap::fromEnvironment();
     EXPECT_EQ(map.rootFolder(), root + "/xdg/dosdrives");
     EXPECT_TRUE(QFileInfo(root + "/xdg/dosdrives/c").isDir());
