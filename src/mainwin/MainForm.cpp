@@ -353,6 +353,11 @@ void MainForm::loadStartupSettings()
 void MainForm::reloadCourses()
 {
     m_courses = settings::LoadCourses(m_context.settings);
+    refillDistanceBox();
+}
+
+void MainForm::refillDistanceBox()
+{
     const QString typed = m_distanceBox->currentText();
     m_distanceBox->clear();
     m_distanceBox->addItems(m_courses.names());

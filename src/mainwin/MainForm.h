@@ -54,6 +54,8 @@ public:
 
     // Reloads the standard distances from the settings file and refills DistanceBox's list.
     void reloadCourses();
+    // Refills DistanceBox's list from the standard distances in memory (the typed text stays).
+    void refillDistanceBox();
     // Refills the grids from the lists in memory with the current reference run.
     void fillDistanceGrid();
     void fillTimeGrid();

@@ -1,0 +1,48 @@
+#include "settings/editors/ListEditorWindow.h"
+
+#include "platform/HelpKeyFilter.h"
+#include "platform/Twips.h"
+
+#include <QPushButton>
+
+namespace settings {
+
+ListEditorWindow::ListEditorWindow(ListKind kind, ListEditorHost& host, const Frame& frame, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_host(host) {
+    setObjectName(QString::fromLatin1(frame.objectName));
+    setWindowTitle(QString::fromLatin1(frame.caption));
+    // Fixed border, neither minimise nor maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twips(this, frame.widthTwips), platform::twips(this, frame.heightTwips));
+    platform::setHelpContext(this, frame.helpContext);
+}
+
+void ListEditorWindow::openFromMenu() {
+    prepareOpening();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+}
+
+QPushButton* ListEditorWindow::addButton(const char* name, const char* caption, int left, int top, int width,
+                                         int height) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    platform::setGeometryTwips(button, left, top, width, height);
+    return button;
+}
+
+void ListEditorWindow::addQuitButton(int left, int top, int width, int height) {
+    connect(addButton("Quit", "Quit", left, top, width, height), &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void ListEditorWindow::tell(const ListEdit& edit, const QString& messageTitle) {
+    for (const QString& text : edit.messages)
+        m_host.ui().showMessage(
+            {messageTitle, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok}, this);
+    m_host.reportSaveFailure(windowTitle(), edit.saveFailure);
+}
+
+} // namespace settings
