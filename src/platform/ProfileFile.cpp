@@ -278,6 +278,7 @@ void ProfileDocument::classify(Line& line) const {
     line.kind = LineKind::Other;
     line.name.clear();
     line.valueStart = 0;
+    line.valueWriteStart = 0;
     const QByteArrayView raw = QByteArrayView(line.raw).first(textEnd(line.raw));
     const qsizetype end = raw.size();
     const qsizetype first = skipSpace(raw, 0, end);
@@ -298,6 +299,7 @@ void ProfileDocument::classify(Line& line) const {
     line.kind = LineKind::Key;
     line.name = decode(raw.sliced(first, trimEnd(raw, first, equals) - first));
     line.valueStart = skipSpace(raw, equals + 1, end);
+    line.valueWriteStart = equals + 1;
 }
 
 QString ProfileDocument::decode(QByteArrayView bytes) const {
@@ -389,7 +391,9 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
         appendSection('[' + sectionBytes + ']', keyBytes + '=' + valueBytes);
     } else if (const auto keyLine = findKey(*sectionLine, cleanKey)) {
         Line& line = m_lines[*keyLine];
-        line.raw = line.raw.left(line.valueStart) + valueBytes;
+        // The value follows the "=" directly, as the program wrote it: a value that starts with
+        // a blank (" 0") must not gain the blanks the old value had after the "=".
+        line.raw = line.raw.left(line.valueWriteStart) + valueBytes;
         classify(line);
     } else {
         std::size_t after = *sectionLine;

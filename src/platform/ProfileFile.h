@@ -55,6 +55,7 @@ private:
         LineKind kind = LineKind::Other;
         QString name;             // section or key name, trimmed
         qsizetype valueStart = 0; // Key: offset in raw of the value's first non-blank byte
+        qsizetype valueWriteStart = 0; // Key: offset in raw just after the "="
     };
     std::vector<Line> m_lines;
     QByteArray m_bom; // a UTF-8 byte-order mark before the first line, kept as it was

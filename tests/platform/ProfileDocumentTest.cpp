@@ -153,7 +153,9 @@ const WriteRow WriteRows[] = {
     {"CommentsAndBlankLines", B("; top\r\n[General]\r\n; note\r\nA=1\r\n\r\n[Other]\r\nB=2\r\n"), "general",
      "a", "5", B("; top\r\n[General]\r\n; note\r\nA=5\r\n\r\n[Other]\r\nB=2\r\n"), "5"},
     {"OddSpacingKeepsKeySpelling", B("  [ General ]  \n  Main Time  =  26:58.38   \n"), "GENERAL",
-     "main time", "1:00", B("  [ General ]  \n  Main Time  =  1:00\n"), "1:00"},
+     "main time", "1:00", B("  [ General ]  \n  Main Time  =1:00\n"), "1:00"},
+    // The value follows the "=" as written: old blanks after it would change " 0" into "  0".
+    {"ReplacedNumberTextKeepsItsOneBlank", B("[a]\r\nk= 0\r\n"), "a", "k", "-1", B("[a]\r\nk=-1\r\n"), "-1"},
     {"NumberTextReadsTrimmed", B("[a]\r\nk=1\r\n"), "a", "k", " 3", B("[a]\r\nk= 3\r\n"), "3"},
     {"MixedLineEndsUseTheDominant", B("[a]\r\nx=1\ny=2\r\n"), "a", "z", "3", B("[a]\r\nx=1\ny=2\r\nz=3\r\n"),
      "3"},
