@@ -23,6 +23,7 @@ public:
     static DesktopTextEditor fromEnvironment();
 
     std::optional<QString> open(const EditorRequest& request) override;
+    const QString& editorCommand() const { return m_editorCommand; }
 
     // The program and arguments that open hostPath with the command; empty when the command
     // names no program.

@@ -1,0 +1,126 @@
+#include "runlog/LogFile.h"
+
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::readAll;
+using testsupport::writeAll;
+
+class LogFileTest : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot root;
+    QString path(const QString& relative) const { return root.root() + QLatin1Char('/') + relative; }
+};
+
+TEST_F(LogFileTest, CreatesTheFileAndItsMissingFolders) {
+    const QString log = path(QStringLiteral("c/KALVORA/RUNS/RUNLOG.TXT"));
+    EXPECT_EQ(runlog::AppendToFile(log, "first\r\n"), std::nullopt);
+    EXPECT_EQ(readAll(log), QByteArray("first\r\n"));
+}
+
+TEST_F(LogFileTest, AppendsAfterEveryEarlierByte) {
+    const QString log = path(QStringLiteral("RUNLOG.TXT"));
+    // An earlier line the user edited, without a final line break: kept byte for byte.
+    writeAll(log, "20-Dec-95\tmy own comment");
+    EXPECT_EQ(runlog::AppendToFile(log, "second\r\n"), std::nullopt);
+    EXPECT_EQ(runlog::AppendToFile(log, "third\r\n"), std::nullopt);
+    EXPECT_EQ(readAll(log), QByteArray("20-Dec-95\tmy own commentsecond\r\nthird\r\n"));
+}
+
+TEST_F(LogFileTest, AParentThatIsAFileIsReportedAndNothingIsCreated) {
+    writeAll(path(QStringLiteral("BLOCKED")), "not a folder");
+    const QString log = path(QStringLiteral("BLOCKED/LOGS/RUNLOG.TXT"));
+    const std::optional<QString> reason = runlog::AppendToFile(log, "line\r\n");
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_TRUE(reason->contains(QStringLiteral("Not a directory"))) << reason->toStdString();
+    EXPECT_EQ(readAll(path(QStringLiteral("BLOCKED"))), QByteArray("not a folder"));
+}
+
+TEST_F(LogFileTest, AFolderInTheWayIsReportedAndKept) {
+    const QString log = path(QStringLiteral("RUNLOG.TXT"));
+    ASSERT_TRUE(QDir().mkpath(log + QStringLiteral("/inside")));
+    const std::optional<QString> reason = runlog::AppendToFile(log, "line\r\n");
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_FALSE(reason->isEmpty());
+    EXPECT_TRUE(QFileInfo(log).isDir());
+    EXPECT_TRUE(QFileInfo::exists(log + QStringLiteral("/inside")));
+}
+
+TEST_F(LogFileTest, AFullDiskIsReported) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full on this host";
+    const std::optional<QString> reason = runlog::AppendToFile(QStringLiteral("/dev/full"), "line\r\n");
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_TRUE(reason->contains(QStringLiteral("No space left on device"))) << reason->toStdString();
+}
+
+TEST_F(LogFileTest, AReadOnlyFileIsReportedAndKept) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes to read-only files";
+    const QString log = path(QStringLiteral("RUNLOG.TXT"));
+    writeAll(log, "old\r\n");
+    QFile::setPermissions(log, QFile::ReadOwner | QFile::ReadUser);
+    EXPECT_TRUE(runlog::AppendToFile(log, "new\r\n").has_value());
+    EXPECT_EQ(readAll(log), QByteArray("old\r\n"));
+}
+
+// Lets this process write files up to a size, so that a write stops part-way as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+TEST_F(LogFileTest, AShortWriteIsTakenBack) {
+    const QString log = path(QStringLiteral("RUNLOG.TXT"));
+    const QByteArray old("20-Dec-95\t26:58\t \r\n");
+    writeAll(log, old);
+    const QByteArray line(200, 'x');
+    std::optional<QString> reason;
+    {
+        FileSizeLimit limit(rlim_t(old.size() + 50));
+        if (!limit.active())
+            GTEST_SKIP() << "cannot limit the file size";
+        reason = runlog::AppendToFile(log, line + "\r\n");
+    }
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_FALSE(reason->isEmpty());
+    EXPECT_EQ(readAll(log), old);
+    // The file takes the next line whole once there is room again.
+    EXPECT_EQ(runlog::AppendToFile(log, "next\r\n"), std::nullopt);
+    EXPECT_EQ(readAll(log), old + "next\r\n");
+}
+
+TEST_F(LogFileTest, AnUnmappedDriveIsReported) {
+    const std::optional<QString> reason = runlog::AppendToFile(QString(), "line\r\n");
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_TRUE(reason->contains(QStringLiteral("drive"))) << reason->toStdString();
+}
+
+} // namespace
