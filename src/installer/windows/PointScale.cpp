@@ -1,23 +1,22 @@
 #include "installer/windows/PointScale.h"
 
+#include "installer/core/UiFonts.h"
+
 #include <cstdint>
 
 namespace installer {
 
 int PointScale::toPixels(int points, int dpi)
 {
-    // n × dpi ÷ 72 rounded half away from zero, in 64 bits so no product overflows.
-    const std::int64_t product = std::int64_t(points) * dpi;
-    const std::int64_t half = product >= 0 ? 36 : -36;
-    return int((product + half) / 72);
+    return PointsToPixels(points, dpi);
 }
 
-int PointScale::pointsAcross(int pixels) const
+int PointScale::pointsCovering(int pixels, int dpi)
 {
-    if (pixels <= 0 || m_dpiX <= 0)
+    if (pixels <= 0 || dpi <= 0)
         return 0;
-    int points = int(std::int64_t(pixels) * 72 / m_dpiX);
-    while (x(points) < pixels)
+    int points = int(std::int64_t(pixels) * 72 / dpi);
+    while (toPixels(points, dpi) < pixels)
         ++points;
     return points;
 }

@@ -10,14 +10,16 @@ public:
 
     int x(int points) const { return toPixels(points, m_dpiX); }
     int y(int points) const { return toPixels(points, m_dpiY); }
-    // The fewest points across whose pixels hold the given width: used where a host font is
-    // wider than the one the layout was drawn for.
-    int pointsAcross(int pixels) const;
+    // The fewest points across (down) whose pixels hold the given width (height): used where a
+    // host font is larger than the one the layout was drawn for.
+    int pointsAcross(int pixels) const { return pointsCovering(pixels, m_dpiX); }
+    int pointsDown(int pixels) const { return pointsCovering(pixels, m_dpiY); }
     int dpiX() const { return m_dpiX; }
     int dpiY() const { return m_dpiY; }
 
 private:
     static int toPixels(int points, int dpi);
+    static int pointsCovering(int pixels, int dpi);
     int m_dpiX;
     int m_dpiY;
 };

@@ -1,0 +1,273 @@
+#include "installer/windows/InstallerMainWindow.h"
+
+#include "installer/core/InstallerUi.h"
+#include "installer/core/PlaceWindow.h"
+#include "installer/core/StringTable.h"
+#include "installer/windows/MainWindowLayout.h"
+#include "installer/windows/TextFit.h"
+#include "installer/windows/UpperCaseValidator.h"
+#include "installer/windows/WindowResources.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
+
+namespace installer {
+
+InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const MainWindowSettings& settings,
+                                         const QString& title, const QString& sourceDirectory,
+                                         MainWindowCommands& commands, InstallerUi& ui)
+    : m_resources(resources), m_settings(settings), m_commands(commands), m_ui(ui)
+{
+    setObjectName(QStringLiteral("Ostrel"));
+    setWindowTitle(title);
+    setWindowIcon(resources.programIcon);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    const bool hasOptions = settings.optionCount > 0;
+    MainWindowShape shape;
+    shape.buttonWidth = buttonWidthFor(resources, resources.fonts.button,
+                                       {text(900), text(901), text(902), text(907), text(908), text(909), text(913)});
+    shape.extraWidth = settings.extraWidth;
+    shape.extraHeight = settings.extraHeight;
+    shape.optionCount = settings.optionCount;
+    shape.hasMinOptions = hasOptions && !settings.minimumMask.isEmpty();
+    shape.showSourceDir = settings.showSourceDir;
+    shape.browseShown = !settings.hideBrowseButton;
+    shape.helpAvailable = resources.helpAvailable;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(resources.programIcon.pixmap(32, 32));
+    icon->setAccessibleName(QStringLiteral("Program icon"));
+
+    auto* windowText = new QLabel(settings.windowText, this);
+    windowText->setObjectName(QStringLiteral("WindowText"));
+    windowText->setTextFormat(Qt::PlainText);
+    windowText->setFont(resources.fonts.text);
+    windowText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    windowText->setWordWrap(true);
+    // A host font larger than the script's author saw would cut the text off: the text area
+    // grows until the wrapped text fits, as if "ExtraWindowHight" had been raised.
+    const MainWindowLayout asWritten(shape, resources.scale);
+    const QRect textArea = asWritten.place(asWritten.clientSize()).text;
+    const int textHeight = windowText->heightForWidth(textArea.width());
+    if (textHeight > textArea.height())
+        shape.extraHeight = std::max(shape.extraHeight, resources.scale.pointsDown(textHeight) - 40);
+
+    const MainWindowLayout layout(shape, resources.scale);
+    const QSize client = layout.clientSize();
+    setFixedSize(client);
+    const MainWindowGeometry g = layout.place(client);
+    icon->setGeometry(QRect(g.icon, QSize(32, 32)));
+    windowText->setGeometry(g.text);
+
+    if (hasOptions) {
+        createOptions(g);
+    } else {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("BlackLine"));
+        line->setAutoFillBackground(true);
+        QPalette black = line->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        line->setPalette(black);
+        line->setGeometry(g.blackLine);
+    }
+    PlaceWindow(this, 0);
+
+    createSpaceLines(g);
+    if (settings.showSourceDir) {
+        m_source = createDirectoryRow(text(649), g.sourceLabel, g.sourceEdit, sourceDirectory,
+                                      QStringLiteral("SourceEdit"));
+        if (shape.browseShown)
+            connect(createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse")), &QPushButton::clicked, this,
+                    [this] { chooseDirectory(DirectoryChoice::Source); });
+    }
+    m_destination = createDirectoryRow(text(650), g.destinationLabel, g.destinationEdit, settings.startDestDir,
+                                       QStringLiteral("DestinationEdit"));
+    if (shape.browseShown)
+        connect(createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse")), &QPushButton::clicked,
+                this, [this] { chooseDirectory(DirectoryChoice::Destination); });
+
+    QPushButton* installButton = createButton(900, g.install, QStringLiteral("InstallButton"));
+    installButton->setDefault(true);
+    connect(installButton, &QPushButton::clicked, this, &InstallerMainWindow::install);
+    connect(createButton(901, g.exit, QStringLiteral("ExitButton")), &QPushButton::clicked, this,
+            &InstallerMainWindow::quitRequested);
+    if (resources.helpAvailable)
+        connect(createButton(902, g.help, QStringLiteral("HelpButton")), &QPushButton::clicked, this,
+                [this] { m_resources.showHelp(100); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { m_resources.showHelp(100); });
+
+    connect(m_destination, &QLineEdit::textChanged, this, &InstallerMainWindow::recomputeDiskSpace);
+    installButton->setFocus();
+    // The space lines are filled once the window runs.
+    QTimer::singleShot(0, this, &InstallerMainWindow::recomputeDiskSpace);
+}
+
+void InstallerMainWindow::createOptions(const MainWindowGeometry& g)
+{
+    auto* group = new QGroupBox(text(617), this);
+    group->setObjectName(QStringLiteral("OptionsGroup"));
+    group->setFont(m_resources.fonts.label);
+    group->setGeometry(g.optionsGroup);
+    for (int i = 0; i < m_settings.options.size() && i < g.options.size(); ++i) {
+        const InstallOption& option = m_settings.options[i];
+        QAbstractButton* button = m_settings.showAsRadio ? static_cast<QAbstractButton*>(new QRadioButton(option.text, this))
+                                                         : new QCheckBox(option.text, this);
+        button->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        button->setFont(m_resources.fonts.normal);
+        button->setGeometry(g.options[i]);
+        button->setChecked(option.initiallySelected);
+        connect(button, &QAbstractButton::clicked, this, &InstallerMainWindow::recomputeDiskSpace);
+        m_options.append(button);
+    }
+    if (!g.normal.isNull()) {
+        connect(createButton(907, g.normal, QStringLiteral("NormalButton")), &QPushButton::clicked, this,
+                [this] { applyMask(m_settings.normalMask); });
+        connect(createButton(908, g.minimum, QStringLiteral("MinimumButton")), &QPushButton::clicked, this,
+                [this] { applyMask(m_settings.minimumMask); });
+    }
+}
+
+void InstallerMainWindow::createSpaceLines(const MainWindowGeometry& g)
+{
+    const QFont& normal = m_resources.fonts.normal;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    createStatic(text(640), g.requiredLabel, normal, right);
+    m_required = createStatic(QString(), g.requiredValue, normal, right);
+    m_required->setObjectName(QStringLiteral("RequiredSpace"));
+    m_required->setAccessibleName(text(640));
+    createStatic(text(642), g.requiredUnit, m_resources.fonts.button, Qt::AlignLeft | Qt::AlignVCenter);
+    createStatic(text(641), g.freeLabel, normal, right);
+    m_free = createStatic(QString(), g.freeValue, normal, right);
+    m_free->setObjectName(QStringLiteral("FreeSpace"));
+    m_free->setAccessibleName(text(641));
+    createStatic(text(642), g.freeUnit, m_resources.fonts.button, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QLabel* InstallerMainWindow::createStatic(const QString& text, const QRect& rect, const QFont& font,
+                                          Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    const bool rightAligned = alignment & Qt::AlignRight;
+    label->setGeometry(widenToFit(rect, captionWidth(font, text), rightAligned));
+    return label;
+}
+
+QLineEdit* InstallerMainWindow::createDirectoryRow(const QString& caption, const QRect& labelRect,
+                                                   const QRect& editRect, const QString& text, const QString& name)
+{
+    auto* label = new QLabel(caption, this);
+    label->setFont(m_resources.fonts.label);
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setFont(m_resources.fonts.normal);
+    edit->setMaxLength(66);
+    edit->setValidator(new UpperCaseValidator(edit));
+    edit->setText(text);
+    edit->setGeometry(editRect);
+    label->setBuddy(edit);
+    // The label may take the gap before its field, never the field itself.
+    QRect rect = widenToFit(labelRect, captionWidth(label->font(), caption), false);
+    rect.setRight(std::min(rect.right(), editRect.left() - 1));
+    label->setGeometry(rect);
+    return edit;
+}
+
+QPushButton* InstallerMainWindow::createButton(int captionId, const QRect& rect, const QString& name)
+{
+    auto* button = new QPushButton(text(captionId), this);
+    button->setObjectName(name);
+    button->setFont(m_resources.fonts.button);
+    button->setGeometry(rect);
+    return button;
+}
+
+QString InstallerMainWindow::optionString() const
+{
+    QList<bool> states;
+    for (const QAbstractButton* button : m_options)
+        states.append(button->isChecked());
+    return optionStringOf(states);
+}
+
+void InstallerMainWindow::recomputeDiskSpace()
+{
+    const SpaceFigures figures = m_commands.recomputeDiskSpace(m_destination->text(), optionString());
+    m_required->setText(figureText(figures, &SpaceFigures::requiredKb));
+    m_free->setText(figureText(figures, &SpaceFigures::freeKb));
+}
+
+void InstallerMainWindow::applyMask(const QString& mask)
+{
+    QList<bool> states;
+    for (const QAbstractButton* button : m_options)
+        states.append(button->isChecked());
+    states = applyOptionMask(mask, states);
+    for (int i = 0; i < m_options.size(); ++i) {
+        // A mask may clear every radio button, which their exclusive group would not allow.
+        QAbstractButton* button = m_options[i];
+        const bool exclusive = button->autoExclusive();
+        button->setAutoExclusive(false);
+        button->setChecked(states[i]);
+        button->setAutoExclusive(exclusive);
+    }
+    recomputeDiskSpace();
+}
+
+void InstallerMainWindow::install()
+{
+    std::optional<QString> source;
+    if (m_source)
+        source = m_source->text();
+    switch (m_commands.install(source, m_destination->text(), optionString())) {
+    case InstallOutcome::Completed:
+        emit quitRequested();
+        break;
+    case InstallOutcome::Aborted:
+        // Back for another try: the space lines are refreshed once the window runs again.
+        QTimer::singleShot(0, this, &InstallerMainWindow::recomputeDiskSpace);
+        break;
+    case InstallOutcome::Refused:
+        break;
+    }
+}
+
+void InstallerMainWindow::chooseDirectory(DirectoryChoice which)
+{
+    if (const std::optional<QString> path = m_commands.chooseDirectory(which))
+        (which == DirectoryChoice::Source ? m_source : m_destination)->setText(*path);
+}
+
+void InstallerMainWindow::showAbout()
+{
+    m_ui.showMessageDialog(text(615), text(607), MessageStyle::Ok, 200, DialogOwner::MainWindow);
+}
+
+void InstallerMainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit quitRequested();
+}
+
+void InstallerMainWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The old system menu's one extra item.
+    QMenu menu(this);
+    connect(menu.addAction(text(607)), &QAction::triggered, this, &InstallerMainWindow::showAbout);
+    menu.exec(event->globalPos());
+}
+
+} // namespace installer

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace installer {
+
+// The installer's program icon, drawn at 16 and 32 pixels: a diskette.
+QIcon programIcon();
+
+} // namespace installer

@@ -1,0 +1,32 @@
+#include "installer/windows/TextFit.h"
+
+#include "installer/windows/WindowResources.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace installer {
+
+int captionWidth(const QFont& font, const QString& caption)
+{
+    QString shown = caption;
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    shown.remove(QLatin1Char('&'));
+    shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return QFontMetrics(font).horizontalAdvance(shown);
+}
+
+int buttonWidthFor(const WindowResources& resources, const QFont& font, const QStringList& captions)
+{
+    int widest = 0;
+    for (const QString& caption : captions)
+        widest = std::max(widest, captionWidth(font, caption));
+    const QStyle* style = QApplication::style();
+    const int chrome = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    return std::max(resources.buttonWidth, resources.scale.pointsAcross(widest + chrome));
+}
+
+} // namespace installer

@@ -1,0 +1,19 @@
+#pragma once
+// Room the host's fonts need. The layouts were drawn for narrower fonts than most hosts have;
+// where a text would be cut, its control grows instead.
+
+#include <QStringList>
+
+class QFont;
+
+namespace installer {
+
+struct WindowResources;
+
+// Width in pixels of a caption as shown (its mnemonic "&" takes no room).
+int captionWidth(const QFont& font, const QString& caption);
+// The push-button width in points: the configured one, or more when a caption would not fit
+// inside the button's frame and margins.
+int buttonWidthFor(const WindowResources& resources, const QFont& font, const QStringList& captions);
+
+} // namespace installer

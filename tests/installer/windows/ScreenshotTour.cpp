@@ -1,0 +1,143 @@
+// Shows one installer window at a time so it can be captured under Xvfb:
+//   installer_windows_tour <scene>   (main3, main0, msg0 … msg4, msgsource, status40, wait)
+// prints "READY" once the window is up and runs until it is killed. Built for the screenshot
+// check only; not a test and not part of the product.
+
+#include "installer/core/InstallerEnvironment.h"
+#include "installer/core/StringTable.h"
+#include "installer/script/ContinueFlag.h"
+#include "installer/windows/InstallerMainWindow.h"
+#include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/StatusDialog.h"
+#include "installer/windows/WaitWindow.h"
+#include "installer/windows/WindowResources.h"
+#include "platform/HelpService.h"
+#include "platform/ScriptedUiServices.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace installer;
+
+namespace {
+
+class FixedFigures : public MainWindowCommands {
+public:
+    SpaceFigures recomputeDiskSpace(const QString& destination, const QString&) override
+    {
+        return {destination.size() >= 3, 1375, 52340};
+    }
+    InstallOutcome install(const std::optional<QString>&, const QString&, const QString&) override
+    {
+        return InstallOutcome::Refused;
+    }
+    std::optional<QString> chooseDirectory(DirectoryChoice) override { return std::nullopt; }
+};
+
+void ready()
+{
+    std::printf("READY\n");
+    std::fflush(stdout);
+}
+
+MainWindowSettings mainSettings(bool withOptions)
+{
+    MainWindowSettings settings;
+    settings.windowText = QStringLiteral(
+        "This program installs Kalvora 3.0, the running log and pace calculator.\n"
+        "Choose the parts to install and the destination directory, then press Install.");
+    settings.startDestDir = QStringLiteral("C:\\KALVORA");
+    if (withOptions) {
+        settings.optionCount = 3;
+        settings.options = {{QStringLiteral("Program files"), true},
+                            {QStringLiteral("Help and sample run log"), true},
+                            {QStringLiteral("Program Manager group"), false}};
+        settings.normalMask = QStringLiteral("{110}");
+        settings.minimumMask = QStringLiteral("{100}");
+    }
+    return settings;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString scene = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("main3");
+
+    InstallerEnvironment environment;
+    environment.helpAvailable = true;
+    environment.helpCopy = QStringLiteral("/tmp/install.hlp");
+    platform::RecordingHelpService help;
+    const WindowResources resources = WindowResources::forScreen(environment, help);
+    ContinueFlag flag;
+    platform::ScriptedUiServices boxes;
+    QtInstallerUi ui(resources, flag, boxes);
+    FixedFigures figures;
+
+    if (scene.startsWith(QStringLiteral("main"))) {
+        const MainWindowSettings settings = mainSettings(scene == QStringLiteral("main3"));
+        auto* window = new InstallerMainWindow(resources, settings, QStringLiteral("Kalvora 3.0 Install"),
+                                               QStringLiteral("A:\\"), figures, ui);
+        window->show();
+        QTimer::singleShot(300, ready);
+        return app.exec();
+    }
+    if (scene.startsWith(QStringLiteral("msg"))) {
+        const QString which = scene.mid(3);
+        QString text = installer::text(612);
+        unsigned style = 0;
+        QString title = installer::text(611);
+        QString source = QStringLiteral("B:\\DISK2");
+        if (which == QStringLiteral("0")) {
+            text = installer::text(412);
+        } else if (which == QStringLiteral("1")) {
+            style = 1;
+            text = installer::text(614);
+        } else if (which == QStringLiteral("2")) {
+            style = 0x102;
+            text = QStringLiteral("Unable to open source file.\n\n\rB:\\KALVORA.EX_\n\n\rFile not found.");
+        } else if (which == QStringLiteral("3")) {
+            style = 3;
+            title = installer::text(602);
+            text = QStringLiteral("Directory does not exist.\n\n\rC:\\KALVORA\n\n\rCreate directory.");
+        } else if (which == QStringLiteral("4")) {
+            style = 0x104;
+            title = installer::text(602);
+            text = installer::text(624);
+        } else if (which == QStringLiteral("source")) {
+            style = 0x2001;
+            text = QStringLiteral("Please insert Disk labeled :\n\n\rKalvora disk 2\n\n\rIf the files on this disk can\n\r"
+                                  "be found at a different location,\n\renter a new path below.");
+        }
+        QTimer::singleShot(300, ready);
+        ui.showMessageDialog(text, title, style, 900, DialogOwner::None, &source);
+        return 0;
+    }
+    if (scene == QStringLiteral("status40")) {
+        ui.createStatusDialog();
+        ui.setStatusTitle(installer::text(623));
+        ui.setStatusText(StatusLine::Label1, installer::text(618));
+        ui.setStatusText(StatusLine::Label2, installer::text(619));
+        ui.setStatusText(StatusLine::Label4, installer::text(620));
+        ui.setStatusText(StatusLine::Label3, installer::text(633));
+        ui.setStatusText(StatusLine::Value1, QStringLiteral("a:\\...\\system\\drivers\\file.drv"));
+        ui.setStatusText(StatusLine::Value2, QStringLiteral("c:\\...\\system\\drivers\\file.drv"));
+        ui.setStatusText(StatusLine::Value4, QStringLiteral("4 / 10"));
+        ui.setStatusText(StatusLine::Value3, QStringLiteral("Kalvora 3.0 & help"));
+        ui.drawProgressBar(400, 1000, true);
+        QTimer::singleShot(300, ready);
+        return app.exec();
+    }
+    if (scene == QStringLiteral("wait")) {
+        ui.startWait();
+        ui.advanceWait();
+        ui.advanceWait();
+        QTimer::singleShot(300, ready);
+        return app.exec();
+    }
+    std::fprintf(stderr, "unknown scene\n");
+    return 2;
+}
