@@ -2,19 +2,25 @@
 
 #include "installer/core/StringTable.h"
 
+#include <QStringList>
+
 namespace installer {
 
 namespace {
 
-// One line of text: the table's "\n\r" breaks (and lone CR or LF) shown as " / " is hard to
-// read back, so each break becomes a line of its own, indented under the title.
+// The title, then the text with each of its line breaks ("\n\r", or a lone CR or LF) starting
+// an indented line, so that a log reads like the message box looked.
 QString logLines(const QString& title, const QString& text) {
     QString body = text;
     body.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    body.replace(QLatin1Char('\n'), QStringLiteral("\n    "));
-    return title + QStringLiteral(": ") + body;
+    QStringList lines = body.split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            lines[i].prepend(QStringLiteral("    "));
+    }
+    return title + QStringLiteral(": ") + lines.join(QLatin1Char('\n'));
 }
 
 QString buttonName(int result) {
