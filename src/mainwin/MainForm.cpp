@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -255,6 +256,11 @@ void MainForm::buildGrids()
     m_gridKmButton->setChecked(true);
     m_gridMiButton = makeChild<QRadioButton>(client, "gridmibutton", 2550, 5880, 1050, 285);
     m_gridMiButton->setText(QStringLiteral("Miles"));
+    // A group of their own: auto-exclusion looks at every radio button below their parent, the
+    // input frame's too, so without it a click on "Miles" left "Km" selected as well.
+    auto* gridUnits = new QButtonGroup(this);
+    gridUnits->addButton(m_gridKmButton);
+    gridUnits->addButton(m_gridMiButton);
     connect(m_gridKmButton, &QRadioButton::clicked, this, &MainForm::fillTimeGrid);
     connect(m_gridMiButton, &QRadioButton::clicked, this, &MainForm::fillTimeGrid);
 
