@@ -2,9 +2,9 @@
 
 #include "platform/HelpKeyFilter.h"
 #include "platform/Twips.h"
+#include "runlog/FormButton.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 namespace runlog {
 namespace {
@@ -37,14 +37,6 @@ constexpr int ButtonTop = 3120;
 constexpr int ButtonHeight = 420;
 constexpr int ButtonWidth = (ClientWidth - 3 * Margin) / 2;
 
-QPushButton* addButton(QDialog* dialog, const char* name, const QString& caption, int left) {
-    auto* button = new QPushButton(caption, dialog);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(caption);
-    platform::setGeometryTwips(button, left, ButtonTop, ButtonWidth, ButtonHeight);
-    return button;
-}
-
 } // namespace
 
 LogChoiceFrm::LogChoiceFrm(QWidget* parent) : QDialog(parent) {
@@ -66,8 +58,10 @@ LogChoiceFrm::LogChoiceFrm(QWidget* parent) : QDialog(parent) {
         connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
         m_boxes[i] = box;
     }
-    QPushButton* save = addButton(this, "Command1", QStringLiteral("Save Settings"), Margin);
-    QPushButton* quit = addButton(this, "Command2", QStringLiteral("Quit"), 2 * Margin + ButtonWidth);
+    QPushButton* save = AddFormButton(this, "Command1", QStringLiteral("Save Settings"), Margin, ButtonTop,
+                                      ButtonWidth, ButtonHeight);
+    QPushButton* quit = AddFormButton(this, "Command2", QStringLiteral("Quit"), 2 * Margin + ButtonWidth,
+                                      ButtonTop, ButtonWidth, ButtonHeight);
     connect(save, &QPushButton::clicked, this, &LogChoiceFrm::saveSettingsClicked);
     connect(quit, &QPushButton::clicked, this, &LogChoiceFrm::hide);
 }

@@ -2,10 +2,10 @@
 
 #include "platform/HelpKeyFilter.h"
 #include "platform/Twips.h"
+#include "runlog/FormButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace runlog {
 namespace {
@@ -19,13 +19,8 @@ constexpr int ButtonHeight = 420;
 constexpr int ButtonGap = 120;
 constexpr int ButtonWidth = (ClientWidth - 2 * Margin - 2 * ButtonGap) / 3;
 
-QPushButton* addButton(QDialog* dialog, const char* name, const QString& caption, int column) {
-    auto* button = new QPushButton(caption, dialog);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(caption);
-    platform::setGeometryTwips(button, Margin + column * (ButtonWidth + ButtonGap), ButtonTop, ButtonWidth,
-                               ButtonHeight);
-    return button;
+int buttonLeft(int column) {
+    return Margin + column * (ButtonWidth + ButtonGap);
 }
 
 } // namespace
@@ -54,9 +49,12 @@ LogUpdateFrm::LogUpdateFrm(QWidget* parent) : QDialog(parent) {
     m_logStr->setPalette(yellow);
     platform::setGeometryTwips(m_logStr, Margin, 405, ClientWidth - 2 * Margin, 345);
 
-    QPushButton* saveRun = addButton(this, "Command2", QStringLiteral("Save Run to File"), 0);
-    QPushButton* change = addButton(this, "Command1", QStringLiteral("Change Log File"), 1);
-    QPushButton* quit = addButton(this, "Command3", QStringLiteral("Quit"), 2);
+    QPushButton* saveRun = AddFormButton(this, "Command2", QStringLiteral("Save Run to File"), buttonLeft(0),
+                                         ButtonTop, ButtonWidth, ButtonHeight);
+    QPushButton* change = AddFormButton(this, "Command1", QStringLiteral("Change Log File"), buttonLeft(1),
+                                        ButtonTop, ButtonWidth, ButtonHeight);
+    QPushButton* quit = AddFormButton(this, "Command3", QStringLiteral("Quit"), buttonLeft(2), ButtonTop,
+                                      ButtonWidth, ButtonHeight);
     connect(saveRun, &QPushButton::clicked, this, &LogUpdateFrm::saveRunClicked);
     connect(change, &QPushButton::clicked, this, &LogUpdateFrm::changeLogFileClicked);
     connect(quit, &QPushButton::clicked, this, &LogUpdateFrm::hide);

@@ -1,5 +1,6 @@
 #include "platform/DesktopTextEditor.h"
 
+#include "support/EnvironmentGuard.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDeadlineTimer>
@@ -13,33 +14,9 @@
 namespace {
 
 using platform::DesktopTextEditor;
+using testsupport::EnvironmentGuard;
 using testsupport::readAll;
 using testsupport::writeAll;
-
-// Sets or clears one environment variable for a scope.
-class EnvironmentGuard {
-public:
-    EnvironmentGuard(const char* name, const char* value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name)) {
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvironmentGuard() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    EnvironmentGuard(const EnvironmentGuard&) = delete;
-    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 TEST(DesktopTextEditorTest, ThePathIsOneArgumentAfterTheCommandsOwn) {
     const QString path = QStringLiteral("/home/runner/My Runs/RUN LOG; rm -rf ~.TXT");
