@@ -3,6 +3,7 @@
 #include "InstallerTestSupport.h"
 
 #include "installer/core/FormatText.h"
+#include "installer/core/MessagePump.h"
 #include "installer/core/PlaceWindow.h"
 #include "installer/core/ShortenPath.h"
 #include "installer/core/SilentInstallerUi.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +281,48 @@ TEST(SilentUi, SourceFieldAndLog) {
               (QStringList{QStringLiteral("Install Notice: Insert\n    disk"), QStringLiteral("    -> OK"),
                            QStringLiteral("Install Notice: again"), QStringLiteral("    -> Cancel"),
                            QStringLiteral("Install Error: Unable to open file.")}));
+}
+
+TEST(MessagePumpTest, PumpsOnlyWhileTheFlagIsSet) {
+    ContinueFlag flag;
+    MessagePump pump(flag, Waiting::Wait);
+    int handled = 0;
+    QTimer::singleShot(0, [&handled] { ++handled; });
+    // During start-up the flag is 0: nothing is handled.
+    EXPECT_FALSE(pump.PumpMessages());
+    EXPECT_EQ(handled, 0);
+    flag.set();
+    EXPECT_TRUE(pump.PumpMessages());
+    EXPECT_EQ(handled, 1);
+}
+
+TEST(MessagePumpTest, PauseEndsWhenTheFlagDrops) {
+    ContinueFlag flag;
+    flag.set();
+    MessagePump pump(flag, Waiting::Wait);
+    // The Cancel of the status dialog arrives while a debug pause runs; a pause that missed it
+    // would hang here for ten minutes.
+    QTimer::singleShot(10, [&flag] { flag.clear(); });
+    pump.Pause(600000);
+    EXPECT_FALSE(flag.isSet());
+
+    // An unattended run never waits.
+    flag.set();
+    MessagePump silent(flag, Waiting::DoNotWait);
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    silent.Pause(600000);
+    EXPECT_FALSE(ran);
+}
+
+TEST(MessagePumpTest, ModalLoopReturnsItsResult) {
+    ModalMessageLoop loop;
+    QTimer::singleShot(0, [&loop] {
+        EXPECT_TRUE(loop.isRunning());
+        loop.end(7);
+    });
+    EXPECT_EQ(loop.run(), 7);
+    EXPECT_FALSE(loop.isRunning());
 }
 
 } // namespace
