@@ -80,14 +80,29 @@ TEST_F(InstallProgramTest, SilentInstallationCompletes) {
     EXPECT_TRUE(QDir(root.tempDir()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 
-TEST_F(InstallProgramTest, DestinationWithoutDriveLetterIsRefused) {
+struct RefusedDestination {
+    const char* destination;
+    QStringList messages;
+};
+
+TEST_F(InstallProgramTest, RefusedDestinationsEndNonZero) {
     writeSetup(kScript);
-    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dest"),
-                                   QStringLiteral("PROG"), QStringLiteral("C:\\SETUP\\")});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(QStringLiteral("Install Notice: Path must include drive letter.")))
-        << result.err.toStdString();
-    EXPECT_FALSE(result.err.contains(QStringLiteral("Installation complete.")));
+    const RefusedDestination cases[] = {
+        {"PROG", {"Install Notice: Path must include drive letter."}},
+        {"C:\\A|B", {"Install Notice: Path contains a character that cannot be used in a directory name: |"}},
+        // A drive the drive map does not know: no free space, no directory.
+        {"Q:\\X",
+         {"Install Error: Unable to calculate free space on drive Q:",
+          "Install Error: Unable to create or change directory"}},
+    };
+    for (const RefusedDestination& c : cases) {
+        const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dest"),
+                                       QString::fromUtf8(c.destination), QStringLiteral("C:\\SETUP\\")});
+        EXPECT_EQ(result.exitCode, 1) << c.destination;
+        for (const QString& message : c.messages)
+            EXPECT_TRUE(result.err.contains(message)) << c.destination << ": " << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("Installation complete."))) << c.destination;
+    }
 }
 
 struct FailingStart {
