@@ -44,7 +44,9 @@ WindowResources WindowResources::forScreen(const InstallerEnvironment& environme
     resources.buttonWidth = environment.buttonWidth;
     resources.programIcon = installer::programIcon();
     resources.helpAvailable = environment.helpAvailable;
-    resources.helpFile = environment.helpCopy;
+    // The host's help service keeps its pages by the help file's name; the temporary copy's
+    // name would find none. Help is offered only when the copy was made, as before.
+    resources.helpFile = QStringLiteral("install.hlp");
     resources.help = &help;
     resources.pictureCount = environment.pictureCount();
     return resources;

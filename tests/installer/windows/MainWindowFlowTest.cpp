@@ -1,0 +1,138 @@
+// The main window with the real install flow behind it, on a private drive root: a refused
+// destination, a directory to create, and a completed installation that ends the installer.
+#include "DialogDriver.h"
+
+#include "installer/core/InstallerEnvironment.h"
+#include "installer/core/InstallerSession.h"
+#include "installer/windows/InstallerMainWindow.h"
+#include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/StatusDialog.h"
+#include "installer/windows/WindowResources.h"
+#include "platform/DriveMap.h"
+#include "platform/FreeSpaceService.h"
+#include "platform/HelpService.h"
+#include "platform/ScriptedUiServices.h"
+#include "support/TempDriveRoot.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace installer;
+using windowstest::SeenDialog;
+
+class PlentyOfSpace : public platform::FreeSpaceService {
+public:
+    std::optional<std::uint64_t> freeBytes(const QString&) override { return 100u * 1024 * 1024; }
+};
+
+class MainWindowFlowFixture : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot root;
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    PlentyOfSpace freeSpace;
+    platform::RecordingHelpService help;
+    platform::ScriptedUiServices boxes;
+    InstallerEnvironment environment;
+    WindowResources resources = WindowResources::forScreen(environment, help);
+    QtInstallerUi ui{resources, environment.state.continueFlag, boxes};
+    std::unique_ptr<InstallerSession> session;
+    std::unique_ptr<FlowCommands> commands;
+    std::unique_ptr<InstallerMainWindow> window;
+
+    void SetUp() override
+    {
+        const QString script = root.tempDir() + QStringLiteral("/ini0001.tmp");
+        testsupport::writeAll(script, "[MainWindow]\r\nWindowText=Test installation\r\n"
+                                      "1=(Program,1)\r\n2=(Samples,0)\r\n");
+        environment.scriptCopy = script;
+        environment.state.sourceDirectory = QStringLiteral("C:\\SETUP\\");
+        environment.state.windowsDirectory = drives.windowsDirectory();
+        environment.state.systemDirectory = drives.systemDirectory();
+        session = std::make_unique<InstallerSession>(environment, drives, freeSpace, ui, Waiting::DoNotWait);
+        const MainWindowSettings settings = session->createMainWindow();
+        commands = std::make_unique<FlowCommands>(session->flow());
+        window = std::make_unique<InstallerMainWindow>(resources, settings, QStringLiteral("Install"),
+                                                       environment.state.sourceDirectory, *commands, ui);
+        ui.setMainWindow(window.get());
+        window->show();
+        QApplication::processEvents();
+    }
+    void typeDestination(const QString& text)
+    {
+        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("DestinationEdit"));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void pressInstall()
+    {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("InstallButton")), Qt::LeftButton);
+    }
+};
+
+TEST_F(MainWindowFlowFixture, DestinationWithoutDriveIsRefusedWith412)
+{
+    typeDestination(QStringLiteral("prog"));
+    SeenDialog seen;
+    windowstest::onNextDialog([](QDialog& d) { windowstest::clickButton(d, ResultOk); }, &seen, window.get());
+    pressInstall();
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.title, QStringLiteral("Install Notice"));
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Path must include drive letter.")));
+    EXPECT_FALSE(seen.ownerEnabled);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(ui.statusDialog(), nullptr);
+}
+
+TEST_F(MainWindowFlowFixture, DecliningToCreateTheDirectoryKeepsTheWindow)
+{
+    typeDestination(QStringLiteral("c:\\kalvora"));
+    SeenDialog seen;
+    windowstest::onNextDialog([](QDialog& d) { windowstest::clickButton(d, ResultNo); }, &seen);
+    pressInstall();
+    EXPECT_EQ(seen.title, QStringLiteral("Install Option"));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("C:\\KALVORA")));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QFileInfo(root.driveC() + QStringLiteral("/KALVORA")).exists());
+}
+
+TEST_F(MainWindowFlowFixture, CompletedInstallationEndsTheInstaller)
+{
+    QSignalSpy quit(window.get(), &InstallerMainWindow::quitRequested);
+    typeDestination(QStringLiteral("c:\\kalvora\\"));
+    SeenDialog created, completed;
+    bool mainHidden = false;
+    bool statusShown = false;
+    windowstest::onNextDialog([&](QDialog& d) {
+        // The completion notice comes while the status dialog stands in for the hidden window.
+        windowstest::onNextDialog([&](QDialog& notice) {
+            mainHidden = !window->isVisible();
+            statusShown = ui.statusDialog() && ui.statusDialog()->isVisible();
+            windowstest::clickButton(notice, ResultOk);
+        }, &completed);
+        windowstest::clickButton(d, ResultYes);
+    }, &created);
+    pressInstall();
+    EXPECT_TRUE(created.text.startsWith(QStringLiteral("Directory does not exist.")));
+    EXPECT_EQ(completed.text, QStringLiteral("Installation complete."));
+    EXPECT_TRUE(mainHidden);
+    EXPECT_TRUE(statusShown);
+    EXPECT_EQ(ui.statusDialog(), nullptr);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/KALVORA")).isDir());
+    EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("C:\\KALVORA"));
+    EXPECT_EQ(environment.state.optionString, QStringLiteral("10"));
+}
+
+} // namespace

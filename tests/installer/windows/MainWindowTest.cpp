@@ -1,0 +1,333 @@
+// The installer's main window on the offscreen platform, driven by objectName against
+// recorded commands: the controls a script asks for, masks, options and the destination
+// feeding the disk-space lines, Install, Exit, Escape, Help and browsing.
+#include "QtPrinters.h"
+
+#include "installer/core/InstallerEnvironment.h"
+#include "installer/script/ContinueFlag.h"
+#include "installer/windows/InstallerMainWindow.h"
+#include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/WindowResources.h"
+#include "platform/HelpService.h"
+#include "platform/ScriptedUiServices.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace installer;
+
+class RecordingCommands : public MainWindowCommands {
+public:
+    struct InstallCall {
+        std::optional<QString> source;
+        QString destination;
+        QString options;
+    };
+
+    SpaceFigures recomputeDiskSpace(const QString& destination, const QString& options) override
+    {
+        spaceCalls << destination + QLatin1Char('|') + options;
+        return {hasDriveAndRoot(destination), 12, 345};
+    }
+    InstallOutcome install(const std::optional<QString>& source, const QString& destination,
+                           const QString& options) override
+    {
+        installs.append({source, destination, options});
+        return outcome;
+    }
+    std::optional<QString> chooseDirectory(DirectoryChoice which) override
+    {
+        choices.append(which);
+        return chosen;
+    }
+
+    QStringList spaceCalls;
+    QList<InstallCall> installs;
+    QList<DirectoryChoice> choices;
+    InstallOutcome outcome = InstallOutcome::Refused;
+    std::optional<QString> chosen;
+};
+
+MainWindowSettings threeOptions()
+{
+    MainWindowSettings settings;
+    settings.windowText = QStringLiteral("Installs the program.");
+    settings.startDestDir = QStringLiteral("C:\\KALVORA");
+    settings.optionCount = 3;
+    settings.options = {{QStringLiteral("Program"), true}, {QStringLiteral("Help"), true},
+                        {QStringLiteral("Group"), false}};
+    settings.normalMask = QStringLiteral("{110}");
+    settings.minimumMask = QStringLiteral("{100}");
+    return settings;
+}
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    platform::RecordingHelpService help;
+    WindowResources resources = WindowResources::forScreen(InstallerEnvironment{}, help);
+    ContinueFlag flag;
+    platform::ScriptedUiServices boxes;
+    QtInstallerUi ui{resources, flag, boxes};
+    RecordingCommands commands;
+    std::unique_ptr<InstallerMainWindow> window;
+
+    void open(const MainWindowSettings& settings, const QString& source = QStringLiteral("A:\\"))
+    {
+        window = std::make_unique<InstallerMainWindow>(resources, settings, QStringLiteral("Install"), source,
+                                                       commands, ui);
+        ui.setMainWindow(window.get());
+        window->show();
+        QApplication::processEvents();  // the first disk-space computation
+    }
+    template <typename T = QWidget>
+    T* find(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString text(const char* name) const { return find<QLabel>(name)->text(); }
+    void click(const char* name)
+    {
+        auto* button = find<QAbstractButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        // A check box or radio button takes clicks on its indicator and text only.
+        const bool option = !qobject_cast<QPushButton*>(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, option ? QPoint(6, button->height() / 2) : QPoint());
+    }
+    QString checkedStates() const
+    {
+        QString states;
+        for (int i = 1; auto* option = window->findChild<QAbstractButton*>(QStringLiteral("Option%1").arg(i)); ++i)
+            states += option->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        return states;
+    }
+};
+
+TEST_F(MainWindowFixture, ThreeOptionsWithMinimumButtons)
+{
+    open(threeOptions());
+    EXPECT_EQ(window->objectName(), QStringLiteral("Ostrel"));
+    for (const char* name : {"OptionsGroup", "Option1", "Option2", "Option3", "NormalButton", "MinimumButton",
+                             "DestinationEdit", "DestinationBrowse", "InstallButton", "ExitButton"})
+        EXPECT_NE(find(name), nullptr) << name;
+    for (const char* name : {"Option4", "BlackLine", "SourceEdit", "SourceBrowse", "HelpButton"})
+        EXPECT_EQ(find(name), nullptr) << name;
+    EXPECT_NE(find<QCheckBox>("Option1"), nullptr);
+    EXPECT_EQ(checkedStates(), QStringLiteral("110"));
+    EXPECT_EQ(find<QLineEdit>("DestinationEdit")->text(), QStringLiteral("C:\\KALVORA"));
+    EXPECT_TRUE(find<QPushButton>("InstallButton")->isDefault());
+    EXPECT_EQ(window->focusWidget(), find("InstallButton"));
+}
+
+TEST_F(MainWindowFixture, NoOptionsGiveTheBlackLineOnly)
+{
+    MainWindowSettings settings;
+    open(settings);
+    EXPECT_NE(find("BlackLine"), nullptr);
+    for (const char* name : {"OptionsGroup", "Option1", "NormalButton", "MinimumButton"})
+        EXPECT_EQ(find(name), nullptr) << name;
+    EXPECT_EQ(find<QLineEdit>("DestinationEdit")->text(), QString());
+}
+
+TEST_F(MainWindowFixture, OptionsWithoutMinOptionsHaveNoMaskButtons)
+{
+    MainWindowSettings settings = threeOptions();
+    settings.minimumMask.clear();
+    open(settings);
+    EXPECT_NE(find("Option3"), nullptr);
+    EXPECT_EQ(find("NormalButton"), nullptr);
+    EXPECT_EQ(find("MinimumButton"), nullptr);
+}
+
+TEST_F(MainWindowFixture, SpaceLinesFollowOptionsMasksAndDestination)
+{
+    open(threeOptions());
+    ASSERT_FALSE(commands.spaceCalls.isEmpty());
+    EXPECT_EQ(commands.spaceCalls.last(), QStringLiteral("C:\\KALVORA|110"));
+    EXPECT_EQ(text("RequiredSpace"), QStringLiteral("12"));
+    EXPECT_EQ(text("FreeSpace"), QStringLiteral("345"));
+
+    click("MinimumButton");
+    EXPECT_EQ(checkedStates(), QStringLiteral("100"));
+    EXPECT_EQ(commands.spaceCalls.last(), QStringLiteral("C:\\KALVORA|100"));
+    click("Option3");
+    EXPECT_EQ(commands.spaceCalls.last(), QStringLiteral("C:\\KALVORA|101"));
+    click("NormalButton");
+    EXPECT_EQ(checkedStates(), QStringLiteral("110"));
+    EXPECT_EQ(commands.spaceCalls.last(), QStringLiteral("C:\\KALVORA|110"));
+
+    auto* destination = find<QLineEdit>("DestinationEdit");
+    destination->clear();
+    QTest::keyClicks(destination, QStringLiteral("kalvora"));
+    EXPECT_EQ(destination->text(), QStringLiteral("KALVORA"));  // typed in upper case
+    EXPECT_EQ(text("RequiredSpace"), QStringLiteral("- - - - -"));
+    EXPECT_EQ(text("FreeSpace"), QStringLiteral("- - - - -"));
+    destination->clear();
+    QTest::keyClicks(destination, QStringLiteral("d:\\apps"));
+    EXPECT_EQ(commands.spaceCalls.last(), QStringLiteral("D:\\APPS|110"));
+    EXPECT_EQ(text("FreeSpace"), QStringLiteral("345"));
+}
+
+TEST_F(MainWindowFixture, RadioButtonsTakeAMaskThatClearsThemAll)
+{
+    MainWindowSettings settings = threeOptions();
+    settings.showAsRadio = true;
+    settings.minimumMask = QStringLiteral("{000}");
+    settings.options[1].initiallySelected = false;
+    settings.normalMask = QStringLiteral("{100}");
+    open(settings);
+    EXPECT_NE(find<QRadioButton>("Option1"), nullptr);
+    click("MinimumButton");
+    EXPECT_EQ(checkedStates(), QStringLiteral("000"));
+    click("Option2");
+    EXPECT_EQ(checkedStates(), QStringLiteral("010"));
+    click("Option3");
+    EXPECT_EQ(checkedStates(), QStringLiteral("001"));  // still one of a group
+}
+
+TEST_F(MainWindowFixture, EnterInstallsWithTheFieldsAndOptions)
+{
+    open(threeOptions());
+    auto* destination = find<QLineEdit>("DestinationEdit");
+    destination->setFocus();
+    destination->setText(QStringLiteral("C:\\KALVORA\\"));
+    QTest::keyClick(destination, Qt::Key_Return);
+    ASSERT_EQ(commands.installs.size(), 1);
+    EXPECT_EQ(commands.installs[0].source, std::nullopt);
+    EXPECT_EQ(commands.installs[0].destination, QStringLiteral("C:\\KALVORA\\"));
+    EXPECT_EQ(commands.installs[0].options, QStringLiteral("110"));
+    click("InstallButton");
+    EXPECT_EQ(commands.installs.size(), 2);
+}
+
+TEST_F(MainWindowFixture, SourceFieldGoesToInstall)
+{
+    MainWindowSettings settings = threeOptions();
+    settings.showSourceDir = true;
+    open(settings, QStringLiteral("B:\\DISK1\\"));
+    auto* source = find<QLineEdit>("SourceEdit");
+    ASSERT_NE(source, nullptr);
+    EXPECT_NE(find("SourceBrowse"), nullptr);
+    EXPECT_EQ(source->text(), QStringLiteral("B:\\DISK1\\"));
+    source->clear();
+    QTest::keyClicks(source, QStringLiteral("a:\\"));
+    click("InstallButton");
+    ASSERT_EQ(commands.installs.size(), 1);
+    EXPECT_EQ(commands.installs[0].source, QStringLiteral("A:\\"));
+}
+
+TEST_F(MainWindowFixture, OutcomesOfInstall)
+{
+    open(threeOptions());
+    QSignalSpy quit(window.get(), &InstallerMainWindow::quitRequested);
+
+    commands.outcome = InstallOutcome::Refused;
+    commands.spaceCalls.clear();
+    click("InstallButton");
+    QApplication::processEvents();
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_TRUE(commands.spaceCalls.isEmpty());
+
+    commands.outcome = InstallOutcome::Aborted;
+    click("InstallButton");
+    EXPECT_TRUE(commands.spaceCalls.isEmpty());  // posted, as the old WM_COMMAND 1501 was
+    QApplication::processEvents();
+    EXPECT_EQ(commands.spaceCalls.size(), 1);
+    EXPECT_EQ(quit.count(), 0);
+
+    commands.outcome = InstallOutcome::Completed;
+    click("InstallButton");
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(MainWindowFixture, ExitAndCloseEndTheInstallerEscapeDoesNot)
+{
+    open(threeOptions());
+    QSignalSpy quit(window.get(), &InstallerMainWindow::quitRequested);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    click("ExitButton");
+    EXPECT_EQ(quit.count(), 1);
+    window->close();
+    EXPECT_EQ(quit.count(), 2);
+    EXPECT_TRUE(commands.installs.isEmpty());
+}
+
+TEST_F(MainWindowFixture, HelpButtonAndF1WhenHelpIsAvailable)
+{
+    resources.helpAvailable = true;
+    open(threeOptions());
+    click("HelpButton");
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    ASSERT_EQ(help.requests().size(), 2);
+    EXPECT_EQ(help.requests()[0].context, 100);
+    EXPECT_EQ(help.requests()[1].context, 100);
+}
+
+TEST_F(MainWindowFixture, NoHelpNoHelpButtonAndF1DoesNothing)
+{
+    open(threeOptions());
+    EXPECT_EQ(find("HelpButton"), nullptr);
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_TRUE(help.requests().isEmpty());
+}
+
+TEST_F(MainWindowFixture, BrowseFillsTheField)
+{
+    MainWindowSettings settings = threeOptions();
+    settings.showSourceDir = true;
+    open(settings);
+    commands.chosen = QStringLiteral("D:\\GAMES");
+    click("DestinationBrowse");
+    EXPECT_EQ(find<QLineEdit>("DestinationEdit")->text(), QStringLiteral("D:\\GAMES"));
+    commands.chosen = std::nullopt;  // cancelled
+    click("SourceBrowse");
+    EXPECT_EQ(find<QLineEdit>("SourceEdit")->text(), QStringLiteral("A:\\"));
+    EXPECT_EQ(commands.choices, (QList<DirectoryChoice>{DirectoryChoice::Destination, DirectoryChoice::Source}));
+
+    settings.hideBrowseButton = true;
+    open(settings);
+    EXPECT_EQ(find("DestinationBrowse"), nullptr);
+    EXPECT_EQ(find("SourceBrowse"), nullptr);
+}
+
+TEST_F(MainWindowFixture, FieldsHoldAtMost66Characters)
+{
+    open(threeOptions());
+    auto* destination = find<QLineEdit>("DestinationEdit");
+    destination->clear();
+    QTest::keyClicks(destination, QString(70, QLatin1Char('x')));
+    EXPECT_EQ(destination->text(), QString(66, QLatin1Char('X')));
+}
+
+TEST_F(MainWindowFixture, EveryControlHasAnAccessibleName)
+{
+    resources.helpAvailable = true;
+    MainWindowSettings settings = threeOptions();
+    settings.showSourceDir = true;
+    open(settings);
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(child) && !qobject_cast<QLineEdit*>(child) &&
+            child->objectName() != QLatin1String("RequiredSpace") && child->objectName() != QLatin1String("FreeSpace"))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << child->objectName().toStdString();
+    }
+}
+
+} // namespace

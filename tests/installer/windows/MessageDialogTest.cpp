@@ -1,0 +1,234 @@
+// The message dialog on the offscreen platform: button sets and results, the default button,
+// Escape and the close request, Help, the source field, sizing and the disabled owner.
+#include "DialogDriver.h"
+#include "QtPrinters.h"
+
+#include "installer/core/InstallerEnvironment.h"
+#include "installer/core/InstallerUi.h"
+#include "installer/script/ContinueFlag.h"
+#include "installer/windows/MessageText.h"
+#include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/WindowResources.h"
+#include "platform/HelpService.h"
+#include "platform/ScriptedUiServices.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace installer;
+using windowstest::SeenDialog;
+
+class MessageDialogFixture : public ::testing::Test {
+protected:
+    platform::RecordingHelpService help;
+    WindowResources resources = WindowResources::forScreen(InstallerEnvironment{}, help);
+    ContinueFlag flag;
+    platform::ScriptedUiServices boxes;
+    QtInstallerUi ui{resources, flag, boxes};
+
+    void setHelp(bool available) { resources.helpAvailable = available; }
+    int show(unsigned style, QString* source = nullptr, const QString& text = QStringLiteral("Installation complete."))
+    {
+        return ui.showMessageDialog(text, QStringLiteral("Install Notice"), style, 300, DialogOwner::None, source);
+    }
+};
+
+struct SetCase {
+    unsigned style;
+    QStringList buttons;  // with help available
+    QString defaultButton;
+    int click;
+};
+
+TEST_F(MessageDialogFixture, ButtonSetsDefaultsAndResults)
+{
+    setHelp(true);
+    const SetCase cases[] = {
+        {0x0, {"Button1", "Button500"}, "Button1", ResultOk},
+        {0x1, {"Button1", "Button2", "Button500"}, "Button1", ResultCancel},
+        {0x101, {"Button1", "Button2", "Button500"}, "Button2", ResultOk},
+        {0x2, {"Button3", "Button4", "Button5", "Button500"}, "Button3", ResultAbort},
+        {0x102, {"Button3", "Button4", "Button5", "Button500"}, "Button4", ResultIgnore},
+        {0x3, {"Button6", "Button7", "Button2", "Button500"}, "Button6", ResultNo},
+        {0x4, {"Button6", "Button7", "Button500"}, "Button6", ResultYes},
+        {0x104, {"Button6", "Button7", "Button500"}, "Button7", ResultNo},
+        {0x5, {"Button1", "Button500"}, "Button1", ResultOk},
+        {0x10F, {"Button1", "Button500"}, "Button1", ResultOk},
+    };
+    for (const SetCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style);
+        SeenDialog seen;
+        windowstest::onNextDialog([&](QDialog& d) { windowstest::clickButton(d, c.click); }, &seen);
+        EXPECT_EQ(show(c.style), c.click);
+        ASSERT_TRUE(seen.opened);
+        EXPECT_EQ(seen.title, QStringLiteral("Install Notice"));
+        EXPECT_EQ(seen.text, QStringLiteral("Installation complete."));
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.defaultButton, c.defaultButton);
+        EXPECT_EQ(seen.focused, c.defaultButton);
+    }
+}
+
+TEST_F(MessageDialogFixture, KeyboardAnswers)
+{
+    struct KeyCase {
+        const char* name;
+        unsigned style;
+        Qt::Key key;
+        int result;
+    };
+    const KeyCase cases[] = {
+        // Space presses the focused button: with 0x104 that is No.
+        {"space on the second default", 0x104, Qt::Key_Space, ResultNo},
+        {"space on the first default", 0x4, Qt::Key_Space, ResultYes},
+        {"enter on the default", 0x102, Qt::Key_Return, ResultRetry},
+        {"escape with a Cancel button", 0x3, Qt::Key_Escape, ResultCancel},
+    };
+    for (const KeyCase& c : cases) {
+        windowstest::onNextDialog([&](QDialog& d) {
+            QWidget* target = c.key == Qt::Key_Space ? d.focusWidget() : &d;
+            QTest::keyClick(target, c.key);
+        });
+        EXPECT_EQ(show(c.style), c.result) << c.name;
+    }
+}
+
+TEST_F(MessageDialogFixture, EscapeWithoutCancelDoesNothing)
+{
+    bool stillOpen = false;
+    windowstest::onNextDialog([&](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        stillOpen = d.isVisible();
+        windowstest::clickButton(d, ResultYes);
+    });
+    EXPECT_EQ(show(MessageStyle::YesNo), ResultYes);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(MessageDialogFixture, CloseRequestGivesZero)
+{
+    windowstest::onNextDialog([](QDialog& d) { d.close(); });
+    EXPECT_EQ(show(MessageStyle::YesNoCancel), ResultClosed);
+}
+
+TEST_F(MessageDialogFixture, HelpOpensTheContextAndKeepsTheDialog)
+{
+    setHelp(true);
+    bool stillOpen = false;
+    windowstest::onNextDialog([&](QDialog& d) {
+        windowstest::clickButton(d, HelpButtonId);
+        QTest::keyClick(&d, Qt::Key_F1);
+        stillOpen = d.isVisible();
+        windowstest::clickButton(d, ResultOk);
+    });
+    EXPECT_EQ(show(MessageStyle::Ok), ResultOk);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(help.requests().size(), 2);
+    EXPECT_EQ(help.requests()[0].context, 300);
+    EXPECT_EQ(help.requests()[1].context, 300);
+    EXPECT_EQ(help.requests()[0].helpFile, QStringLiteral("install.hlp"));
+}
+
+TEST_F(MessageDialogFixture, WithoutHelpNoHelpButtonAndF1DoesNothing)
+{
+    setHelp(false);
+    SeenDialog seen;
+    windowstest::onNextDialog([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F1);
+        windowstest::clickButton(d, ResultOk);
+    }, &seen);
+    show(MessageStyle::Ok);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("Button1")});
+    EXPECT_TRUE(help.requests().isEmpty());
+}
+
+TEST_F(MessageDialogFixture, SourceFieldOnOkStoresTheTypedDirectory)
+{
+    QString source = QStringLiteral("B:\\DISK2");
+    SeenDialog seen;
+    windowstest::onNextDialog([](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("SourceEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("a:\\setup\\disk3\\"));
+        windowstest::clickButton(d, ResultOk);
+    }, &seen);
+    EXPECT_EQ(show(MessageStyle::OkCancel | MessageStyle::SourceField, &source), ResultOk);
+    EXPECT_EQ(seen.source, QStringLiteral("B:\\DISK2\\"));  // shown with the backslash
+    EXPECT_EQ(source, QStringLiteral("A:\\SETUP\\DISK3"));  // typed in upper case, stored without it
+}
+
+TEST_F(MessageDialogFixture, SourceFieldCancelKeepsTheAppendedBackslash)
+{
+    QString source = QStringLiteral("B:\\DISK2");
+    windowstest::onNextDialog([](QDialog& d) {
+        QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("SourceEdit")), QStringLiteral("X"));
+        windowstest::clickButton(d, ResultCancel);
+    });
+    EXPECT_EQ(show(MessageStyle::OkCancel | MessageStyle::SourceField, &source), ResultCancel);
+    EXPECT_EQ(source, QStringLiteral("B:\\DISK2\\"));
+}
+
+TEST_F(MessageDialogFixture, SourceFieldHoldsAtMost66Characters)
+{
+    QString source = QStringLiteral("C:\\");
+    windowstest::onNextDialog([](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("SourceEdit"));
+        QTest::keyClicks(edit, QString(80, QLatin1Char('a')));
+        EXPECT_EQ(edit->text().size(), 66);
+        windowstest::clickButton(d, ResultOk);
+    });
+    show(MessageStyle::SourceField, &source);
+    EXPECT_EQ(source.size(), 65);  // the field is read into 65 characters
+}
+
+TEST_F(MessageDialogFixture, OwnerIsDisabledWhileTheDialogRuns)
+{
+    QWidget owner;
+    owner.show();
+    ui.setMainWindow(&owner);
+    SeenDialog seen;
+    windowstest::onNextDialog([](QDialog& d) { windowstest::clickButton(d, ResultOk); }, &seen, &owner);
+    ui.showMessageDialog(QStringLiteral("Text"), QStringLiteral("Title"), 0, 0, DialogOwner::MainWindow);
+    EXPECT_FALSE(seen.ownerEnabled);
+    EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog)
+{
+    setHelp(true);
+    resources.buttonWidth = 45 + 40;  // a large ExtraButtonWidth
+    const QString texts[] = {QStringLiteral("OK."),
+                             QStringLiteral("Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\r"
+                                            "direc\\tory\tWrong.")};
+    for (const QString& text : texts) {
+        for (const unsigned style : {0x0u, 0x2u, 0x3u, 0x2001u}) {
+            QString source = QStringLiteral("A:\\");
+            windowstest::onNextDialog([&](QDialog& d) {
+                SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << style);
+                const QRect client = d.rect();
+                QList<QWidget*> children = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                for (const QWidget* child : children)
+                    EXPECT_TRUE(client.contains(child->geometry())) << child->objectName().toStdString();
+                const QList<QPushButton*> buttons = d.findChildren<QPushButton*>();
+                for (int i = 0; i < buttons.size(); ++i)
+                    for (int j = i + 1; j < buttons.size(); ++j)
+                        EXPECT_FALSE(buttons[i]->geometry().intersects(buttons[j]->geometry()));
+                auto* message = d.findChild<MessageText*>(QStringLiteral("MessageText"));
+                ASSERT_NE(message, nullptr);
+                EXPECT_GE(message->width(), message->textSize().width());
+                EXPECT_GE(message->height(), message->textSize().height());
+                d.close();
+            });
+            show(style, &source, text);
+        }
+    }
+}
+
+} // namespace
