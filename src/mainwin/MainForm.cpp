@@ -153,13 +153,14 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
         AboutBoxFrm about(this);
         about.exec();
     });
-    wireListEditors(*this);
-    wireRunLog(*this);
-    wireCalculators(*this);
 
     setHeightTwips(CompactHeightTwips);
     placeOnScreen();
     loadStartupSettings();
+    // The other windows start from the settings just loaded.
+    wireListEditors(*this);
+    wireRunLog(*this);
+    wireCalculators(*this);
     updateMenuState();
 }
 

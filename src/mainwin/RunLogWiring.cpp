@@ -45,10 +45,10 @@ void viewRunLog(MainForm& form) {
 } // namespace
 
 void wireRunLog(MainForm& form) {
-    // The column window lives from start-up on, with its boxes set from the settings file once;
-    // the main window reads the same settings into its log settings while it loads.
+    // The column window lives from start-up on, with its boxes set once from the log settings
+    // the main window loaded.
     auto* choice = new runlog::LogChoiceFrm(&form);
-    choice->setFlags(settings::LoadLogSettings(form.context().settings).flags);
+    choice->setFlags(form.logSettings().flags);
     QObject::connect(choice, &runlog::LogChoiceFrm::saveSettingsClicked, choice, [&form, choice] {
         form.logSettings().flags = choice->flags();
         form.reportSaveFailure(LogChoiceTitle,
