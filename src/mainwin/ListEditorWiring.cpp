@@ -39,15 +39,7 @@ public:
     const settings::SettingsFile& settingsFile() override { return m_form.context().settings; }
 
     settings::ValueList& list(ListKind kind) override {
-        switch (kind) {
-        case ListKind::Courses:
-            return m_form.courses();
-        case ListKind::DistanceGrid:
-            return m_form.distanceGridList();
-        case ListKind::TimeGrid:
-            return m_form.timeGridList();
-        }
-        return m_form.courses();
+        return settings::byList(kind, m_form.courses(), m_form.distanceGridList(), m_form.timeGridList());
     }
 
     // A removal window refills its list box whenever it opens, so only the main window's

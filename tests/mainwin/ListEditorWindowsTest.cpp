@@ -59,6 +59,18 @@ protected:
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 
+    // Shown modal to the program by its menu item, with its caption and help context, and a
+    // fixed border without minimise or maximise box.
+    void expectOpenEditor(QDialog* window, const char* caption, int helpContext) const {
+        const QString name = window->objectName();
+        EXPECT_TRUE(window->isVisible()) << name.toStdString();
+        EXPECT_EQ(window->windowModality(), Qt::ApplicationModal) << name.toStdString();
+        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(caption));
+        EXPECT_EQ(platform::helpContextOf(window), helpContext) << name.toStdString();
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << name.toStdString();
+        EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+
     QStringList messageTexts() const {
         QStringList texts;
         for (const platform::Message& message : ui.messages())
@@ -97,12 +109,7 @@ TEST_F(ListEditorWindowsTest, EachAddWindowHasItsControls) {
             << "made at first opening";
         QDialog* window = open(row.menu, row.window);
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(window->isVisible()) << row.window;
-        EXPECT_EQ(window->windowModality(), Qt::ApplicationModal) << row.window;
-        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(row.caption));
-        EXPECT_EQ(platform::helpContextOf(window), row.helpContext) << row.window;
-        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << row.window << " has a fixed border";
-        EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        expectOpenEditor(window, row.caption, row.helpContext);
 
         auto* name = find<QLineEdit>("TextDesc", window);
         EXPECT_EQ(name->text(), QString::fromLatin1(row.initialName)) << row.window;
@@ -153,11 +160,7 @@ TEST_F(ListEditorWindowsTest, EachRemovalWindowHasItsControlsAndMessageTitle) {
     for (const Row& row : rows) {
         QDialog* window = open(row.menu, row.window);
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(row.caption));
-        EXPECT_EQ(platform::helpContextOf(window), row.helpContext);
-        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        expectOpenEditor(window, row.caption, row.helpContext);
         EXPECT_FALSE(find<QListWidget>("RemoveList", window)->accessibleName().isEmpty());
         EXPECT_EQ(find<QPushButton>("RemoveSelection", window)->text(), QStringLiteral("Remove Selection"));
 

@@ -25,49 +25,17 @@ struct AddWindowLayout {
     const char* addButtonName;
 };
 
+// clang-format off
+const AddWindowLayout CoursesLayout{"courseAddFrm", "Add Standard Distance", 4010,
+    "Short Text Description", 12, "", "Distance", "Distance", "", "kmButton", "AddDist"};
+const AddWindowLayout DistanceGridLayout{"gridAddDistFrm", "Add Distance Grid Entry", 4020,
+    "Text Description:", 14, " ", "Distance", "Distance", " ", "kmbutton", "AddDist"};
+const AddWindowLayout TimeGridLayout{"gridAddTimeFrm", "Add Time Grid Entry", 4030,
+    "Text Description", 14, " ", "TimeBox", "Time", "", nullptr, "AddEntry"};
+// clang-format on
+
 const AddWindowLayout& layoutOf(ListKind kind) {
-    static const AddWindowLayout courses{"courseAddFrm",
-                                         "Add Standard Distance",
-                                         4010,
-                                         "Short Text Description",
-                                         12,
-                                         "",
-                                         "Distance",
-                                         "Distance",
-                                         "",
-                                         "kmButton",
-                                         "AddDist"};
-    static const AddWindowLayout distanceGrid{"gridAddDistFrm",
-                                              "Add Distance Grid Entry",
-                                              4020,
-                                              "Text Description:",
-                                              14,
-                                              " ",
-                                              "Distance",
-                                              "Distance",
-                                              " ",
-                                              "kmbutton",
-                                              "AddDist"};
-    static const AddWindowLayout timeGrid{"gridAddTimeFrm",
-                                          "Add Time Grid Entry",
-                                          4030,
-                                          "Text Description",
-                                          14,
-                                          " ",
-                                          "TimeBox",
-                                          "Time",
-                                          "",
-                                          nullptr,
-                                          "AddEntry"};
-    switch (kind) {
-    case ListKind::Courses:
-        return courses;
-    case ListKind::DistanceGrid:
-        return distanceGrid;
-    case ListKind::TimeGrid:
-        return timeGrid;
-    }
-    return courses;
+    return byList(kind, CoursesLayout, DistanceGridLayout, TimeGridLayout);
 }
 
 // Twips: two rows of label and box, the unit buttons under the distance, the buttons last.

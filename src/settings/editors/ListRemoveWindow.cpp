@@ -16,22 +16,17 @@ struct RemoveWindowLayout {
     const char* listDescription;
 };
 
+// clang-format off
+const RemoveWindowLayout CoursesLayout{"courseSubFrm", "Remove Standard Distance", "Remove Standard Distance", 4010,
+    "Standard distances"};
+const RemoveWindowLayout DistanceGridLayout{"gridSubDistFrm", "Remove Dist Grid Entry", "Remove Distance Entry", 4020,
+    "Distance grid entries"};
+const RemoveWindowLayout TimeGridLayout{"gridSubTimeFrm", "Remove Time Grid Entry", "Remove Time Entry", 4030,
+    "Time grid entries"};
+// clang-format on
+
 const RemoveWindowLayout& layoutOf(ListKind kind) {
-    static const RemoveWindowLayout courses{"courseSubFrm", "Remove Standard Distance",
-                                            "Remove Standard Distance", 4010, "Standard distances"};
-    static const RemoveWindowLayout distanceGrid{"gridSubDistFrm", "Remove Dist Grid Entry",
-                                                 "Remove Distance Entry", 4020, "Distance grid entries"};
-    static const RemoveWindowLayout timeGrid{"gridSubTimeFrm", "Remove Time Grid Entry", "Remove Time Entry",
-                                             4030, "Time grid entries"};
-    switch (kind) {
-    case ListKind::Courses:
-        return courses;
-    case ListKind::DistanceGrid:
-        return distanceGrid;
-    case ListKind::TimeGrid:
-        return timeGrid;
-    }
-    return courses;
+    return byList(kind, CoursesLayout, DistanceGridLayout, TimeGridLayout);
 }
 
 // Twips.
