@@ -2,8 +2,7 @@
 
 namespace installer {
 
-int ButtonColumn(int k, int n, int w, int total)
-{
+int ButtonColumn(int k, int n, int w, int total) {
     const int f = k * (total / (n + 1));
     if (2 * k == n + 1)
         return f - w / 2;

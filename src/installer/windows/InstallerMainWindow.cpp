@@ -25,8 +25,7 @@ namespace installer {
 InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const MainWindowSettings& settings,
                                          const QString& title, const QString& sourceDirectory,
                                          MainWindowCommands& commands, InstallerUi& ui)
-    : m_resources(resources), m_settings(settings), m_commands(commands), m_ui(ui)
-{
+    : m_resources(resources), m_settings(settings), m_commands(commands), m_ui(ui) {
     setObjectName(QStringLiteral("Ostrel"));
     setWindowTitle(title);
     setWindowIcon(resources.programIcon);
@@ -35,8 +34,9 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
 
     const bool hasOptions = settings.optionCount > 0;
     MainWindowShape shape;
-    shape.buttonWidth = buttonWidthFor(resources, resources.fonts.button,
-                                       {text(900), text(901), text(902), text(907), text(908), text(909), text(913)});
+    shape.buttonWidth =
+        buttonWidthFor(resources, resources.fonts.button,
+                       {text(900), text(901), text(902), text(907), text(908), text(909), text(913)});
     shape.extraWidth = settings.extraWidth;
     shape.extraHeight = settings.extraHeight;
     shape.optionCount = settings.optionCount;
@@ -87,14 +87,14 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
         m_source = createDirectoryRow(text(649), g.sourceLabel, g.sourceEdit, sourceDirectory,
                                       QStringLiteral("SourceEdit"));
         if (shape.browseShown)
-            connect(createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse")), &QPushButton::clicked, this,
-                    [this] { chooseDirectory(DirectoryChoice::Source); });
+            connect(createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse")), &QPushButton::clicked,
+                    this, [this] { chooseDirectory(DirectoryChoice::Source); });
     }
-    m_destination = createDirectoryRow(text(650), g.destinationLabel, g.destinationEdit, settings.startDestDir,
-                                       QStringLiteral("DestinationEdit"));
+    m_destination = createDirectoryRow(text(650), g.destinationLabel, g.destinationEdit,
+                                       settings.startDestDir, QStringLiteral("DestinationEdit"));
     if (shape.browseShown)
-        connect(createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse")), &QPushButton::clicked,
-                this, [this] { chooseDirectory(DirectoryChoice::Destination); });
+        connect(createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse")),
+                &QPushButton::clicked, this, [this] { chooseDirectory(DirectoryChoice::Destination); });
 
     QPushButton* installButton = createButton(900, g.install, QStringLiteral("InstallButton"));
     installButton->setDefault(true);
@@ -113,16 +113,16 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     QTimer::singleShot(0, this, &InstallerMainWindow::recomputeDiskSpace);
 }
 
-void InstallerMainWindow::createOptions(const MainWindowGeometry& g)
-{
+void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
     auto* group = new QGroupBox(text(617), this);
     group->setObjectName(QStringLiteral("OptionsGroup"));
     group->setFont(m_resources.fonts.label);
     group->setGeometry(g.optionsGroup);
     for (int i = 0; i < m_settings.options.size() && i < g.options.size(); ++i) {
         const InstallOption& option = m_settings.options[i];
-        QAbstractButton* button = m_settings.showAsRadio ? static_cast<QAbstractButton*>(new QRadioButton(option.text, this))
-                                                         : new QCheckBox(option.text, this);
+        QAbstractButton* button = m_settings.showAsRadio
+                                      ? static_cast<QAbstractButton*>(new QRadioButton(option.text, this))
+                                      : new QCheckBox(option.text, this);
         button->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         button->setFont(m_resources.fonts.normal);
         button->setGeometry(g.options[i]);
@@ -138,8 +138,7 @@ void InstallerMainWindow::createOptions(const MainWindowGeometry& g)
     }
 }
 
-void InstallerMainWindow::createSpaceLines(const MainWindowGeometry& g)
-{
+void InstallerMainWindow::createSpaceLines(const MainWindowGeometry& g) {
     const QFont& normal = m_resources.fonts.normal;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     createStatic(text(640), g.requiredLabel, normal, right);
@@ -155,8 +154,7 @@ void InstallerMainWindow::createSpaceLines(const MainWindowGeometry& g)
 }
 
 QLabel* InstallerMainWindow::createStatic(const QString& text, const QRect& rect, const QFont& font,
-                                          Qt::Alignment alignment)
-{
+                                          Qt::Alignment alignment) {
     auto* label = new QLabel(text, this);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
@@ -167,8 +165,8 @@ QLabel* InstallerMainWindow::createStatic(const QString& text, const QRect& rect
 }
 
 QLineEdit* InstallerMainWindow::createDirectoryRow(const QString& caption, const QRect& labelRect,
-                                                   const QRect& editRect, const QString& text, const QString& name)
-{
+                                                   const QRect& editRect, const QString& text,
+                                                   const QString& name) {
     auto* label = new QLabel(caption, this);
     label->setFont(m_resources.fonts.label);
     auto* edit = new QLineEdit(this);
@@ -186,8 +184,7 @@ QLineEdit* InstallerMainWindow::createDirectoryRow(const QString& caption, const
     return edit;
 }
 
-QPushButton* InstallerMainWindow::createButton(int captionId, const QRect& rect, const QString& name)
-{
+QPushButton* InstallerMainWindow::createButton(int captionId, const QRect& rect, const QString& name) {
     auto* button = new QPushButton(text(captionId), this);
     button->setObjectName(name);
     button->setFont(m_resources.fonts.button);
@@ -195,23 +192,20 @@ QPushButton* InstallerMainWindow::createButton(int captionId, const QRect& rect,
     return button;
 }
 
-QString InstallerMainWindow::optionString() const
-{
+QString InstallerMainWindow::optionString() const {
     QList<bool> states;
     for (const QAbstractButton* button : m_options)
         states.append(button->isChecked());
     return optionStringOf(states);
 }
 
-void InstallerMainWindow::recomputeDiskSpace()
-{
+void InstallerMainWindow::recomputeDiskSpace() {
     const SpaceFigures figures = m_commands.recomputeDiskSpace(m_destination->text(), optionString());
     m_required->setText(figureText(figures, &SpaceFigures::requiredKb));
     m_free->setText(figureText(figures, &SpaceFigures::freeKb));
 }
 
-void InstallerMainWindow::applyMask(const QString& mask)
-{
+void InstallerMainWindow::applyMask(const QString& mask) {
     QList<bool> states;
     for (const QAbstractButton* button : m_options)
         states.append(button->isChecked());
@@ -227,8 +221,7 @@ void InstallerMainWindow::applyMask(const QString& mask)
     recomputeDiskSpace();
 }
 
-void InstallerMainWindow::install()
-{
+void InstallerMainWindow::install() {
     std::optional<QString> source;
     if (m_source)
         source = m_source->text();
@@ -245,25 +238,21 @@ void InstallerMainWindow::install()
     }
 }
 
-void InstallerMainWindow::chooseDirectory(DirectoryChoice which)
-{
+void InstallerMainWindow::chooseDirectory(DirectoryChoice which) {
     if (const std::optional<QString> path = m_commands.chooseDirectory(which))
         (which == DirectoryChoice::Source ? m_source : m_destination)->setText(*path);
 }
 
-void InstallerMainWindow::showAbout()
-{
+void InstallerMainWindow::showAbout() {
     m_ui.showMessageDialog(text(615), text(607), MessageStyle::Ok, 200, DialogOwner::MainWindow);
 }
 
-void InstallerMainWindow::closeEvent(QCloseEvent* event)
-{
+void InstallerMainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     emit quitRequested();
 }
 
-void InstallerMainWindow::contextMenuEvent(QContextMenuEvent* event)
-{
+void InstallerMainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // The old system menu's one extra item.
     QMenu menu(this);
     connect(menu.addAction(text(607)), &QAction::triggered, this, &InstallerMainWindow::showAbout);

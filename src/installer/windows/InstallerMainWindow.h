@@ -29,8 +29,9 @@ struct WindowResources;
 class InstallerMainWindow : public QDialog {
     Q_OBJECT
 public:
-    InstallerMainWindow(const WindowResources& resources, const MainWindowSettings& settings, const QString& title,
-                        const QString& sourceDirectory, MainWindowCommands& commands, InstallerUi& ui);
+    InstallerMainWindow(const WindowResources& resources, const MainWindowSettings& settings,
+                        const QString& title, const QString& sourceDirectory, MainWindowCommands& commands,
+                        InstallerUi& ui);
 
     // One "1" or "0" per option button, in button order.
     QString optionString() const;

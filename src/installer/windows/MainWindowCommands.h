@@ -28,13 +28,11 @@ class FlowCommands : public MainWindowCommands {
 public:
     explicit FlowCommands(InstallFlow& flow) : m_flow(flow) {}
 
-    SpaceFigures recomputeDiskSpace(const QString& destinationText, const QString& optionString) override
-    {
+    SpaceFigures recomputeDiskSpace(const QString& destinationText, const QString& optionString) override {
         return m_flow.recomputeDiskSpace(destinationText, optionString);
     }
     InstallOutcome install(const std::optional<QString>& sourceText, const QString& destinationText,
-                           const QString& optionString) override
-    {
+                           const QString& optionString) override {
         return m_flow.install(sourceText, destinationText, optionString);
     }
     // The directory browser is not built yet: browsing changes nothing until it is.

@@ -6,23 +6,20 @@
 
 namespace installer {
 
-int optionsAreaHeight(int optionCount, bool hasMinOptions)
-{
+int optionsAreaHeight(int optionCount, bool hasMinOptions) {
     if (optionCount <= 0)
         return 8;
     const int height = 12 * optionCount + 28;
     return hasMinOptions ? std::max(height, 76) : height;
 }
 
-QSize MainWindowLayout::clientSize() const
-{
+QSize MainWindowLayout::clientSize() const {
     const int sourceRow = m_shape.showSourceDir ? 22 : 0;
     const int options = optionsAreaHeight(m_shape.optionCount, m_shape.hasMinOptions);
     return {m_scale.x(248 + m_shape.extraWidth), m_scale.y(m_shape.extraHeight + options + sourceRow + 160)};
 }
 
-MainWindowGeometry MainWindowLayout::place(QSize client) const
-{
+MainWindowGeometry MainWindowLayout::place(QSize client) const {
     const PointScale& s = m_scale;
     const int cw = client.width();
     const int ch = client.height();
@@ -81,8 +78,7 @@ MainWindowGeometry MainWindowLayout::place(QSize client) const
     return g;
 }
 
-QRect widenToFit(const QRect& rect, int textWidth, bool rightAligned)
-{
+QRect widenToFit(const QRect& rect, int textWidth, bool rightAligned) {
     if (textWidth <= rect.width())
         return rect;
     QRect wider = rect;

@@ -16,10 +16,10 @@ namespace installer {
 constexpr int MaxOptionButtons = 20;
 
 struct MainWindowShape {
-    int buttonWidth = 45;  // points: 45 + ExtraButtonWidth
-    int extraWidth = 0;    // ExtraWindowWidth, points
-    int extraHeight = 0;   // "ExtraWindowHight", points
-    int optionCount = 0;   // numbered [MainWindow] entries, all of them
+    int buttonWidth = 45; // points: 45 + ExtraButtonWidth
+    int extraWidth = 0;   // ExtraWindowWidth, points
+    int extraHeight = 0;  // "ExtraWindowHight", points
+    int optionCount = 0;  // numbered [MainWindow] entries, all of them
     bool hasMinOptions = false;
     bool showSourceDir = false;
     bool browseShown = true;
@@ -35,7 +35,7 @@ struct MainWindowGeometry {
     QPoint icon;
     QRect text;
     QRect optionsGroup;
-    QList<QRect> options;  // option buttons 1 … min(optionCount, 20)
+    QList<QRect> options; // option buttons 1 … min(optionCount, 20)
     QRect normal;
     QRect minimum;
     QRect blackLine;
@@ -48,7 +48,8 @@ struct MainWindowGeometry {
 
 class MainWindowLayout {
 public:
-    MainWindowLayout(const MainWindowShape& shape, const PointScale& scale) : m_shape(shape), m_scale(scale) {}
+    MainWindowLayout(const MainWindowShape& shape, const PointScale& scale)
+        : m_shape(shape), m_scale(scale) {}
 
     QSize clientSize() const;
     // The rectangles in a client area of the given size (the one the window really got).

@@ -7,8 +7,8 @@
 namespace installer {
 
 struct MessageButtons {
-    QList<int> buttons;    // button numbers (the dialog's results), left to right
-    int defaultIndex = 0;  // index into buttons
+    QList<int> buttons;   // button numbers (the dialog's results), left to right
+    int defaultIndex = 0; // index into buttons
     bool sourceField = false;
 
     static MessageButtons fromStyle(unsigned style);

@@ -18,13 +18,12 @@
 
 namespace installer {
 
-QString sourceWithBackslash(const QString& sourceDirectory)
-{
-    return sourceDirectory.endsWith(QLatin1Char('\\')) ? sourceDirectory : sourceDirectory + QLatin1Char('\\');
+QString sourceWithBackslash(const QString& sourceDirectory) {
+    return sourceDirectory.endsWith(QLatin1Char('\\')) ? sourceDirectory
+                                                       : sourceDirectory + QLatin1Char('\\');
 }
 
-QString sourceFromField(const QString& fieldText)
-{
+QString sourceFromField(const QString& fieldText) {
     QString source = fieldText.left(65);
     if (source.endsWith(QLatin1Char('\\')))
         source.chop(1);
@@ -33,8 +32,7 @@ QString sourceFromField(const QString& fieldText)
 
 MessageDialog::MessageDialog(const WindowResources& resources, const QString& text, const QString& title,
                              unsigned style, std::uint32_t helpContext, const QString& sourceDirectory)
-    : m_resources(resources), m_set(MessageButtons::fromStyle(style)), m_helpContext(helpContext)
-{
+    : m_resources(resources), m_set(MessageButtons::fromStyle(style)), m_helpContext(helpContext) {
     setObjectName(QStringLiteral("OstrelMessage"));
     setWindowTitle(title);
     // A dialog frame with a title and nothing to close, size or minimize it with.
@@ -104,15 +102,13 @@ MessageDialog::MessageDialog(const WindowResources& resources, const QString& te
     defaultButton->setFocus();
 }
 
-QPushButton* MessageDialog::addButton(const QString& caption, const QFont& font)
-{
+QPushButton* MessageDialog::addButton(const QString& caption, const QFont& font) {
     auto* button = new QPushButton(caption, this);
     button->setFont(font);
     return button;
 }
 
-int MessageDialog::run(QWidget* owner)
-{
+int MessageDialog::run(QWidget* owner) {
     if (owner)
         owner->setEnabled(false);
     PlaceWindow(this, 0);
@@ -129,26 +125,22 @@ int MessageDialog::run(QWidget* owner)
     return m_result;
 }
 
-QString MessageDialog::sourceText() const
-{
+QString MessageDialog::sourceText() const {
     return m_source ? m_source->text() : QString();
 }
 
-void MessageDialog::finish(int result)
-{
+void MessageDialog::finish(int result) {
     m_result = result;
     if (m_loop.isRunning())
         m_loop.end(result);
 }
 
-void MessageDialog::closeEvent(QCloseEvent* event)
-{
+void MessageDialog::closeEvent(QCloseEvent* event) {
     event->accept();
     finish(ResultClosed);
 }
 
-void MessageDialog::keyPressEvent(QKeyEvent* event)
-{
+void MessageDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
         // Escape answers Cancel where the set has one, and does nothing otherwise.

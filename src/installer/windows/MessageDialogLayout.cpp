@@ -6,8 +6,7 @@
 
 namespace installer {
 
-QSize MessageDialogLayout::clientSize() const
-{
+QSize MessageDialogLayout::clientSize() const {
     const PointScale& s = m_scale;
     const int textWidth = m_shape.text.width();
     const int textHeight = m_shape.text.height();
@@ -17,8 +16,7 @@ QSize MessageDialogLayout::clientSize() const
     return {std::max(width, buttonsWidth), height + sourceRowHeight()};
 }
 
-MessageDialogGeometry MessageDialogLayout::place(QSize client) const
-{
+MessageDialogGeometry MessageDialogLayout::place(QSize client) const {
     const PointScale& s = m_scale;
     const int w = client.width();
     const int h = client.height();

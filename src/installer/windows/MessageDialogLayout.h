@@ -13,28 +13,26 @@
 namespace installer {
 
 struct MessageDialogShape {
-    QSize text;            // the measured text, pixels
-    int buttonCount = 1;   // buttons of the set
+    QSize text;          // the measured text, pixels
+    int buttonCount = 1; // buttons of the set
     bool helpAvailable = false;
     bool sourceField = false;
-    int buttonWidth = 45;  // points
+    int buttonWidth = 45; // points
 };
 
 struct MessageDialogGeometry {
-    QPoint icon;           // top left of the 32 × 32 icon
+    QPoint icon; // top left of the 32 × 32 icon
     QRect text;
-    QList<QRect> buttons;  // the set's buttons, left to right
-    QRect help;            // null without help
-    QRect sourceLabel;     // null without the source field
+    QList<QRect> buttons; // the set's buttons, left to right
+    QRect help;           // null without help
+    QRect sourceLabel;    // null without the source field
     QRect sourceEdit;
 };
 
 class MessageDialogLayout {
 public:
     MessageDialogLayout(const MessageDialogShape& shape, const PointScale& scale)
-        : m_shape(shape), m_scale(scale)
-    {
-    }
+        : m_shape(shape), m_scale(scale) {}
 
     // Text plus margins, widened when the buttons (and Help) would not fit side by side.
     QSize clientSize() const;

@@ -8,19 +8,16 @@
 namespace installer {
 
 MessageText::MessageText(const QString& text, const QFont& font, QWidget* parent)
-    : QWidget(parent), m_text(platform::displayText(text))
-{
+    : QWidget(parent), m_text(platform::displayText(text)) {
     setFont(font);
     setAccessibleName(m_text);
 }
 
-QSize MessageText::textSize() const
-{
+QSize MessageText::textSize() const {
     return QFontMetrics(font()).boundingRect(QRect(0, 0, 32767, 32767), Flags, m_text).size();
 }
 
-void MessageText::paintEvent(QPaintEvent*)
-{
+void MessageText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Flags, m_text);

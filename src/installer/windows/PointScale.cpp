@@ -6,13 +6,11 @@
 
 namespace installer {
 
-int PointScale::toPixels(int points, int dpi)
-{
+int PointScale::toPixels(int points, int dpi) {
     return PointsToPixels(points, dpi);
 }
 
-int PointScale::pointsCovering(int pixels, int dpi)
-{
+int PointScale::pointsCovering(int pixels, int dpi) {
     if (pixels <= 0 || dpi <= 0)
         return 0;
     int points = int(std::int64_t(pixels) * 72 / dpi);

@@ -6,8 +6,7 @@
 namespace installer {
 namespace {
 
-QPixmap diskette(int size)
-{
+QPixmap diskette(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -19,9 +18,9 @@ QPixmap diskette(int size)
     painter.drawRoundedRect(QRectF(2, 2, 28, 28), 2, 2);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(7, 4, 18, 12));  // the label
+    painter.drawRect(QRectF(7, 4, 18, 12)); // the label
     painter.setBrush(QColor(192, 192, 192));
-    painter.drawRect(QRectF(9, 20, 14, 9));  // the shutter
+    painter.drawRect(QRectF(9, 20, 14, 9)); // the shutter
     painter.setBrush(QColor(0, 0, 192));
     painter.drawRect(QRectF(18, 21.5, 3, 6));
     painter.setPen(QPen(QColor(0, 0, 192), 1));
@@ -32,8 +31,7 @@ QPixmap diskette(int size)
 
 } // namespace
 
-QIcon programIcon()
-{
+QIcon programIcon() {
     QIcon icon;
     icon.addPixmap(diskette(16));
     icon.addPixmap(diskette(32));

@@ -5,13 +5,11 @@
 namespace installer {
 
 ProgressBarFrame::ProgressBarFrame(ProgressBarState& state, QColor barColour, QWidget* parent)
-    : QFrame(parent), m_state(state), m_barColour(barColour)
-{
+    : QFrame(parent), m_state(state), m_barColour(barColour) {
     setAccessibleName(QStringLiteral("Percentage copied"));
 }
 
-void ProgressBarFrame::drawProgress(std::uint32_t done, std::uint32_t total, bool force)
-{
+void ProgressBarFrame::drawProgress(std::uint32_t done, std::uint32_t total, bool force) {
     // The figures are kept on every call, as the old counters were: a repaint shows the latest.
     m_done = done;
     m_total = total;
@@ -21,8 +19,7 @@ void ProgressBarFrame::drawProgress(std::uint32_t done, std::uint32_t total, boo
         update();
 }
 
-void ProgressBarFrame::paintEvent(QPaintEvent*)
-{
+void ProgressBarFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);

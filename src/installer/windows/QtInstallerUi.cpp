@@ -18,8 +18,7 @@ namespace {
 
 // Keeps a window above its owner without making it a child, so hiding the owner (the main
 // window while the processes run) does not hide it.
-void setOwner(QWidget* window, QWidget* owner)
-{
+void setOwner(QWidget* window, QWidget* owner) {
     window->winId();
     if (owner && owner->window()->windowHandle() && window->windowHandle())
         window->windowHandle()->setTransientParent(owner->window()->windowHandle());
@@ -27,31 +26,33 @@ void setOwner(QWidget* window, QWidget* owner)
 
 } // namespace
 
-QtInstallerUi::QtInstallerUi(const WindowResources& resources, ContinueFlag& flag, platform::UiServices& messageBoxes)
-    : m_resources(resources), m_flag(flag), m_messageBoxes(messageBoxes)
-{
-}
+QtInstallerUi::QtInstallerUi(const WindowResources& resources, ContinueFlag& flag,
+                             platform::UiServices& messageBoxes)
+    : m_resources(resources), m_flag(flag), m_messageBoxes(messageBoxes) {}
 
 QtInstallerUi::~QtInstallerUi() = default;
 
-QWidget* QtInstallerUi::ownerWindow(DialogOwner owner) const
-{
+QWidget* QtInstallerUi::ownerWindow(DialogOwner owner) const {
     switch (owner) {
-    case DialogOwner::None: return nullptr;
-    case DialogOwner::WaitWindow: return m_wait.get();
-    case DialogOwner::MainWindow: return m_main.data();
-    case DialogOwner::StatusDialog: return m_status.get();
+    case DialogOwner::None:
+        return nullptr;
+    case DialogOwner::WaitWindow:
+        return m_wait.get();
+    case DialogOwner::MainWindow:
+        return m_main.data();
+    case DialogOwner::StatusDialog:
+        return m_status.get();
     }
     return nullptr;
 }
 
 int QtInstallerUi::showMessageDialog(const QString& text, const QString& title, unsigned style,
-                                     std::uint32_t helpContext, DialogOwner owner, QString* sourceDirectory)
-{
+                                     std::uint32_t helpContext, DialogOwner owner, QString* sourceDirectory) {
     const bool sourceField = (style & MessageStyle::SourceField) && sourceDirectory;
     if (sourceField)
         *sourceDirectory = sourceWithBackslash(*sourceDirectory);
-    MessageDialog dialog(m_resources, text, title, style, helpContext, sourceField ? *sourceDirectory : QString());
+    MessageDialog dialog(m_resources, text, title, style, helpContext,
+                         sourceField ? *sourceDirectory : QString());
     QWidget* ownerWidget = ownerWindow(owner);
     setOwner(&dialog, ownerWidget);
     const int result = dialog.run(ownerWidget);
@@ -60,8 +61,7 @@ int QtInstallerUi::showMessageDialog(const QString& text, const QString& title, 
     return result;
 }
 
-void QtInstallerUi::showErrorBox(const QString& text, DialogOwner owner, const QString& title)
-{
+void QtInstallerUi::showErrorBox(const QString& text, DialogOwner owner, const QString& title) {
     platform::Message message;
     message.title = title.isEmpty() ? installer::text(406) : title;
     message.text = text;
@@ -70,30 +70,25 @@ void QtInstallerUi::showErrorBox(const QString& text, DialogOwner owner, const Q
     m_messageBoxes.showMessage(message, ownerWindow(owner));
 }
 
-void QtInstallerUi::beep(BeepKind)
-{
+void QtInstallerUi::beep(BeepKind) {
     QApplication::beep();
 }
 
-void QtInstallerUi::startWait()
-{
+void QtInstallerUi::startWait() {
     m_wait = std::make_unique<WaitWindow>(m_resources.fonts.system);
     m_wait->start();
 }
 
-void QtInstallerUi::advanceWait()
-{
+void QtInstallerUi::advanceWait() {
     if (m_wait)
         m_wait->advance();
 }
 
-void QtInstallerUi::stopWait()
-{
+void QtInstallerUi::stopWait() {
     m_wait.reset();
 }
 
-bool QtInstallerUi::createStatusDialog()
-{
+bool QtInstallerUi::createStatusDialog() {
     m_status = std::make_unique<StatusDialog>(m_resources, m_progress);
     setOwner(m_status.get(), m_main.data());
     connect(m_status.get(), &StatusDialog::cancelRequested, this, &QtInstallerUi::askToCancel);
@@ -102,47 +97,41 @@ bool QtInstallerUi::createStatusDialog()
     return true;
 }
 
-void QtInstallerUi::askToCancel()
-{
-    const int answer = showMessageDialog(text(624), text(602), MessageStyle::YesNo | MessageStyle::SecondDefault, 800,
-                                         DialogOwner::StatusDialog);
+void QtInstallerUi::askToCancel() {
+    const int answer =
+        showMessageDialog(text(624), text(602), MessageStyle::YesNo | MessageStyle::SecondDefault, 800,
+                          DialogOwner::StatusDialog);
     if (answer == ResultYes)
         m_flag.clear();
 }
 
-void QtInstallerUi::setStatusTitle(const QString& title)
-{
+void QtInstallerUi::setStatusTitle(const QString& title) {
     if (m_status)
         m_status->setWindowTitle(title);
 }
 
-void QtInstallerUi::setStatusText(StatusLine line, const QString& text)
-{
+void QtInstallerUi::setStatusText(StatusLine line, const QString& text) {
     if (m_status)
         m_status->setLine(line, text);
 }
 
-int QtInstallerUi::drawProgressBar(std::uint32_t done, std::uint32_t total, bool force)
-{
+int QtInstallerUi::drawProgressBar(std::uint32_t done, std::uint32_t total, bool force) {
     if (!m_status)
         return 0;
     m_status->progressBar()->drawProgress(done, total, force);
     return 1;
 }
 
-void QtInstallerUi::destroyStatusDialog()
-{
+void QtInstallerUi::destroyStatusDialog() {
     m_status.reset();
 }
 
-void QtInstallerUi::hideMainWindow()
-{
+void QtInstallerUi::hideMainWindow() {
     if (m_main)
         m_main->hide();
 }
 
-void QtInstallerUi::showMainWindow()
-{
+void QtInstallerUi::showMainWindow() {
     if (m_main)
         m_main->show();
 }

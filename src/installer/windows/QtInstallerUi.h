@@ -33,8 +33,9 @@ public:
     StatusDialog* statusDialog() const { return m_status.get(); }
     WaitWindow* waitWindow() const { return m_wait.get(); }
 
-    int showMessageDialog(const QString& text, const QString& title, unsigned style, std::uint32_t helpContext,
-                          DialogOwner owner, QString* sourceDirectory = nullptr) override;
+    int showMessageDialog(const QString& text, const QString& title, unsigned style,
+                          std::uint32_t helpContext, DialogOwner owner,
+                          QString* sourceDirectory = nullptr) override;
     void showErrorBox(const QString& text, DialogOwner owner, const QString& title = {}) override;
     void beep(BeepKind kind) override;
 
@@ -61,7 +62,7 @@ private:
     QPointer<QWidget> m_main;
     std::unique_ptr<WaitWindow> m_wait;
     std::unique_ptr<StatusDialog> m_status;
-    ProgressBarState m_progress;  // the last drawn percent, for the whole run
+    ProgressBarState m_progress; // the last drawn percent, for the whole run
 };
 
 } // namespace installer

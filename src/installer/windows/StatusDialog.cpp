@@ -41,15 +41,13 @@ constexpr LineSpec Lines[] = {
     {StatusLine::Value4, "Value4", {ValueLeft, 41, ValueWidth, ValueHeight}},
 };
 
-bool isLabel(StatusLine line)
-{
+bool isLabel(StatusLine line) {
     return int(line) >= int(StatusLine::Label1);
 }
 
 } // namespace
 
-StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& progress)
-{
+StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& progress) {
     setObjectName(QStringLiteral("WORKING"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -98,20 +96,17 @@ StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& p
     connect(m_cancel, &QPushButton::clicked, this, &StatusDialog::cancelRequested);
 }
 
-void StatusDialog::setLine(StatusLine line, const QString& text)
-{
+void StatusDialog::setLine(StatusLine line, const QString& text) {
     if (QLabel* label = m_lines.value(line))
         label->setText(text);
 }
 
-QString StatusDialog::line(StatusLine line) const
-{
+QString StatusDialog::line(StatusLine line) const {
     const QLabel* label = m_lines.value(line);
     return label ? label->text() : QString();
 }
 
-void StatusDialog::reject()
-{
+void StatusDialog::reject() {
     emit cancelRequested();
 }
 

@@ -10,8 +10,7 @@
 
 namespace installer {
 
-int captionWidth(const QFont& font, const QString& caption)
-{
+int captionWidth(const QFont& font, const QString& caption) {
     QString shown = caption;
     shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     shown.remove(QLatin1Char('&'));
@@ -19,13 +18,13 @@ int captionWidth(const QFont& font, const QString& caption)
     return QFontMetrics(font).horizontalAdvance(shown);
 }
 
-int buttonWidthFor(const WindowResources& resources, const QFont& font, const QStringList& captions)
-{
+int buttonWidthFor(const WindowResources& resources, const QFont& font, const QStringList& captions) {
     int widest = 0;
     for (const QString& caption : captions)
         widest = std::max(widest, captionWidth(font, caption));
     const QStyle* style = QApplication::style();
-    const int chrome = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    const int chrome =
+        2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
     return std::max(resources.buttonWidth, resources.scale.pointsAcross(widest + chrome));
 }
 

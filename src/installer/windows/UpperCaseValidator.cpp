@@ -4,8 +4,7 @@
 
 namespace installer {
 
-QValidator::State UpperCaseValidator::validate(QString& input, int& position) const
-{
+QValidator::State UpperCaseValidator::validate(QString& input, int& position) const {
     // Upper-casing may change the length (ß becomes SS); keep the cursor inside the text.
     input = input.toUpper();
     position = std::min<int>(position, int(input.size()));

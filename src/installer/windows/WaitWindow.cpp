@@ -9,8 +9,7 @@
 namespace installer {
 
 WaitWindow::WaitWindow(const QFont& font, QWidget* parent)
-    : QFrame(parent, Qt::Window | Qt::FramelessWindowHint), m_text(text(604).left(400))
-{
+    : QFrame(parent, Qt::Window | Qt::FramelessWindowHint), m_text(text(604).left(400)) {
     setObjectName(QStringLiteral("OstrelWait"));
     setWindowTitle(m_text);
     setAccessibleName(m_text);
@@ -26,8 +25,7 @@ WaitWindow::WaitWindow(const QFont& font, QWidget* parent)
     setFixedSize(300, 150);
 }
 
-void WaitWindow::start()
-{
+void WaitWindow::start() {
     PlaceWindow(this, 0);
     show();
     // Start-up does its work without returning to the event loop: let the window appear now.
@@ -35,19 +33,16 @@ void WaitWindow::start()
     repaint();
 }
 
-void WaitWindow::advance()
-{
+void WaitWindow::advance() {
     m_pie.tick();
     repaint(pieBox());
 }
 
-QRect WaitWindow::pieBox() const
-{
+QRect WaitWindow::pieBox() const {
     return WaitPie::box(contentsRect().size()).translated(contentsRect().topLeft());
 }
 
-void WaitWindow::paintEvent(QPaintEvent* event)
-{
+void WaitWindow::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect client = contentsRect();

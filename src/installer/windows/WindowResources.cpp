@@ -12,15 +12,13 @@
 namespace installer {
 namespace {
 
-QFont uiFont(const QString& face, int points, bool bold, bool italic, int pixelsPerInchY)
-{
+QFont uiFont(const QString& face, int points, bool bold, bool italic, int pixelsPerInchY) {
     return CreateUiFont(face, points, bold, italic, pixelsPerInchY).value_or(QApplication::font());
 }
 
 } // namespace
 
-WindowFonts WindowFonts::create(int pixelsPerInchY)
-{
+WindowFonts WindowFonts::create(int pixelsPerInchY) {
     const QString sansSerif = QStringLiteral("MS Sans Serif");
     WindowFonts fonts;
     fonts.normal = uiFont(sansSerif, 9, false, false, pixelsPerInchY);
@@ -32,11 +30,12 @@ WindowFonts WindowFonts::create(int pixelsPerInchY)
     return fonts;
 }
 
-WindowResources WindowResources::forScreen(const InstallerEnvironment& environment, platform::HelpService& help)
-{
+WindowResources WindowResources::forScreen(const InstallerEnvironment& environment,
+                                           platform::HelpService& help) {
     WindowResources resources;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        resources.scale = PointScale(qRound(screen->logicalDotsPerInchX()), qRound(screen->logicalDotsPerInchY()));
+        resources.scale =
+            PointScale(qRound(screen->logicalDotsPerInchX()), qRound(screen->logicalDotsPerInchY()));
         if (screen->depth() == 1)
             resources.barColour = Qt::black;
     }
@@ -52,8 +51,7 @@ WindowResources WindowResources::forScreen(const InstallerEnvironment& environme
     return resources;
 }
 
-void WindowResources::showHelp(int context) const
-{
+void WindowResources::showHelp(int context) const {
     if (helpAvailable && help)
         help->showContext(helpFile, context);
 }

@@ -19,12 +19,12 @@ namespace installer {
 struct InstallerEnvironment;
 
 struct WindowFonts {
-    QFont normal;  // "MS Sans Serif" 9: option buttons, edit fields, disk-space lines
-    QFont button;  // bold: push buttons, the "Kb" units
-    QFont label;   // bold italic: group box, field labels, the status dialog's labels
-    QFont text;    // "Arial" 10: WindowText, the status dialog's values
-    QFont system;  // the host's general font: message texts
-    QFont dialog;  // "Helv" 9: the status dialog's template units
+    QFont normal; // "MS Sans Serif" 9: option buttons, edit fields, disk-space lines
+    QFont button; // bold: push buttons, the "Kb" units
+    QFont label;  // bold italic: group box, field labels, the status dialog's labels
+    QFont text;   // "Arial" 10: WindowText, the status dialog's values
+    QFont system; // the host's general font: message texts
+    QFont dialog; // "Helv" 9: the status dialog's template units
 
     // The fonts at the display's vertical resolution; faces the host lacks fall back through
     // fontconfig to its sans-serif face.
@@ -34,11 +34,11 @@ struct WindowFonts {
 struct WindowResources {
     PointScale scale{96, 96};
     WindowFonts fonts;
-    int buttonWidth = 45;  // points: 45 + ExtraButtonWidth
+    int buttonWidth = 45; // points: 45 + ExtraButtonWidth
     QIcon programIcon;
-    QColor barColour{0, 0, 255};  // black on a two-colour display
+    QColor barColour{0, 0, 255}; // black on a two-colour display
     bool helpAvailable = false;
-    QString helpFile;  // the name the help service knows the installer's help by
+    QString helpFile; // the name the help service knows the installer's help by
     platform::HelpService* help = nullptr;
     int pictureCount = 0;
 

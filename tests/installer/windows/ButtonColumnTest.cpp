@@ -10,13 +10,11 @@ struct ColumnCase {
     int left;
 };
 
-std::ostream& operator<<(std::ostream& out, const ColumnCase& c)
-{
+std::ostream& operator<<(std::ostream& out, const ColumnCase& c) {
     return out << "ButtonColumn(" << c.k << ", " << c.n << ", " << c.w << ", " << c.total << ") = " << c.left;
 }
 
-TEST(ButtonColumn, SpreadsButtonsAwayFromTheMiddle)
-{
+TEST(ButtonColumn, SpreadsButtonsAwayFromTheMiddle) {
     const ColumnCase cases[] = {
         // Two buttons: centres at 5/18 and 13/18 of the width.
         {1, 2, 60, 360, 70},

@@ -11,16 +11,14 @@
 
 namespace windowstest {
 
-QDialog* openMessageDialog()
-{
+QDialog* openMessageDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == QLatin1String("OstrelMessage") && widget->isVisible())
             return qobject_cast<QDialog*>(widget);
     return nullptr;
 }
 
-void onNextDialog(std::function<void(QDialog&)> act, SeenDialog* seen, QWidget* owner)
-{
+void onNextDialog(std::function<void(QDialog&)> act, SeenDialog* seen, QWidget* owner) {
     QTimer::singleShot(0, [act = std::move(act), seen, owner] {
         QDialog* dialog = openMessageDialog();
         if (!dialog) {
@@ -49,8 +47,7 @@ void onNextDialog(std::function<void(QDialog&)> act, SeenDialog* seen, QWidget* 
     });
 }
 
-void clickButton(QDialog& dialog, int number)
-{
+void clickButton(QDialog& dialog, int number) {
     auto* button = dialog.findChild<QPushButton*>(QStringLiteral("Button%1").arg(number));
     if (!button) {
         ADD_FAILURE() << "no button " << number;

@@ -18,10 +18,10 @@ struct SeenDialog {
     bool opened = false;
     QString title;
     QString text;
-    QStringList buttons;     // objectNames, left to right
-    QString focused;         // objectName of the focus widget
-    QString defaultButton;   // objectName of the default button
-    QString source;          // the source field's text, if any
+    QStringList buttons;   // objectNames, left to right
+    QString focused;       // objectName of the focus widget
+    QString defaultButton; // objectName of the default button
+    QString source;        // the source field's text, if any
     bool ownerEnabled = true;
 };
 

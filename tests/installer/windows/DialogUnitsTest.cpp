@@ -10,17 +10,15 @@
 namespace installer {
 namespace {
 
-TEST(DialogUnits, ConvertsTemplateRectangles)
-{
+TEST(DialogUnits, ConvertsTemplateRectangles) {
     const DialogUnits units(7, 14);
-    EXPECT_EQ(units.x(206), 361);  // 206 × 7 ÷ 4, rounded
+    EXPECT_EQ(units.x(206), 361); // 206 × 7 ÷ 4, rounded
     EXPECT_EQ(units.y(97), 170);
     // The percentage bar's frame at 10,58 with size 186 x 12.
     EXPECT_EQ(units.toPixels({10, 58, 186, 12}), QRect(18, 102, 326, 21));
 }
 
-TEST(DialogUnits, FollowTheFont)
-{
+TEST(DialogUnits, FollowTheFont) {
     QFont small;
     small.setPixelSize(10);
     QFont large = small;

@@ -50,8 +50,7 @@ protected:
     std::unique_ptr<FlowCommands> commands;
     std::unique_ptr<InstallerMainWindow> window;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         const QString script = root.tempDir() + QStringLiteral("/ini0001.tmp");
         testsupport::writeAll(script, "[MainWindow]\r\nWindowText=Test installation\r\n"
                                       "1=(Program,1)\r\n2=(Samples,0)\r\n");
@@ -68,20 +67,17 @@ protected:
         window->show();
         QApplication::processEvents();
     }
-    void typeDestination(const QString& text)
-    {
+    void typeDestination(const QString& text) {
         auto* edit = window->findChild<QLineEdit*>(QStringLiteral("DestinationEdit"));
         edit->clear();
         QTest::keyClicks(edit, text);
     }
-    void pressInstall()
-    {
+    void pressInstall() {
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("InstallButton")), Qt::LeftButton);
     }
 };
 
-TEST_F(MainWindowFlowFixture, DestinationWithoutDriveIsRefusedWith412)
-{
+TEST_F(MainWindowFlowFixture, DestinationWithoutDriveIsRefusedWith412) {
     typeDestination(QStringLiteral("prog"));
     SeenDialog seen;
     windowstest::onNextDialog([](QDialog& d) { windowstest::clickButton(d, ResultOk); }, &seen, window.get());
@@ -95,8 +91,7 @@ TEST_F(MainWindowFlowFixture, DestinationWithoutDriveIsRefusedWith412)
     EXPECT_EQ(ui.statusDialog(), nullptr);
 }
 
-TEST_F(MainWindowFlowFixture, DecliningToCreateTheDirectoryKeepsTheWindow)
-{
+TEST_F(MainWindowFlowFixture, DecliningToCreateTheDirectoryKeepsTheWindow) {
     typeDestination(QStringLiteral("c:\\kalvora"));
     SeenDialog seen;
     windowstest::onNextDialog([](QDialog& d) { windowstest::clickButton(d, ResultNo); }, &seen);
@@ -107,22 +102,25 @@ TEST_F(MainWindowFlowFixture, DecliningToCreateTheDirectoryKeepsTheWindow)
     EXPECT_FALSE(QFileInfo(root.driveC() + QStringLiteral("/KALVORA")).exists());
 }
 
-TEST_F(MainWindowFlowFixture, CompletedInstallationEndsTheInstaller)
-{
+TEST_F(MainWindowFlowFixture, CompletedInstallationEndsTheInstaller) {
     QSignalSpy quit(window.get(), &InstallerMainWindow::quitRequested);
     typeDestination(QStringLiteral("c:\\kalvora\\"));
     SeenDialog created, completed;
     bool mainHidden = false;
     bool statusShown = false;
-    windowstest::onNextDialog([&](QDialog& d) {
-        // The completion notice comes while the status dialog stands in for the hidden window.
-        windowstest::onNextDialog([&](QDialog& notice) {
-            mainHidden = !window->isVisible();
-            statusShown = ui.statusDialog() && ui.statusDialog()->isVisible();
-            windowstest::clickButton(notice, ResultOk);
-        }, &completed);
-        windowstest::clickButton(d, ResultYes);
-    }, &created);
+    windowstest::onNextDialog(
+        [&](QDialog& d) {
+            // The completion notice comes while the status dialog stands in for the hidden window.
+            windowstest::onNextDialog(
+                [&](QDialog& notice) {
+                    mainHidden = !window->isVisible();
+                    statusShown = ui.statusDialog() && ui.statusDialog()->isVisible();
+                    windowstest::clickButton(notice, ResultOk);
+                },
+                &completed);
+            windowstest::clickButton(d, ResultYes);
+        },
+        &created);
     pressInstall();
     EXPECT_TRUE(created.text.startsWith(QStringLiteral("Directory does not exist.")));
     EXPECT_EQ(completed.text, QStringLiteral("Installation complete."));

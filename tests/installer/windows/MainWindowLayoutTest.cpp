@@ -13,11 +13,10 @@ struct AreaCase {
     int height;
 };
 
-TEST(MainWindowLayout, OptionsAreaHeight)
-{
+TEST(MainWindowLayout, OptionsAreaHeight) {
     const AreaCase cases[] = {
-        {0, false, 8},  {0, true, 8},   {1, false, 40},  {3, false, 64},   {3, true, 76},
-        {4, true, 76},  {5, true, 88},  {7, false, 112}, {7, true, 112},   {25, false, 328},
+        {0, false, 8}, {0, true, 8},  {1, false, 40},  {3, false, 64}, {3, true, 76},
+        {4, true, 76}, {5, true, 88}, {7, false, 112}, {7, true, 112}, {25, false, 328},
     };
     for (const AreaCase& c : cases)
         EXPECT_EQ(optionsAreaHeight(c.options, c.minOptions), c.height)
@@ -31,8 +30,7 @@ struct SizeCase {
     QSize client;
 };
 
-TEST(MainWindowLayout, ClientSizeFromPoints)
-{
+TEST(MainWindowLayout, ClientSizeFromPoints) {
     MainWindowShape three;
     three.optionCount = 3;
     three.hasMinOptions = true;
@@ -44,11 +42,11 @@ TEST(MainWindowLayout, ClientSizeFromPoints)
     extra.extraWidth = 52;
     extra.extraHeight = 20;
     const SizeCase cases[] = {
-        {"no options", {}, 96, 96, {331, 224}},              // 248 x (8 + 160) points
-        {"three options, MinOptions", three, 96, 96, {331, 315}},  // 248 x 236
-        {"seven options", seven, 96, 96, {331, 363}},              // 248 x 272
-        {"source field", withSource, 96, 96, {331, 344}},          // 248 x 258
-        {"extra width and height", extra, 96, 96, {400, 251}},     // 300 x 188
+        {"no options", {}, 96, 96, {331, 224}},                   // 248 x (8 + 160) points
+        {"three options, MinOptions", three, 96, 96, {331, 315}}, // 248 x 236
+        {"seven options", seven, 96, 96, {331, 363}},             // 248 x 272
+        {"source field", withSource, 96, 96, {331, 344}},         // 248 x 258
+        {"extra width and height", extra, 96, 96, {400, 251}},    // 300 x 188
         {"each axis its own resolution", three, 120, 144, {413, 472}},
     };
     for (const SizeCase& c : cases)
@@ -61,14 +59,12 @@ struct RectCase {
     QRect expected;
 };
 
-void expectRects(const char* shapeName, std::initializer_list<RectCase> cases)
-{
+void expectRects(const char* shapeName, std::initializer_list<RectCase> cases) {
     for (const RectCase& c : cases)
         EXPECT_EQ(c.actual, c.expected) << shapeName << ": " << c.control;
 }
 
-TEST(MainWindowLayout, ThreeOptionsWithMinimumButtons)
-{
+TEST(MainWindowLayout, ThreeOptionsWithMinimumButtons) {
     MainWindowShape shape;
     shape.optionCount = 3;
     shape.hasMinOptions = true;
@@ -77,46 +73,44 @@ TEST(MainWindowLayout, ThreeOptionsWithMinimumButtons)
     EXPECT_EQ(g.icon, QPoint(21, 21));
     ASSERT_EQ(g.options.size(), 3);
     expectRects("three options", {
-        {"text", g.text, {75, 11, 246, 53}},
-        {"group box", g.optionsGroup, {11, 75, 310, 91}},
-        {"option 1", g.options[0], {21, 96, 218, 16}},
-        {"option 3", g.options[2], {21, 128, 218, 16}},
-        {"Normal", g.normal, {250, 96, 60, 24}},
-        {"Minimum", g.minimum, {250, 131, 60, 24}},
-        {"black line", g.blackLine, {}},
-        {"required label", g.requiredLabel, {54, 195, 171, 19}},
-        {"required value", g.requiredValue, {235, 195, 53, 19}},
-        {"required unit", g.requiredUnit, {299, 195, 21, 19}},
-        {"free label", g.freeLabel, {54, 214, 171, 19}},
-        {"free value", g.freeValue, {235, 214, 53, 19}},
-        {"source label", g.sourceLabel, {}},
-        {"source edit", g.sourceEdit, {}},
-        {"destination label", g.destinationLabel, {11, 243, 75, 19}},
-        {"destination edit", g.destinationEdit, {96, 240, 154, 19}},
-        {"destination browse", g.destinationBrowse, {260, 238, 60, 24}},
-        {"Install", g.install, {62, 280, 60, 24}},
-        {"Exit", g.exit, {208, 280, 60, 24}},
-        {"Help", g.help, {}},
-    });
+                                     {"text", g.text, {75, 11, 246, 53}},
+                                     {"group box", g.optionsGroup, {11, 75, 310, 91}},
+                                     {"option 1", g.options[0], {21, 96, 218, 16}},
+                                     {"option 3", g.options[2], {21, 128, 218, 16}},
+                                     {"Normal", g.normal, {250, 96, 60, 24}},
+                                     {"Minimum", g.minimum, {250, 131, 60, 24}},
+                                     {"black line", g.blackLine, {}},
+                                     {"required label", g.requiredLabel, {54, 195, 171, 19}},
+                                     {"required value", g.requiredValue, {235, 195, 53, 19}},
+                                     {"required unit", g.requiredUnit, {299, 195, 21, 19}},
+                                     {"free label", g.freeLabel, {54, 214, 171, 19}},
+                                     {"free value", g.freeValue, {235, 214, 53, 19}},
+                                     {"source label", g.sourceLabel, {}},
+                                     {"source edit", g.sourceEdit, {}},
+                                     {"destination label", g.destinationLabel, {11, 243, 75, 19}},
+                                     {"destination edit", g.destinationEdit, {96, 240, 154, 19}},
+                                     {"destination browse", g.destinationBrowse, {260, 238, 60, 24}},
+                                     {"Install", g.install, {62, 280, 60, 24}},
+                                     {"Exit", g.exit, {208, 280, 60, 24}},
+                                     {"Help", g.help, {}},
+                                 });
 }
 
-TEST(MainWindowLayout, NoOptionsGivesTheBlackLine)
-{
+TEST(MainWindowLayout, NoOptionsGivesTheBlackLine) {
     const MainWindowLayout layout({}, PointScale(96, 96));
     const MainWindowGeometry g = layout.place(layout.clientSize());
     EXPECT_TRUE(g.options.isEmpty());
     expectRects("no options", {
-        {"black line", g.blackLine, {11, 75, 310, 1}},
-        {"group box", g.optionsGroup, {}},
-        {"Normal", g.normal, {}},
-        {"required label", g.requiredLabel, {54, 104, 171, 19}},
-        {"destination edit", g.destinationEdit, {96, 149, 154, 19}},
-        {"Install", g.install, {62, 189, 60, 24}},
-    });
+                                  {"black line", g.blackLine, {11, 75, 310, 1}},
+                                  {"group box", g.optionsGroup, {}},
+                                  {"Normal", g.normal, {}},
+                                  {"required label", g.requiredLabel, {54, 104, 171, 19}},
+                                  {"destination edit", g.destinationEdit, {96, 149, 154, 19}},
+                                  {"Install", g.install, {62, 189, 60, 24}},
+                              });
 }
 
-TEST(MainWindowLayout, OptionsWithoutMinOptionsHaveNoNormalAndMinimum)
-{
+TEST(MainWindowLayout, OptionsWithoutMinOptionsHaveNoNormalAndMinimum) {
     MainWindowShape shape;
     shape.optionCount = 7;
     const MainWindowLayout layout(shape, PointScale(96, 96));
@@ -124,19 +118,17 @@ TEST(MainWindowLayout, OptionsWithoutMinOptionsHaveNoNormalAndMinimum)
     EXPECT_EQ(g.options.size(), 7);
     EXPECT_TRUE(g.normal.isNull());
     EXPECT_TRUE(g.minimum.isNull());
-    EXPECT_EQ(g.optionsGroup, QRect(11, 75, 310, 139));  // 104 points
+    EXPECT_EQ(g.optionsGroup, QRect(11, 75, 310, 139)); // 104 points
 }
 
-TEST(MainWindowLayout, OnlyTwentyOptionButtons)
-{
+TEST(MainWindowLayout, OnlyTwentyOptionButtons) {
     MainWindowShape shape;
     shape.optionCount = 25;
     const MainWindowGeometry g = MainWindowLayout(shape, PointScale(96, 96)).place({331, 600});
     EXPECT_EQ(g.options.size(), MaxOptionButtons);
 }
 
-TEST(MainWindowLayout, SourceFieldHelpAndHiddenBrowse)
-{
+TEST(MainWindowLayout, SourceFieldHelpAndHiddenBrowse) {
     MainWindowShape shape;
     shape.showSourceDir = true;
     shape.helpAvailable = true;
@@ -145,29 +137,28 @@ TEST(MainWindowLayout, SourceFieldHelpAndHiddenBrowse)
     ASSERT_EQ(client, QSize(331, 253));
     const MainWindowGeometry g = layout.place(client);
     expectRects("source and help", {
-        {"source label", g.sourceLabel, {11, 152, 75, 19}},
-        {"source edit", g.sourceEdit, {96, 149, 154, 19}},
-        {"source browse", g.sourceBrowse, {260, 146, 60, 24}},
-        {"destination label", g.destinationLabel, {11, 181, 75, 19}},
-        {"required label", g.requiredLabel, {54, 104, 171, 19}},
-        // Three buttons: the middle one centred (less truncation).
-        {"Install", g.install, {32, 218, 60, 24}},
-        {"Exit", g.exit, {134, 218, 60, 24}},
-        {"Help", g.help, {236, 218, 60, 24}},
-    });
+                                       {"source label", g.sourceLabel, {11, 152, 75, 19}},
+                                       {"source edit", g.sourceEdit, {96, 149, 154, 19}},
+                                       {"source browse", g.sourceBrowse, {260, 146, 60, 24}},
+                                       {"destination label", g.destinationLabel, {11, 181, 75, 19}},
+                                       {"required label", g.requiredLabel, {54, 104, 171, 19}},
+                                       // Three buttons: the middle one centred (less truncation).
+                                       {"Install", g.install, {32, 218, 60, 24}},
+                                       {"Exit", g.exit, {134, 218, 60, 24}},
+                                       {"Help", g.help, {236, 218, 60, 24}},
+                                   });
 
     shape.browseShown = false;
     const MainWindowGeometry hidden = MainWindowLayout(shape, PointScale(96, 96)).place(client);
     expectRects("browse hidden", {
-        {"source edit", hidden.sourceEdit, {96, 149, 224, 19}},
-        {"destination edit", hidden.destinationEdit, {96, 178, 224, 19}},
-        {"source browse", hidden.sourceBrowse, {}},
-        {"destination browse", hidden.destinationBrowse, {}},
-    });
+                                     {"source edit", hidden.sourceEdit, {96, 149, 224, 19}},
+                                     {"destination edit", hidden.destinationEdit, {96, 178, 224, 19}},
+                                     {"source browse", hidden.sourceBrowse, {}},
+                                     {"destination browse", hidden.destinationBrowse, {}},
+                                 });
 }
 
-TEST(MainWindowLayout, WidenToFitKeepsTheAlignedEdge)
-{
+TEST(MainWindowLayout, WidenToFitKeepsTheAlignedEdge) {
     const QRect label(54, 195, 171, 19);
     EXPECT_EQ(widenToFit(label, 120, true), label);
     EXPECT_EQ(widenToFit(label, 180, true), QRect(45, 195, 180, 19));

@@ -2,14 +2,9 @@
 // recorded commands: the controls a script asks for, masks, options and the destination
 // feeding the disk-space lines, Install, Exit, Escape, Help and browsing.
 #include "QtPrinters.h"
+#include "WindowsUi.h"
 
-#include "installer/core/InstallerEnvironment.h"
-#include "installer/script/ContinueFlag.h"
 #include "installer/windows/InstallerMainWindow.h"
-#include "installer/windows/QtInstallerUi.h"
-#include "installer/windows/WindowResources.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -37,19 +32,16 @@ public:
         QString options;
     };
 
-    SpaceFigures recomputeDiskSpace(const QString& destination, const QString& options) override
-    {
+    SpaceFigures recomputeDiskSpace(const QString& destination, const QString& options) override {
         spaceCalls << destination + QLatin1Char('|') + options;
         return {hasDriveAndRoot(destination), 12, 345};
     }
     InstallOutcome install(const std::optional<QString>& source, const QString& destination,
-                           const QString& options) override
-    {
+                           const QString& options) override {
         installs.append({source, destination, options});
         return outcome;
     }
-    std::optional<QString> chooseDirectory(DirectoryChoice which) override
-    {
+    std::optional<QString> chooseDirectory(DirectoryChoice which) override {
         choices.append(which);
         return chosen;
     }
@@ -61,62 +53,51 @@ public:
     std::optional<QString> chosen;
 };
 
-MainWindowSettings threeOptions()
-{
+MainWindowSettings threeOptions() {
     MainWindowSettings settings;
     settings.windowText = QStringLiteral("Installs the program.");
     settings.startDestDir = QStringLiteral("C:\\KALVORA");
     settings.optionCount = 3;
-    settings.options = {{QStringLiteral("Program"), true}, {QStringLiteral("Help"), true},
-                        {QStringLiteral("Group"), false}};
+    settings.options = {
+        {QStringLiteral("Program"), true}, {QStringLiteral("Help"), true}, {QStringLiteral("Group"), false}};
     settings.normalMask = QStringLiteral("{110}");
     settings.minimumMask = QStringLiteral("{100}");
     return settings;
 }
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public windowstest::WindowsUiFixture {
 protected:
-    platform::RecordingHelpService help;
-    WindowResources resources = WindowResources::forScreen(InstallerEnvironment{}, help);
-    ContinueFlag flag;
-    platform::ScriptedUiServices boxes;
-    QtInstallerUi ui{resources, flag, boxes};
     RecordingCommands commands;
     std::unique_ptr<InstallerMainWindow> window;
 
-    void open(const MainWindowSettings& settings, const QString& source = QStringLiteral("A:\\"))
-    {
+    void open(const MainWindowSettings& settings, const QString& source = QStringLiteral("A:\\")) {
         window = std::make_unique<InstallerMainWindow>(resources, settings, QStringLiteral("Install"), source,
                                                        commands, ui);
         ui.setMainWindow(window.get());
         window->show();
-        QApplication::processEvents();  // the first disk-space computation
+        QApplication::processEvents(); // the first disk-space computation
     }
-    template <typename T = QWidget>
-    T* find(const char* name) const
-    {
+    template <typename T = QWidget> T* find(const char* name) const {
         return window->findChild<T*>(QString::fromLatin1(name));
     }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
-    void click(const char* name)
-    {
+    void click(const char* name) {
         auto* button = find<QAbstractButton>(name);
         ASSERT_NE(button, nullptr) << name;
         // A check box or radio button takes clicks on its indicator and text only.
         const bool option = !qobject_cast<QPushButton*>(button);
         QTest::mouseClick(button, Qt::LeftButton, {}, option ? QPoint(6, button->height() / 2) : QPoint());
     }
-    QString checkedStates() const
-    {
+    QString checkedStates() const {
         QString states;
-        for (int i = 1; auto* option = window->findChild<QAbstractButton*>(QStringLiteral("Option%1").arg(i)); ++i)
+        for (int i = 1; auto* option = window->findChild<QAbstractButton*>(QStringLiteral("Option%1").arg(i));
+             ++i)
             states += option->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
         return states;
     }
 };
 
-TEST_F(MainWindowFixture, ThreeOptionsWithMinimumButtons)
-{
+TEST_F(MainWindowFixture, ThreeOptionsWithMinimumButtons) {
     open(threeOptions());
     EXPECT_EQ(window->objectName(), QStringLiteral("Ostrel"));
     for (const char* name : {"OptionsGroup", "Option1", "Option2", "Option3", "NormalButton", "MinimumButton",
@@ -131,8 +112,7 @@ TEST_F(MainWindowFixture, ThreeOptionsWithMinimumButtons)
     EXPECT_EQ(window->focusWidget(), find("InstallButton"));
 }
 
-TEST_F(MainWindowFixture, NoOptionsGiveTheBlackLineOnly)
-{
+TEST_F(MainWindowFixture, NoOptionsGiveTheBlackLineOnly) {
     MainWindowSettings settings;
     open(settings);
     EXPECT_NE(find("BlackLine"), nullptr);
@@ -141,8 +121,7 @@ TEST_F(MainWindowFixture, NoOptionsGiveTheBlackLineOnly)
     EXPECT_EQ(find<QLineEdit>("DestinationEdit")->text(), QString());
 }
 
-TEST_F(MainWindowFixture, OptionsWithoutMinOptionsHaveNoMaskButtons)
-{
+TEST_F(MainWindowFixture, OptionsWithoutMinOptionsHaveNoMaskButtons) {
     MainWindowSettings settings = threeOptions();
     settings.minimumMask.clear();
     open(settings);
@@ -151,8 +130,7 @@ TEST_F(MainWindowFixture, OptionsWithoutMinOptionsHaveNoMaskButtons)
     EXPECT_EQ(find("MinimumButton"), nullptr);
 }
 
-TEST_F(MainWindowFixture, SpaceLinesFollowOptionsMasksAndDestination)
-{
+TEST_F(MainWindowFixture, SpaceLinesFollowOptionsMasksAndDestination) {
     open(threeOptions());
     ASSERT_FALSE(commands.spaceCalls.isEmpty());
     EXPECT_EQ(commands.spaceCalls.last(), QStringLiteral("C:\\KALVORA|110"));
@@ -171,7 +149,7 @@ TEST_F(MainWindowFixture, SpaceLinesFollowOptionsMasksAndDestination)
     auto* destination = find<QLineEdit>("DestinationEdit");
     destination->clear();
     QTest::keyClicks(destination, QStringLiteral("kalvora"));
-    EXPECT_EQ(destination->text(), QStringLiteral("KALVORA"));  // typed in upper case
+    EXPECT_EQ(destination->text(), QStringLiteral("KALVORA")); // typed in upper case
     EXPECT_EQ(text("RequiredSpace"), QStringLiteral("- - - - -"));
     EXPECT_EQ(text("FreeSpace"), QStringLiteral("- - - - -"));
     destination->clear();
@@ -180,8 +158,7 @@ TEST_F(MainWindowFixture, SpaceLinesFollowOptionsMasksAndDestination)
     EXPECT_EQ(text("FreeSpace"), QStringLiteral("345"));
 }
 
-TEST_F(MainWindowFixture, RadioButtonsTakeAMaskThatClearsThemAll)
-{
+TEST_F(MainWindowFixture, RadioButtonsTakeAMaskThatClearsThemAll) {
     MainWindowSettings settings = threeOptions();
     settings.showAsRadio = true;
     settings.minimumMask = QStringLiteral("{000}");
@@ -194,11 +171,10 @@ TEST_F(MainWindowFixture, RadioButtonsTakeAMaskThatClearsThemAll)
     click("Option2");
     EXPECT_EQ(checkedStates(), QStringLiteral("010"));
     click("Option3");
-    EXPECT_EQ(checkedStates(), QStringLiteral("001"));  // still one of a group
+    EXPECT_EQ(checkedStates(), QStringLiteral("001")); // still one of a group
 }
 
-TEST_F(MainWindowFixture, EnterInstallsWithTheFieldsAndOptions)
-{
+TEST_F(MainWindowFixture, EnterInstallsWithTheFieldsAndOptions) {
     open(threeOptions());
     auto* destination = find<QLineEdit>("DestinationEdit");
     destination->setFocus();
@@ -212,8 +188,7 @@ TEST_F(MainWindowFixture, EnterInstallsWithTheFieldsAndOptions)
     EXPECT_EQ(commands.installs.size(), 2);
 }
 
-TEST_F(MainWindowFixture, SourceFieldGoesToInstall)
-{
+TEST_F(MainWindowFixture, SourceFieldGoesToInstall) {
     MainWindowSettings settings = threeOptions();
     settings.showSourceDir = true;
     open(settings, QStringLiteral("B:\\DISK1\\"));
@@ -228,8 +203,7 @@ TEST_F(MainWindowFixture, SourceFieldGoesToInstall)
     EXPECT_EQ(commands.installs[0].source, QStringLiteral("A:\\"));
 }
 
-TEST_F(MainWindowFixture, OutcomesOfInstall)
-{
+TEST_F(MainWindowFixture, OutcomesOfInstall) {
     open(threeOptions());
     QSignalSpy quit(window.get(), &InstallerMainWindow::quitRequested);
 
@@ -242,7 +216,7 @@ TEST_F(MainWindowFixture, OutcomesOfInstall)
 
     commands.outcome = InstallOutcome::Aborted;
     click("InstallButton");
-    EXPECT_TRUE(commands.spaceCalls.isEmpty());  // posted, as the old WM_COMMAND 1501 was
+    EXPECT_TRUE(commands.spaceCalls.isEmpty()); // posted, as the old WM_COMMAND 1501 was
     QApplication::processEvents();
     EXPECT_EQ(commands.spaceCalls.size(), 1);
     EXPECT_EQ(quit.count(), 0);
@@ -252,8 +226,7 @@ TEST_F(MainWindowFixture, OutcomesOfInstall)
     EXPECT_EQ(quit.count(), 1);
 }
 
-TEST_F(MainWindowFixture, ExitAndCloseEndTheInstallerEscapeDoesNot)
-{
+TEST_F(MainWindowFixture, ExitAndCloseEndTheInstallerEscapeDoesNot) {
     open(threeOptions());
     QSignalSpy quit(window.get(), &InstallerMainWindow::quitRequested);
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -266,8 +239,7 @@ TEST_F(MainWindowFixture, ExitAndCloseEndTheInstallerEscapeDoesNot)
     EXPECT_TRUE(commands.installs.isEmpty());
 }
 
-TEST_F(MainWindowFixture, HelpButtonAndF1WhenHelpIsAvailable)
-{
+TEST_F(MainWindowFixture, HelpButtonAndF1WhenHelpIsAvailable) {
     resources.helpAvailable = true;
     open(threeOptions());
     click("HelpButton");
@@ -278,26 +250,25 @@ TEST_F(MainWindowFixture, HelpButtonAndF1WhenHelpIsAvailable)
     EXPECT_EQ(help.requests()[1].context, 100);
 }
 
-TEST_F(MainWindowFixture, NoHelpNoHelpButtonAndF1DoesNothing)
-{
+TEST_F(MainWindowFixture, NoHelpNoHelpButtonAndF1DoesNothing) {
     open(threeOptions());
     EXPECT_EQ(find("HelpButton"), nullptr);
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_TRUE(help.requests().isEmpty());
 }
 
-TEST_F(MainWindowFixture, BrowseFillsTheField)
-{
+TEST_F(MainWindowFixture, BrowseFillsTheField) {
     MainWindowSettings settings = threeOptions();
     settings.showSourceDir = true;
     open(settings);
     commands.chosen = QStringLiteral("D:\\GAMES");
     click("DestinationBrowse");
     EXPECT_EQ(find<QLineEdit>("DestinationEdit")->text(), QStringLiteral("D:\\GAMES"));
-    commands.chosen = std::nullopt;  // cancelled
+    commands.chosen = std::nullopt; // cancelled
     click("SourceBrowse");
     EXPECT_EQ(find<QLineEdit>("SourceEdit")->text(), QStringLiteral("A:\\"));
-    EXPECT_EQ(commands.choices, (QList<DirectoryChoice>{DirectoryChoice::Destination, DirectoryChoice::Source}));
+    EXPECT_EQ(commands.choices,
+              (QList<DirectoryChoice>{DirectoryChoice::Destination, DirectoryChoice::Source}));
 
     settings.hideBrowseButton = true;
     open(settings);
@@ -305,8 +276,7 @@ TEST_F(MainWindowFixture, BrowseFillsTheField)
     EXPECT_EQ(find("SourceBrowse"), nullptr);
 }
 
-TEST_F(MainWindowFixture, FieldsHoldAtMost66Characters)
-{
+TEST_F(MainWindowFixture, FieldsHoldAtMost66Characters) {
     open(threeOptions());
     auto* destination = find<QLineEdit>("DestinationEdit");
     destination->clear();
@@ -314,15 +284,15 @@ TEST_F(MainWindowFixture, FieldsHoldAtMost66Characters)
     EXPECT_EQ(destination->text(), QString(66, QLatin1Char('X')));
 }
 
-TEST_F(MainWindowFixture, EveryControlHasAnAccessibleName)
-{
+TEST_F(MainWindowFixture, EveryControlHasAnAccessibleName) {
     resources.helpAvailable = true;
     MainWindowSettings settings = threeOptions();
     settings.showSourceDir = true;
     open(settings);
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (!qobject_cast<QAbstractButton*>(child) && !qobject_cast<QLineEdit*>(child) &&
-            child->objectName() != QLatin1String("RequiredSpace") && child->objectName() != QLatin1String("FreeSpace"))
+            child->objectName() != QLatin1String("RequiredSpace") &&
+            child->objectName() != QLatin1String("FreeSpace"))
             continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child);
         ASSERT_NE(accessible, nullptr);

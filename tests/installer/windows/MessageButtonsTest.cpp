@@ -14,8 +14,7 @@ struct StyleCase {
     bool sourceField;
 };
 
-TEST(MessageButtons, StyleCodeChoosesSetDefaultAndSourceField)
-{
+TEST(MessageButtons, StyleCodeChoosesSetDefaultAndSourceField) {
     const StyleCase cases[] = {
         {0x0, {ResultOk}, 0, false},
         {0x1, {ResultOk, ResultCancel}, 0, false},
@@ -42,8 +41,7 @@ TEST(MessageButtons, StyleCodeChoosesSetDefaultAndSourceField)
     }
 }
 
-TEST(MessageButtons, CaptionsComeFromTheButtonNumbers)
-{
+TEST(MessageButtons, CaptionsComeFromTheButtonNumbers) {
     const std::pair<int, int> cases[] = {{ResultOk, 903},    {ResultCancel, 904}, {ResultAbort, 910},
                                          {ResultRetry, 911}, {ResultIgnore, 912}, {ResultYes, 905},
                                          {ResultNo, 906},    {HelpButtonId, 902}};

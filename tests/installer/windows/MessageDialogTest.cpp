@@ -2,15 +2,10 @@
 // Escape and the close request, Help, the source field, sizing and the disabled owner.
 #include "DialogDriver.h"
 #include "QtPrinters.h"
+#include "WindowsUi.h"
 
-#include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
-#include "installer/script/ContinueFlag.h"
 #include "installer/windows/MessageText.h"
-#include "installer/windows/QtInstallerUi.h"
-#include "installer/windows/WindowResources.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -24,30 +19,24 @@ namespace {
 using namespace installer;
 using windowstest::SeenDialog;
 
-class MessageDialogFixture : public ::testing::Test {
+class MessageDialogFixture : public windowstest::WindowsUiFixture {
 protected:
-    platform::RecordingHelpService help;
-    WindowResources resources = WindowResources::forScreen(InstallerEnvironment{}, help);
-    ContinueFlag flag;
-    platform::ScriptedUiServices boxes;
-    QtInstallerUi ui{resources, flag, boxes};
-
     void setHelp(bool available) { resources.helpAvailable = available; }
-    int show(unsigned style, QString* source = nullptr, const QString& text = QStringLiteral("Installation complete."))
-    {
-        return ui.showMessageDialog(text, QStringLiteral("Install Notice"), style, 300, DialogOwner::None, source);
+    int show(unsigned style, QString* source = nullptr,
+             const QString& text = QStringLiteral("Installation complete.")) {
+        return ui.showMessageDialog(text, QStringLiteral("Install Notice"), style, 300, DialogOwner::None,
+                                    source);
     }
 };
 
 struct SetCase {
     unsigned style;
-    QStringList buttons;  // with help available
+    QStringList buttons; // with help available
     QString defaultButton;
     int click;
 };
 
-TEST_F(MessageDialogFixture, ButtonSetsDefaultsAndResults)
-{
+TEST_F(MessageDialogFixture, ButtonSetsDefaultsAndResults) {
     setHelp(true);
     const SetCase cases[] = {
         {0x0, {"Button1", "Button500"}, "Button1", ResultOk},
@@ -75,8 +64,7 @@ TEST_F(MessageDialogFixture, ButtonSetsDefaultsAndResults)
     }
 }
 
-TEST_F(MessageDialogFixture, KeyboardAnswers)
-{
+TEST_F(MessageDialogFixture, KeyboardAnswers) {
     struct KeyCase {
         const char* name;
         unsigned style;
@@ -99,8 +87,7 @@ TEST_F(MessageDialogFixture, KeyboardAnswers)
     }
 }
 
-TEST_F(MessageDialogFixture, EscapeWithoutCancelDoesNothing)
-{
+TEST_F(MessageDialogFixture, EscapeWithoutCancelDoesNothing) {
     bool stillOpen = false;
     windowstest::onNextDialog([&](QDialog& d) {
         QTest::keyClick(&d, Qt::Key_Escape);
@@ -111,14 +98,12 @@ TEST_F(MessageDialogFixture, EscapeWithoutCancelDoesNothing)
     EXPECT_TRUE(stillOpen);
 }
 
-TEST_F(MessageDialogFixture, CloseRequestGivesZero)
-{
+TEST_F(MessageDialogFixture, CloseRequestGivesZero) {
     windowstest::onNextDialog([](QDialog& d) { d.close(); });
     EXPECT_EQ(show(MessageStyle::YesNoCancel), ResultClosed);
 }
 
-TEST_F(MessageDialogFixture, HelpOpensTheContextAndKeepsTheDialog)
-{
+TEST_F(MessageDialogFixture, HelpOpensTheContextAndKeepsTheDialog) {
     setHelp(true);
     bool stillOpen = false;
     windowstest::onNextDialog([&](QDialog& d) {
@@ -135,37 +120,38 @@ TEST_F(MessageDialogFixture, HelpOpensTheContextAndKeepsTheDialog)
     EXPECT_EQ(help.requests()[0].helpFile, QStringLiteral("install.hlp"));
 }
 
-TEST_F(MessageDialogFixture, WithoutHelpNoHelpButtonAndF1DoesNothing)
-{
+TEST_F(MessageDialogFixture, WithoutHelpNoHelpButtonAndF1DoesNothing) {
     setHelp(false);
     SeenDialog seen;
-    windowstest::onNextDialog([](QDialog& d) {
-        QTest::keyClick(&d, Qt::Key_F1);
-        windowstest::clickButton(d, ResultOk);
-    }, &seen);
+    windowstest::onNextDialog(
+        [](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_F1);
+            windowstest::clickButton(d, ResultOk);
+        },
+        &seen);
     show(MessageStyle::Ok);
     EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("Button1")});
     EXPECT_TRUE(help.requests().isEmpty());
 }
 
-TEST_F(MessageDialogFixture, SourceFieldOnOkStoresTheTypedDirectory)
-{
+TEST_F(MessageDialogFixture, SourceFieldOnOkStoresTheTypedDirectory) {
     QString source = QStringLiteral("B:\\DISK2");
     SeenDialog seen;
-    windowstest::onNextDialog([](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("SourceEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("a:\\setup\\disk3\\"));
-        windowstest::clickButton(d, ResultOk);
-    }, &seen);
+    windowstest::onNextDialog(
+        [](QDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("SourceEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("a:\\setup\\disk3\\"));
+            windowstest::clickButton(d, ResultOk);
+        },
+        &seen);
     EXPECT_EQ(show(MessageStyle::OkCancel | MessageStyle::SourceField, &source), ResultOk);
-    EXPECT_EQ(seen.source, QStringLiteral("B:\\DISK2\\"));  // shown with the backslash
-    EXPECT_EQ(source, QStringLiteral("A:\\SETUP\\DISK3"));  // typed in upper case, stored without it
+    EXPECT_EQ(seen.source, QStringLiteral("B:\\DISK2\\")); // shown with the backslash
+    EXPECT_EQ(source, QStringLiteral("A:\\SETUP\\DISK3")); // typed in upper case, stored without it
 }
 
-TEST_F(MessageDialogFixture, SourceFieldCancelKeepsTheAppendedBackslash)
-{
+TEST_F(MessageDialogFixture, SourceFieldCancelKeepsTheAppendedBackslash) {
     QString source = QStringLiteral("B:\\DISK2");
     windowstest::onNextDialog([](QDialog& d) {
         QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("SourceEdit")), QStringLiteral("X"));
@@ -175,8 +161,7 @@ TEST_F(MessageDialogFixture, SourceFieldCancelKeepsTheAppendedBackslash)
     EXPECT_EQ(source, QStringLiteral("B:\\DISK2\\"));
 }
 
-TEST_F(MessageDialogFixture, SourceFieldHoldsAtMost66Characters)
-{
+TEST_F(MessageDialogFixture, SourceFieldHoldsAtMost66Characters) {
     QString source = QStringLiteral("C:\\");
     windowstest::onNextDialog([](QDialog& d) {
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("SourceEdit"));
@@ -185,11 +170,10 @@ TEST_F(MessageDialogFixture, SourceFieldHoldsAtMost66Characters)
         windowstest::clickButton(d, ResultOk);
     });
     show(MessageStyle::SourceField, &source);
-    EXPECT_EQ(source.size(), 65);  // the field is read into 65 characters
+    EXPECT_EQ(source.size(), 65); // the field is read into 65 characters
 }
 
-TEST_F(MessageDialogFixture, OwnerIsDisabledWhileTheDialogRuns)
-{
+TEST_F(MessageDialogFixture, OwnerIsDisabledWhileTheDialogRuns) {
     QWidget owner;
     owner.show();
     ui.setMainWindow(&owner);
@@ -200,13 +184,13 @@ TEST_F(MessageDialogFixture, OwnerIsDisabledWhileTheDialogRuns)
     EXPECT_TRUE(owner.isEnabled());
 }
 
-TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog)
-{
+TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog) {
     setHelp(true);
-    resources.buttonWidth = 45 + 40;  // a large ExtraButtonWidth
-    const QString texts[] = {QStringLiteral("OK."),
-                             QStringLiteral("Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\r"
-                                            "direc\\tory\tWrong.")};
+    resources.buttonWidth = 45 + 40; // a large ExtraButtonWidth
+    const QString texts[] = {
+        QStringLiteral("OK."),
+        QStringLiteral("Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\r"
+                       "direc\\tory\tWrong.")};
     for (const QString& text : texts) {
         for (const unsigned style : {0x0u, 0x2u, 0x3u, 0x2001u}) {
             QString source = QStringLiteral("A:\\");

@@ -9,22 +9,18 @@
 
 #include <ostream>
 
-inline void PrintTo(const QRect& r, std::ostream* out)
-{
+inline void PrintTo(const QRect& r, std::ostream* out) {
     *out << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
 }
 
-inline void PrintTo(const QSize& s, std::ostream* out)
-{
+inline void PrintTo(const QSize& s, std::ostream* out) {
     *out << "QSize(" << s.width() << ", " << s.height() << ")";
 }
 
-inline void PrintTo(const QPoint& p, std::ostream* out)
-{
+inline void PrintTo(const QPoint& p, std::ostream* out) {
     *out << "QPoint(" << p.x() << ", " << p.y() << ")";
 }
 
-inline void PrintTo(const QString& s, std::ostream* out)
-{
+inline void PrintTo(const QString& s, std::ostream* out) {
     *out << '"' << s.toStdString() << '"';
 }

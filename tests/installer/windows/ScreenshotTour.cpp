@@ -25,29 +25,25 @@ namespace {
 
 class FixedFigures : public MainWindowCommands {
 public:
-    SpaceFigures recomputeDiskSpace(const QString& destination, const QString&) override
-    {
+    SpaceFigures recomputeDiskSpace(const QString& destination, const QString&) override {
         return {destination.size() >= 3, 1375, 52340};
     }
-    InstallOutcome install(const std::optional<QString>&, const QString&, const QString&) override
-    {
+    InstallOutcome install(const std::optional<QString>&, const QString&, const QString&) override {
         return InstallOutcome::Refused;
     }
     std::optional<QString> chooseDirectory(DirectoryChoice) override { return std::nullopt; }
 };
 
-void ready()
-{
+void ready() {
     std::printf("READY\n");
     std::fflush(stdout);
 }
 
-MainWindowSettings mainSettings(bool withOptions)
-{
+MainWindowSettings mainSettings(bool withOptions) {
     MainWindowSettings settings;
-    settings.windowText = QStringLiteral(
-        "This program installs Kalvora 3.0, the running log and pace calculator.\n"
-        "Choose the parts to install and the destination directory, then press Install.");
+    settings.windowText =
+        QStringLiteral("This program installs Kalvora 3.0, the running log and pace calculator.\n"
+                       "Choose the parts to install and the destination directory, then press Install.");
     settings.startDestDir = QStringLiteral("C:\\KALVORA");
     if (withOptions) {
         settings.optionCount = 3;
@@ -62,8 +58,7 @@ MainWindowSettings mainSettings(bool withOptions)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString scene = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("main3");
 
@@ -109,8 +104,9 @@ int main(int argc, char** argv)
             text = installer::text(624);
         } else if (which == QStringLiteral("source")) {
             style = 0x2001;
-            text = QStringLiteral("Please insert Disk labeled :\n\n\rKalvora disk 2\n\n\rIf the files on this disk can\n\r"
-                                  "be found at a different location,\n\renter a new path below.");
+            text = QStringLiteral(
+                "Please insert Disk labeled :\n\n\rKalvora disk 2\n\n\rIf the files on this disk can\n\r"
+                "be found at a different location,\n\renter a new path below.");
         }
         QTimer::singleShot(300, ready);
         ui.showMessageDialog(text, title, style, 900, DialogOwner::None, &source);

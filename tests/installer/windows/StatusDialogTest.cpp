@@ -2,16 +2,11 @@
 // asking 624, the lines, the percentage bar's redraws, and the wait window's pie.
 #include "DialogDriver.h"
 #include "QtPrinters.h"
+#include "WindowsUi.h"
 
-#include "installer/core/InstallerEnvironment.h"
-#include "installer/script/ContinueFlag.h"
 #include "installer/windows/ProgressBarFrame.h"
-#include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WaitWindow.h"
-#include "installer/windows/WindowResources.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,41 +28,33 @@ public:
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
     }
 };
 
-class StatusFixture : public ::testing::Test {
+class StatusFixture : public windowstest::WindowsUiFixture {
 protected:
-    platform::RecordingHelpService help;
-    WindowResources resources = WindowResources::forScreen(InstallerEnvironment{}, help);
-    ContinueFlag flag;
-    platform::ScriptedUiServices boxes;
-    QtInstallerUi ui{resources, flag, boxes};
-
-    void SetUp() override
-    {
+    void SetUp() override {
         flag.set();
         ASSERT_TRUE(ui.createStatusDialog());
         ASSERT_NE(status(), nullptr);
         settle();
     }
     StatusDialog* status() const { return ui.statusDialog(); }
-    ProgressBarFrame* bar() const { return status()->findChild<ProgressBarFrame*>(QStringLiteral("ProgressBar")); }
+    ProgressBarFrame* bar() const {
+        return status()->findChild<ProgressBarFrame*>(QStringLiteral("ProgressBar"));
+    }
     // Lets the dialog come up and its queued paints run, as the copy's message pump does.
-    void settle()
-    {
+    void settle() {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(status()));
         QApplication::processEvents();
     }
 };
 
-TEST_F(StatusFixture, IsTheWorkingDialogWithItsLines)
-{
+TEST_F(StatusFixture, IsTheWorkingDialogWithItsLines) {
     EXPECT_TRUE(status()->isVisible());
     EXPECT_EQ(status()->objectName(), QStringLiteral("WORKING"));
     ui.setStatusTitle(QStringLiteral("Copy Process"));
@@ -83,7 +70,7 @@ TEST_F(StatusFixture, IsTheWorkingDialogWithItsLines)
         auto* label = status()->findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr) << name;
         EXPECT_EQ(label->text(), text) << name;
-        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;  // "&" shows as itself
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name; // "&" shows as itself
     }
     auto* cancel = status()->findChild<QPushButton*>(QStringLiteral("CancelButton"));
     ASSERT_NE(cancel, nullptr);
@@ -96,46 +83,46 @@ struct CancelCase {
     bool flagAfter;
 };
 
-TEST_F(StatusFixture, CancelEscapeAndCloseAskWhetherToAbort)
-{
+TEST_F(StatusFixture, CancelEscapeAndCloseAskWhetherToAbort) {
     const auto trigger = [this](const char* way) {
         const QString w = QString::fromLatin1(way);
         if (w == QLatin1String("cancel"))
-            QTest::mouseClick(status()->findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+            QTest::mouseClick(status()->findChild<QPushButton*>(QStringLiteral("CancelButton")),
+                              Qt::LeftButton);
         else if (w == QLatin1String("escape"))
             QTest::keyClick(status(), Qt::Key_Escape);
         else
             status()->close();
     };
     const CancelCase cases[] = {
-        {"cancel", ResultNo, true},  {"cancel", ResultYes, false}, {"escape", ResultNo, true},
-        {"escape", ResultYes, false}, {"close", ResultNo, true},   {"close", ResultYes, false},
+        {"cancel", ResultNo, true},   {"cancel", ResultYes, false}, {"escape", ResultNo, true},
+        {"escape", ResultYes, false}, {"close", ResultNo, true},    {"close", ResultYes, false},
     };
     for (const CancelCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.way << " answered " << c.answer);
         flag.set();
         SeenDialog seen;
-        windowstest::onNextDialog([&](QDialog& d) { windowstest::clickButton(d, c.answer); }, &seen, status());
+        windowstest::onNextDialog([&](QDialog& d) { windowstest::clickButton(d, c.answer); }, &seen,
+                                  status());
         trigger(c.way);
         ASSERT_TRUE(seen.opened);
         EXPECT_EQ(seen.title, QStringLiteral("Install Option"));
         EXPECT_EQ(seen.text, QStringLiteral("Abort installation process."));
-        EXPECT_EQ(seen.focused, QStringLiteral("Button7"));  // No is the default
-        EXPECT_FALSE(seen.ownerEnabled);                     // owned by the status dialog
+        EXPECT_EQ(seen.focused, QStringLiteral("Button7")); // No is the default
+        EXPECT_FALSE(seen.ownerEnabled);                    // owned by the status dialog
         EXPECT_EQ(flag.isSet(), c.flagAfter);
-        EXPECT_TRUE(status()->isVisible());  // the flow ends the dialog, never the question
+        EXPECT_TRUE(status()->isVisible()); // the flow ends the dialog, never the question
         EXPECT_TRUE(status()->isEnabled());
     }
 }
 
-TEST_F(StatusFixture, ProgressRedrawsOnlyOnAWholePercentChange)
-{
+TEST_F(StatusFixture, ProgressRedrawsOnlyOnAWholePercentChange) {
     PaintCounter counter(bar());
     settle();
     EXPECT_EQ(ui.drawProgressBar(400, 1000, true), 1);
     EXPECT_EQ(bar()->shownText(), QStringLiteral(" 40%"));
     counter.paints = 0;
-    ui.drawProgressBar(404, 1000, false);  // still 40 %
+    ui.drawProgressBar(404, 1000, false); // still 40 %
     settle();
     EXPECT_EQ(counter.paints, 0);
     ui.drawProgressBar(410, 1000, false);
@@ -143,41 +130,35 @@ TEST_F(StatusFixture, ProgressRedrawsOnlyOnAWholePercentChange)
     EXPECT_EQ(counter.paints, 1);
     EXPECT_EQ(bar()->shownText(), QStringLiteral(" 41%"));
     counter.paints = 0;
-    ui.drawProgressBar(415, 1000, true);  // forced: the same percent again
+    ui.drawProgressBar(415, 1000, true); // forced: the same percent again
     EXPECT_EQ(counter.paints, 1);
 }
 
-TEST_F(StatusFixture, BarEdgeCases)
-{
+TEST_F(StatusFixture, BarEdgeCases) {
     ui.drawProgressBar(0, 1000, true);
-    EXPECT_EQ(bar()->shownText(), QString());  // done 0: only the frame
+    EXPECT_EQ(bar()->shownText(), QString()); // done 0: only the frame
     ui.drawProgressBar(1, 1000, true);
     EXPECT_EQ(bar()->shownText(), QStringLiteral("  0%"));
     ui.drawProgressBar(5000, 1000, true);
     EXPECT_EQ(bar()->shownText(), QStringLiteral("100%"));
 }
 
-TEST_F(StatusFixture, TheLastPercentOutlivesTheDialog)
-{
+TEST_F(StatusFixture, TheLastPercentOutlivesTheDialog) {
     ui.drawProgressBar(400, 1000, true);
     ui.destroyStatusDialog();
     EXPECT_EQ(ui.statusDialog(), nullptr);
-    EXPECT_EQ(ui.drawProgressBar(400, 1000, false), 0);  // nothing to draw on
+    EXPECT_EQ(ui.drawProgressBar(400, 1000, false), 0); // nothing to draw on
     ASSERT_TRUE(ui.createStatusDialog());
     settle();
     PaintCounter counter(bar());
-    ui.drawProgressBar(400, 1000, false);  // a second process at the same figure
+    ui.drawProgressBar(400, 1000, false); // a second process at the same figure
     settle();
     EXPECT_EQ(counter.paints, 0);
 }
 
-TEST(WaitWindow, TurnsOncePerStepAndGoes)
-{
-    platform::RecordingHelpService help;
-    const WindowResources resources = WindowResources::forScreen(InstallerEnvironment{}, help);
-    ContinueFlag flag;
-    platform::ScriptedUiServices boxes;
-    QtInstallerUi ui(resources, flag, boxes);
+TEST(WaitWindow, TurnsOncePerStepAndGoes) {
+    windowstest::WindowsUi parts;
+    QtInstallerUi& ui = parts.ui;
     ui.startWait();
     WaitWindow* wait = ui.waitWindow();
     ASSERT_NE(wait, nullptr);
@@ -188,7 +169,7 @@ TEST(WaitWindow, TurnsOncePerStepAndGoes)
     EXPECT_EQ(wait->eighths(), 1);
     for (int i = 0; i < 8; ++i)
         ui.advanceWait();
-    EXPECT_EQ(wait->eighths(), 1);  // eight ticks later the same picture
+    EXPECT_EQ(wait->eighths(), 1); // eight ticks later the same picture
     ui.advanceWait();
     EXPECT_EQ(wait->eighths(), 2);
     ui.stopWait();

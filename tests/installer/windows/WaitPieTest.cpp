@@ -7,8 +7,7 @@
 namespace installer {
 namespace {
 
-TEST(WaitPie, GrowsByAnEighthPerTickAndStartsAgain)
-{
+TEST(WaitPie, GrowsByAnEighthPerTickAndStartsAgain) {
     WaitPie pie;
     // Right after creation: the one-eighth slice; step 0 (the seventh tick) is the full disc.
     const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2};
@@ -18,8 +17,7 @@ TEST(WaitPie, GrowsByAnEighthPerTickAndStartsAgain)
     }
 }
 
-TEST(WaitPie, SliceStartsAtTwelveAndGrowsClockwise)
-{
+TEST(WaitPie, SliceStartsAtTwelveAndGrowsClockwise) {
     WaitPie pie;
     // One eighth: from half past one (45 degrees) counter-clockwise to twelve o'clock.
     EXPECT_EQ(pie.startAngle(), 45 * 16);
@@ -32,8 +30,7 @@ TEST(WaitPie, SliceStartsAtTwelveAndGrowsClockwise)
     EXPECT_EQ(pie.spanAngle(), 360 * 16);
 }
 
-TEST(WaitPie, BoxAndTextArea)
-{
+TEST(WaitPie, BoxAndTextArea) {
     // The wait window's 300 x 150 client area.
     EXPECT_EQ(WaitPie::box({300, 150}), QRect(125, 85, 50, 50));
     EXPECT_EQ(WaitPie::textArea({300, 150}), QRect(0, 0, 300, 90));
