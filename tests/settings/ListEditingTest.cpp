@@ -75,7 +75,7 @@ TEST_F(ListEditingTest, MarathonInMilesIsStoredInKilometresInItsPlaceByValue) {
     EXPECT_EQ(courses.names(), QStringList({"5k", "10k", "Marathon", "50k"}));
     EXPECT_DOUBLE_EQ(courses.at(3).value, 42.1648128);
     const QByteArray bytes = ini();
-    EXPECT_EQ(storedCount(ListKind::Courses), 4);
+    EXPECT_TRUE(bytes.contains("Number Defined Courses= 4\r\n")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("CourseEntry 3=Marathon|!klv!| 42.1648128|!klv!|\r\n")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("CourseEntry 4=50k|!klv!| 50|!klv!|\r\n"));
 }
