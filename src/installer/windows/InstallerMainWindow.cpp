@@ -139,18 +139,24 @@ void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
 }
 
 void InstallerMainWindow::createSpaceLines(const MainWindowGeometry& g) {
+    m_required = createSpaceLine(640, g.requiredLabel, g.requiredValue, g.requiredUnit);
+    m_required->setObjectName(QStringLiteral("RequiredSpace"));
+    m_free = createSpaceLine(641, g.freeLabel, g.freeValue, g.freeUnit);
+    m_free->setObjectName(QStringLiteral("FreeSpace"));
+}
+
+QLabel* InstallerMainWindow::createSpaceLine(int captionId, const QRect& captionRect, const QRect& valueRect,
+                                             const QRect& unitRect) {
     const QFont& normal = m_resources.fonts.normal;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    createStatic(text(640), g.requiredLabel, normal, right);
-    m_required = createStatic(QString(), g.requiredValue, normal, right);
-    m_required->setObjectName(QStringLiteral("RequiredSpace"));
-    m_required->setAccessibleName(text(640));
-    createStatic(text(642), g.requiredUnit, m_resources.fonts.button, Qt::AlignLeft | Qt::AlignVCenter);
-    createStatic(text(641), g.freeLabel, normal, right);
-    m_free = createStatic(QString(), g.freeValue, normal, right);
-    m_free->setObjectName(QStringLiteral("FreeSpace"));
-    m_free->setAccessibleName(text(641));
-    createStatic(text(642), g.freeUnit, m_resources.fonts.button, Qt::AlignLeft | Qt::AlignVCenter);
+    // Today's drives hold more kilobytes than 40 points of digits show: the figure gets room
+    // for eleven, and its caption moves left to make way.
+    const QRect value = widenToFit(valueRect, captionWidth(normal, QStringLiteral("99999999999")), true);
+    createStatic(text(captionId), captionRect.translated(value.left() - valueRect.left(), 0), normal, right);
+    QLabel* figure = createStatic(QString(), value, normal, right);
+    figure->setAccessibleName(text(captionId));
+    createStatic(text(642), unitRect, m_resources.fonts.button, Qt::AlignLeft | Qt::AlignVCenter);
+    return figure;
 }
 
 QLabel* InstallerMainWindow::createStatic(const QString& text, const QRect& rect, const QFont& font,

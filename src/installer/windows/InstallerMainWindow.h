@@ -50,6 +50,8 @@ protected:
 private:
     void createOptions(const MainWindowGeometry& g);
     void createSpaceLines(const MainWindowGeometry& g);
+    QLabel* createSpaceLine(int captionId, const QRect& captionRect, const QRect& valueRect,
+                            const QRect& unitRect);
     QLineEdit* createDirectoryRow(const QString& caption, const QRect& labelRect, const QRect& editRect,
                                   const QString& text, const QString& name);
     QPushButton* createButton(int captionId, const QRect& rect, const QString& name);

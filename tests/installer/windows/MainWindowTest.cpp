@@ -1,6 +1,7 @@
 // The installer's main window on the offscreen platform, driven by objectName against
 // recorded commands: the controls a script asks for, masks, options and the destination
 // feeding the disk-space lines, Install, Exit, Escape, Help and browsing.
+#include "DialogDriver.h"
 #include "QtPrinters.h"
 #include "WindowsUi.h"
 
@@ -11,10 +12,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +301,37 @@ TEST_F(MainWindowFixture, EveryControlHasAnAccessibleName) {
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << child->objectName().toStdString();
     }
+}
+
+TEST_F(MainWindowFixture, ContextMenuShowsTheAboutText) {
+    resources.helpAvailable = true;
+    open(threeOptions());
+    windowstest::SeenDialog seen;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ADD_FAILURE() << "no context menu";
+            return;
+        }
+        windowstest::onNextDialog(
+            [](QDialog& d) {
+                windowstest::clickButton(d, HelpButtonId);
+                windowstest::clickButton(d, ResultOk);
+            },
+            &seen, window.get());
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("About..."));
+        menu->actions().first()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(window.get(), &event);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.title, QStringLiteral("About..."));
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Ostrel 2.04\n\nInstallation for MS Windows 3.1")));
+    EXPECT_FALSE(seen.ownerEnabled);
+    ASSERT_EQ(help.requests().size(), 1);
+    EXPECT_EQ(help.requests()[0].context, 200);
 }
 
 } // namespace

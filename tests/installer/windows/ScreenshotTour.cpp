@@ -1,5 +1,5 @@
 // Shows one installer window at a time so it can be captured under Xvfb:
-//   installer_windows_tour <scene>   (main3, main0, msg0 … msg4, msgsource, status40, wait)
+//   installer_windows_tour <scene>   (main3, main0, msg0 … msg4, msgsource, status<percent>, wait)
 // prints "READY" once the window is up and runs until it is killed. Built for the screenshot
 // check only; not a test and not part of the product.
 
@@ -26,7 +26,7 @@ namespace {
 class FixedFigures : public MainWindowCommands {
 public:
     SpaceFigures recomputeDiskSpace(const QString& destination, const QString&) override {
-        return {destination.size() >= 3, 1375, 52340};
+        return {destination.size() >= 3, 1375, 19531250000}; // a 20 TB drive
     }
     InstallOutcome install(const std::optional<QString>&, const QString&, const QString&) override {
         return InstallOutcome::Refused;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         ui.showMessageDialog(text, title, style, 900, DialogOwner::None, &source);
         return 0;
     }
-    if (scene == QStringLiteral("status40")) {
+    if (scene.startsWith(QStringLiteral("status"))) { // "status40": the bar at 40 %
         ui.createStatusDialog();
         ui.setStatusTitle(installer::text(623));
         ui.setStatusText(StatusLine::Label1, installer::text(618));
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         ui.setStatusText(StatusLine::Value2, QStringLiteral("c:\\...\\system\\drivers\\file.drv"));
         ui.setStatusText(StatusLine::Value4, QStringLiteral("4 / 10"));
         ui.setStatusText(StatusLine::Value3, QStringLiteral("Kalvora 3.0 & help"));
-        ui.drawProgressBar(400, 1000, true);
+        ui.drawProgressBar(scene.mid(6).toUInt() * 10, 1000, true);
         QTimer::singleShot(300, ready);
         return app.exec();
     }
