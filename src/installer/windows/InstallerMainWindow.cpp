@@ -86,15 +86,19 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     if (settings.showSourceDir) {
         m_source = createDirectoryRow(text(649), g.sourceLabel, g.sourceEdit, sourceDirectory,
                                       QStringLiteral("SourceEdit"));
-        if (shape.browseShown)
-            connect(createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse")), &QPushButton::clicked,
-                    this, [this] { chooseDirectory(DirectoryChoice::Source); });
+        if (shape.browseShown) {
+            QPushButton* browse = createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse"));
+            browse->setEnabled(m_commands.canChooseDirectory());
+            connect(browse, &QPushButton::clicked, this, [this] { chooseDirectory(DirectoryChoice::Source); });
+        }
     }
     m_destination = createDirectoryRow(text(650), g.destinationLabel, g.destinationEdit,
                                        settings.startDestDir, QStringLiteral("DestinationEdit"));
-    if (shape.browseShown)
-        connect(createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse")),
-                &QPushButton::clicked, this, [this] { chooseDirectory(DirectoryChoice::Destination); });
+    if (shape.browseShown) {
+        QPushButton* browse = createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse"));
+        browse->setEnabled(m_commands.canChooseDirectory());
+        connect(browse, &QPushButton::clicked, this, [this] { chooseDirectory(DirectoryChoice::Destination); });
+    }
 
     QPushButton* installButton = createButton(900, g.install, QStringLiteral("InstallButton"));
     installButton->setDefault(true);

@@ -22,6 +22,8 @@ public:
                                    const QString& optionString) = 0;
     // The directory the user picked, or nothing when cancelled.
     virtual std::optional<QString> chooseDirectory(DirectoryChoice which) = 0;
+    // Whether a browser is there to choose with; the Browse buttons are disabled otherwise.
+    virtual bool canChooseDirectory() const { return true; }
 };
 
 class FlowCommands : public MainWindowCommands {
@@ -35,8 +37,9 @@ public:
                            const QString& optionString) override {
         return m_flow.install(sourceText, destinationText, optionString);
     }
-    // The directory browser is not built yet: browsing changes nothing until it is.
+    // The directory browser is not built yet: the Browse buttons stay disabled until it is.
     std::optional<QString> chooseDirectory(DirectoryChoice) override { return std::nullopt; }
+    bool canChooseDirectory() const override { return false; }
 
 private:
     InstallFlow& m_flow;

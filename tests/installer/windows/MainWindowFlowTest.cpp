@@ -134,3 +134,16 @@ TEST_F(MainWindowFlowFixture, CompletedInstallationEndsTheInstaller) {
 }
 
 } // namespace
+
+namespace installer {
+namespace {
+
+// Until a directory browser exists the Browse button is shown but cannot be pressed.
+TEST_F(MainWindowFlowFixture, BrowseIsDisabledWithoutABrowser) {
+    auto* browse = window->findChild<QPushButton*>(QStringLiteral("DestinationBrowse"));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_FALSE(browse->isEnabled());
+}
+
+} // namespace
+} // namespace installer
