@@ -11,8 +11,7 @@
 #include <QApplication>
 #include <QDir>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVORA3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kalvora 3.0"));
@@ -22,15 +21,21 @@ int main(int argc, char** argv)
     platform::DriveMap drives = platform::DriveMap::fromEnvironment();
     drives.hostWindowsDirectory();
     platform::QtUiServices ui(drives);
-    platform::HtmlHelpService help({QCoreApplication::applicationDirPath() + QStringLiteral("/help"),
-                                    QStringLiteral(KALVORA_HELP_DIR)});
+    platform::HtmlHelpService help(
+        {QCoreApplication::applicationDirPath() + QStringLiteral("/help"), QStringLiteral(KALVORA_HELP_DIR)});
     const platform::SystemClock clock;
     platform::DesktopTextEditor textEditor = platform::DesktopTextEditor::fromEnvironment();
-    const QString helpFile = drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
+    const QString helpFile =
+        drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
 
-    mainwin::AppContext context{ui, help, drives, clock,
-                                settings::SettingsFile(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
-                                helpFile, textEditor};
+    mainwin::AppContext context{
+        ui,
+        help,
+        drives,
+        clock,
+        settings::SettingsFile(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
+        helpFile,
+        textEditor};
     platform::HelpKeyFilter helpKeys(help, helpFile);
     app.installEventFilter(&helpKeys);
 

@@ -12,8 +12,8 @@ namespace mainwin {
 namespace {
 const QString LineBreak = QStringLiteral("\n\r");
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
-{
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                 int height) {
     auto* label = new QLabel(platform::displayText(text), parent);
     label->setObjectName(QString::fromLatin1(name));
     platform::setGeometryTwips(label, left, top, width, height);
@@ -21,8 +21,7 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int lef
 }
 } // namespace
 
-AboutBoxFrm::AboutBoxFrm(QWidget* parent, const platform::HostInfo& host) : QDialog(parent)
-{
+AboutBoxFrm::AboutBoxFrm(QWidget* parent, const platform::HostInfo& host) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBoxFrm"));
     setWindowTitle(QStringLiteral("About Kalvora"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -34,10 +33,11 @@ AboutBoxFrm::AboutBoxFrm(QWidget* parent, const platform::HostInfo& host) : QDia
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     QLabel* title = addLabel(this, "Lbl_Title", QStringLiteral("Kalvora 3.0"), 240, 120, 5160, 420);
     title->setFont(titleFont);
-    addLabel(this, "Lbl_Description", QStringLiteral("Pace, predictions and a log book for runners"), 240, 540,
-             5160, 300);
-    addLabel(this, "Lbl_Rights", QStringLiteral("Copyright \u00a9 the Kalvora developers. All rights reserved."),
-             240, 840, 5160, 300);
+    addLabel(this, "Lbl_Description", QStringLiteral("Pace, predictions and a log book for runners"), 240,
+             540, 5160, 300);
+    addLabel(this, "Lbl_Rights",
+             QStringLiteral("Copyright \u00a9 the Kalvora developers. All rights reserved."), 240, 840, 5160,
+             300);
     addLabel(this, "Lbl_Info", infoText(host), 240, 1380, 2520, 900);
     addLabel(this, "Lbl_InfoValues", infoValuesText(host), 2760, 1380, 2640, 900);
 
@@ -47,18 +47,19 @@ AboutBoxFrm::AboutBoxFrm(QWidget* parent, const platform::HostInfo& host) : QDia
     platform::setGeometryTwips(ok, 2220, 2520, 1200, 400);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen* screen =
+            parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
-QString AboutBoxFrm::infoText(const platform::HostInfo& host)
-{
-    const QString mode = host.enhancedMode ? QStringLiteral("386 Enhanced Mode") : QStringLiteral("Standard Mode");
-    return mode + LineBreak + QStringLiteral("Free Memory:") + LineBreak + QStringLiteral("Math Co-processor:");
+QString AboutBoxFrm::infoText(const platform::HostInfo& host) {
+    const QString mode =
+        host.enhancedMode ? QStringLiteral("386 Enhanced Mode") : QStringLiteral("Standard Mode");
+    return mode + LineBreak + QStringLiteral("Free Memory:") + LineBreak +
+           QStringLiteral("Math Co-processor:");
 }
 
-QString AboutBoxFrm::infoValuesText(const platform::HostInfo& host)
-{
+QString AboutBoxFrm::infoValuesText(const platform::HostInfo& host) {
     return LineBreak + QString::number(host.freeMemoryBytes / 1024) + QStringLiteral(" KB") + LineBreak +
            (host.coprocessor ? QStringLiteral("Present") : QStringLiteral("None"));
 }

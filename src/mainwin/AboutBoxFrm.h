@@ -11,7 +11,8 @@ namespace mainwin {
 class AboutBoxFrm : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBoxFrm(QWidget* parent = nullptr, const platform::HostInfo& host = platform::readHostInfo());
+    explicit AboutBoxFrm(QWidget* parent = nullptr,
+                         const platform::HostInfo& host = platform::readHostInfo());
 
     static QString infoText(const platform::HostInfo& host);
     static QString infoValuesText(const platform::HostInfo& host);

@@ -17,7 +17,7 @@ struct AppContext {
     platform::DriveMap& drives;
     const platform::Clock& clock;
     settings::SettingsFile settings;
-    QString helpFile;  // DOS path of KALVORA3.HLP in the program's directory
+    QString helpFile; // DOS path of KALVORA3.HLP in the program's directory
     platform::TextEditor& textEditor;
 };
 

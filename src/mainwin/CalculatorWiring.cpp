@@ -7,8 +7,7 @@
 namespace mainwin {
 
 // Both windows are made once and kept: "Quit" hides them, and the next opening shows them again.
-void wireCalculators(MainForm& mainForm)
-{
+void wireCalculators(MainForm& mainForm) {
     AppContext& context = mainForm.context();
     auto* calculator = new calculators::CalculatorFrm(context.ui, context.help, context.helpFile, &mainForm);
     auto* twoOfThree = new calculators::TwoThreeFrm(context.ui, context.help, context.helpFile, &mainForm);

@@ -10,13 +10,11 @@ namespace {
 
 const int ResultWidth = 14;
 
-QString centred(const std::string& text)
-{
+QString centred(const std::string& text) {
     return QString::fromStdString(pace::CentreText(text, ResultWidth));
 }
 
-double correctionFrom(QString text)
-{
+double correctionFrom(QString text) {
     if (text.endsWith(QLatin1Char('%')))
         text.chop(1);
     return pace::ReadNumber(text.toStdString()) / 100.0;
@@ -25,14 +23,13 @@ double correctionFrom(QString text)
 } // namespace
 
 std::optional<QString> ReadMainInputs(const MainInputs& inputs, const settings::ValueList& courses,
-                                      ReferenceRun& run)
-{
+                                      ReferenceRun& run) {
     run.inputError = false;
 
     std::optional<double> course;
     for (const settings::ValueEntry& entry : courses.entries())
         if (entry.name == inputs.distanceText)
-            course = entry.value;  // the last equal name wins
+            course = entry.value; // the last equal name wins
     double distance = 0;
     if (course) {
         distance = *course;
@@ -68,8 +65,7 @@ std::optional<QString> ReadMainInputs(const MainInputs& inputs, const settings::
     return std::nullopt;
 }
 
-ResultTexts ShowResults(const ReferenceRun& run)
-{
+ResultTexts ShowResults(const ReferenceRun& run) {
     ResultTexts texts;
     texts.kmDistance = centred(pace::DistanceKmText(run.D0));
     texts.miDistance = centred(pace::DistanceMilesText(run.D0));

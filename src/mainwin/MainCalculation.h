@@ -18,8 +18,8 @@ struct ReferenceRun {
     double T0 = 0;
     double D0 = 0;
     double g = 0.05;
-    QString timeText;         // the time box's text as last read
-    bool inputError = false;  // the last calculation refused its input
+    QString timeText;        // the time box's text as last read
+    bool inputError = false; // the last calculation refused its input
 };
 
 struct MainInputs {

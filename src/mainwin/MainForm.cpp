@@ -32,9 +32,9 @@ constexpr int ClientWidthTwips = 4752;
 struct MenuItem {
     const char* name;
     const char* caption;
-    const char* parent;  // nullptr for the menu bar
+    const char* parent; // nullptr for the menu bar
     bool isMenu;
-    bool gated;          // enabled only after the first accepted calculation
+    bool gated; // enabled only after the first accepted calculation
 };
 
 const MenuItem MenuItems[] = {
@@ -72,8 +72,7 @@ const MenuItem MenuItems[] = {
 
 const char* const GatedItems[] = {"MnuNotepad", "mnuUpdateLog", "MnuDistTable", "MnuTimeTable", "MnuLogInfo"};
 
-bool isGated(const QString& name)
-{
+bool isGated(const QString& name) {
     for (const char* gated : GatedItems)
         if (name == QLatin1String(gated))
             return true;
@@ -81,33 +80,29 @@ bool isGated(const QString& name)
 }
 
 template <typename W>
-W* makeChild(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
+W* makeChild(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* widget = new W(parent);
     widget->setObjectName(QString::fromLatin1(name));
     platform::setGeometryTwips(widget, left, top, width, height);
     return widget;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                  int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* label = makeChild<QLabel>(parent, name, left, top, width, height);
     label->setText(text);
     label->setAlignment(alignment);
     return label;
 }
 
-QLineEdit* makeResultBox(QWidget* parent, const char* name, const QString& description, int left, int top)
-{
+QLineEdit* makeResultBox(QWidget* parent, const char* name, const QString& description, int left, int top) {
     auto* box = makeChild<QLineEdit>(parent, name, left, top, 1650, 315);
-    box->setFocusPolicy(Qt::ClickFocus);  // no tab stop: filled by the program only
+    box->setFocusPolicy(Qt::ClickFocus); // no tab stop: filled by the program only
     box->setAccessibleName(description);
     return box;
 }
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& description, int top)
-{
+QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& description, int top) {
     auto* grid = makeChild<QTableWidget>(parent, name, 120, top, 4515, 1230);
     grid->setColumnCount(3);
     grid->horizontalHeader()->hide();
@@ -117,15 +112,14 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& descrip
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
-    grid->setTextElideMode(Qt::ElideNone);  // a long name is cut by its column, not shortened
+    grid->setTextElideMode(Qt::ElideNone); // a long name is cut by its column, not shortened
     grid->setAccessibleName(description);
     return grid;
 }
 
 } // namespace
 
-MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context)
-{
+MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kalvora 3.0"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -164,8 +158,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
     updateMenuState();
 }
 
-void MainForm::buildInputFrame()
-{
+void MainForm::buildInputFrame() {
     QWidget* client = centralWidget();
     m_input = makeChild<QGroupBox>(client, "input", 90, 15, 4575, 1485);
     m_input->setTitle(QStringLiteral("Input"));
@@ -194,7 +187,8 @@ void MainForm::buildInputFrame()
     m_timeRun->setAccessibleName(QStringLiteral("Time"));
     platform::setHelpContext(m_timeRun, 2020);
 
-    auto* correctionLabel = makeLabel(m_input, "Label2", QStringLiteral("Pace Correction "), 2250, 690, 1500, 315);
+    auto* correctionLabel =
+        makeLabel(m_input, "Label2", QStringLiteral("Pace Correction "), 2250, 690, 1500, 315);
     m_distCor = makeChild<QLineEdit>(m_input, "DistCor", 3750, 675, 720, 330);
     m_distCor->setText(QStringLiteral("5%"));
     correctionLabel->setBuddy(m_distCor);
@@ -214,7 +208,8 @@ void MainForm::buildInputFrame()
     auto* help = makeChild<QPushButton>(m_input, "Command1", 2700, 1065, 1500, 345);
     help->setText(QStringLiteral("Help"));
     help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { m_context.help.showContext(m_context.helpFile, 2000); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { m_context.help.showContext(m_context.helpFile, 2000); });
 
     setTabOrder(m_distanceBox, m_kmButton);
     setTabOrder(m_kmButton, m_timeRun);
@@ -223,8 +218,7 @@ void MainForm::buildInputFrame()
     setTabOrder(m_calculateButton, help);
 }
 
-void MainForm::buildResults()
-{
+void MainForm::buildResults() {
     QWidget* client = centralWidget();
     const Qt::Alignment centre = Qt::AlignCenter;
     makeLabel(client, "Label4", QStringLiteral("Kilometers"), 1200, 1530, 1650, 255, centre);
@@ -240,15 +234,14 @@ void MainForm::buildResults()
     m_mphBox = makeResultBox(client, "mphbox", QStringLiteral("Speed in miles per hour"), 2985, 2490);
 }
 
-void MainForm::buildGrids()
-{
+void MainForm::buildGrids() {
     QWidget* client = centralWidget();
-    auto* distLabel = makeLabel(client, "Label9", QStringLiteral("Time for Various Distances"), 120, 2850, 4515, 255,
-                                Qt::AlignCenter);
+    auto* distLabel = makeLabel(client, "Label9", QStringLiteral("Time for Various Distances"), 120, 2850,
+                                4515, 255, Qt::AlignCenter);
     m_distGrid = makeGrid(client, "DistGrid", QStringLiteral("Time for Various Distances"), 3105);
     distLabel->setBuddy(m_distGrid);
-    auto* timeLabel = makeLabel(client, "Label10", QStringLiteral("Distances for Various Times"), 120, 4380, 4515,
-                                255, Qt::AlignCenter);
+    auto* timeLabel = makeLabel(client, "Label10", QStringLiteral("Distances for Various Times"), 120, 4380,
+                                4515, 255, Qt::AlignCenter);
     m_timeGrid = makeGrid(client, "TimeGrid", QStringLiteral("Distances for Various Times"), 4635);
     timeLabel->setBuddy(m_timeGrid);
 
@@ -270,8 +263,7 @@ void MainForm::buildGrids()
     FillGrid(m_timeGrid, TimeGridRows(m_run, {}, true));
 }
 
-void MainForm::buildMenus()
-{
+void MainForm::buildMenus() {
     for (const MenuItem& item : MenuItems) {
         const QString name = QString::fromLatin1(item.name);
         const QString caption = QString::fromLatin1(item.caption);
@@ -284,7 +276,8 @@ void MainForm::buildMenus()
             action = menu->menuAction();
         } else {
             QMenu* parentMenu = m_menus.value(QString::fromLatin1(item.parent));
-            action = caption == QLatin1String("-") ? parentMenu->addSeparator() : parentMenu->addAction(caption);
+            action =
+                caption == QLatin1String("-") ? parentMenu->addSeparator() : parentMenu->addAction(caption);
         }
         action->setObjectName(name);
         m_actions.insert(name, action);
@@ -295,8 +288,7 @@ void MainForm::buildMenus()
     m_actions.value(QStringLiteral("MnuTwoOfThree"))->setProperty("helpContext", 320);
 }
 
-void MainForm::setMenuHandler(const QString& menuName, std::function<void()> handler)
-{
+void MainForm::setMenuHandler(const QString& menuName, std::function<void()> handler) {
     QAction* action = m_actions.value(menuName);
     Q_ASSERT(action);
     if (!action)
@@ -306,8 +298,7 @@ void MainForm::setMenuHandler(const QString& menuName, std::function<void()> han
     updateMenuState();
 }
 
-void MainForm::updateMenuState()
-{
+void MainForm::updateMenuState() {
     for (const MenuItem& item : MenuItems) {
         const QString name = QString::fromLatin1(item.name);
         QAction* action = m_actions.value(name);
@@ -324,16 +315,14 @@ void MainForm::updateMenuState()
     }
 }
 
-void MainForm::setHeightTwips(int outerTwips)
-{
+void MainForm::setHeightTwips(int outerTwips) {
     const int clientHeight = platform::twips(this, outerTwips - CaptionAndMenuTwips);
     const int width = platform::twips(this, ClientWidthTwips);
     setFixedSize(width, menuBar()->sizeHint().height() + clientHeight);
     m_expanded = outerTwips == ExpandedHeightTwips;
 }
 
-void MainForm::placeOnScreen()
-{
+void MainForm::placeOnScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -342,8 +331,7 @@ void MainForm::placeOnScreen()
     move((area.width() - width()) / 4, (area.height() - outerHeight) / 20);
 }
 
-void MainForm::loadStartupSettings()
-{
+void MainForm::loadStartupSettings() {
     const settings::SettingsFile& file = m_context.settings;
     m_general = settings::LoadGeneralSettings(file);
     m_timeRun->setText(m_general.mainTime);
@@ -357,31 +345,28 @@ void MainForm::loadStartupSettings()
     m_logSettings = settings::LoadLogSettings(file);
 }
 
-void MainForm::reloadCourses()
-{
+void MainForm::reloadCourses() {
     m_courses = settings::LoadCourses(m_context.settings);
     refillDistanceBox();
 }
 
-void MainForm::refillDistanceBox()
-{
+void MainForm::refillDistanceBox() {
     const QString typed = m_distanceBox->currentText();
     m_distanceBox->clear();
     m_distanceBox->addItems(m_courses.names());
     m_distanceBox->setEditText(typed);
 }
 
-MainInputs MainForm::readInputs() const
-{
-    return MainInputs{m_distanceBox->currentText(), m_milesButton->isChecked(), m_timeRun->text(), m_distCor->text()};
+MainInputs MainForm::readInputs() const {
+    return MainInputs{m_distanceBox->currentText(), m_milesButton->isChecked(), m_timeRun->text(),
+                      m_distCor->text()};
 }
 
-void MainForm::calculate()
-{
+void MainForm::calculate() {
     if (const std::optional<QString> refusal = ReadMainInputs(readInputs(), m_courses, m_run)) {
-        m_context.ui.showMessage({MainWindowTitle, *refusal, platform::MessageIcon::Exclamation,
-                                  platform::MessageButtons::Ok},
-                                 this);
+        m_context.ui.showMessage(
+            {MainWindowTitle, *refusal, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
+            this);
         return;
     }
     setHeightTwips(ExpandedHeightTwips);
@@ -396,8 +381,7 @@ void MainForm::calculate()
     emit calculationAccepted();
 }
 
-void MainForm::showResults()
-{
+void MainForm::showResults() {
     const ResultTexts texts = ShowResults(m_run);
     m_kphBox->setText(texts.kph);
     m_mphBox->setText(texts.mph);
@@ -407,44 +391,40 @@ void MainForm::showResults()
     m_miDistBox->setText(texts.miDistance);
 }
 
-void MainForm::fillDistanceGrid()
-{
+void MainForm::fillDistanceGrid() {
     FillGrid(m_distGrid, DistanceGridRows(m_run, m_distanceGridList));
 }
 
-void MainForm::fillTimeGrid()
-{
+void MainForm::fillTimeGrid() {
     // Before any calculation there is no reference run: only the header row can be shown.
     const settings::ValueList none;
-    FillGrid(m_timeGrid, TimeGridRows(m_run, m_calculated ? m_timeGridList : none, m_gridKmButton->isChecked()));
+    FillGrid(m_timeGrid,
+             TimeGridRows(m_run, m_calculated ? m_timeGridList : none, m_gridKmButton->isChecked()));
 }
 
-void MainForm::collectGeneralSettings()
-{
+void MainForm::collectGeneralSettings() {
     m_general.mainTime = m_timeRun->text();
     m_general.mainDist = m_distanceBox->currentText();
     m_general.unitsKm = m_kmButton->isChecked();
     m_general.correction = m_run.g;
 }
 
-void MainForm::saveGeneralSettings(const QString& reportTitle)
-{
+void MainForm::saveGeneralSettings(const QString& reportTitle) {
     collectGeneralSettings();
     reportSaveFailure(reportTitle, settings::SaveGeneralSettings(m_context.settings, m_general));
 }
 
-void MainForm::reportSaveFailure(const QString& title, const settings::SaveResult& result)
-{
+void MainForm::reportSaveFailure(const QString& title, const settings::SaveResult& result) {
     if (!result)
         return;
     const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2\n\r"
                                         "Kalvora keeps working with the values it has in memory.")
                              .arg(m_context.drives.toDosPath(result->path), result->reason);
-    m_context.ui.showMessage({title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok}, this);
+    m_context.ui.showMessage({title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
+                             this);
 }
 
-void MainForm::closeEvent(QCloseEvent* event)
-{
+void MainForm::closeEvent(QCloseEvent* event) {
     collectGeneralSettings();
     const settings::SaveResult result = settings::SaveGeneralSettings(m_context.settings, m_general);
     const settings::SaveResult logResult = settings::SaveLogSettings(m_context.settings, m_logSettings);

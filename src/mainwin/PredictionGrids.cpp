@@ -10,33 +10,31 @@
 namespace mainwin {
 namespace {
 
-QString cell(const std::string& text)
-{
+QString cell(const std::string& text) {
     return QString::fromStdString(pace::CentreText(text, GridCellWidth));
 }
 
 } // namespace
 
-QList<GridRow> DistanceGridRows(const ReferenceRun& run, const settings::ValueList& distances)
-{
-    QList<GridRow> rows{{QStringLiteral("Distance"), QStringLiteral("Constant Pace"), QStringLiteral("Realistic Pace")}};
+QList<GridRow> DistanceGridRows(const ReferenceRun& run, const settings::ValueList& distances) {
+    QList<GridRow> rows{
+        {QStringLiteral("Distance"), QStringLiteral("Constant Pace"), QStringLiteral("Realistic Pace")}};
     for (const settings::ValueEntry& entry : distances.entries())
         rows.append({entry.name, cell(pace::ConstantPaceTimeText(run.T0, run.D0, entry.value)),
                      cell(pace::RealisticPaceTimeText(run.T0, run.D0, entry.value, run.g))});
     return rows;
 }
 
-QList<GridRow> TimeGridRows(const ReferenceRun& run, const settings::ValueList& times, bool isKm)
-{
-    QList<GridRow> rows{{QStringLiteral("Time"), QStringLiteral("Constant Pace"), QStringLiteral("Realistic Pace")}};
+QList<GridRow> TimeGridRows(const ReferenceRun& run, const settings::ValueList& times, bool isKm) {
+    QList<GridRow> rows{
+        {QStringLiteral("Time"), QStringLiteral("Constant Pace"), QStringLiteral("Realistic Pace")}};
     for (const settings::ValueEntry& entry : times.entries())
         rows.append({entry.name, cell(pace::ConstantPaceDistanceText(run.T0, run.D0, entry.value, isKm)),
                      cell(pace::RealisticPaceDistanceText(run.T0, run.D0, entry.value, run.g, isKm))});
     return rows;
 }
 
-void FillGrid(QTableWidget* grid, const QList<GridRow>& rows)
-{
+void FillGrid(QTableWidget* grid, const QList<GridRow>& rows) {
     const int columnWidth = int(std::lround(0.93 * grid->width() / 3.0));
     for (int column = 0; column < 3; ++column)
         grid->setColumnWidth(column, columnWidth);
@@ -48,7 +46,7 @@ void FillGrid(QTableWidget* grid, const QList<GridRow>& rows)
             if (!item) {
                 item = new QTableWidgetItem;
                 item->setFlags(Qt::ItemIsEnabled);
-                if (row == 0)  // the fixed header row
+                if (row == 0) // the fixed header row
                     item->setBackground(QColor(192, 192, 192));
                 grid->setItem(row, column, item);
             }

@@ -11,13 +11,11 @@ namespace {
 const char* const HelpContextProperty = "helpContext";
 } // namespace
 
-void setHelpContext(QWidget* widget, int context)
-{
+void setHelpContext(QWidget* widget, int context) {
     widget->setProperty(HelpContextProperty, context);
 }
 
-int helpContextOf(const QWidget* widget)
-{
+int helpContextOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         const QVariant context = w->property(HelpContextProperty);
         if (context.isValid() && context.toInt() != 0)
@@ -27,12 +25,9 @@ int helpContextOf(const QWidget* widget)
 }
 
 HelpKeyFilter::HelpKeyFilter(HelpService& help, QString helpFile, QObject* parent)
-    : QObject(parent), m_help(help), m_helpFile(std::move(helpFile))
-{
-}
+    : QObject(parent), m_help(help), m_helpFile(std::move(helpFile)) {}
 
-bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event)
-{
+bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
         return QObject::eventFilter(watched, event);
     QWidget* focus = QApplication::focusWidget();

@@ -2,13 +2,11 @@
 
 namespace platform {
 
-void RecordingHelpService::showContext(const QString& helpFile, int context)
-{
+void RecordingHelpService::showContext(const QString& helpFile, int context) {
     m_requests.append({helpFile, context, {}});
 }
 
-void RecordingHelpService::searchKeyword(const QString& helpFile, const QString& partialKey)
-{
+void RecordingHelpService::searchKeyword(const QString& helpFile, const QString& partialKey) {
     m_requests.append({helpFile, 0, partialKey});
 }
 

@@ -19,8 +19,8 @@ class RecordingHelpService : public HelpService {
 public:
     struct Request {
         QString helpFile;
-        int context = 0;      // 0 for a keyword search
-        QString partialKey;   // set for a keyword search
+        int context = 0;    // 0 for a keyword search
+        QString partialKey; // set for a keyword search
     };
     void showContext(const QString& helpFile, int context) override;
     void searchKeyword(const QString& helpFile, const QString& partialKey) override;

@@ -5,8 +5,7 @@
 
 namespace platform {
 
-HostInfo readHostInfo()
-{
+HostInfo readHostInfo() {
     HostInfo info;
     QFile meminfo(QStringLiteral("/proc/meminfo"));
     if (meminfo.open(QIODevice::ReadOnly)) {

@@ -8,9 +8,9 @@
 namespace platform {
 
 struct HostInfo {
-    bool enhancedMode = true;    // a protected-mode, 32-bit or wider host
+    bool enhancedMode = true; // a protected-mode, 32-bit or wider host
     std::uint64_t freeMemoryBytes = 0;
-    bool coprocessor = true;     // hardware floating point
+    bool coprocessor = true; // hardware floating point
 };
 
 // Reads /proc/meminfo (MemAvailable) for the free memory; the mode and FPU are always present

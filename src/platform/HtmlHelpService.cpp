@@ -15,14 +15,12 @@
 namespace platform {
 namespace {
 
-QString readText(const QString& path)
-{
+QString readText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QString firstMatch(const QString& html, const QString& pattern)
-{
+QString firstMatch(const QString& html, const QString& pattern) {
     const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption |
                                                      QRegularExpression::DotMatchesEverythingOption);
     return expression.match(html).captured(1).trimmed();
@@ -30,8 +28,7 @@ QString firstMatch(const QString& html, const QString& pattern)
 
 } // namespace
 
-QList<HelpTopic> ReadHelpTopics(const QString& folder)
-{
+QList<HelpTopic> ReadHelpTopics(const QString& folder) {
     QList<HelpTopic> topics;
     const QFileInfoList pages = QDir(folder).entryInfoList({QStringLiteral("*.html")}, QDir::Files);
     for (const QFileInfo& page : pages) {
@@ -40,18 +37,20 @@ QList<HelpTopic> ReadHelpTopics(const QString& folder)
         if (!isNumber)
             continue;
         const QString html = readText(page.absoluteFilePath());
-        HelpTopic topic{context, firstMatch(html, QStringLiteral("<title>(.*?)</title>")), {}, page.absoluteFilePath()};
-        const QString keywords = firstMatch(html, QStringLiteral("<meta\\s+name=\"keywords\"\\s+content=\"(.*?)\""));
+        HelpTopic topic{
+            context, firstMatch(html, QStringLiteral("<title>(.*?)</title>")), {}, page.absoluteFilePath()};
+        const QString keywords =
+            firstMatch(html, QStringLiteral("<meta\\s+name=\"keywords\"\\s+content=\"(.*?)\""));
         for (const QString& keyword : keywords.split(QLatin1Char(','), Qt::SkipEmptyParts))
             topic.keywords << keyword.trimmed();
         topics.append(topic);
     }
-    std::sort(topics.begin(), topics.end(), [](const HelpTopic& a, const HelpTopic& b) { return a.context < b.context; });
+    std::sort(topics.begin(), topics.end(),
+              [](const HelpTopic& a, const HelpTopic& b) { return a.context < b.context; });
     return topics;
 }
 
-QList<HelpTopic> MatchHelpTopics(const QList<HelpTopic>& topics, const QString& partialKey)
-{
+QList<HelpTopic> MatchHelpTopics(const QList<HelpTopic>& topics, const QString& partialKey) {
     const QString key = partialKey.trimmed();
     QList<HelpTopic> matches;
     for (const HelpTopic& topic : topics) {
@@ -64,13 +63,11 @@ QList<HelpTopic> MatchHelpTopics(const QList<HelpTopic>& topics, const QString& 
     return matches;
 }
 
-HtmlHelpService::~HtmlHelpService()
-{
+HtmlHelpService::~HtmlHelpService() {
     delete m_window;
 }
 
-QString HtmlHelpService::folderOf(const QString& helpFile) const
-{
+QString HtmlHelpService::folderOf(const QString& helpFile) const {
     // The help file is named with a DOS path; its base name selects the folder of pages.
     const QString name = helpFile.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
     const QString base = QFileInfo(name).completeBaseName().toLower();
@@ -82,8 +79,7 @@ QString HtmlHelpService::folderOf(const QString& helpFile) const
     return {};
 }
 
-void HtmlHelpService::ensureWindow()
-{
+void HtmlHelpService::ensureWindow() {
     if (m_window)
         return;
     m_window = new QDialog(nullptr, Qt::Window);
@@ -121,7 +117,8 @@ void HtmlHelpService::ensureWindow()
     QObject::connect(m_search, &QLineEdit::textChanged, m_window, [this](const QString& text) {
         m_results->clear();
         for (const HelpTopic& topic : MatchHelpTopics(m_topics, text)) {
-            auto* item = new QListWidgetItem(topic.title.isEmpty() ? QString::number(topic.context) : topic.title);
+            auto* item =
+                new QListWidgetItem(topic.title.isEmpty() ? QString::number(topic.context) : topic.title);
             item->setData(Qt::UserRole, topic.path);
             m_results->addItem(item);
         }
@@ -132,8 +129,7 @@ void HtmlHelpService::ensureWindow()
     });
 }
 
-void HtmlHelpService::showTopics(const QString& helpFile, const QString& partialKey)
-{
+void HtmlHelpService::showTopics(const QString& helpFile, const QString& partialKey) {
     ensureWindow();
     const QString folder = folderOf(helpFile);
     m_topics = folder.isEmpty() ? QList<HelpTopic>() : ReadHelpTopics(folder);
@@ -144,8 +140,7 @@ void HtmlHelpService::showTopics(const QString& helpFile, const QString& partial
     m_window->activateWindow();
 }
 
-void HtmlHelpService::showContext(const QString& helpFile, int context)
-{
+void HtmlHelpService::showContext(const QString& helpFile, int context) {
     showTopics(helpFile, QString());
     for (const HelpTopic& topic : m_topics) {
         if (topic.context == context) {
@@ -153,11 +148,12 @@ void HtmlHelpService::showContext(const QString& helpFile, int context)
             return;
         }
     }
-    m_page->setHtml(QStringLiteral("<p>There is no help page for topic %1 of %2.</p>").arg(context).arg(helpFile.toHtmlEscaped()));
+    m_page->setHtml(QStringLiteral("<p>There is no help page for topic %1 of %2.</p>")
+                        .arg(context)
+                        .arg(helpFile.toHtmlEscaped()));
 }
 
-void HtmlHelpService::searchKeyword(const QString& helpFile, const QString& partialKey)
-{
+void HtmlHelpService::searchKeyword(const QString& helpFile, const QString& partialKey) {
     showTopics(helpFile, partialKey);
     m_page->clear();
     m_search->setFocus();

@@ -18,7 +18,7 @@ namespace platform {
 struct HelpTopic {
     int context = 0;
     QString title;
-    QStringList keywords;  // from <meta name="keywords" content="a, b">
+    QStringList keywords; // from <meta name="keywords" content="a, b">
     QString path;
 };
 

@@ -53,8 +53,8 @@ private:
         QByteArray raw; // the line exactly as read, without its end-of-line bytes
         QByteArray eol; // "\r\n", "\n" or empty (last line)
         LineKind kind = LineKind::Other;
-        QString name;             // section or key name, trimmed
-        qsizetype valueStart = 0; // Key: offset in raw of the value's first non-blank byte
+        QString name;                  // section or key name, trimmed
+        qsizetype valueStart = 0;      // Key: offset in raw of the value's first non-blank byte
         qsizetype valueWriteStart = 0; // Key: offset in raw just after the "="
     };
     std::vector<Line> m_lines;

@@ -8,28 +8,38 @@
 namespace platform {
 namespace {
 
-QMessageBox::Icon toQtIcon(MessageIcon icon)
-{
+QMessageBox::Icon toQtIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::None: return QMessageBox::NoIcon;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton toQtButton(MessageResult result)
-{
+QMessageBox::StandardButton toQtButton(MessageResult result) {
     switch (result) {
-    case MessageResult::Ok: return QMessageBox::Ok;
-    case MessageResult::Cancel: return QMessageBox::Cancel;
-    case MessageResult::Yes: return QMessageBox::Yes;
-    case MessageResult::No: return QMessageBox::No;
-    case MessageResult::Retry: return QMessageBox::Retry;
-    case MessageResult::Abort: return QMessageBox::Abort;
-    case MessageResult::Ignore: return QMessageBox::Ignore;
+    case MessageResult::Ok:
+        return QMessageBox::Ok;
+    case MessageResult::Cancel:
+        return QMessageBox::Cancel;
+    case MessageResult::Yes:
+        return QMessageBox::Yes;
+    case MessageResult::No:
+        return QMessageBox::No;
+    case MessageResult::Retry:
+        return QMessageBox::Retry;
+    case MessageResult::Abort:
+        return QMessageBox::Abort;
+    case MessageResult::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -37,22 +47,21 @@ QMessageBox::StandardButton toQtButton(MessageResult result)
 // "Text Files    (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files    (*.txt);;All Files (*.*)": each
 // description is shown as it is written; Qt reads the patterns from the parentheses at its end,
 // so they are added only when the description does not already end with them.
-QString toQtFilter(const QString& filter)
-{
+QString toQtFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList qtFilters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
         const QString inParentheses = QLatin1Char('(') + patterns + QLatin1Char(')');
-        qtFilters << (parts[i].endsWith(inParentheses) ? parts[i] : parts[i] + QLatin1Char(' ') + inParentheses);
+        qtFilters << (parts[i].endsWith(inParentheses) ? parts[i]
+                                                       : parts[i] + QLatin1Char(' ') + inParentheses);
     }
     return qtFilters.join(QStringLiteral(";;"));
 }
 
 // The folder the dialog starts in: the mapped directory, or its nearest existing parent when it
 // does not exist yet (a log folder that the first append creates).
-QString existingFolder(QString hostPath)
-{
+QString existingFolder(QString hostPath) {
     while (!hostPath.isEmpty() && !QFileInfo(hostPath).isDir()) {
         const QString parent = QFileInfo(hostPath).path();
         if (parent == hostPath)
@@ -64,8 +73,7 @@ QString existingFolder(QString hostPath)
 
 } // namespace
 
-MessageResult QtUiServices::showMessage(const Message& message, QWidget* owner)
-{
+MessageResult QtUiServices::showMessage(const Message& message, QWidget* owner) {
     QMessageBox box(toQtIcon(message.icon), message.title, displayText(message.text), QMessageBox::NoButton,
                     owner ? owner : QApplication::activeWindow());
     const int count = buttonCount(message.buttons);
@@ -89,22 +97,20 @@ MessageResult QtUiServices::showMessage(const Message& message, QWidget* owner)
     return buttonAt(message.buttons, 0);
 }
 
-void QtUiServices::setBusy(bool busy)
-{
+void QtUiServices::setBusy(bool busy) {
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
 }
 
-std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& request, QWidget* owner)
-{
+std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& request, QWidget* owner) {
     QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
     if (!request.initialName.isEmpty())
         start += QLatin1Char('/') + request.initialName;
     // An existing file is a normal answer (the log is appended to), so no overwrite question.
-    const QString chosen = QFileDialog::getSaveFileName(owner, request.title, start, toQtFilter(request.filter),
-                                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString chosen = QFileDialog::getSaveFileName(
+        owner, request.title, start, toQtFilter(request.filter), nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return std::nullopt;
     const QFileInfo info(chosen);

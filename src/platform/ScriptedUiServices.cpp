@@ -2,8 +2,7 @@
 
 namespace platform {
 
-MessageResult ScriptedUiServices::showMessage(const Message& message, QWidget*)
-{
+MessageResult ScriptedUiServices::showMessage(const Message& message, QWidget*) {
     m_messages.append(message);
     if (m_echo)
         m_echo(message);
@@ -15,15 +14,13 @@ MessageResult ScriptedUiServices::showMessage(const Message& message, QWidget*)
     return buttonAt(message.buttons, message.defaultButton);
 }
 
-void ScriptedUiServices::setBusy(bool busy)
-{
+void ScriptedUiServices::setBusy(bool busy) {
     m_busyDepth += busy ? 1 : -1;
     if (busy)
         ++m_busyCalls;
 }
 
-std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequest& request, QWidget*)
-{
+std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequest& request, QWidget*) {
     m_saveRequests.append(request);
     if (m_saveAnswers.empty())
         return std::nullopt;
@@ -32,8 +29,7 @@ std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequ
     return answer;
 }
 
-void ScriptedUiServices::clear()
-{
+void ScriptedUiServices::clear() {
     m_messages.clear();
     m_saveRequests.clear();
     m_answers.clear();

@@ -8,29 +8,24 @@
 
 namespace platform {
 
-int twipsToPixels(int twips, double logicalDpi)
-{
+int twipsToPixels(int twips, double logicalDpi) {
     return int(std::lround(twips * logicalDpi / 1440.0));
 }
 
-double logicalDpiOf(const QWidget* widget)
-{
+double logicalDpiOf(const QWidget* widget) {
     const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-int twips(const QWidget* widget, int value)
-{
+int twips(const QWidget* widget, int value) {
     return twipsToPixels(value, logicalDpiOf(widget));
 }
 
-void setGeometryTwips(QWidget* widget, int left, int top, int width, int height)
-{
+void setGeometryTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twips(widget, left), twips(widget, top), twips(widget, width), twips(widget, height));
 }
 
-void resizeTwips(QWidget* widget, int width, int height)
-{
+void resizeTwips(QWidget* widget, int width, int height) {
     widget->resize(twips(widget, width), twips(widget, height));
 }
 

@@ -19,7 +19,7 @@ struct Message {
     QString text;
     MessageIcon icon = MessageIcon::Exclamation;
     MessageButtons buttons = MessageButtons::Ok;
-    int defaultButton = 0;  // index of the default button in the set, left to right
+    int defaultButton = 0; // index of the default button in the set, left to right
 };
 
 // The button a set offers at a position; the first button is the default unless told otherwise.
@@ -30,14 +30,14 @@ QString displayText(const QString& text);
 
 struct SaveFileRequest {
     QString title;
-    QString filter;            // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
-    QString initialDirectory;  // DOS path
+    QString filter;           // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
+    QString initialDirectory; // DOS path
     QString initialName;
 };
 
 struct SaveFileAnswer {
-    QString fileName;   // name only
-    QString directory;  // DOS path, no trailing backslash (except a root "C:\")
+    QString fileName;  // name only
+    QString directory; // DOS path, no trailing backslash (except a root "C:\")
 };
 
 class UiServices {

@@ -11,8 +11,7 @@ const QString StatisticsDirectory = QStringLiteral("Statistics Directory");
 const QString StatisticsFile = QStringLiteral("Statistics File");
 } // namespace
 
-GeneralSettings LoadGeneralSettings(const SettingsFile& file)
-{
+GeneralSettings LoadGeneralSettings(const SettingsFile& file) {
     const GeneralSettings defaults;
     GeneralSettings general;
     general.mainTime = file.readText(Section, MainTime, defaults.mainTime);
@@ -24,8 +23,7 @@ GeneralSettings LoadGeneralSettings(const SettingsFile& file)
     return general;
 }
 
-SaveResult SaveGeneralSettings(const SettingsFile& file, const GeneralSettings& general)
-{
+SaveResult SaveGeneralSettings(const SettingsFile& file, const GeneralSettings& general) {
     WriteBatch batch(file);
     batch.write(Section, MainTime, general.mainTime);
     batch.write(Section, MainDist, general.mainDist);

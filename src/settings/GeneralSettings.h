@@ -10,7 +10,7 @@ struct GeneralSettings {
     QString mainTime = QStringLiteral("26:58.38");
     QString mainDist = QStringLiteral("10.0");
     bool unitsKm = true;
-    double correction = 0.05;  // g, a fraction
+    double correction = 0.05; // g, a fraction
     QString statisticsDirectory = QStringLiteral("C:\\KALVORA");
     QString statisticsFile = QStringLiteral("KALVORA.TXT");
 };

@@ -14,8 +14,7 @@ const std::array<QString, LogColumnCount> FlagKeys = {
 };
 } // namespace
 
-LogSettings LoadLogSettings(const SettingsFile& file)
-{
+LogSettings LoadLogSettings(const SettingsFile& file) {
     const LogSettings defaults;
     LogSettings log;
     log.directory = file.readText(Section, DirectoryKey, defaults.directory);
@@ -25,8 +24,7 @@ LogSettings LoadLogSettings(const SettingsFile& file)
     return log;
 }
 
-SaveResult SaveLogSettings(const SettingsFile& file, const LogSettings& log)
-{
+SaveResult SaveLogSettings(const SettingsFile& file, const LogSettings& log) {
     WriteBatch batch(file);
     batch.write(Section, DirectoryKey, log.directory);
     batch.write(Section, FileKey, log.fileName);

@@ -13,14 +13,15 @@ const QString DefaultEntry = QStringLiteral(
 const QString GraphSection = QStringLiteral("Graphics");
 
 // Nearest 16-bit integer, halves to the even neighbour; a damaged value is held at the range.
-std::int16_t toInt16(double value)
-{
+std::int16_t toInt16(double value) {
     if (!std::isfinite(value))
         return 0;
     return std::int16_t(std::clamp(std::nearbyint(value), -32768.0, 32767.0));
 }
 
-QString plainDigits(int value) { return QString::number(value); }
+QString plainDigits(int value) {
+    return QString::number(value);
+}
 
 struct GraphKey {
     const char* key;
@@ -36,12 +37,12 @@ const GraphKey GraphKeys[] = {
 };
 } // namespace
 
-QList<SearchDefinition> LoadSearches(const SettingsFile& file)
-{
+QList<SearchDefinition> LoadSearches(const SettingsFile& file) {
     const int count = std::clamp(file.readInt(SearchSection, CountKey, 0), 0, MaxSearches);
     QList<SearchDefinition> searches;
     for (int i = 1; i <= count; ++i) {
-        const QStringList f = splitFields(file.readText(SearchSection, entryKey(EntryPrefix, i), DefaultEntry), 9);
+        const QStringList f =
+            splitFields(file.readText(SearchSection, entryKey(EntryPrefix, i), DefaultEntry), 9);
         SearchDefinition search;
         search.name = f[0];
         search.logDirectory = f[1];
@@ -57,22 +58,21 @@ QList<SearchDefinition> LoadSearches(const SettingsFile& file)
     return searches;
 }
 
-SaveResult SaveSearches(const SettingsFile& file, const QList<SearchDefinition>& searches)
-{
+SaveResult SaveSearches(const SettingsFile& file, const QList<SearchDefinition>& searches) {
     WriteBatch batch(file);
     batch.write(SearchSection, CountKey, numberText(double(searches.size())));
     for (int i = 1; i <= int(searches.size()); ++i) {
         const SearchDefinition& s = searches[i - 1];
-        batch.write(SearchSection, entryKey(EntryPrefix, i),
-                    joinFields({s.name, s.logDirectory, s.logFile, s.searchString, numberText(s.restrictColumn),
-                                numberText(s.caseFlag), numberText(s.sortColumn), numberText(s.ascendingFlag),
-                                numberText(s.plotColumn)}));
+        batch.write(
+            SearchSection, entryKey(EntryPrefix, i),
+            joinFields({s.name, s.logDirectory, s.logFile, s.searchString, numberText(s.restrictColumn),
+                        numberText(s.caseFlag), numberText(s.sortColumn), numberText(s.ascendingFlag),
+                        numberText(s.plotColumn)}));
     }
     return batch.error();
 }
 
-SearchOutputChoices LoadSearchOutputChoices(const SettingsFile& file)
-{
+SearchOutputChoices LoadSearchOutputChoices(const SettingsFile& file) {
     SearchOutputChoices choices;
     choices.graph = file.readInt(SearchSection, QStringLiteral("Graph Output"), 1);
     choices.statistics = file.readInt(SearchSection, QStringLiteral("Statistics Output"), 1);
@@ -80,8 +80,7 @@ SearchOutputChoices LoadSearchOutputChoices(const SettingsFile& file)
     return choices;
 }
 
-SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputChoices& choices)
-{
+SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputChoices& choices) {
     WriteBatch batch(file);
     batch.write(SearchSection, QStringLiteral("Graph Output"), plainDigits(choices.graph));
     batch.write(SearchSection, QStringLiteral("Statistics Output"), plainDigits(choices.statistics));
@@ -89,16 +88,14 @@ SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputC
     return batch.error();
 }
 
-GraphSettings LoadGraphSettings(const SettingsFile& file)
-{
+GraphSettings LoadGraphSettings(const SettingsFile& file) {
     GraphSettings graph;
     for (const GraphKey& key : GraphKeys)
         graph.*key.field = file.readInt(GraphSection, QString::fromLatin1(key.key), graph.*key.field);
     return graph;
 }
 
-SaveResult SaveGraphSettings(const SettingsFile& file, const GraphSettings& graph)
-{
+SaveResult SaveGraphSettings(const SettingsFile& file, const GraphSettings& graph) {
     WriteBatch batch(file);
     for (const GraphKey& key : GraphKeys)
         batch.write(GraphSection, QString::fromLatin1(key.key), plainDigits(graph.*key.field));

@@ -18,10 +18,10 @@ struct SearchDefinition {
     QString logDirectory;
     QString logFile;
     QString searchString;
-    std::int16_t restrictColumn = 0;  // 0 = the whole line
-    std::int16_t caseFlag = 0;        // -1 = case-insensitive
-    std::int16_t sortColumn = 0;      // 0 = order in the log file
-    std::int16_t ascendingFlag = 0;   // -1 = ascending
+    std::int16_t restrictColumn = 0; // 0 = the whole line
+    std::int16_t caseFlag = 0;       // -1 = case-insensitive
+    std::int16_t sortColumn = 0;     // 0 = order in the log file
+    std::int16_t ascendingFlag = 0;  // -1 = ascending
     std::int16_t plotColumn = 0;
 };
 

@@ -6,48 +6,41 @@
 
 namespace settings {
 
-QString SettingsFile::readText(const QString& section, const QString& key, const QString& defaultValue) const
-{
+QString SettingsFile::readText(const QString& section, const QString& key,
+                               const QString& defaultValue) const {
     return m_file.readString(section, key, defaultValue, TextBufferSize);
 }
 
-int SettingsFile::readInt(const QString& section, const QString& key, int defaultValue) const
-{
+int SettingsFile::readInt(const QString& section, const QString& key, int defaultValue) const {
     return m_file.readInt(section, key, defaultValue);
 }
 
 std::optional<platform::ProfileError> SettingsFile::write(const QString& section, const QString& key,
-                                                          const QString& value) const
-{
+                                                          const QString& value) const {
     return m_file.writeString(section, key, value);
 }
 
-void WriteBatch::write(const QString& section, const QString& key, const QString& value)
-{
+void WriteBatch::write(const QString& section, const QString& key, const QString& value) {
     if (!m_error)
         m_error = m_file.write(section, key, value);
 }
 
-QString numberText(double value)
-{
+QString numberText(double value) {
     return QString::fromStdString(pace::NumberText(value));
 }
 
-double readNumber(const QString& text)
-{
+double readNumber(const QString& text) {
     return pace::ReadNumber(text.toStdString());
 }
 
-QString joinFields(const QStringList& fields)
-{
+QString joinFields(const QStringList& fields) {
     QString value;
     for (const QString& field : fields)
         value += field + FieldSeparator;
     return value;
 }
 
-QStringList splitFields(const QString& value, int fieldCount)
-{
+QStringList splitFields(const QString& value, int fieldCount) {
     QStringList fields;
     qsizetype start = 0;
     for (int i = 0; i < fieldCount; ++i) {
@@ -64,8 +57,7 @@ QStringList splitFields(const QString& value, int fieldCount)
     return fields;
 }
 
-QString entryKey(const QString& prefix, int index)
-{
+QString entryKey(const QString& prefix, int index) {
     return prefix + numberText(index);
 }
 

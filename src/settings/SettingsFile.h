@@ -12,7 +12,7 @@
 
 namespace settings {
 
-inline constexpr int TextBufferSize = 500;  // values longer than 499 characters are cut
+inline constexpr int TextBufferSize = 500; // values longer than 499 characters are cut
 
 class SettingsFile {
 public:

@@ -8,8 +8,7 @@ namespace {
 const QString DefaultEntry = QStringLiteral("100 km|!klv!|100|!klv!|");
 } // namespace
 
-void SortByValue(int n, const std::vector<double>& values, std::vector<int>& order)
-{
+void SortByValue(int n, const std::vector<double>& values, std::vector<int>& order) {
     order.assign(std::size_t(std::max(n, 0)) + 1, 0);
     for (int i = 1; i <= n; ++i)
         order[i] = i;
@@ -22,33 +21,34 @@ void SortByValue(int n, const std::vector<double>& values, std::vector<int>& ord
     }
 }
 
-const ListStorage& storageOf(ListKind kind)
-{
-    static const ListStorage courses{QStringLiteral("Standard Courses"), QStringLiteral("Number Defined Courses"),
-                                     QStringLiteral("CourseEntry")};
-    static const ListStorage timeGrid{QStringLiteral("Time Grid"), QStringLiteral("Number Time Table Entries"),
+const ListStorage& storageOf(ListKind kind) {
+    static const ListStorage courses{QStringLiteral("Standard Courses"),
+                                     QStringLiteral("Number Defined Courses"), QStringLiteral("CourseEntry")};
+    static const ListStorage timeGrid{QStringLiteral("Time Grid"),
+                                      QStringLiteral("Number Time Table Entries"),
                                       QStringLiteral("TimeGridEntry")};
     static const ListStorage distanceGrid{QStringLiteral("Distance Grid"),
                                           QStringLiteral("Number Distance Table Entries"),
                                           QStringLiteral("DistanceGridEntry")};
     switch (kind) {
-    case ListKind::Courses: return courses;
-    case ListKind::TimeGrid: return timeGrid;
-    case ListKind::DistanceGrid: return distanceGrid;
+    case ListKind::Courses:
+        return courses;
+    case ListKind::TimeGrid:
+        return timeGrid;
+    case ListKind::DistanceGrid:
+        return distanceGrid;
     }
     return courses;
 }
 
-QStringList ValueList::names() const
-{
+QStringList ValueList::names() const {
     QStringList list;
     for (const ValueEntry& entry : m_entries)
         list << entry.name;
     return list;
 }
 
-QList<ValueEntry> ValueList::sortedByValue() const
-{
+QList<ValueEntry> ValueList::sortedByValue() const {
     std::vector<double> values(std::size_t(count()) + 1, 0.0);
     for (int i = 1; i <= count(); ++i)
         values[i] = at(i).value;
@@ -60,8 +60,7 @@ QList<ValueEntry> ValueList::sortedByValue() const
     return sorted;
 }
 
-ValueList LoadList(const SettingsFile& file, ListKind kind)
-{
+ValueList LoadList(const SettingsFile& file, ListKind kind) {
     const ListStorage& storage = storageOf(kind);
     const int count = std::clamp(file.readInt(storage.section, storage.countKey, 0), 0, MaxEntries);
     ValueList list;
@@ -73,8 +72,7 @@ ValueList LoadList(const SettingsFile& file, ListKind kind)
     return list;
 }
 
-SaveResult SaveList(const SettingsFile& file, ListKind kind, const ValueList& list)
-{
+SaveResult SaveList(const SettingsFile& file, ListKind kind, const ValueList& list) {
     const ListStorage& storage = storageOf(kind);
     WriteBatch batch(file);
     batch.write(storage.section, storage.countKey, numberText(list.count()));

@@ -15,7 +15,7 @@ inline constexpr int MaxEntries = 50;
 
 struct ValueEntry {
     QString name;
-    double value = 0;  // kilometres or seconds
+    double value = 0; // kilometres or seconds
 };
 
 // Fills order (1-based positions into values, order[0] unused) with the ascending order of
@@ -36,12 +36,12 @@ class ValueList {
 public:
     int count() const { return int(m_entries.size()); }
     bool isFull() const { return count() >= MaxEntries; }
-    const ValueEntry& at(int position) const { return m_entries.at(position - 1); }  // 1-based
+    const ValueEntry& at(int position) const { return m_entries.at(position - 1); } // 1-based
     const QList<ValueEntry>& entries() const { return m_entries; }
     QStringList names() const;
 
     void append(ValueEntry entry) { m_entries.append(std::move(entry)); }
-    void removeAt(int position) { m_entries.removeAt(position - 1); }  // 1-based
+    void removeAt(int position) { m_entries.removeAt(position - 1); } // 1-based
     // The entries in the order SortByValue gives.
     QList<ValueEntry> sortedByValue() const;
 
@@ -55,13 +55,22 @@ ValueList LoadList(const SettingsFile& file, ListKind kind);
 // longer list stay in the file and are never read.
 SaveResult SaveList(const SettingsFile& file, ListKind kind, const ValueList& list);
 
-inline ValueList LoadCourses(const SettingsFile& f) { return LoadList(f, ListKind::Courses); }
-inline ValueList LoadTimeGrid(const SettingsFile& f) { return LoadList(f, ListKind::TimeGrid); }
-inline ValueList LoadDistanceGrid(const SettingsFile& f) { return LoadList(f, ListKind::DistanceGrid); }
-inline SaveResult SaveCourses(const SettingsFile& f, const ValueList& l) { return SaveList(f, ListKind::Courses, l); }
-inline SaveResult SaveTimeGrid(const SettingsFile& f, const ValueList& l) { return SaveList(f, ListKind::TimeGrid, l); }
-inline SaveResult SaveDistanceGrid(const SettingsFile& f, const ValueList& l)
-{
+inline ValueList LoadCourses(const SettingsFile& f) {
+    return LoadList(f, ListKind::Courses);
+}
+inline ValueList LoadTimeGrid(const SettingsFile& f) {
+    return LoadList(f, ListKind::TimeGrid);
+}
+inline ValueList LoadDistanceGrid(const SettingsFile& f) {
+    return LoadList(f, ListKind::DistanceGrid);
+}
+inline SaveResult SaveCourses(const SettingsFile& f, const ValueList& l) {
+    return SaveList(f, ListKind::Courses, l);
+}
+inline SaveResult SaveTimeGrid(const SettingsFile& f, const ValueList& l) {
+    return SaveList(f, ListKind::TimeGrid, l);
+}
+inline SaveResult SaveDistanceGrid(const SettingsFile& f, const ValueList& l) {
     return SaveList(f, ListKind::DistanceGrid, l);
 }
 

@@ -1,9 +1,9 @@
 #include "MainFormFixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -12,31 +12,29 @@ namespace {
 
 // What a screen reader speaks for a control: its caption, its buddy label's text or its own
 // description.
-QString spokenName(QWidget* widget)
-{
+QString spokenName(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name).trimmed() : QString();
 }
 
-bool isControl(QWidget* widget)
-{
+bool isControl(QWidget* widget) {
     // Parts of composite widgets (headers, a combo box's popup) carry no name of ours.
     if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
         return false;
     if (qobject_cast<QLineEdit*>(widget) && qobject_cast<QComboBox*>(widget->parentWidget()))
-        return false;  // the combo box's own editor speaks through the combo box
+        return false; // the combo box's own editor speaks through the combo box
     return qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
            qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget);
 }
 
 class AccessibilityTest : public testsupport::MainFormFixture {};
 
-TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName)
-{
+TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
     start();
     click("Calculate");
     // The list editors are made when first opened; the other windows exist from the start.
-    for (const char* menu : {"MnuCommonAdd", "MnuCommonSub", "MnuDistAdd", "MnuDistRemove", "MnuTimeAdd", "MnuTimeRemove"}) {
+    for (const char* menu :
+         {"MnuCommonAdd", "MnuCommonSub", "MnuDistAdd", "MnuDistRemove", "MnuTimeAdd", "MnuTimeRemove"}) {
         action(menu)->trigger();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
@@ -52,7 +50,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName)
             << window->objectName().toStdString() << "/" << widget->objectName().toStdString() << " ("
             << widget->metaObject()->className() << ")";
     }
-    EXPECT_GT(checked, 60);  // the main window, six editors, two log windows and two calculators
+    EXPECT_GT(checked, 60); // the main window, six editors, two log windows and two calculators
 }
 
 } // namespace

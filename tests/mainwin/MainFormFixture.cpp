@@ -5,14 +5,12 @@
 
 namespace testsupport {
 
-void MainFormFixture::click(const char* buttonName, QWidget* in)
-{
+void MainFormFixture::click(const char* buttonName, QWidget* in) {
     if (auto* button = find<QAbstractButton>(buttonName, in))
         QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void MainFormFixture::setText(const char* lineEditName, const QString& value, QWidget* in)
-{
+void MainFormFixture::setText(const char* lineEditName, const QString& value, QWidget* in) {
     if (auto* edit = find<QLineEdit>(lineEditName, in)) {
         edit->selectAll();
         edit->clear();
@@ -20,8 +18,7 @@ void MainFormFixture::setText(const char* lineEditName, const QString& value, QW
     }
 }
 
-QString MainFormFixture::text(const char* lineEditName, QWidget* in) const
-{
+QString MainFormFixture::text(const char* lineEditName, QWidget* in) const {
     auto* edit = find<QLineEdit>(lineEditName, in);
     return edit ? edit->text() : QString();
 }

@@ -33,24 +33,20 @@ protected:
     std::unique_ptr<mainwin::MainForm> form;
 
     // Builds the window; write a settings file first to start from it.
-    void start()
-    {
-        context = std::make_unique<mainwin::AppContext>(mainwin::AppContext{
-            ui, help, drives, clock, settings::SettingsFile(iniPath), QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"),
-            textEditor});
+    void start() {
+        context = std::make_unique<mainwin::AppContext>(
+            mainwin::AppContext{ui, help, drives, clock, settings::SettingsFile(iniPath),
+                                QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor});
         form = std::make_unique<mainwin::MainForm>(*context);
         form->show();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         form.reset();
         context.reset();
     }
 
-    template <typename W>
-    W* find(const char* name, QWidget* in = nullptr) const
-    {
+    template <typename W> W* find(const char* name, QWidget* in = nullptr) const {
         W* widget = (in ? in : static_cast<QWidget*>(form.get()))->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;

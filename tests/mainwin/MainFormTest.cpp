@@ -4,9 +4,9 @@
 #include "platform/HelpKeyFilter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +20,7 @@ namespace {
 
 using testsupport::MainFormFixture;
 
-TEST_F(MainFormFixture, StartsCompactWithTheDefaultInputs)
-{
+TEST_F(MainFormFixture, StartsCompactWithTheDefaultInputs) {
     start();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kalvora 3.0"));
     EXPECT_FALSE(form->isExpanded());
@@ -37,8 +36,7 @@ TEST_F(MainFormFixture, StartsCompactWithTheDefaultInputs)
         EXPECT_TRUE(action(always)->isEnabled()) << always;
 }
 
-TEST_F(MainFormFixture, MenuTreeHasTheCaptionsAndMnemonics)
-{
+TEST_F(MainFormFixture, MenuTreeHasTheCaptionsAndMnemonics) {
     start();
     QStringList top;
     for (QAction* menu : form->menuBar()->actions())
@@ -49,13 +47,20 @@ TEST_F(MainFormFixture, MenuTreeHasTheCaptionsAndMnemonics)
         const char* caption;
     };
     const Row rows[] = {
-        {"MnuNotepad", "&Send Statistics to File ..."}, {"mnuFileExit", "E&xit"},
-        {"MnuCommonDist", "&Common Distances"},          {"MnuCommonAdd", "&Add Entry ..."},
-        {"MnuDistRemove", "&Remove Entry ..."},          {"MnuLogInfo", "&Log Book Settings..."},
-        {"MnuViewLog", "&View Running Log"},             {"mnuUpdateLog", "&Update Running Log ..."},
-        {"mnuSrchLog", "&Search Running Log  ..."},      {"MnuSearchEdit", "&Edit  Search ..."},
-        {"MnuCalculator", "Time &Calculator ..."},       {"MnuTwoOfThree", "&Two of Three ..."},
-        {"helpc", "&Contents..."},                       {"MnuSrchHelp", "&Search For Help On..."},
+        {"MnuNotepad", "&Send Statistics to File ..."},
+        {"mnuFileExit", "E&xit"},
+        {"MnuCommonDist", "&Common Distances"},
+        {"MnuCommonAdd", "&Add Entry ..."},
+        {"MnuDistRemove", "&Remove Entry ..."},
+        {"MnuLogInfo", "&Log Book Settings..."},
+        {"MnuViewLog", "&View Running Log"},
+        {"mnuUpdateLog", "&Update Running Log ..."},
+        {"mnuSrchLog", "&Search Running Log  ..."},
+        {"MnuSearchEdit", "&Edit  Search ..."},
+        {"MnuCalculator", "Time &Calculator ..."},
+        {"MnuTwoOfThree", "&Two of Three ..."},
+        {"helpc", "&Contents..."},
+        {"MnuSrchHelp", "&Search For Help On..."},
         {"mnuHelpAbout", "&About Kalvora ..."},
     };
     for (const Row& row : rows) {
@@ -66,8 +71,7 @@ TEST_F(MainFormFixture, MenuTreeHasTheCaptionsAndMnemonics)
     EXPECT_TRUE(action("tmp")->isSeparator());
 }
 
-TEST_F(MainFormFixture, CalculateShowsTheResultsAndGrows)
-{
+TEST_F(MainFormFixture, CalculateShowsTheResultsAndGrows) {
     start();
     const int compactHeight = form->height();
     click("Calculate");
@@ -86,11 +90,10 @@ TEST_F(MainFormFixture, CalculateShowsTheResultsAndGrows)
     EXPECT_TRUE(ini().contains("Distance Correction Factor= .05\r\n"));
 }
 
-TEST_F(MainFormFixture, RefusedTimeShowsTheMessageAndKeepsTheResults)
-{
+TEST_F(MainFormFixture, RefusedTimeShowsTheMessageAndKeepsTheResults) {
     start();
     click("Calculate");
-    setText("TimeRun", QStringLiteral("600:00"));  // minutes beyond 16 bits
+    setText("TimeRun", QStringLiteral("600:00")); // minutes beyond 16 bits
     click("Calculate");
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Main Program Window"));
@@ -100,8 +103,7 @@ TEST_F(MainFormFixture, RefusedTimeShowsTheMessageAndKeepsTheResults)
     EXPECT_TRUE(form->isExpanded());
 }
 
-TEST_F(MainFormFixture, RefusedDistanceBeforeAnyCalculationStaysCompact)
-{
+TEST_F(MainFormFixture, RefusedDistanceBeforeAnyCalculationStaysCompact) {
     start();
     find<QComboBox>("DistanceBox")->setEditText(QStringLiteral("abc"));
     click("Calculate");
@@ -112,12 +114,12 @@ TEST_F(MainFormFixture, RefusedDistanceBeforeAnyCalculationStaysCompact)
     EXPECT_FALSE(QFile::exists(iniPath));
 }
 
-TEST_F(MainFormFixture, LoadsTheInputsFromTheSettingsFile)
-{
-    testsupport::writeAll(iniPath, "[General Information]\r\nMain Time=1:30:00\r\nMain Dist=Half\r\nMain Units= 0\r\n"
-                                   "Distance Correction Factor= .08\r\n"
-                                   "[Standard Courses]\r\nNumber Defined Courses= 1\r\n"
-                                   "CourseEntry 1=Half|!klv!| 21.0975|!klv!|\r\n");
+TEST_F(MainFormFixture, LoadsTheInputsFromTheSettingsFile) {
+    testsupport::writeAll(iniPath,
+                          "[General Information]\r\nMain Time=1:30:00\r\nMain Dist=Half\r\nMain Units= 0\r\n"
+                          "Distance Correction Factor= .08\r\n"
+                          "[Standard Courses]\r\nNumber Defined Courses= 1\r\n"
+                          "CourseEntry 1=Half|!klv!| 21.0975|!klv!|\r\n");
     start();
     EXPECT_EQ(text("TimeRun"), QStringLiteral("1:30:00"));
     auto* distance = find<QComboBox>("DistanceBox");
@@ -127,43 +129,43 @@ TEST_F(MainFormFixture, LoadsTheInputsFromTheSettingsFile)
     EXPECT_TRUE(find<QRadioButton>("mbutton")->isChecked());
     EXPECT_DOUBLE_EQ(form->run().g, 0.08);
     click("Calculate");
-    EXPECT_DOUBLE_EQ(form->run().D0, 21.0975);  // the course, not 0 miles
-    EXPECT_DOUBLE_EQ(form->run().g, 0.05);      // the correction box replaces the stored factor
+    EXPECT_DOUBLE_EQ(form->run().D0, 21.0975); // the course, not 0 miles
+    EXPECT_DOUBLE_EQ(form->run().g, 0.05);     // the correction box replaces the stored factor
 }
 
-TEST_F(MainFormFixture, CloseWritesGeneralAndLogSectionsKeepingOtherBytes)
-{
+TEST_F(MainFormFixture, CloseWritesGeneralAndLogSectionsKeepingOtherBytes) {
     testsupport::writeAll(iniPath, "; my notes\r\n[Other]\r\nkeep=this\r\n");
     start();
     setText("TimeRun", QStringLiteral("40:00"));
     form->close();
     const QByteArray bytes = ini();
     EXPECT_TRUE(bytes.startsWith("; my notes\r\n[Other]\r\nkeep=this\r\n")) << bytes.constData();
-    EXPECT_TRUE(bytes.contains("[General Information]\r\nMain Time=40:00\r\nMain Dist=10.0\r\nMain Units=-1\r\n"
-                               "Distance Correction Factor= .05\r\nStatistics Directory=C:\\KALVORA\r\n"
-                               "Statistics File=KALVORA.TXT\r\n"));
-    EXPECT_TRUE(bytes.contains("[Log File Information]\r\nRun Log Directory=C:\\KALVORA\r\nRun Log File=RUNLOG.TXT\r\n"
-                               "Date Printed in Log= 1\r\n"));
+    EXPECT_TRUE(
+        bytes.contains("[General Information]\r\nMain Time=40:00\r\nMain Dist=10.0\r\nMain Units=-1\r\n"
+                       "Distance Correction Factor= .05\r\nStatistics Directory=C:\\KALVORA\r\n"
+                       "Statistics File=KALVORA.TXT\r\n"));
+    EXPECT_TRUE(bytes.contains(
+        "[Log File Information]\r\nRun Log Directory=C:\\KALVORA\r\nRun Log File=RUNLOG.TXT\r\n"
+        "Date Printed in Log= 1\r\n"));
     EXPECT_TRUE(bytes.contains("Comment Printed= 1\r\n"));
 }
 
-TEST_F(MainFormFixture, FailedSaveIsReportedOnceWithThePath)
-{
+TEST_F(MainFormFixture, FailedSaveIsReportedOnceWithThePath) {
     // A folder where the settings file should be: the write fails even for root.
     QDir().mkpath(iniPath);
     start();
     click("Calculate");
     form->close();
-    ASSERT_EQ(ui.messages().size(), 2);  // once for the calculation's save, once for the close
+    ASSERT_EQ(ui.messages().size(), 2); // once for the calculation's save, once for the close
     for (const platform::Message& message : ui.messages()) {
         EXPECT_EQ(message.title, QStringLiteral("Main Program Window"));
-        EXPECT_TRUE(message.text.contains(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI")))
+            << message.text.toStdString();
     }
-    EXPECT_TRUE(form->isExpanded());  // the program goes on with what it has
+    EXPECT_TRUE(form->isExpanded()); // the program goes on with what it has
 }
 
-TEST_F(MainFormFixture, HelpOpensTheContextsOfTheControls)
-{
+TEST_F(MainFormFixture, HelpOpensTheContextsOfTheControls) {
     start();
     platform::HelpKeyFilter filter(help, context->helpFile);
     qApp->installEventFilter(&filter);
@@ -171,7 +173,8 @@ TEST_F(MainFormFixture, HelpOpensTheContextsOfTheControls)
         const char* control;
         int context;
     };
-    const Row rows[] = {{"TimeRun", 2020}, {"DistCor", 2030}, {"DistanceBox", 2010}, {"kmbutton", 110}, {"Calculate", 2000}};
+    const Row rows[] = {
+        {"TimeRun", 2020}, {"DistCor", 2030}, {"DistanceBox", 2010}, {"kmbutton", 110}, {"Calculate", 2000}};
     for (const Row& row : rows) {
         QWidget* control = find<QWidget>(row.control);
         QApplication::setActiveWindow(form.get());
@@ -191,15 +194,16 @@ TEST_F(MainFormFixture, HelpOpensTheContextsOfTheControls)
     EXPECT_EQ(help.requests().last().helpFile, QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"));
 }
 
-TEST(AboutBoxFrmTest, ReportsTheHostsModeMemoryAndCoprocessor)
-{
+TEST(AboutBoxFrmTest, ReportsTheHostsModeMemoryAndCoprocessor) {
     struct Row {
         platform::HostInfo host;
         const char* info;
         const char* values;
     };
     const Row rows[] = {
-        {{true, 8 * 1024 * 1024 + 1023, true}, "386 Enhanced Mode\n\rFree Memory:\n\rMath Co-processor:", "\n\r8192 KB\n\rPresent"},
+        {{true, 8 * 1024 * 1024 + 1023, true},
+         "386 Enhanced Mode\n\rFree Memory:\n\rMath Co-processor:",
+         "\n\r8192 KB\n\rPresent"},
         {{false, 1000, false}, "Standard Mode\n\rFree Memory:\n\rMath Co-processor:", "\n\r0 KB\n\rNone"},
     };
     for (const Row& row : rows) {

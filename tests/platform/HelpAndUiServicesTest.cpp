@@ -14,33 +14,36 @@ namespace {
 using platform::MessageButtons;
 using platform::MessageResult;
 
-TEST(UiServicesTest, LineBreaksOfMessageTextsShowAsOne)
-{
+TEST(UiServicesTest, LineBreaksOfMessageTextsShowAsOne) {
     struct Row {
         const char* text;
         const char* shown;
     };
-    const Row rows[] = {{"a\n\rb", "a\nb"}, {"a\r\nb", "a\nb"}, {"a\n\r\n\rb", "a\n\nb"}, {"a\rb", "a\nb"}, {"ab", "ab"}};
+    const Row rows[] = {
+        {"a\n\rb", "a\nb"}, {"a\r\nb", "a\nb"}, {"a\n\r\n\rb", "a\n\nb"}, {"a\rb", "a\nb"}, {"ab", "ab"}};
     for (const Row& row : rows)
-        EXPECT_EQ(platform::displayText(QString::fromLatin1(row.text)), QString::fromLatin1(row.shown)) << row.text;
+        EXPECT_EQ(platform::displayText(QString::fromLatin1(row.text)), QString::fromLatin1(row.shown))
+            << row.text;
 }
 
-TEST(UiServicesTest, ScriptedAnswersThenTheDefaultButton)
-{
+TEST(UiServicesTest, ScriptedAnswersThenTheDefaultButton) {
     platform::ScriptedUiServices ui;
     ui.queueAnswer(MessageResult::No);
-    EXPECT_EQ(ui.showMessage({"T", "q", platform::MessageIcon::Question, MessageButtons::YesNo}), MessageResult::No);
-    EXPECT_EQ(ui.showMessage({"T", "q", platform::MessageIcon::Question, MessageButtons::YesNo}), MessageResult::Yes);
+    EXPECT_EQ(ui.showMessage({"T", "q", platform::MessageIcon::Question, MessageButtons::YesNo}),
+              MessageResult::No);
+    EXPECT_EQ(ui.showMessage({"T", "q", platform::MessageIcon::Question, MessageButtons::YesNo}),
+              MessageResult::Yes);
     EXPECT_EQ(ui.showMessage({"T", "q", platform::MessageIcon::Stop, MessageButtons::AbortRetryIgnore, 2}),
               MessageResult::Ignore);
     EXPECT_EQ(ui.showMessage({"T", "q", platform::MessageIcon::Stop, MessageButtons::RetryCancel, 7}),
-              MessageResult::Retry);  // a default beyond the set falls back to its first button
+              MessageResult::Retry); // a default beyond the set falls back to its first button
     ASSERT_EQ(ui.messages().size(), 4);
     EXPECT_EQ(ui.messages()[2].buttons, MessageButtons::AbortRetryIgnore);
 
-    EXPECT_FALSE(ui.askSaveFile({"Save", "All|*.*", "C:\\KALVORA", "RUNLOG.TXT"}).has_value());  // cancelled
+    EXPECT_FALSE(ui.askSaveFile({"Save", "All|*.*", "C:\\KALVORA", "RUNLOG.TXT"}).has_value()); // cancelled
     ui.queueSaveFile(platform::SaveFileAnswer{"NEW.TXT", "C:\\LOGS"});
-    EXPECT_EQ(ui.askSaveFile({"Save", "All|*.*", "C:\\KALVORA", "RUNLOG.TXT"})->directory, QStringLiteral("C:\\LOGS"));
+    EXPECT_EQ(ui.askSaveFile({"Save", "All|*.*", "C:\\KALVORA", "RUNLOG.TXT"})->directory,
+              QStringLiteral("C:\\LOGS"));
     EXPECT_EQ(ui.saveRequests().size(), 2);
     {
         platform::BusyGuard busy(ui);
@@ -54,18 +57,19 @@ protected:
     testsupport::TempDriveRoot root;
     QString folder = root.root() + QStringLiteral("/help/kalvora3");
 
-    void SetUp() override
-    {
-        testsupport::writeAll(folder + QStringLiteral("/2010.html"),
-                              "<html><head><title>Distance</title><meta name=\"keywords\" content=\"course, km\"></head>"
-                              "<body>Type a distance</body></html>");
-        testsupport::writeAll(folder + QStringLiteral("/100.html"), "<html><head><title>Contents</title></head></html>");
-        testsupport::writeAll(folder + QStringLiteral("/notes.html"), "<html><head><title>Not a topic</title></head></html>");
+    void SetUp() override {
+        testsupport::writeAll(
+            folder + QStringLiteral("/2010.html"),
+            "<html><head><title>Distance</title><meta name=\"keywords\" content=\"course, km\"></head>"
+            "<body>Type a distance</body></html>");
+        testsupport::writeAll(folder + QStringLiteral("/100.html"),
+                              "<html><head><title>Contents</title></head></html>");
+        testsupport::writeAll(folder + QStringLiteral("/notes.html"),
+                              "<html><head><title>Not a topic</title></head></html>");
     }
 };
 
-TEST_F(HtmlHelpTest, TopicsByContextWithTitlesAndKeywords)
-{
+TEST_F(HtmlHelpTest, TopicsByContextWithTitlesAndKeywords) {
     const QList<platform::HelpTopic> topics = platform::ReadHelpTopics(folder);
     ASSERT_EQ(topics.size(), 2);
     EXPECT_EQ(topics[0].context, 100);
@@ -78,12 +82,13 @@ TEST_F(HtmlHelpTest, TopicsByContextWithTitlesAndKeywords)
     };
     const Row rows[] = {{" ", 2}, {"", 2}, {"dist", 1}, {"COURSE", 1}, {"k", 1}, {"x", 0}, {"ontents", 0}};
     for (const Row& row : rows)
-        EXPECT_EQ(platform::MatchHelpTopics(topics, QString::fromLatin1(row.key)).size(), row.matches) << row.key;
+        EXPECT_EQ(platform::MatchHelpTopics(topics, QString::fromLatin1(row.key)).size(), row.matches)
+            << row.key;
 }
 
-TEST_F(HtmlHelpTest, HelpFileNamesItsFolderWhateverItsPath)
-{
-    platform::HtmlHelpService help({root.root() + QStringLiteral("/missing"), root.root() + QStringLiteral("/help")});
+TEST_F(HtmlHelpTest, HelpFileNamesItsFolderWhateverItsPath) {
+    platform::HtmlHelpService help(
+        {root.root() + QStringLiteral("/missing"), root.root() + QStringLiteral("/help")});
     EXPECT_EQ(help.folderOf(QStringLiteral("Z:\\opt\\kalvora\\KALVORA3.HLP")), folder);
     EXPECT_EQ(help.folderOf(QStringLiteral("KALVORA3.HLP")), folder);
     EXPECT_TRUE(help.folderOf(QStringLiteral("C:\\INSTALL.HLP")).isEmpty());

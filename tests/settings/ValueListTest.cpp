@@ -10,11 +10,10 @@ using settings::ListKind;
 using settings::SettingsFile;
 using settings::ValueList;
 
-TEST(SortByValueTest, SelectionSortOfTheOrderArray)
-{
+TEST(SortByValueTest, SelectionSortOfTheOrderArray) {
     struct Row {
-        std::vector<double> values;  // 1-based, [0] unused
-        std::vector<int> order;      // expected order[1..n]
+        std::vector<double> values; // 1-based, [0] unused
+        std::vector<int> order;     // expected order[1..n]
     };
     const Row rows[] = {
         {{0}, {}},
@@ -43,8 +42,7 @@ protected:
     QByteArray ini() const { return testsupport::readAll(iniPath); }
 };
 
-TEST_F(ValueListFileTest, SavesInValueOrderAndLoadsBack)
-{
+TEST_F(ValueListFileTest, SavesInValueOrderAndLoadsBack) {
     ValueList list;
     list.append({QStringLiteral("10k"), 10});
     list.append({QStringLiteral("5k"), 5});
@@ -64,8 +62,7 @@ TEST_F(ValueListFileTest, SavesInValueOrderAndLoadsBack)
     EXPECT_DOUBLE_EQ(loaded.at(3).value, 42.1648128);
 }
 
-TEST_F(ValueListFileTest, ShortenedListLeavesTheOldEntryUnread)
-{
+TEST_F(ValueListFileTest, ShortenedListLeavesTheOldEntryUnread) {
     ValueList list;
     for (int i = 1; i <= 3; ++i)
         list.append({QStringLiteral("T%1").arg(i), double(i * 60)});
@@ -77,8 +74,7 @@ TEST_F(ValueListFileTest, ShortenedListLeavesTheOldEntryUnread)
     EXPECT_EQ(settings::LoadTimeGrid(file).count(), 2);
 }
 
-TEST_F(ValueListFileTest, DamagedFilesLoadWhatTheyCan)
-{
+TEST_F(ValueListFileTest, DamagedFilesLoadWhatTheyCan) {
     struct Row {
         const char* name;
         QByteArray body;
@@ -89,16 +85,19 @@ TEST_F(ValueListFileTest, DamagedFilesLoadWhatTheyCan)
     const Row rows[] = {
         {"key without blank is not found",
          "[Distance Grid]\r\nNumber Distance Table Entries=1\r\nDistanceGridEntry1=5k|!klv!|5|!klv!|\r\n",
-         {"100 km"}, {100}},
+         {"100 km"},
+         {100}},
         {"missing separators read as name and zero",
          "[Distance Grid]\r\nNumber Distance Table Entries= 2\r\nDistanceGridEntry 1=garbage\r\n"
          "DistanceGridEntry 2=5k|!klv!| 5\r\n",
-         {"garbage", "5k"}, {0, 5}},
+         {"garbage", "5k"},
+         {0, 5}},
         {"negative count", "[Distance Grid]\r\nNumber Distance Table Entries=-7\r\n", {}, {}},
         {"count not a number", "[Distance Grid]\r\nNumber Distance Table Entries=lots\r\n", {}, {}},
         {"10,000-character value is cut to 499",
          "[Distance Grid]\r\nNumber Distance Table Entries=1\r\nDistanceGridEntry 1=" + longName + "\r\n",
-         {QString(499, QLatin1Char('x'))}, {0}},
+         {QString(499, QLatin1Char('x'))},
+         {0}},
     };
     for (const Row& row : rows) {
         testsupport::writeAll(iniPath, row.body);
@@ -109,13 +108,12 @@ TEST_F(ValueListFileTest, DamagedFilesLoadWhatTheyCan)
     }
 }
 
-TEST_F(ValueListFileTest, CountFarAboveTheLimitLoadsAtMostFifty)
-{
+TEST_F(ValueListFileTest, CountFarAboveTheLimitLoadsAtMostFifty) {
     testsupport::writeAll(iniPath, "[Time Grid]\r\nNumber Time Table Entries=30000\r\n");
     const ValueList list = settings::LoadTimeGrid(file);
     EXPECT_EQ(list.count(), settings::MaxEntries);
     EXPECT_TRUE(list.isFull());
-    EXPECT_EQ(list.at(1).name, QStringLiteral("100 km"));  // the default entry fills the gaps
+    EXPECT_EQ(list.at(1).name, QStringLiteral("100 km")); // the default entry fills the gaps
 }
 
 } // namespace

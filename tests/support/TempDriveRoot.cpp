@@ -7,17 +7,15 @@
 namespace testsupport {
 
 TempDriveRoot::TempDriveRoot()
-    : m_oldDrives(qgetenv("DOSDRIVES")), m_oldTmp(qgetenv("TMPDIR")), m_hadDrives(qEnvironmentVariableIsSet("DOSDRIVES")),
-      m_hadTmp(qEnvironmentVariableIsSet("TMPDIR"))
-{
+    : m_oldDrives(qgetenv("DOSDRIVES")), m_oldTmp(qgetenv("TMPDIR")),
+      m_hadDrives(qEnvironmentVariableIsSet("DOSDRIVES")), m_hadTmp(qEnvironmentVariableIsSet("TMPDIR")) {
     QDir().mkpath(driveC());
     QDir().mkpath(tempDir());
     qputenv("DOSDRIVES", root().toLocal8Bit());
     qputenv("TMPDIR", tempDir().toLocal8Bit());
 }
 
-TempDriveRoot::~TempDriveRoot()
-{
+TempDriveRoot::~TempDriveRoot() {
     if (m_hadDrives)
         qputenv("DOSDRIVES", m_oldDrives);
     else
@@ -28,16 +26,14 @@ TempDriveRoot::~TempDriveRoot()
         qunsetenv("TMPDIR");
 }
 
-QByteArray readAll(const QString& hostPath)
-{
+QByteArray readAll(const QString& hostPath) {
     QFile file(hostPath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
-void writeAll(const QString& hostPath, const QByteArray& bytes)
-{
+void writeAll(const QString& hostPath, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(hostPath).absolutePath());
     QFile file(hostPath);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

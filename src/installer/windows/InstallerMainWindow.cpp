@@ -89,7 +89,8 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
         if (shape.browseShown) {
             QPushButton* browse = createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse"));
             browse->setEnabled(m_commands.canChooseDirectory());
-            connect(browse, &QPushButton::clicked, this, [this] { chooseDirectory(DirectoryChoice::Source); });
+            connect(browse, &QPushButton::clicked, this,
+                    [this] { chooseDirectory(DirectoryChoice::Source); });
         }
     }
     m_destination = createDirectoryRow(text(650), g.destinationLabel, g.destinationEdit,
@@ -97,7 +98,8 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     if (shape.browseShown) {
         QPushButton* browse = createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse"));
         browse->setEnabled(m_commands.canChooseDirectory());
-        connect(browse, &QPushButton::clicked, this, [this] { chooseDirectory(DirectoryChoice::Destination); });
+        connect(browse, &QPushButton::clicked, this,
+                [this] { chooseDirectory(DirectoryChoice::Destination); });
     }
 
     QPushButton* installButton = createButton(900, g.install, QStringLiteral("InstallButton"));
