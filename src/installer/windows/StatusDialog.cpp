@@ -24,13 +24,13 @@ constexpr QRect IconRect(11, 19, 18, 20);
 constexpr int LabelLeft = 39, LabelWidth = 45, LabelHeight = 8;
 constexpr int ValueLeft = 89, ValueWidth = 114, ValueHeight = 10;
 
-struct LineSpec {
+struct StatusLine {
     StatusLine line;
     const char* name;
     QRect rect;
 };
 
-constexpr LineSpec Lines[] = {
+constexpr StatusLine Lines[] = {
     {StatusLine::Label1, "Label1", {LabelLeft, 6, LabelWidth, LabelHeight}},
     {StatusLine::Label2, "Label2", {LabelLeft, 18, LabelWidth, LabelHeight}},
     {StatusLine::Label3, "Label3", {LabelLeft, 30, LabelWidth, LabelHeight}},
@@ -61,22 +61,22 @@ StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& p
     icon->setGeometry(QRect(iconRect.topLeft(), QSize(32, 32)));
     icon->setAccessibleName(QStringLiteral("Program icon"));
 
-    for (const LineSpec& spec : Lines) {
+    for (const StatusLine& entry : Lines) {
         auto* label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(spec.name));
+        label->setObjectName(QString::fromLatin1(entry.name));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(false);
-        label->setFont(isLabel(spec.line) ? resources.fonts.label : resources.fonts.text);
-        QRect rect = units.toPixels(spec.rect);
+        label->setFont(isLabel(entry.line) ? resources.fonts.label : resources.fonts.text);
+        QRect rect = units.toPixels(entry.rect);
         // The host's fonts are taller than the template's: give each line the font's height,
         // centred on the template's line.
         const int height = std::max(rect.height(), QFontMetrics(label->font()).height());
         rect.adjust(0, -(height - rect.height()) / 2, 0, 0);
         rect.setHeight(height);
         // A label may use the gap up to the value column; a value the rest of the dialog.
-        rect.setRight(isLabel(spec.line) ? units.x(ValueLeft) - 2 : width() - 2);
+        rect.setRight(isLabel(entry.line) ? units.x(ValueLeft) - 2 : width() - 2);
         label->setGeometry(rect);
-        m_lines.insert(spec.line, label);
+        m_lines.insert(entry.line, label);
     }
 
     m_bar = new ProgressBarFrame(progress, resources.barColour, this);
