@@ -24,13 +24,13 @@ constexpr QRect IconRect(11, 19, 18, 20);
 constexpr int LabelLeft = 39, LabelWidth = 45, LabelHeight = 8;
 constexpr int ValueLeft = 89, ValueWidth = 114, ValueHeight = 10;
 
-struct StatusLine {
+struct StatusLinePlace {
     StatusLine line;
     const char* name;
     QRect rect;
 };
 
-constexpr StatusLine Lines[] = {
+constexpr StatusLinePlace Lines[] = {
     {StatusLine::Label1, "Label1", {LabelLeft, 6, LabelWidth, LabelHeight}},
     {StatusLine::Label2, "Label2", {LabelLeft, 18, LabelWidth, LabelHeight}},
     {StatusLine::Label3, "Label3", {LabelLeft, 30, LabelWidth, LabelHeight}},
@@ -61,7 +61,7 @@ StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& p
     icon->setGeometry(QRect(iconRect.topLeft(), QSize(32, 32)));
     icon->setAccessibleName(QStringLiteral("Program icon"));
 
-    for (const StatusLine& entry : Lines) {
+    for (const StatusLinePlace& entry : Lines) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(entry.name));
         label->setTextFormat(Qt::PlainText);
