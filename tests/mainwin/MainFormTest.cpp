@@ -216,3 +216,49 @@ TEST(AboutBoxFrmTest, ReportsTheHostsModeMemoryAndCoprocessor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFormFixture, DamagedSettingsFileStartsWithDefaultsAndKeepsItsBytes) {
+    QByteArray damaged = "garbage line without equals\r\n"
+                         "[General Information]\r\n"
+                         "Main Time=\xff\xfe not utf-8 \x80\r\n"
+                         "Main Units=lots\r\n"
+                         "Distance Correction Factor=abc\r\n"
+                         "[Standard Courses]\r\n"
+                         "Number Defined Courses=99999\r\n"
+                         "CourseEntry 1=no separators at all\r\n"
+                         "CourseEntry 2=" +
+                         QByteArray(10000, 'x') +
+                         "\r\n"
+                         "CourseEntry 3=nul\0byte|!klv!| 3|!klv!|\r\n"
+                         "[Searches]\r\nNumber Defined Searches=-5\r\n"
+                         "\x1a\r\n";
+    damaged.replace(QByteArray("nul\\0byte"), QByteArray("nul\0byte", 8));
+    testsupport::writeAll(iniPath, damaged);
+    start();
+    auto* distance = find<QComboBox>("DistanceBox");
+    EXPECT_EQ(distance->count(), settings::MaxEntries);      // the count is held at the limit
+    EXPECT_DOUBLE_EQ(form->run().g, 0);                      // "abc" reads as 0
+    EXPECT_TRUE(find<QRadioButton>("mbutton")->isChecked()); // "lots" reads as 0: miles
+    click("Calculate");
+    ASSERT_EQ(ui.messages().size(), 1); // the unreadable time is refused
+    setText("TimeRun", QStringLiteral("50:00"));
+    click("Calculate");
+    EXPECT_TRUE(form->isExpanded());
+    form->close();
+
+    // Every line the program did not write is still there, byte for byte.
+    const QByteArray bytes = ini();
+    for (const QByteArray& line : damaged.split('\n')) {
+        if (line.startsWith("Main Time=") || line.startsWith("Main Units=") ||
+            line.startsWith("Distance Correction Factor="))
+            continue; // the keys the close writes
+        EXPECT_TRUE(bytes.contains(line)) << line.left(60).toStdString();
+    }
+    EXPECT_TRUE(bytes.contains("Main Time=50:00\r\n"));
+    EXPECT_TRUE(bytes.contains("Main Units= 0\r\n"));
+    EXPECT_TRUE(bytes.contains("Distance Correction Factor= .05\r\n"));
+}
+
+} // namespace
