@@ -23,8 +23,11 @@ MainWindowSettings MainWindowSettings::read(const ScriptConventions& script) {
         InstallState& state = script.state();
         for (int i = 1; i <= MaxOptions; ++i) {
             QString value = file.readString(section, QString::number(i));
+            // Split even after a failed expansion, so that both fields are there to test.
             QStringList fields;
-            if (!script.ExpandTokens(value) || !script.SplitArguments(2, value, fields))
+            const bool expanded = script.ExpandTokens(value);
+            const bool split = script.SplitArguments(2, value, fields);
+            if (!expanded || !split)
                 state.continueFlag.clear();
             if (fields[0].isEmpty() || !state.continueFlag.isSet())
                 break;

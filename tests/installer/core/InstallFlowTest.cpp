@@ -149,6 +149,22 @@ TEST_F(InstallerFixture, MainWindowSettings) {
     EXPECT_EQ(settings.minimumMask, QStringLiteral("{100}"));
 }
 
+TEST_F(InstallerFixture, OverLongOptionEntryEndsTheOptions) {
+    // Option 2 expands past 400 characters: 427 names it, the flag drops and the options end
+    // with the first one; the rest of the window is still read.
+    ASSERT_TRUE(start("[MainWindow]\r\n1=(&First,1)\r\n2=(" + QByteArray(380, 'o') +
+                      "[w][w],1)\r\n3=(&Third,1)\r\nStartDestDir=[d]\\P\r\n"));
+    const MainWindowSettings settings = session->createMainWindow();
+    EXPECT_EQ(settings.optionCount, 3);
+    ASSERT_EQ(settings.options.size(), 1);
+    EXPECT_EQ(settings.options[0].text, QStringLiteral("&First"));
+    EXPECT_EQ(settings.normalMask, QStringLiteral("{1}"));
+    EXPECT_EQ(settings.startDestDir, QStringLiteral("C:\\P"));
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("String exceeds maximum length.")));
+}
+
 TEST_F(InstallerFixture, MainWindowSettingsWithoutOptions) {
     ASSERT_TRUE(start("[Basic]\r\n"));
     const MainWindowSettings settings = session->createMainWindow();
