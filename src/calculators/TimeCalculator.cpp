@@ -331,6 +331,8 @@ bool TimeCalculator::completeSecondNumber(CalculatorKey key, std::optional<Calcu
     if (!std::isfinite(result))
         return false;
     m_accumulator = result;
+    // The flag goes with the value: the next operator of a chain works on what is shown.
+    m_accumulatorIsTime = resultIsTime;
     if (resultIsTime)
         showTime(pace::FormatClockTime(m_accumulator) + " ");
     else

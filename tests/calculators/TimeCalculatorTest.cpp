@@ -264,6 +264,19 @@ TEST(TimeCalculator, TimesStayTimesAcrossOperatorsAndSigns) {
     });
 }
 
+// A result carried on to the next operator without "=" is a time exactly when it is shown as
+// one: the time flag goes with the value into the accumulator.
+TEST(TimeCalculator, AChainedResultIsATimeWhenItShowsAsOne) {
+    expectSequences({
+        {"3 X 1 : 3 0 + 1 0 =", "4:40 ", true, nullptr},
+        {"5 X 1 : 0 0 / 2 : 0 0 =", "2.5 ", false, nullptr},
+        {"1 : 0 0 / 0 : 3 0 + 3 =", "5 ", false, nullptr},
+        {"1 : 0 0 / 0 : 3 0 X 2 =", "4 ", false, nullptr},
+        {"1 : 0 0 / 0 : 3 0 / 1 : 0 0 =", "1:00 ", true, NumberByTime},
+        {"3 X 1 : 3 0 + 1 0 %", "0:27.00 ", true, nullptr},
+    });
+}
+
 // An arithmetic failure ends the key press without a message and keeps what it had changed.
 TEST(TimeCalculator, ArithmeticFailuresEndTheKeyPressSilently) {
     // The second number is not a number: nothing is computed and the phase stays at two.
