@@ -2,13 +2,26 @@
 
 #include "platform/HelpService.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWidget>
 
 namespace platform {
 namespace {
 const char* const HelpContextProperty = "helpContext";
+
+// An open menu never takes the focus, so the focused control must not decide: the highlighted
+// item's own context does, else the menu's window's.
+int openMenuContext() {
+    const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return 0;
+    const QAction* item = menu->activeAction();
+    const int itemContext = item ? item->property(HelpContextProperty).toInt() : 0;
+    return itemContext != 0 ? itemContext : helpContextOf(menu);
+}
 } // namespace
 
 void setHelpContext(QWidget* widget, int context) {
@@ -30,10 +43,13 @@ HelpKeyFilter::HelpKeyFilter(HelpService& help, QString helpFile, QObject* paren
 bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
         return QObject::eventFilter(watched, event);
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        focus = qobject_cast<QWidget*>(watched);
-    const int context = helpContextOf(focus);
+    int context = openMenuContext();
+    if (context == 0) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            focus = qobject_cast<QWidget*>(watched);
+        context = helpContextOf(focus);
+    }
     if (context == 0)
         return QObject::eventFilter(watched, event);
     m_help.showContext(m_helpFile, context);

@@ -194,6 +194,36 @@ TEST_F(MainFormFixture, HelpOpensTheContextsOfTheControls) {
     EXPECT_EQ(help.requests().last().helpFile, QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"));
 }
 
+TEST_F(MainFormFixture, HelpOnAHighlightedMenuItemOpensItsContext) {
+    start();
+    platform::HelpKeyFilter filter(help, context->helpFile);
+    qApp->installEventFilter(&filter);
+    QApplication::setActiveWindow(form.get());
+    find<QWidget>("TimeRun")->setFocus(); // the focused control must not decide
+    struct Row {
+        const char* menu;
+        const char* item;
+        int context;
+    };
+    const Row rows[] = {
+        {"MnuMisc", "MnuCalculator", 300},
+        {"MnuMisc", "MnuTwoOfThree", 320},
+        {"mnuHelp", "helpc", 100}, // an item without a context of its own: the window's
+    };
+    for (const Row& row : rows) {
+        auto* menu = form->findChild<QMenu*>(QString::fromLatin1(row.menu));
+        ASSERT_NE(menu, nullptr) << row.menu;
+        menu->popup(form->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << row.menu;
+        menu->setActiveAction(action(row.item));
+        QTest::keyClick(menu, Qt::Key_F1);
+        ASSERT_FALSE(help.requests().isEmpty()) << row.item;
+        EXPECT_EQ(help.requests().last().context, row.context) << row.item;
+        menu->hide();
+    }
+    qApp->removeEventFilter(&filter);
+}
+
 TEST(AboutBoxFrmTest, ReportsTheHostsModeMemoryAndCoprocessor) {
     struct Row {
         platform::HostInfo host;
