@@ -105,6 +105,11 @@ std::optional<Arguments> parseArguments(const QCoreApplication& app) {
         err << "install: --options takes only the digits 0 and 1\n";
         return std::nullopt;
     }
+    // The destination field would not take more; cutting it here would install elsewhere.
+    if (arguments.destination && arguments.destination->size() > installer::MaxDirectoryLength) {
+        err << "install: --dest takes at most " << installer::MaxDirectoryLength << " characters\n";
+        return std::nullopt;
+    }
     if (!arguments.silent && (parser.isSet(log) || parser.isSet(dest) || parser.isSet(options))) {
         err << "install: --log, --dest and --options need --silent\n";
         return std::nullopt;

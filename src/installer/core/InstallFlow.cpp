@@ -7,9 +7,6 @@ namespace installer {
 
 namespace {
 
-// The destination field holds at most this many characters.
-constexpr int MaxDirectoryLength = 66;
-
 void removeTrailingBackslash(QString& path) {
     if (path.endsWith(QLatin1Char('\\')))
         path.chop(1);

@@ -34,6 +34,9 @@ enum class InstallOutcome {
     Aborted,   // a process failed or was cancelled: the main window is back
 };
 
+// The source and destination fields hold at most this many characters.
+constexpr int MaxDirectoryLength = 66;
+
 struct SpaceFigures {
     bool valid = false; // the destination begins with a drive letter, ":" and "\"
     std::int64_t requiredKb = 0;

@@ -25,8 +25,10 @@ InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& 
         log(QStringLiteral("%1 %2").arg(states[i] ? QStringLiteral("[x]") : QStringLiteral("[ ]"),
                                         QString(settings.options[i].text).remove(QLatin1Char('&'))));
 
-    // What the destination field would hold: typed letters become upper case.
-    const QString destination = request.destination ? request.destination->toUpper() : settings.startDestDir;
+    // What the destination field would hold: typed letters become upper case, and it keeps the
+    // first 66 characters of a longer StartDestDir.
+    const QString destination = (request.destination ? request.destination->toUpper() : settings.startDestDir)
+                                    .left(MaxDirectoryLength);
     const QString options = optionStringOf(states);
     const SpaceFigures figures = session.flow().recomputeDiskSpace(destination, options);
     log(QStringLiteral("%1 %2 %3; %4 %5 %3")

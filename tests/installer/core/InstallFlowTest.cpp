@@ -5,6 +5,7 @@
 #include "installer/core/FormatText.h"
 #include "installer/core/InstallerSession.h"
 #include "installer/core/InstallerStartup.h"
+#include "installer/core/SilentInstall.h"
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/core/StringTable.h"
 #include "installer/core/TemporaryCopies.h"
@@ -430,6 +431,17 @@ TEST_F(FlowFixture, CancelInTheStatusDialogAborts) {
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\"), QStringLiteral("11")),
               InstallOutcome::Aborted);
     EXPECT_EQ(order, QStringList{"copy"});
+}
+
+TEST_F(InstallerFixture, UnattendedDestinationIsCutAsTheFieldCutsIt) {
+    // The destination field takes 66 characters: a longer StartDestDir installs where the
+    // window would, into its first 66 characters.
+    const QByteArray start66 = "C:\\" + QByteArray(63, 'D');
+    ASSERT_TRUE(start("[MainWindow]\r\nStartDestDir=" + start66 + "XYZ\r\n"));
+    setFreeBytes(1 << 20);
+    EXPECT_EQ(runSilentInstall(*session, {}, [](const QString&) {}), InstallOutcome::Completed);
+    EXPECT_EQ(environment.state.destinationDirectory.toStdString(), start66.toStdString());
+    EXPECT_TRUE(QFileInfo(root.driveC() + QLatin1Char('/') + QString(63, u'D')).isDir());
 }
 
 TEST_F(InstallerFixture, DebugModeCreatesNothing) {

@@ -121,6 +121,10 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
          "Install Error: Unable to locate C:\\NOWHERE\\install.inf."},
         {"bad option states", {"--silent", "--options", "012", "C:\\SETUP\\"}, 2, "0 and 1"},
         {"two sources", {"--silent", "A:\\", "B:\\"}, 2, "only one SOURCE"},
+        {"destination past the field's 66 characters",
+         {"--silent", "--dest", "C:\\" + QString(64, u'D'), "C:\\SETUP\\"},
+         2,
+         "at most 66 characters"},
         {"log without silent", {"--log", "x.log", "C:\\SETUP\\"}, 2, "need --silent"},
     };
     for (const FailingStart& c : cases) {
