@@ -19,7 +19,8 @@ QString commandLineToDosPath(const QString& argument, const platform::DriveMap& 
         return argument;
     const QFileInfo info(argument);
     QString dos = drives.toDosPath(info.absoluteFilePath());
-    if (info.isDir() && !dos.endsWith(QLatin1Char('\\')))
+    // A trailing slash says "directory" even when there is none, so that the message names it.
+    if ((info.isDir() || argument.endsWith(QLatin1Char('/'))) && !dos.endsWith(QLatin1Char('\\')))
         dos += QLatin1Char('\\');
     return dos;
 }

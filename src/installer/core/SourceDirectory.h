@@ -17,7 +17,7 @@ QString sourceDirectoryOf(const QString& dosPath);
 
 // The command-line argument as a DOS path: one that starts with a drive letter and ":" is
 // taken as it stands; anything else is a host path, turned into a DOS path through the drive
-// map, with a trailing backslash when it names an existing folder.
+// map, with a trailing backslash when it names an existing folder or ends with a slash.
 QString commandLineToDosPath(const QString& argument, const platform::DriveMap& drives);
 
 } // namespace installer

@@ -184,6 +184,10 @@ TEST(SourceDirectoryTest, HostPathsOnTheCommandLine) {
     EXPECT_EQ(
         sourceDirectoryOf(commandLineToDosPath(root.driveC() + QStringLiteral("/SETUP/install.exe"), drives)),
         QStringLiteral("C:\\SETUP\\"));
+    // A trailing slash names a directory even when it is missing: its own script is looked for,
+    // not the one of the folder above.
+    EXPECT_EQ(commandLineToDosPath(root.driveC() + QStringLiteral("/SETUP/MISSING/"), drives),
+              QStringLiteral("C:\\SETUP\\MISSING\\"));
 }
 
 class TemporaryCopiesTest : public ::testing::Test {
