@@ -18,6 +18,15 @@ std::optional<QString> makeFolder(const QString& hostFolder) {
     return QStringLiteral("Its folder cannot be created: %1.").arg(QString::fromStdString(error.message()));
 }
 
+// True when the file's last line has no line break yet (an editor may leave it so), so that
+// bytes appended now would run on into it. A file that cannot be read is taken as ending one.
+bool endsInsideALine(const QString& hostPath) {
+    QFile file(hostPath);
+    char last = 0;
+    return file.open(QIODevice::ReadOnly) && file.size() > 0 && file.seek(file.size() - 1) &&
+           file.getChar(&last) && last != '\n' && last != '\r';
+}
+
 } // namespace
 
 std::optional<QString> AppendToFile(const QString& hostPath, const QByteArray& bytes) {
@@ -30,9 +39,10 @@ std::optional<QString> AppendToFile(const QString& hostPath, const QByteArray& b
     QFile file(hostPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return QStringLiteral("It cannot be opened for writing: %1.").arg(file.errorString());
+    const QByteArray line = endsInsideALine(hostPath) ? "\r\n" + bytes : bytes;
     const qint64 oldSize = file.size();
-    const qint64 written = file.write(bytes);
-    if (written == bytes.size() && file.size() == oldSize + bytes.size())
+    const qint64 written = file.write(line);
+    if (written == line.size() && file.size() == oldSize + line.size())
         return std::nullopt;
 
     const QString reason = file.error() != QFileDevice::NoError

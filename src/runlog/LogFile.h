@@ -10,8 +10,9 @@
 namespace runlog {
 
 // Creates the file and any missing folder on its way; writes the bytes in one append and
-// checks the new length. Empty on success, else the reason (no path in it: callers name the
-// file the way the user knows it).
+// checks the new length. When the file's last line has no line break, CR LF goes first, so
+// that the bytes start a line of their own. Empty on success, else the reason (no path in it:
+// callers name the file the way the user knows it).
 std::optional<QString> AppendToFile(const QString& hostPath, const QByteArray& bytes);
 
 } // namespace runlog

@@ -31,11 +31,34 @@ TEST_F(LogFileTest, CreatesTheFileAndItsMissingFolders) {
 
 TEST_F(LogFileTest, AppendsAfterEveryEarlierByte) {
     const QString log = path(QStringLiteral("RUNLOG.TXT"));
-    // An earlier line the user edited, without a final line break: kept byte for byte.
+    // An earlier line the user edited, without a final line break: kept byte for byte, and the
+    // new line starts a line of its own instead of running on into the user's comment.
     writeAll(log, "20-Dec-95\tmy own comment");
     EXPECT_EQ(runlog::AppendToFile(log, "second\r\n"), std::nullopt);
     EXPECT_EQ(runlog::AppendToFile(log, "third\r\n"), std::nullopt);
-    EXPECT_EQ(readAll(log), QByteArray("20-Dec-95\tmy own commentsecond\r\nthird\r\n"));
+    EXPECT_EQ(readAll(log), QByteArray("20-Dec-95\tmy own comment\r\nsecond\r\nthird\r\n"));
+}
+
+TEST_F(LogFileTest, ALineBreakIsAddedOnlyWhereTheLastLineHasNone) {
+    struct Row {
+        const char* what;
+        QByteArray earlier;
+        QByteArray after;
+    };
+    const Row rows[] = {
+        {"empty file", "", "new\r\n"},
+        {"CR LF", "old\r\n", "old\r\nnew\r\n"},
+        {"LF alone, as host editors write", "old\n", "old\nnew\r\n"},
+        {"CR alone", "old\r", "old\rnew\r\n"},
+        {"no line break", "old", "old\r\nnew\r\n"},
+        {"a blank after the comment", "old ", "old \r\nnew\r\n"},
+    };
+    for (const Row& row : rows) {
+        const QString log = path(QStringLiteral("RUNLOG.TXT"));
+        writeAll(log, row.earlier);
+        EXPECT_EQ(runlog::AppendToFile(log, "new\r\n"), std::nullopt) << row.what;
+        EXPECT_EQ(readAll(log), row.after) << row.what;
+    }
 }
 
 TEST_F(LogFileTest, AParentThatIsAFileIsReportedAndNothingIsCreated) {
