@@ -49,7 +49,7 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
         }
     }
     if (exists(dir)) {
-        m_drives.setCurrentDrive(dir[0].toUpper());
+        // Like a DOS chdir: the directory of that drive changes, the current drive does not.
         m_drives.setCurrentDirectory(dir[0].toUpper(), dir.mid(2));
         return m_flag.isSet();
     }

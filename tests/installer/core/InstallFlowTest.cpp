@@ -444,6 +444,20 @@ TEST_F(InstallerFixture, UnattendedDestinationIsCutAsTheFieldCutsIt) {
     EXPECT_TRUE(QFileInfo(root.driveC() + QLatin1Char('/') + QString(63, u'D')).isDir());
 }
 
+TEST_F(InstallerFixture, EnsureDirectoryKeepsTheCurrentDrive) {
+    // The directory becomes the current one of its own drive; which drive is current stays.
+    QDir().mkpath(root.root() + QStringLiteral("/d"));
+    testsupport::writeAll(root.root() + QStringLiteral("/drives.ini"), "[Drives]\r\nD=d\r\n");
+    platform::DriveMap withD = platform::DriveMap::fromEnvironment();
+    ContinueFlag flag;
+    flag.set();
+    DirectoryCreator directories(withD, ui, flag, false);
+    EXPECT_TRUE(directories.EnsureDirectory(QStringLiteral("D:\\APPS\\NEW\\"), AskFirst::No));
+    EXPECT_TRUE(QFileInfo(root.root() + QStringLiteral("/d/APPS/NEW")).isDir());
+    EXPECT_EQ(withD.currentDirectory(u'D'), QStringLiteral("\\APPS\\NEW"));
+    EXPECT_EQ(withD.currentDrive(), QChar(u'C'));
+}
+
 TEST_F(InstallerFixture, DebugModeCreatesNothing) {
     ASSERT_TRUE(start("[Basic]\r\nDebugMode=1\r\n"));
     session->createMainWindow();
