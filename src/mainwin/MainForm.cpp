@@ -168,6 +168,8 @@ void MainForm::buildInputFrame() {
     m_distanceBox = makeChild<QComboBox>(m_input, "DistanceBox", 960, 285, 1560, 330);
     m_distanceBox->setEditable(true);
     m_distanceBox->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: "10" must stay "10" and not become the standard distance "10 miles".
+    m_distanceBox->setCompleter(nullptr);
     distanceLabel->setBuddy(m_distanceBox);
     m_distanceBox->setAccessibleName(QStringLiteral("Distance"));
     platform::setHelpContext(m_distanceBox, 2010);

@@ -133,6 +133,36 @@ TEST_F(MainFormFixture, LoadsTheInputsFromTheSettingsFile) {
     EXPECT_DOUBLE_EQ(form->run().g, 0.05);     // the correction box replaces the stored factor
 }
 
+TEST_F(MainFormFixture, TypedDistanceIsNotCompletedToAStandardName) {
+    testsupport::writeAll(iniPath, "[Standard Courses]\r\nNumber Defined Courses= 2\r\n"
+                                   "CourseEntry 1=10 miles|!klv!| 16.09344|!klv!|\r\n"
+                                   "CourseEntry 2=Marathon|!klv!| 42.195|!klv!|\r\n");
+    start();
+    auto* distance = find<QComboBox>("DistanceBox");
+    QApplication::setActiveWindow(form.get());
+    struct Row {
+        const char* typed;
+        double km; // 0: refused
+    };
+    // Only an exact name (case counts) is a standard distance; anything else is read as a number.
+    const Row rows[] = {{"10", 10}, {"mar", 0}, {"10 miles", 16.09344}};
+    for (const Row& row : rows) {
+        ui.clear();
+        distance->setFocus();
+        distance->lineEdit()->selectAll();
+        QTest::keyClick(distance, Qt::Key_Delete);
+        QTest::keyClicks(distance, QString::fromLatin1(row.typed));
+        click("Calculate");
+        EXPECT_EQ(distance->currentText(), QString::fromLatin1(row.typed)) << row.typed;
+        if (row.km > 0) {
+            EXPECT_TRUE(ui.messages().isEmpty()) << row.typed;
+            EXPECT_DOUBLE_EQ(form->run().D0, row.km) << row.typed;
+        } else {
+            EXPECT_EQ(ui.messages().size(), 1) << row.typed;
+        }
+    }
+}
+
 TEST_F(MainFormFixture, CloseWritesGeneralAndLogSectionsKeepingOtherBytes) {
     testsupport::writeAll(iniPath, "; my notes\r\n[Other]\r\nkeep=this\r\n");
     start();
