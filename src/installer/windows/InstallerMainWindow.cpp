@@ -21,6 +21,18 @@
 #include <QTimer>
 
 namespace installer {
+namespace {
+
+// Sets an option's state as a program does, not as a click: radio buttons leave the others
+// alone, so a script may start several of them selected and a mask may clear them all.
+void setOptionState(QAbstractButton* button, bool checked) {
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(checked);
+    button->setAutoExclusive(exclusive);
+}
+
+} // namespace
 
 InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const MainWindowSettings& settings,
                                          const QString& title, const QString& sourceDirectory,
@@ -132,7 +144,15 @@ void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
         button->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         button->setFont(m_resources.fonts.normal);
         button->setGeometry(g.options[i]);
-        button->setChecked(option.initiallySelected);
+        setOptionState(button, option.initiallySelected);
+        if (m_settings.showAsRadio) {
+            // A click selects this one alone, however many were selected before it.
+            connect(button, &QAbstractButton::clicked, this, [this, button] {
+                for (QAbstractButton* other : std::as_const(m_options))
+                    if (other != button)
+                        setOptionState(other, false);
+            });
+        }
         connect(button, &QAbstractButton::clicked, this, &InstallerMainWindow::recomputeDiskSpace);
         m_options.append(button);
     }
@@ -222,14 +242,8 @@ void InstallerMainWindow::applyMask(const QString& mask) {
     for (const QAbstractButton* button : m_options)
         states.append(button->isChecked());
     states = applyOptionMask(mask, states);
-    for (int i = 0; i < m_options.size(); ++i) {
-        // A mask may clear every radio button, which their exclusive group would not allow.
-        QAbstractButton* button = m_options[i];
-        const bool exclusive = button->autoExclusive();
-        button->setAutoExclusive(false);
-        button->setChecked(states[i]);
-        button->setAutoExclusive(exclusive);
-    }
+    for (int i = 0; i < m_options.size(); ++i)
+        setOptionState(m_options[i], states[i]);
     recomputeDiskSpace();
 }
 

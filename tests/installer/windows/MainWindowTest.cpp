@@ -177,6 +177,21 @@ TEST_F(MainWindowFixture, RadioButtonsTakeAMaskThatClearsThemAll) {
     EXPECT_EQ(checkedStates(), QStringLiteral("001")); // still one of a group
 }
 
+TEST_F(MainWindowFixture, RadioButtonsStartAsTheScriptSaysEvenWhenSeveralAreSelected) {
+    // Setting a state is not a click: only clicks make radio buttons exclusive, so the
+    // starting states are the normal mask, and Normal gives them back.
+    MainWindowSettings settings = threeOptions();
+    settings.showAsRadio = true;
+    open(settings);
+    EXPECT_EQ(checkedStates(), QStringLiteral("110"));
+    EXPECT_EQ(commands.spaceCalls.last(), QStringLiteral("C:\\KALVORA|110"));
+    click("MinimumButton");
+    click("NormalButton");
+    EXPECT_EQ(checkedStates(), QStringLiteral("110"));
+    click("Option3"); // a click leaves only the clicked one selected
+    EXPECT_EQ(checkedStates(), QStringLiteral("001"));
+}
+
 TEST_F(MainWindowFixture, EnterInstallsWithTheFieldsAndOptions) {
     open(threeOptions());
     auto* destination = find<QLineEdit>("DestinationEdit");
