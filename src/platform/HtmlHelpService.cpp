@@ -84,6 +84,8 @@ void HtmlHelpService::ensureWindow() {
         return;
     m_window = new QDialog(nullptr, Qt::Window);
     m_window->setObjectName(QStringLiteral("HelpWindow"));
+    // Help is no window of the program's own: closing the program's last one ends it.
+    m_window->setAttribute(Qt::WA_QuitOnClose, false);
     m_window->setWindowTitle(QStringLiteral("Help"));
     m_window->resize(640, 480);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,18 @@ TEST_F(HtmlHelpTest, HelpFileNamesItsFolderWhateverItsPath) {
         }
     }
     FAIL() << "no help window";
+}
+
+TEST_F(HtmlHelpTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning) {
+    // Closing the program's last window ends it, as the help engine never kept a program alive.
+    platform::HtmlHelpService help({root.root() + QStringLiteral("/help")});
+    QWidget mainWindow;
+    mainWindow.show();
+    help.showContext(QStringLiteral("C:\\KALVORA3.HLP"), 2010);
+    QTimer::singleShot(0, &mainWindow, &QWidget::close);
+    // Ends a failing run with its own code; exit(), unlike quit(), closes no window itself.
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 } // namespace
