@@ -107,7 +107,10 @@ QString StatusDialog::line(StatusLine line) const {
 }
 
 void StatusDialog::reject() {
-    emit cancelRequested();
+    // While a question it owns is open the dialog is disabled; the window manager's close
+    // button still reaches it, and must not ask a second time.
+    if (isEnabled())
+        emit cancelRequested();
 }
 
 } // namespace installer

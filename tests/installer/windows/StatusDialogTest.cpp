@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,36 @@ TEST_F(StatusFixture, CancelEscapeAndCloseAskWhetherToAbort) {
         EXPECT_TRUE(status()->isVisible()); // the flow ends the dialog, never the question
         EXPECT_TRUE(status()->isEnabled());
     }
+}
+
+TEST_F(StatusFixture, CloseWhileAQuestionIsOpenAsksNothingMore) {
+    // The window manager's close button still reaches the disabled dialog. A second question
+    // would run a loop of its own: it is counted and closed from inside, so the test ends.
+    int extraQuestions = 0;
+    SeenDialog seen;
+    windowstest::onNextDialog(
+        [&](QDialog& d) {
+            QTimer::singleShot(0, [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (widget->objectName() == QLatin1String("OstrelMessage") && widget->isVisible() &&
+                        widget != &d) {
+                        ++extraQuestions;
+                        widget->close();
+                    }
+                }
+            });
+            status()->close();
+            QApplication::processEvents();
+            windowstest::clickButton(d, ResultNo);
+        },
+        &seen);
+    flag.set();
+    QTest::keyClick(status(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(extraQuestions, 0);
+    EXPECT_TRUE(flag.isSet());
+    EXPECT_TRUE(status()->isVisible());
 }
 
 TEST_F(StatusFixture, ProgressRedrawsOnlyOnAWholePercentChange) {
