@@ -274,6 +274,12 @@ void InstallerMainWindow::showAbout() {
 }
 
 void InstallerMainWindow::closeEvent(QCloseEvent* event) {
+    // Disabled while a message dialog it owns is open; the window manager's close button
+    // still reaches it then, and the question must be answered first.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit quitRequested();
 }

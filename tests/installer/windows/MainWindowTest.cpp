@@ -257,6 +257,25 @@ TEST_F(MainWindowFixture, ExitAndCloseEndTheInstallerEscapeDoesNot) {
     EXPECT_TRUE(commands.installs.isEmpty());
 }
 
+TEST_F(MainWindowFixture, CloseWhileItsMessageDialogIsOpenIsIgnored) {
+    // The window manager's close button still reaches the disabled window.
+    open(threeOptions());
+    QSignalSpy quit(window.get(), &InstallerMainWindow::quitRequested);
+    bool visibleAfterClose = false;
+    windowstest::onNextDialog([&](QDialog& d) {
+        window->close();
+        visibleAfterClose = window->isVisible();
+        windowstest::clickButton(d, ResultNo);
+    });
+    EXPECT_EQ(ui.showMessageDialog(QStringLiteral("Create directory."), QStringLiteral("Install Option"),
+                                   MessageStyle::YesNo, 1200, DialogOwner::MainWindow),
+              ResultNo);
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_TRUE(visibleAfterClose);
+    window->close(); // enabled again: Close ends the installer
+    EXPECT_EQ(quit.count(), 1);
+}
+
 TEST_F(MainWindowFixture, HelpButtonAndF1WhenHelpIsAvailable) {
     resources.helpAvailable = true;
     open(threeOptions());
