@@ -138,12 +138,13 @@ void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
     group->setGeometry(g.optionsGroup);
     for (int i = 0; i < m_settings.options.size() && i < g.options.size(); ++i) {
         const InstallOption& option = m_settings.options[i];
+        // Inside the group box, so that its mnemonic "&Options" moves to the first of them.
         QAbstractButton* button = m_settings.showAsRadio
-                                      ? static_cast<QAbstractButton*>(new QRadioButton(option.text, this))
-                                      : new QCheckBox(option.text, this);
+                                      ? static_cast<QAbstractButton*>(new QRadioButton(option.text, group))
+                                      : new QCheckBox(option.text, group);
         button->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         button->setFont(m_resources.fonts.normal);
-        button->setGeometry(g.options[i]);
+        button->setGeometry(g.options[i].translated(-g.optionsGroup.topLeft()));
         setOptionState(button, option.initiallySelected);
         if (m_settings.showAsRadio) {
             // A click selects this one alone, however many were selected before it.

@@ -257,6 +257,28 @@ TEST_F(MainWindowFixture, ExitAndCloseEndTheInstallerEscapeDoesNot) {
     EXPECT_TRUE(commands.installs.isEmpty());
 }
 
+TEST_F(MainWindowFixture, MnemonicsReachTheirControls) {
+    MainWindowSettings settings = threeOptions();
+    settings.showSourceDir = true;
+    open(settings);
+    window->activateWindow();
+    struct MnemonicCase {
+        Qt::Key key;
+        const char* focused;
+    };
+    const MnemonicCase cases[] = {
+        {Qt::Key_O, "Option1"}, // "&Options": the first option inside the group
+        {Qt::Key_D, "DestinationEdit"},
+        {Qt::Key_S, "SourceEdit"},
+    };
+    for (const MnemonicCase& c : cases) {
+        find<QPushButton>("InstallButton")->setFocus();
+        QTest::keyClick(window.get(), c.key, Qt::AltModifier);
+        ASSERT_NE(window->focusWidget(), nullptr) << c.focused;
+        EXPECT_EQ(window->focusWidget()->objectName(), QString::fromLatin1(c.focused));
+    }
+}
+
 TEST_F(MainWindowFixture, CloseWhileItsMessageDialogIsOpenIsIgnored) {
     // The window manager's close button still reaches the disabled window.
     open(threeOptions());
