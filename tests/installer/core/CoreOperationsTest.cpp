@@ -314,7 +314,9 @@ TEST(MessagePumpTest, PauseEndsWhenTheFlagDrops) {
     flag.set();
     MessagePump silent(flag, Waiting::DoNotWait);
     bool ran = false;
-    QTimer::singleShot(0, [&ran] { ran = true; });
+    // The timer must die with the test: it never fires here, and would later write to `ran`.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&ran] { ran = true; });
     silent.Pause(600000);
     EXPECT_FALSE(ran);
 }
