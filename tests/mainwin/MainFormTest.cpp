@@ -322,3 +322,21 @@ TEST_F(MainFormFixture, DamagedSettingsFileStartsWithDefaultsAndKeepsItsBytes) {
 }
 
 } // namespace
+
+namespace {
+
+// Enter in any input box runs the calculation once (a refused one shows its message once).
+TEST_F(MainFormFixture, EnterInAnInputBoxCalculatesOnce) {
+    start();
+    find<QComboBox>("DistanceBox")->setEditText(QStringLiteral("abc"));
+    QApplication::setActiveWindow(form.get());
+    for (const char* box : {"DistanceBox", "TimeRun", "DistCor"}) {
+        const qsizetype before = ui.messages().size();
+        QWidget* widget = find<QWidget>(box);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Return);
+        EXPECT_EQ(ui.messages().size(), before + 1) << box;
+    }
+}
+
+} // namespace
