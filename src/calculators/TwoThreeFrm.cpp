@@ -79,11 +79,8 @@ QLineEdit* TwoThreeFrm::addBox(const QString& objectName, const QString& caption
 }
 
 QPushButton* TwoThreeFrm::addButton(const QString& objectName, const QString& caption, int column) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(objectName);
-    platform::setGeometryTwips(button, Margin + column * (ButtonWidth + ButtonGap), ButtonTop, ButtonWidth,
-                               ButtonHeight);
-    return button;
+    return platform::createButtonTwips(this, objectName, caption, Margin + column * (ButtonWidth + ButtonGap),
+                                       ButtonTop, ButtonWidth, ButtonHeight);
 }
 
 void TwoThreeFrm::solve() {

@@ -79,31 +79,23 @@ bool isGated(const QString& name) {
     return false;
 }
 
-template <typename W>
-W* makeChild(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    platform::setGeometryTwips(widget, left, top, width, height);
-    return widget;
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                   int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = makeChild<QLabel>(parent, name, left, top, width, height);
+    auto* label = platform::createChildTwips<QLabel>(parent, name, left, top, width, height);
     label->setText(text);
     label->setAlignment(alignment);
     return label;
 }
 
 QLineEdit* makeResultBox(QWidget* parent, const char* name, const QString& description, int left, int top) {
-    auto* box = makeChild<QLineEdit>(parent, name, left, top, 1650, 315);
+    auto* box = platform::createChildTwips<QLineEdit>(parent, name, left, top, 1650, 315);
     box->setFocusPolicy(Qt::ClickFocus); // no tab stop: filled by the program only
     box->setAccessibleName(description);
     return box;
 }
 
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& description, int top) {
-    auto* grid = makeChild<QTableWidget>(parent, name, 120, top, 4515, 1230);
+    auto* grid = platform::createChildTwips<QTableWidget>(parent, name, 120, top, 4515, 1230);
     grid->setColumnCount(3);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
@@ -160,12 +152,12 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
 
 void MainForm::buildInputFrame() {
     QWidget* client = centralWidget();
-    m_input = makeChild<QGroupBox>(client, "input", 90, 15, 4575, 1485);
+    m_input = platform::createChildTwips<QGroupBox>(client, "input", 90, 15, 4575, 1485);
     m_input->setTitle(QStringLiteral("Input"));
     platform::setHelpContext(m_input, 2000);
 
     auto* distanceLabel = makeLabel(m_input, "Label11", QStringLiteral("Distance"), 120, 300, 840, 315);
-    m_distanceBox = makeChild<QComboBox>(m_input, "DistanceBox", 960, 285, 1560, 330);
+    m_distanceBox = platform::createChildTwips<QComboBox>(m_input, "DistanceBox", 960, 285, 1560, 330);
     m_distanceBox->setEditable(true);
     m_distanceBox->setInsertPolicy(QComboBox::NoInsert);
     // No completion: "10" must stay "10" and not become the standard distance "10 miles".
@@ -174,16 +166,16 @@ void MainForm::buildInputFrame() {
     m_distanceBox->setAccessibleName(QStringLiteral("Distance"));
     platform::setHelpContext(m_distanceBox, 2010);
 
-    m_kmButton = makeChild<QRadioButton>(m_input, "kmbutton", 2640, 300, 780, 315);
+    m_kmButton = platform::createChildTwips<QRadioButton>(m_input, "kmbutton", 2640, 300, 780, 315);
     m_kmButton->setText(QStringLiteral("Km"));
     m_kmButton->setChecked(true);
-    m_milesButton = makeChild<QRadioButton>(m_input, "mbutton", 3450, 300, 1050, 315);
+    m_milesButton = platform::createChildTwips<QRadioButton>(m_input, "mbutton", 3450, 300, 1050, 315);
     m_milesButton->setText(QStringLiteral("Miles"));
     platform::setHelpContext(m_kmButton, 110);
     platform::setHelpContext(m_milesButton, 110);
 
     auto* timeLabel = makeLabel(m_input, "Label12", QStringLiteral("Time"), 120, 690, 840, 315);
-    m_timeRun = makeChild<QLineEdit>(m_input, "TimeRun", 960, 675, 1200, 330);
+    m_timeRun = platform::createChildTwips<QLineEdit>(m_input, "TimeRun", 960, 675, 1200, 330);
     m_timeRun->setText(QStringLiteral("26:58.38"));
     timeLabel->setBuddy(m_timeRun);
     m_timeRun->setAccessibleName(QStringLiteral("Time"));
@@ -191,13 +183,13 @@ void MainForm::buildInputFrame() {
 
     auto* correctionLabel =
         makeLabel(m_input, "Label2", QStringLiteral("Pace Correction "), 2250, 690, 1500, 315);
-    m_distCor = makeChild<QLineEdit>(m_input, "DistCor", 3750, 675, 720, 330);
+    m_distCor = platform::createChildTwips<QLineEdit>(m_input, "DistCor", 3750, 675, 720, 330);
     m_distCor->setText(QStringLiteral("5%"));
     correctionLabel->setBuddy(m_distCor);
     m_distCor->setAccessibleName(QStringLiteral("Pace Correction"));
     platform::setHelpContext(m_distCor, 2030);
 
-    m_calculateButton = makeChild<QPushButton>(m_input, "Calculate", 960, 1065, 1500, 345);
+    m_calculateButton = platform::createChildTwips<QPushButton>(m_input, "Calculate", 960, 1065, 1500, 345);
     m_calculateButton->setText(QStringLiteral("Calculate"));
     m_calculateButton->setDefault(true);
     m_calculateButton->setAutoDefault(true);
@@ -207,7 +199,7 @@ void MainForm::buildInputFrame() {
     connect(m_distCor, &QLineEdit::returnPressed, this, &MainForm::calculate);
     connect(m_distanceBox->lineEdit(), &QLineEdit::returnPressed, this, &MainForm::calculate);
 
-    auto* help = makeChild<QPushButton>(m_input, "Command1", 2700, 1065, 1500, 345);
+    auto* help = platform::createChildTwips<QPushButton>(m_input, "Command1", 2700, 1065, 1500, 345);
     help->setText(QStringLiteral("Help"));
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this,
@@ -247,10 +239,10 @@ void MainForm::buildGrids() {
     m_timeGrid = makeGrid(client, "TimeGrid", QStringLiteral("Distances for Various Times"), 4635);
     timeLabel->setBuddy(m_timeGrid);
 
-    m_gridKmButton = makeChild<QRadioButton>(client, "gridkmbutton", 1500, 5880, 900, 285);
+    m_gridKmButton = platform::createChildTwips<QRadioButton>(client, "gridkmbutton", 1500, 5880, 900, 285);
     m_gridKmButton->setText(QStringLiteral("Km"));
     m_gridKmButton->setChecked(true);
-    m_gridMiButton = makeChild<QRadioButton>(client, "gridmibutton", 2550, 5880, 1050, 285);
+    m_gridMiButton = platform::createChildTwips<QRadioButton>(client, "gridmibutton", 2550, 5880, 1050, 285);
     m_gridMiButton->setText(QStringLiteral("Miles"));
     // A group of their own: auto-exclusion looks at every radio button below their parent, the
     // input frame's too, so without it a click on "Miles" left "Km" selected as well.

@@ -1,6 +1,7 @@
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -27,6 +28,14 @@ void setGeometryTwips(QWidget* widget, int left, int top, int width, int height)
 
 void resizeTwips(QWidget* widget, int width, int height) {
     widget->resize(twips(widget, width), twips(widget, height));
+}
+
+QPushButton* createButtonTwips(QWidget* parent, const QString& name, const QString& caption, int left,
+                               int top, int width, int height) {
+    auto* button = createChildTwips<QPushButton>(parent, name, left, top, width, height);
+    button->setText(caption);
+    button->setAccessibleName(caption);
+    return button;
 }
 
 } // namespace platform

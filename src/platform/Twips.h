@@ -1,7 +1,10 @@
 #pragma once
 // Window geometry in twips (1440 per inch), converted with the screen's logical DPI.
 
-class QWidget;
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
 
 namespace platform {
 
@@ -12,5 +15,18 @@ int twips(const QWidget* widget, int value);
 // Places a child at (left, top) with the size (width, height), all in twips.
 void setGeometryTwips(QWidget* widget, int left, int top, int width, int height);
 void resizeTwips(QWidget* widget, int width, int height);
+
+// A child widget with its objectName, placed in twips.
+template <typename W>
+W* createChildTwips(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    auto* widget = new W(parent);
+    widget->setObjectName(name);
+    setGeometryTwips(widget, left, top, width, height);
+    return widget;
+}
+
+// A command button with its objectName and caption (also its spoken name), placed in twips.
+QPushButton* createButtonTwips(QWidget* parent, const QString& name, const QString& caption, int left,
+                               int top, int width, int height);
 
 } // namespace platform

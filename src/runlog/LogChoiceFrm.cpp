@@ -2,9 +2,9 @@
 
 #include "platform/HelpKeyFilter.h"
 #include "platform/Twips.h"
-#include "runlog/FormButton.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 namespace runlog {
 namespace {
@@ -58,10 +58,11 @@ LogChoiceFrm::LogChoiceFrm(QWidget* parent) : QDialog(parent) {
         connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
         m_boxes[i] = box;
     }
-    QPushButton* save = AddFormButton(this, "Command1", QStringLiteral("Save Settings"), Margin, ButtonTop,
-                                      ButtonWidth, ButtonHeight);
-    QPushButton* quit = AddFormButton(this, "Command2", QStringLiteral("Quit"), 2 * Margin + ButtonWidth,
-                                      ButtonTop, ButtonWidth, ButtonHeight);
+    QPushButton* save = platform::createButtonTwips(this, "Command1", QStringLiteral("Save Settings"), Margin,
+                                                    ButtonTop, ButtonWidth, ButtonHeight);
+    QPushButton* quit =
+        platform::createButtonTwips(this, "Command2", QStringLiteral("Quit"), 2 * Margin + ButtonWidth,
+                                    ButtonTop, ButtonWidth, ButtonHeight);
     connect(save, &QPushButton::clicked, this, &LogChoiceFrm::saveSettingsClicked);
     connect(quit, &QPushButton::clicked, this, &LogChoiceFrm::hide);
 }

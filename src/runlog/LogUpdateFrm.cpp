@@ -2,10 +2,10 @@
 
 #include "platform/HelpKeyFilter.h"
 #include "platform/Twips.h"
-#include "runlog/FormButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace runlog {
 namespace {
@@ -49,12 +49,12 @@ LogUpdateFrm::LogUpdateFrm(QWidget* parent) : QDialog(parent) {
     m_logStr->setPalette(yellow);
     platform::setGeometryTwips(m_logStr, Margin, 405, ClientWidth - 2 * Margin, 345);
 
-    QPushButton* saveRun = AddFormButton(this, "Command2", QStringLiteral("Save Run to File"), buttonLeft(0),
-                                         ButtonTop, ButtonWidth, ButtonHeight);
-    QPushButton* change = AddFormButton(this, "Command1", QStringLiteral("Change Log File"), buttonLeft(1),
-                                        ButtonTop, ButtonWidth, ButtonHeight);
-    QPushButton* quit = AddFormButton(this, "Command3", QStringLiteral("Quit"), buttonLeft(2), ButtonTop,
-                                      ButtonWidth, ButtonHeight);
+    QPushButton* saveRun = platform::createButtonTwips(this, "Command2", QStringLiteral("Save Run to File"),
+                                                       buttonLeft(0), ButtonTop, ButtonWidth, ButtonHeight);
+    QPushButton* change = platform::createButtonTwips(this, "Command1", QStringLiteral("Change Log File"),
+                                                      buttonLeft(1), ButtonTop, ButtonWidth, ButtonHeight);
+    QPushButton* quit = platform::createButtonTwips(this, "Command3", QStringLiteral("Quit"), buttonLeft(2),
+                                                    ButtonTop, ButtonWidth, ButtonHeight);
     connect(saveRun, &QPushButton::clicked, this, &LogUpdateFrm::saveRunClicked);
     connect(change, &QPushButton::clicked, this, &LogUpdateFrm::changeLogFileClicked);
     connect(quit, &QPushButton::clicked, this, &LogUpdateFrm::hide);

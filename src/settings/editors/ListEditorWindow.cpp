@@ -27,10 +27,9 @@ void ListEditorWindow::openFromMenu() {
 
 QPushButton* ListEditorWindow::addButton(const char* name, const char* caption, int left, int top, int width,
                                          int height) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
+    QPushButton* button = platform::createButtonTwips(this, QString::fromLatin1(name),
+                                                      QString::fromLatin1(caption), left, top, width, height);
     button->setAutoDefault(false);
-    platform::setGeometryTwips(button, left, top, width, height);
     return button;
 }
 
