@@ -7,6 +7,7 @@
 #include "platform/HelpKeyFilter.h"
 #include "platform/HtmlHelpService.h"
 #include "platform/QtUiServices.h"
+#include "platform/TempFileService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         {QCoreApplication::applicationDirPath() + QStringLiteral("/help"), QStringLiteral(KALVORA_HELP_DIR)});
     const platform::SystemClock clock;
     platform::DesktopTextEditor textEditor = platform::DesktopTextEditor::fromEnvironment();
+    platform::HostTempFileService tempFiles;
     const QString helpFile =
         drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
 
@@ -35,7 +37,8 @@ int main(int argc, char** argv) {
         clock,
         settings::SettingsFile(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
         helpFile,
-        textEditor};
+        textEditor,
+        tempFiles};
     platform::HelpKeyFilter helpKeys(help, helpFile);
     app.installEventFilter(&helpKeys);
 

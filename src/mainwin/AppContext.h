@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
+#include "platform/TempFileService.h"
 #include "platform/TextEditor.h"
 #include "platform/UiServices.h"
 #include "settings/SettingsFile.h"
@@ -19,6 +20,7 @@ struct AppContext {
     settings::SettingsFile settings;
     QString helpFile; // DOS path of KALVORA3.HLP in the program's directory
     platform::TextEditor& textEditor;
+    platform::TempFileService& tempFiles;
 };
 
 } // namespace mainwin

@@ -147,6 +147,7 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
     wireListEditors(*this);
     wireRunLog(*this);
     wireCalculators(*this);
+    wireSearches(*this);
     updateMenuState();
 }
 

@@ -10,5 +10,6 @@ class MainForm;
 void wireListEditors(MainForm& mainForm);
 void wireRunLog(MainForm& mainForm);
 void wireCalculators(MainForm& mainForm);
+void wireSearches(MainForm& mainForm);
 
 } // namespace mainwin

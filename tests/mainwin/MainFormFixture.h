@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
+#include "platform/TempFileService.h"
 #include "platform/ScriptedUiServices.h"
 #include "platform/TextEditor.h"
 #include "support/TempDriveRoot.h"
@@ -28,6 +29,7 @@ protected:
     platform::RecordingHelpService help;
     platform::FixedClock clock{QDate(1995, 12, 20)};
     platform::RecordingTextEditor textEditor;
+    platform::HostTempFileService tempFiles;
     QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
     std::unique_ptr<mainwin::AppContext> context;
     std::unique_ptr<mainwin::MainForm> form;
@@ -36,7 +38,7 @@ protected:
     void start() {
         context = std::make_unique<mainwin::AppContext>(
             mainwin::AppContext{ui, help, drives, clock, settings::SettingsFile(iniPath),
-                                QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor});
+                                QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor, tempFiles});
         form = std::make_unique<mainwin::MainForm>(*context);
         form->show();
     }
