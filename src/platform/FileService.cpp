@@ -330,7 +330,7 @@ int makeHostFolders(const QString& hostFolder) {
     }
     if (::mkdir(hostName(hostFolder).constData(), 0777) != 0 && errno != EEXIST)
         return dosErrorFromErrno(errno);
-    return QFileInfo(hostFolder).isDir() ? DosError::None : DosError::AccessDenied;
+    return QFileInfo(hostFolder).isDir() ? DosError::None : DosError::PathNotFound;
 }
 
 } // namespace platform
