@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -21,6 +22,26 @@ void MainFormFixture::setText(const char* lineEditName, const QString& value, QW
 QString MainFormFixture::text(const char* lineEditName, QWidget* in) const {
     auto* edit = find<QLineEdit>(lineEditName, in);
     return edit ? edit->text() : QString();
+}
+
+bool MainFormFixture::whileOpen(const char* menuName, const char* windowName,
+                                const std::function<void(QDialog&)>& steps) {
+    QAction* item = action(menuName);
+    EXPECT_TRUE(item->isEnabled()) << menuName;
+    if (!item->isEnabled())
+        return false;
+    bool leftOpen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QDialog* dialog = find<QDialog>(windowName);
+        if (!dialog)
+            return;
+        EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
+        steps(*dialog);
+        leftOpen = dialog->isVisible();
+        dialog->hide();
+    });
+    item->trigger();
+    return leftOpen;
 }
 
 } // namespace testsupport

@@ -4,19 +4,21 @@
 
 #include "mainwin/AppContext.h"
 #include "mainwin/MainForm.h"
-#include "platform/Clock.h"
 #include "platform/DriveMap.h"
-#include "platform/HelpService.h"
 #include "platform/TempFileService.h"
-#include "platform/ScriptedUiServices.h"
-#include "platform/TextEditor.h"
+#include "support/FixedClock.h"
+#include "support/RecordingHelpService.h"
+#include "support/RecordingTextEditor.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -60,6 +62,10 @@ protected:
     void setText(const char* lineEditName, const QString& text, QWidget* in = nullptr);
     QString text(const char* lineEditName, QWidget* in = nullptr) const;
     QByteArray ini() const { return readAll(iniPath); }
+
+    // Opens a menu item's window, runs the steps while it is shown modally, and closes it if
+    // the steps left it open; tells whether they did.
+    bool whileOpen(const char* menuName, const char* windowName, const std::function<void(QDialog&)>& steps);
 };
 
 } // namespace testsupport

@@ -1,7 +1,7 @@
 #include "MainFormFixture.h"
 
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 #include "runlog/LogLine.h"
 
 #include <QCheckBox>
@@ -44,25 +44,6 @@ protected:
     }
 
     QDialog* window(const char* name) const { return find<QDialog>(name); }
-
-    // Opens a menu item's window, runs the steps while it is shown modally, and closes it if
-    // the steps left it open; tells whether they did.
-    bool whileOpen(const char* menuName, const char* windowName, const std::function<void(QDialog&)>& steps) {
-        QAction* item = action(menuName);
-        EXPECT_TRUE(item->isEnabled()) << menuName;
-        if (!item->isEnabled())
-            return false;
-        bool leftOpen = false;
-        QTimer::singleShot(0, form.get(), [&] {
-            QDialog* dialog = window(windowName);
-            EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
-            steps(*dialog);
-            leftOpen = dialog->isVisible();
-            dialog->hide();
-        });
-        item->trigger();
-        return leftOpen;
-    }
 };
 
 TEST_F(RunLogWindowsTest, TheLogMenusWaitForTheFirstCalculation) {

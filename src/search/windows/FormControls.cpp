@@ -1,6 +1,6 @@
 #include "search/windows/FormControls.h"
 
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

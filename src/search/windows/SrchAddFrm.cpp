@@ -1,8 +1,8 @@
 #include "search/windows/SrchAddFrm.h"
 
 #include "pace/TimeText.h"
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 #include "search/SearchDefinitions.h"
 #include "search/windows/FormControls.h"
 

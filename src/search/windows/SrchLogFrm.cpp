@@ -1,6 +1,6 @@
 #include "search/windows/SrchLogFrm.h"
 
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

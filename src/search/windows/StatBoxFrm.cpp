@@ -1,7 +1,7 @@
 #include "search/windows/StatBoxFrm.h"
 
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 #include "search/windows/FormControls.h"
 
 #include <QHeaderView>
