@@ -39,7 +39,10 @@ StatBoxFrm::StatBoxFrm(QWidget* parent) : QDialog(parent) {
         font.setPointSizeF(9.6);
         return font;
     }());
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    // Every row in view: the rows take the font's height and a little air, no more.
+    m_grid->verticalHeader()->setMinimumSectionSize(1);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 2);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setWordWrap(false);
