@@ -14,6 +14,7 @@
 #include "platform/DriveMap.h"
 #include "platform/LzExpander.h"
 #include "support/TempDriveRoot.h"
+#include "support/TestScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,7 +292,7 @@ TEST(MessagePumpTest, PumpsOnlyWhileTheFlagIsSet) {
     ContinueFlag flag;
     MessagePump pump(flag, Waiting::Wait);
     int handled = 0;
-    QTimer::singleShot(0, [&handled] { ++handled; });
+    QTimer::singleShot(0, testsupport::testScope(), [&handled] { ++handled; });
     // During start-up the flag is 0: nothing is handled.
     EXPECT_FALSE(pump.PumpMessages());
     EXPECT_EQ(handled, 0);
@@ -306,7 +307,7 @@ TEST(MessagePumpTest, PauseEndsWhenTheFlagDrops) {
     MessagePump pump(flag, Waiting::Wait);
     // The Cancel of the status dialog arrives while a debug pause runs; a pause that missed it
     // would hang here for ten minutes.
-    QTimer::singleShot(10, [&flag] { flag.clear(); });
+    QTimer::singleShot(10, testsupport::testScope(), [&flag] { flag.clear(); });
     pump.Pause(600000);
     EXPECT_FALSE(flag.isSet());
 
@@ -315,15 +316,14 @@ TEST(MessagePumpTest, PauseEndsWhenTheFlagDrops) {
     MessagePump silent(flag, Waiting::DoNotWait);
     bool ran = false;
     // The timer must die with the test: it never fires here, and would later write to `ran`.
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&ran] { ran = true; });
+    QTimer::singleShot(0, testsupport::testScope(), [&ran] { ran = true; });
     silent.Pause(600000);
     EXPECT_FALSE(ran);
 }
 
 TEST(MessagePumpTest, ModalLoopReturnsItsResult) {
     ModalMessageLoop loop;
-    QTimer::singleShot(0, [&loop] {
+    QTimer::singleShot(0, testsupport::testScope(), [&loop] {
         EXPECT_TRUE(loop.isRunning());
         loop.end(7);
     });
