@@ -5,6 +5,7 @@
 #include "mainwin/WindowWiring.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -70,19 +71,10 @@ const MenuItem MenuItems[] = {
     {"mnuHelpAbout", "&About Kalvora ...", "mnuHelp", false, false},
 };
 
-const char* const GatedItems[] = {"MnuNotepad", "mnuUpdateLog", "MnuDistTable", "MnuTimeTable", "MnuLogInfo"};
-
-bool isGated(const QString& name) {
-    for (const char* gated : GatedItems)
-        if (name == QLatin1String(gated))
-            return true;
-    return false;
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                   int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = platform::createChildTwips<QLabel>(parent, name, left, top, width, height);
-    label->setText(text);
+    auto* label =
+        platform::createLabelTwips(parent, QString::fromLatin1(name), text, left, top, width, height);
     label->setAlignment(alignment);
     return label;
 }
@@ -115,8 +107,7 @@ MainForm::MainForm(state::AppContext& context, state::ProgramState& state, QWidg
     : QMainWindow(parent), m_context(context), m_state(state) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kalvora 3.0"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::MinimizeAndClose));
     platform::setHelpContext(this, 100);
 
     auto* client = new QWidget(this);
@@ -305,7 +296,7 @@ void MainForm::updateMenuState() {
             for (QAction* child : m_menus.value(name)->actions())
                 available = available || m_available.value(child);
         }
-        action->setEnabled(available && (!isGated(name) || m_state.hasCalculated()));
+        action->setEnabled(available && (!item.gated || m_state.hasCalculated()));
     }
 }
 
