@@ -7,6 +7,7 @@
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,8 +42,7 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     setObjectName(QStringLiteral("Ostrel"));
     setWindowTitle(title);
     setWindowIcon(resources.programIcon);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::MinimizeAndClose, Qt::Window));
 
     const bool hasOptions = settings.optionCount > 0;
     MainWindowShape shape;
