@@ -213,7 +213,7 @@ TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
     // 1500 + 1000 bytes against 2048 free: 2 Kb each, no shortage though 452 bytes are missing.
     EXPECT_EQ(space.ComputeRequiredSpace(u'c'), 2500);
     EXPECT_EQ(kilobytes(space.ComputeRequiredSpace(u'C')), 2);
-    EXPECT_EQ(kilobytes(space.DriveFreeSpace(DialogOwner::MainWindow, u'C')), 2);
+    EXPECT_EQ(kilobytes(space.DriveFreeSpace(DialogOwner::MainWindow, u'C').value_or(-1)), 2);
     EXPECT_EQ(session->counters().byteTotal, 3200u);
     EXPECT_EQ(session->counters().fileTotal, 3u);
     EXPECT_EQ(space.ComputeRequiredSpace(u'D'), 700);
@@ -221,7 +221,7 @@ TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
     EXPECT_EQ(space.ComputeRequiredSpace(u'C'), 1000);
     EXPECT_EQ(session->counters().fileTotal, 2u);
     // The host cannot tell for an unmapped drive.
-    EXPECT_EQ(space.DriveFreeSpace(DialogOwner::MainWindow, u'Q'), UnknownFreeSpace);
+    EXPECT_EQ(space.DriveFreeSpace(DialogOwner::MainWindow, u'Q'), std::nullopt);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Unable to calculate free space on drive C:")});
 }
 
@@ -392,6 +392,23 @@ TEST_F(FlowFixture, AbortThenAnotherTry) {
               InstallOutcome::Completed);
     EXPECT_EQ(order, (QStringList{"copy", "registration", "initialization", "shell"}));
     EXPECT_EQ(texts().last(), text(612));
+}
+
+// A drive whose free space cannot be told has no shortage, however much the selection needs:
+// also past 2 GiB, which the 64-bit sums reach.
+TEST_F(FlowFixture, UnknownFreeSpaceFindsNoShortageForLargeSelections) {
+    makeFlow("[FileCopy]\r\n1=(2000000000,[r]\\A.TXT,[t],A,0,Disk 1,0)\r\n"
+             "2=(2000000000,[r]\\B.TXT,[t],B,0,Disk 1,0)\r\n");
+    QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
+    freeSpace.bytes.clear();
+    const SpaceFigures figures = flow->recomputeDiskSpace(QStringLiteral("C:\\PROG"), QString());
+    EXPECT_EQ(figureText(figures, &SpaceFigures::requiredKb), QStringLiteral("3906250"));
+    EXPECT_EQ(figureText(figures, &SpaceFigures::freeKb), QStringLiteral("2097151"));
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QString()), InstallOutcome::Completed);
+    const QStringList shown = texts();
+    EXPECT_EQ(shown.count(formatMessage(413, {"C"})), 2) << shown.join('|').toStdString();
+    for (const QString& message : shown)
+        EXPECT_FALSE(message.startsWith(QStringLiteral("Insufficient disk space"))) << message.toStdString();
 }
 
 TEST_F(FlowFixture, ShortageAndDirectoryQuestions) {
