@@ -1,10 +1,6 @@
-// The installer's host services: SZDD expansion, temporary files, free space, one instance.
-#include "InstallerTestSupport.h"
-
-#include "platform/FreeSpaceService.h"
-#include "platform/InstanceLock.h"
+// SZDD expansion, in memory and through the host's files.
 #include "platform/LzExpander.h"
-#include "platform/TempFileService.h"
+#include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -24,9 +20,9 @@
 
 namespace {
 
-using installertest::szddHeader;
-using installertest::szddLiterals;
 using platform::LzError;
+using testsupport::szddHeader;
+using testsupport::szddLiterals;
 
 TEST(SzddExpansion, LiteralBlocks) {
     const QByteArray texts[] = {"", "A", "12345678", "[Basic]\r\nShowHelp=1\r\n", QByteArray(1000, 'q')};
@@ -286,51 +282,6 @@ TEST(LzStreaming, OpenFailuresCarryTheHostErrorAsDosCode) {
         EXPECT_EQ(opened.error, LzError::BadInHandle) << c.path.toStdString();
         EXPECT_EQ(opened.dosError, c.dos) << c.path.toStdString();
     }
-}
-
-TEST(TempFiles, PrivateFilesInTmpdir) {
-    testsupport::TempDriveRoot root;
-    QDir().mkpath(root.tempDir());
-    platform::HostTempFileService temp;
-    const std::optional<QString> first = temp.createTemporaryFile(QStringLiteral("ini"));
-    const std::optional<QString> second = temp.createTemporaryFile(QStringLiteral("ini"));
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(*first, *second);
-    for (const QString& path : {*first, *second}) {
-        const QFileInfo info(path);
-        EXPECT_EQ(QDir(info.path()).canonicalPath(), QDir(root.tempDir()).canonicalPath());
-        EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("ini"))) << path.toStdString();
-        EXPECT_EQ(info.size(), 0);
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-    }
-}
-
-TEST(FreeSpace, StatvfsOfAFolder) {
-    testsupport::TempDriveRoot root;
-    platform::HostFreeSpaceService freeSpace;
-    EXPECT_TRUE(freeSpace.freeBytes(root.root()).has_value());
-    EXPECT_FALSE(freeSpace.freeBytes(root.root() + QStringLiteral("/missing")).has_value());
-    EXPECT_FALSE(freeSpace.freeBytes(QString()).has_value());
-}
-
-TEST(InstanceLockTest, SecondInstanceIsRefusedUntilTheFirstEnds) {
-    testsupport::TempDriveRoot root;
-    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.root()));
-    {
-        platform::FileInstanceLock first(QStringLiteral("install-test"));
-        EXPECT_TRUE(first.lockPath().startsWith(root.root()));
-        EXPECT_TRUE(first.tryAcquire());
-        platform::FileInstanceLock second(QStringLiteral("install-test"));
-        EXPECT_FALSE(second.tryAcquire());
-        platform::FileInstanceLock other(QStringLiteral("other-program"));
-        EXPECT_TRUE(other.tryAcquire());
-    }
-    platform::FileInstanceLock later(QStringLiteral("install-test"));
-    EXPECT_TRUE(later.tryAcquire());
-    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 } // namespace
