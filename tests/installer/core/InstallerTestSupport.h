@@ -39,6 +39,7 @@ private:
 class FailingTempFiles : public platform::TempFileService {
 public:
     std::optional<QString> createTemporaryFile(const QString&) override { return std::nullopt; }
+    void removeTemporaryFile(const QString&) override {}
 };
 
 // SZDD bytes for data stored as literals only: each control byte 0xFF announces eight literal

@@ -21,7 +21,10 @@ using windowstest::SeenDialog;
 
 class MessageDialogFixture : public windowstest::WindowsUiFixture {
 protected:
-    void setHelp(bool available) { resources.helpAvailable = available; }
+    void setHelp(bool available) {
+        resources.helpAvailable = available;
+        resources.helpFile = available ? QStringLiteral("/tmp/hlpA1B2C3.tmp") : QString();
+    }
     int show(unsigned style, QString* source = nullptr,
              const QString& text = QStringLiteral("Installation complete.")) {
         return ui.showMessageDialog(text, QStringLiteral("Install Notice"), style, 300, DialogOwner::None,
@@ -117,7 +120,8 @@ TEST_F(MessageDialogFixture, HelpOpensTheContextAndKeepsTheDialog) {
     ASSERT_EQ(help.requests().size(), 2);
     EXPECT_EQ(help.requests()[0].context, 300);
     EXPECT_EQ(help.requests()[1].context, 300);
-    EXPECT_EQ(help.requests()[0].helpFile, QStringLiteral("install.hlp"));
+    // The help copy start-up made (an HTML page).
+    EXPECT_EQ(help.requests()[0].helpFile, QStringLiteral("/tmp/hlpA1B2C3.tmp"));
 }
 
 TEST_F(MessageDialogFixture, WithoutHelpNoHelpButtonAndF1DoesNothing) {
