@@ -14,9 +14,9 @@
 #include "installer/windows/WaitWindow.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
-#include "platform/HelpService.h"
-#include "platform/QtUiServices.h"
-#include "platform/ScriptedUiServices.h"
+#include "platform/widgets/QtUiServices.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QTimer>

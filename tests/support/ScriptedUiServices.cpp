@@ -1,11 +1,9 @@
-#include "platform/ScriptedUiServices.h"
+#include "support/ScriptedUiServices.h"
 
 namespace platform {
 
 MessageResult ScriptedUiServices::showMessage(const Message& message, QWidget*) {
     m_messages.append(message);
-    if (m_echo)
-        m_echo(message);
     if (!m_answers.empty()) {
         const MessageResult answer = m_answers.front();
         m_answers.pop_front();

@@ -1,4 +1,4 @@
-#include "platform/HelpService.h"
+#include "support/RecordingHelpService.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "InstallerTestSupport.h"
+#include "support/SzddBytes.h"
 
-namespace installertest {
+namespace testsupport {
 
 QByteArray szddHeader(char missing, qint32 length) {
     QByteArray bytes("SZDD\x88\xF0\x27\x33", 8);
@@ -20,4 +20,4 @@ QByteArray szddLiterals(const QByteArray& data, char missing, qint32 declaredLen
     return bytes;
 }
 
-} // namespace installertest
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "installer/core/UiFonts.h"
+#include "installer/windows/UiFonts.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/TextEditor.h"
+#include "support/RecordingTextEditor.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/QtUiServices.h"
+#include "platform/widgets/QtUiServices.h"
 
 #include <QApplication>
 #include <QFileDialog>

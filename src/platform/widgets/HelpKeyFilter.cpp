@@ -1,4 +1,4 @@
-#include "platform/HelpKeyFilter.h"
+#include "platform/widgets/HelpKeyFilter.h"
 
 #include "platform/HelpService.h"
 

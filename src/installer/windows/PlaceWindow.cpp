@@ -1,4 +1,4 @@
-#include "installer/core/PlaceWindow.h"
+#include "installer/windows/PlaceWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/HtmlHelpService.h"
+#include "platform/widgets/HtmlHelpService.h"
 
 #include <QDialog>
 #include <QDir>

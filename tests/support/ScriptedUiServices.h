@@ -1,6 +1,6 @@
 #pragma once
-// UiServices without a screen: records every message, answers from a script of results
-// (else with the default button), and can echo each message to a stream (unattended use).
+// UiServices without a screen: records every message and answers from a script of results
+// (else with the default button).
 
 #include "platform/UiServices.h"
 
@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <deque>
-#include <functional>
 
 namespace platform {
 
@@ -23,8 +22,6 @@ public:
     void queueAnswer(MessageResult result) { m_answers.push_back(result); }
     // The next save dialogs answer these in order; when empty, they are cancelled.
     void queueSaveFile(std::optional<SaveFileAnswer> answer) { m_saveAnswers.push_back(answer); }
-    // Called for every message shown (unattended mode writes it to stderr and a log).
-    void setEcho(std::function<void(const Message&)> echo) { m_echo = std::move(echo); }
 
     const QList<Message>& messages() const { return m_messages; }
     const QList<SaveFileRequest>& saveRequests() const { return m_saveRequests; }
@@ -37,7 +34,6 @@ private:
     QList<SaveFileRequest> m_saveRequests;
     std::deque<MessageResult> m_answers;
     std::deque<std::optional<SaveFileAnswer>> m_saveAnswers;
-    std::function<void(const Message&)> m_echo;
     int m_busyDepth = 0;
     int m_busyCalls = 0;
 };

@@ -1,4 +1,4 @@
-#include "platform/DesktopTextEditor.h"
+#include "platform/widgets/DesktopTextEditor.h"
 
 #include "support/EnvironmentGuard.h"
 #include "support/TempDriveRoot.h"
