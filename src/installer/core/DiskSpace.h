@@ -36,7 +36,8 @@ public:
 
     // The bytes the selected entries need on the drive (their destination directory starts
     // with its letter, in either case) plus ExtraBytes. Sets the byte and file totals of all
-    // selected entries, whatever their drive.
+    // selected entries, whatever their drive. Counts the entries the copy list holds: it
+    // ends at the first entry whose source or destination field is empty.
     std::int64_t ComputeRequiredSpace(QChar drive);
     // Free bytes of the drive ("A" is the first); when the host cannot tell, message 413 (with
     // the first letter of the destination last taken) and nothing.

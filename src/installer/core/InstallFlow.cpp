@@ -33,6 +33,16 @@ std::optional<QChar> unusableCharacter(const QString& path) {
     return std::nullopt;
 }
 
+QString directoryFieldText(const QString& text) {
+    return text.left(MaxDirectoryLength).toUpper();
+}
+
+QString characterName(QChar c) {
+    if (!c.isPrint())
+        return QStringLiteral("character %1").arg(c.unicode());
+    return QString(c);
+}
+
 InstallFlow::InstallFlow(InstallerEnvironment& environment, DiskSpace& space, DirectoryCreator& directories,
                          InstallerUi& ui, const InstallProcesses& processes)
     : m_env(environment), m_space(space), m_directories(directories), m_ui(ui), m_processes(processes) {}
@@ -64,7 +74,7 @@ bool InstallFlow::validDestination(const QString& destination) {
         message = 412;
     } else if (const std::optional<QChar> bad = unusableCharacter(destination)) {
         message = 430;
-        args = {QString(*bad), destination};
+        args = {characterName(*bad), destination};
     } else {
         return true;
     }
