@@ -27,7 +27,7 @@ QString buttonName(int result) {
     static const int ids[] = {0, 903, 904, 910, 911, 912, 905, 906};
     if (result <= 0 || result > 7)
         return QStringLiteral("(closed)");
-    return text(ids[result]).remove(QLatin1Char('&'));
+    return tableText(ids[result]).remove(QLatin1Char('&'));
 }
 
 } // namespace
@@ -71,7 +71,7 @@ int SilentInstallerUi::showMessageDialog(const QString& text, const QString& tit
 }
 
 void SilentInstallerUi::showErrorBox(const QString& text, DialogOwner, const QString& title) {
-    record(ShownMessage{title.isEmpty() ? installer::text(406) : title, text, 0, 0, true, ResultOk});
+    record(ShownMessage{title.isEmpty() ? installer::tableText(406) : title, text, 0, 0, true, ResultOk});
 }
 
 void SilentInstallerUi::record(const ShownMessage& message) {

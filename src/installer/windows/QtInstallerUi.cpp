@@ -63,7 +63,7 @@ int QtInstallerUi::showMessageDialog(const QString& text, const QString& title, 
 
 void QtInstallerUi::showErrorBox(const QString& text, DialogOwner owner, const QString& title) {
     platform::Message message;
-    message.title = title.isEmpty() ? installer::text(406) : title;
+    message.title = title.isEmpty() ? installer::tableText(406) : title;
     message.text = text;
     message.icon = platform::MessageIcon::Stop;
     message.buttons = platform::MessageButtons::Ok;
@@ -99,8 +99,8 @@ bool QtInstallerUi::createStatusDialog() {
 
 void QtInstallerUi::askToCancel() {
     const int answer =
-        showMessageDialog(text(624), text(602), MessageStyle::YesNo | MessageStyle::SecondDefault, 800,
-                          DialogOwner::StatusDialog);
+        showMessageDialog(tableText(624), tableText(602), MessageStyle::YesNo | MessageStyle::SecondDefault,
+                          800, DialogOwner::StatusDialog);
     if (answer == ResultYes)
         m_flag.clear();
 }
