@@ -1,6 +1,7 @@
 #include "installer/core/SilentInstallerUi.h"
 
 #include "installer/core/StringTable.h"
+#include "platform/UiServices.h"
 
 #include <QStringList>
 
@@ -11,11 +12,7 @@ namespace {
 // The title, then the text with each of its line breaks ("\n\r", or a lone CR or LF) starting
 // an indented line, so that a log reads like the message box looked.
 QString logLines(const QString& title, const QString& text) {
-    QString body = text;
-    body.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = body.split(QLatin1Char('\n'));
+    QStringList lines = platform::displayText(text).split(QLatin1Char('\n'));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (!lines[i].isEmpty())
             lines[i].prepend(QStringLiteral("    "));
