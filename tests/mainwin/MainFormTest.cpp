@@ -2,11 +2,13 @@
 
 #include "mainwin/AboutBoxFrm.h"
 #include "platform/widgets/HelpKeyFilter.h"
+#include "support/FileEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,27 @@ TEST_F(MainFormFixture, LoadsTheInputsFromTheSettingsFile) {
     click("Calculate");
     EXPECT_DOUBLE_EQ(state->run().D0, 21.0975); // the course, not 0 miles
     EXPECT_DOUBLE_EQ(state->run().g, 0.05);     // the correction box replaces the stored factor
+}
+
+// Start-up reads four groups, list entries included, from one read of the file; the grids a
+// calculation loads come from the same parse.
+TEST_F(MainFormFixture, StartUpReadsTheSettingsFileOnce) {
+    QByteArray bytes = "[General Information]\r\nMain Time=1:30:00\r\n[Standard Courses]\r\n"
+                       "Number Defined Courses= 50\r\n";
+    for (int i = 1; i <= 50; ++i)
+        bytes += "CourseEntry " + QByteArray::number(i) + "=Course " + QByteArray::number(i) + "|!klv!| " +
+                 QByteArray::number(i) + "|!klv!|\r\n";
+    bytes += "[Searches]\r\nNumber Defined Searches= 50\r\n";
+    for (int i = 1; i <= 50; ++i)
+        bytes +=
+            "SearchEntry " + QByteArray::number(i) + "=S|!klv!|C:\\KALVORA|!klv!|RUN.LOG|!klv!|x|!klv!|\r\n";
+    testsupport::writeAll(iniPath, bytes);
+    // A file changed within the last clock tick is read again on the next use: let it age.
+    QTest::qWait(30);
+    testsupport::FileEvents events(QFileInfo(iniPath).path());
+    start();
+    EXPECT_EQ(find<QComboBox>("DistanceBox")->count(), 50);
+    EXPECT_EQ(events.opens(QStringLiteral("KALVORA3.INI")), 1);
 }
 
 TEST_F(MainFormFixture, TypedDistanceIsNotCompletedToAStandardName) {
