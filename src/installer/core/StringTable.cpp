@@ -217,7 +217,7 @@ static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
 
 } // namespace
 
-QString text(int id) {
+QString tableText(int id) {
     const auto* it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                       [](const Entry& e, int wanted) { return e.id < wanted; });
     if (it == std::end(kStrings) || it->id != id)

@@ -26,38 +26,38 @@ namespace {
 using namespace installer;
 
 TEST(StringTable, TextsAreDecoded) {
-    EXPECT_EQ(text(412),
+    EXPECT_EQ(tableText(412),
               QStringLiteral(
                   "Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\rdirec\\tory\tWrong."));
-    EXPECT_EQ(text(608), QStringLiteral("Error in \"INSTALL.INF\".\n\n\rSection %s."));
+    EXPECT_EQ(tableText(608), QStringLiteral("Error in \"INSTALL.INF\".\n\n\rSection %s."));
     EXPECT_EQ(
-        text(402),
+        tableText(402),
         QStringLiteral(
             "Installation program already running.\n\rOnly one copy of the program is allowed to run."));
-    EXPECT_EQ(text(406), QStringLiteral("Install Error"));
-    EXPECT_EQ(text(648),
+    EXPECT_EQ(tableText(406), QStringLiteral("Install Error"));
+    EXPECT_EQ(tableText(648),
               QStringLiteral("Specify the target directory where files can be placed by the installation "
                              "program.\n\rIf the directory don't exist, it will be created."));
-    EXPECT_EQ(text(713), QStringLiteral("Invalid data"));
-    EXPECT_EQ(text(737), QStringLiteral("Not supported"));   // code 50
-    EXPECT_EQ(text(768), QStringLiteral("Net write fault")); // code 88
-    EXPECT_EQ(text(513), QStringLiteral("Unknown"));
-    EXPECT_EQ(text(913), QStringLiteral("B&rowse"));
+    EXPECT_EQ(tableText(713), QStringLiteral("Invalid data"));
+    EXPECT_EQ(tableText(737), QStringLiteral("Not supported"));   // code 50
+    EXPECT_EQ(tableText(768), QStringLiteral("Net write fault")); // code 88
+    EXPECT_EQ(tableText(513), QStringLiteral("Unknown"));
+    EXPECT_EQ(tableText(913), QStringLiteral("B&rowse"));
     EXPECT_TRUE(
-        text(615).startsWith(QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\r")));
+        tableText(615).startsWith(QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\r")));
 }
 
 TEST(StringTable, NumberRangesAreComplete) {
     const std::pair<int, int> ranges[] = {{401, 429}, {501, 513}, {701, 713}, {715, 769}, {900, 913}};
     for (const auto& [first, last] : ranges) {
         for (int id = first; id <= last; ++id)
-            EXPECT_FALSE(text(id).isEmpty()) << id;
+            EXPECT_FALSE(tableText(id).isEmpty()) << id;
     }
     for (int id : {801, 803, 805, 806, 807, 808, 809, 601, 614, 650})
-        EXPECT_FALSE(text(id).isEmpty()) << id;
+        EXPECT_FALSE(tableText(id).isEmpty()) << id;
     // Numbers the table does not use.
     for (int id : {0, 400, 500, 616, 622, 700, 714, 802, 804, 914, 100000})
-        EXPECT_TRUE(text(id).isEmpty()) << id;
+        EXPECT_TRUE(tableText(id).isEmpty()) << id;
 }
 
 struct FormatCase {

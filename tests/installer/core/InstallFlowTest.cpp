@@ -146,8 +146,8 @@ TEST_F(InstallerFixture, StartupFailures) {
     EXPECT_FALSE(startup.run(environment, QStringLiteral("C:\\SETUP\\"), QString(),
                              SystemVersion{3 * 256 + 0, 5 * 256}));
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Unable to locate B:\\install.inf."),
-                                    QStringLiteral("Unable to locate C:\\NOWHERE\\install.inf."), text(402),
-                                    text(428)}));
+                                    QStringLiteral("Unable to locate C:\\NOWHERE\\install.inf."),
+                                    tableText(402), tableText(428)}));
     EXPECT_TRUE(systemVersionSufficient(HostSystemVersion));
     EXPECT_FALSE(systemVersionSufficient({3 * 256 + 10, 3 * 256 + 20}));
 }
@@ -393,10 +393,10 @@ TEST_F(FlowFixture, DestinationValidation) {
         EXPECT_EQ(outcome, InstallOutcome::Refused) << c.destination;
         ASSERT_EQ(ui.messages().size(), before + 1) << c.destination;
         const ShownMessage& shown = ui.messages().last();
-        EXPECT_EQ(shown.title, text(611));
+        EXPECT_EQ(shown.title, tableText(611));
         EXPECT_EQ(shown.helpContext, 1300u);
         if (c.message == 412)
-            EXPECT_EQ(shown.text, text(412)) << c.destination;
+            EXPECT_EQ(shown.text, tableText(412)) << c.destination;
         else
             EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Path contains a character"))) << c.destination;
         EXPECT_FALSE(environment.state.continueFlag.isSet());
@@ -419,11 +419,11 @@ TEST_F(FlowFixture, CompletedInstallationRunsEveryProcessInOrder) {
     EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\SETUP"));
     EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("C:\\APPS\\KALVORA"));
     EXPECT_EQ(environment.state.optionString, QStringLiteral("11"));
-    EXPECT_EQ(texts(), (QStringList{formatMessage(632, {"C:\\APPS\\KALVORA"}), text(612)}));
-    EXPECT_EQ(ui.messages()[0].title, text(602));
+    EXPECT_EQ(texts(), (QStringList{formatMessage(632, {"C:\\APPS\\KALVORA"}), tableText(612)}));
+    EXPECT_EQ(ui.messages()[0].title, tableText(602));
     EXPECT_EQ(ui.messages()[1].helpContext, 300u);
-    EXPECT_EQ(ui.statusTitle(), text(609));
-    EXPECT_EQ(ui.statusText(StatusLine::Label2), text(610));
+    EXPECT_EQ(ui.statusTitle(), tableText(609));
+    EXPECT_EQ(ui.statusText(StatusLine::Label2), tableText(610));
     EXPECT_FALSE(ui.statusShown());
     EXPECT_FALSE(ui.mainWindowShown());
     // The totals are those of the selection at Install.
@@ -436,9 +436,9 @@ TEST_F(FlowFixture, AbortThenAnotherTry) {
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
               InstallOutcome::Aborted);
     EXPECT_EQ(order, (QStringList{"copy", "registration"}));
-    EXPECT_EQ(texts().last(), text(614));
+    EXPECT_EQ(texts().last(), tableText(614));
     EXPECT_EQ(ui.messages().last().helpContext, 500u);
-    EXPECT_EQ(ui.statusText(StatusLine::Label2), text(613));
+    EXPECT_EQ(ui.statusText(StatusLine::Label2), tableText(613));
     EXPECT_TRUE(ui.mainWindowShown());
     EXPECT_FALSE(ui.statusShown());
     EXPECT_FALSE(environment.state.continueFlag.isSet());
@@ -448,7 +448,7 @@ TEST_F(FlowFixture, AbortThenAnotherTry) {
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
               InstallOutcome::Completed);
     EXPECT_EQ(order, (QStringList{"copy", "registration", "initialization", "shell"}));
-    EXPECT_EQ(texts().last(), text(612));
+    EXPECT_EQ(texts().last(), tableText(612));
 }
 
 // A drive whose free space cannot be told has no shortage, however much the selection needs:
