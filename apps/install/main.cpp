@@ -1,5 +1,6 @@
 // The installer: start-up, then the main window in its loop, or, with --silent, one
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
+#include "installer/copy/HostCopyProcess.h"
 #include "installer/core/InstallerSession.h"
 #include "installer/core/InstallerStartup.h"
 #include "installer/core/SilentInstall.h"
@@ -146,8 +147,10 @@ int runSilent(const Arguments& arguments) {
     installer::InstallerStartup startup(host.lock, host.drives, copies, ui);
     if (!startup.run(environment, arguments.source, host.programPath()))
         return ExitNotCompleted;
+    environment.unattended = true;
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::DoNotWait);
+    installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::InstallOutcome outcome =
         installer::runSilentInstall(session, {arguments.destination, arguments.options}, write);
     return outcome == installer::InstallOutcome::Completed ? ExitCompleted : ExitNotCompleted;
@@ -173,6 +176,7 @@ int runWindowed(QApplication& app, const Arguments& arguments) {
 
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
+    installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::MainWindowSettings settings = session.createMainWindow();
     installer::FlowCommands commands(session.flow());
     installer::InstallerMainWindow window(resources, settings, environment.windowTitle,
