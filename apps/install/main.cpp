@@ -1,5 +1,6 @@
 // The installer: start-up, then the main window in its loop, or, with --silent, one
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
+#include "installer/copy/HostCopyProcess.h"
 #include "installer/core/CommandLine.h"
 #include "installer/core/InstallerSession.h"
 #include "installer/core/InstallerStartup.h"
@@ -77,8 +78,10 @@ int runSilent(const installer::InstallerArguments& arguments) {
         write(installer::failedStartLine());
         return ExitNotCompleted;
     }
+    environment.unattended = true;
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::DoNotWait);
+    installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::InstallOutcome outcome = installer::runSilentInstall(
         session, {arguments.destination, arguments.options, QDateTime::currentDateTime()}, write);
     return outcome == installer::InstallOutcome::Completed ? ExitCompleted : ExitNotCompleted;
@@ -104,6 +107,7 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
 
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
+    installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::MainWindowSettings settings = session.createMainWindow();
     installer::FlowCommands commands(session.flow());
     installer::InstallerMainWindow window(resources, settings, environment.windowTitle,

@@ -77,6 +77,12 @@ void SilentInstallerUi::record(const ShownMessage& message) {
         m_write(logLines(message.title, message.text));
 }
 
+void SilentInstallerUi::note(const QString& line) {
+    m_notes.append(line);
+    if (m_write)
+        m_write(line);
+}
+
 bool SilentInstallerUi::createStatusDialog() {
     m_statusShown = true;
     m_statusTitle.clear();
