@@ -10,7 +10,7 @@
 #include "installer/core/StringTable.h"
 #include "installer/core/TemporaryCopies.h"
 #include "platform/DriveMap.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
 #include "support/TestScope.h"
