@@ -25,9 +25,8 @@ QList<search::ReportRow> shownRows(const MainForm& form, const char* gridName) {
 
 // "&Send Statistics to File ...": the chosen file gets the report, the editor opens it and the
 // new location is saved with the general settings. A cancelled dialog changes nothing.
-void writeStatisticsReport(MainForm& form) {
-    AppContext& context = form.context();
-    settings::GeneralSettings& general = form.general();
+void writeStatisticsReport(MainForm& form, state::AppContext& context, state::ProgramState& state) {
+    settings::GeneralSettings& general = state.general();
     const std::optional<platform::SaveFileAnswer> answer = context.ui.askSaveFile(
         search::StatisticsReportRequest(general.statisticsDirectory, general.statisticsFile), &form);
     if (!answer || answer->fileName.isEmpty())
@@ -38,8 +37,8 @@ void writeStatisticsReport(MainForm& form) {
     const QString hostPath = context.drives.toHostPath(dosPath);
 
     search::ReportContents contents;
-    contents.T0 = form.run().T0;
-    contents.D0 = form.run().D0;
+    contents.T0 = state.run().T0;
+    contents.D0 = state.run().D0;
     contents.dateText = search::LongDateText(context.clock.today());
     contents.distanceRows = shownRows(form, "DistGrid");
     contents.timeRows = shownRows(form, "TimeGrid");
@@ -57,8 +56,7 @@ void writeStatisticsReport(MainForm& form) {
 
 } // namespace
 
-void wireSearches(MainForm& form) {
-    AppContext& context = form.context();
+void wireSearches(MainForm& form, state::AppContext& context, state::ProgramState& state) {
     search::SearchServices services{context.ui,
                                     context.drives,
                                     context.tempFiles,
@@ -67,13 +65,14 @@ void wireSearches(MainForm& form) {
                                     [&form](const QString& title, const settings::SaveResult& result) {
                                         form.reportSaveFailure(title, result);
                                     }};
-    auto* windows = new search::SearchWindows(services, form.searches(), form.logSettings(), &form);
+    auto* windows = new search::SearchWindows(services, state.searches(), state.logSettings(), &form);
     windows->setObjectName(QStringLiteral("searchWindows"));
     form.setMenuHandler(QStringLiteral("MnuSearchNew"), [windows] { windows->openNewSearch(); });
     form.setMenuHandler(QStringLiteral("MnuSearchEdit"), [windows] { windows->openEditSearch(); });
     form.setMenuHandler(QStringLiteral("MnuSearchDelete"), [windows] { windows->openRemoveSearch(); });
     form.setMenuHandler(QStringLiteral("mnuSrchLog"), [windows] { windows->openSearchLog(); });
-    form.setMenuHandler(QStringLiteral("MnuNotepad"), [&form] { writeStatisticsReport(form); });
+    form.setMenuHandler(QStringLiteral("MnuNotepad"),
+                        [&form, &context, &state] { writeStatisticsReport(form, context, state); });
 }
 
 } // namespace mainwin

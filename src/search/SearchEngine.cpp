@@ -13,20 +13,18 @@
 namespace search {
 namespace {
 
-// Removes its file when it goes out of scope.
+// A temporary file, deleted through its service when it goes out of scope.
 class ScopedFile {
 public:
-    ScopedFile() = default;
-    explicit ScopedFile(QString path) : m_path(std::move(path)) {}
-    ~ScopedFile() {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-    }
+    ScopedFile(platform::TempFileService& service, QString path)
+        : m_service(service), m_path(std::move(path)) {}
+    ~ScopedFile() { m_service.removeTemporaryFile(m_path); }
     ScopedFile(const ScopedFile&) = delete;
     ScopedFile& operator=(const ScopedFile&) = delete;
     const QString& path() const { return m_path; }
 
 private:
+    platform::TempFileService& m_service;
     QString m_path;
 };
 
@@ -125,7 +123,7 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
     const std::optional<QString> tempName = newTempFile(m_tempFiles);
     if (!tempName)
         return fail(TempFileFailure(QDir::tempPath()));
-    const ScopedFile temp(*tempName);
+    const ScopedFile temp(m_tempFiles, *tempName);
     if (!QFileInfo(request.logHostPath).isFile())
         return fail(InvalidFileMessage(request.logDisplayPath));
 
@@ -166,7 +164,7 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
         const std::optional<QString> name = newTempFile(m_tempFiles);
         if (!name)
             return fail(TempFileFailure(QDir::tempPath()));
-        temporaryListing.emplace(*name);
+        temporaryListing.emplace(m_tempFiles, *name);
         listingPath = listingName = *name;
     }
     LineWriter listingWriter(listingPath);

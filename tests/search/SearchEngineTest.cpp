@@ -15,6 +15,7 @@ using testsupport::writeAll;
 class FailingTempFiles : public platform::TempFileService {
 public:
     std::optional<QString> createTemporaryFile(const QString&) override { return std::nullopt; }
+    void removeTemporaryFile(const QString&) override {}
 };
 
 class SearchEngineTest : public ::testing::Test {
