@@ -150,6 +150,19 @@ TEST_F(SearchEngineTest, FilesThatCannotBeUsedEndTheRunWithTheirNameAndReason) {
     EXPECT_TRUE(outcome.failure->text.startsWith(QStringLiteral("No temporary file could be created")));
 }
 
+// Damaged bytes are listed as they stand; the log is never written.
+TEST_F(SearchEngineTest, DamagedLinesAreListedAsTheyAre) {
+    const QByteArray longLine = QByteArray(1 << 20, 'x') + "\train";
+    const QByteArray log =
+        QByteArray("r\0ain\tNUL rain\r\n\xff\xfe rain\n", 24) + longLine + "\rno match\r" + longLine;
+    writeLog(log);
+    const search::SearchOutcome outcome = run(definition(QStringLiteral("rain")));
+    ASSERT_FALSE(outcome.failure.has_value());
+    EXPECT_EQ(listing(), QByteArray("r\0ain\tNUL rain\r\n\xff\xfe rain\r\n", 25) + longLine + "\r\n" +
+                             longLine + "\r\n");
+    EXPECT_EQ(readAll(logDir + QStringLiteral("/RUNLOG.TXT")), log);
+}
+
 TEST_F(SearchEngineTest, AnUntickedListingIsTemporaryAndTheLinesComeBack) {
     writeLog("rain 1\nsun\rrain 2");
     const search::SearchOutcome outcome = run(definition(QStringLiteral("rain")), false);

@@ -134,6 +134,12 @@ TEST_F(SearchWindowsTest, ListsAreRebuiltAfterEveryChangeAndTheTicksPersist) {
     });
     EXPECT_EQ(listed("MnuSearchEdit", "SrchModFrm", "ChoiceList"), (QStringList{"Alpha", "zeta"}));
     EXPECT_TRUE(ini().contains("Number Defined Searches= 2"));
+
+    // The end of the program unloads the window too: its ticks are written back.
+    whileOpen("mnuSrchLog", "SrchLogFrm",
+              [&](QDialog& choose) { find<QCheckBox>("StatBox", &choose)->click(); });
+    form->close();
+    EXPECT_TRUE(ini().contains("Statistics Output=0"));
 }
 
 TEST_F(SearchWindowsTest, EditingReplacesTheEntryUnderItsNewName) {

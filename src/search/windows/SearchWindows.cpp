@@ -6,6 +6,8 @@
 #include "search/windows/SrchLogFrm.h"
 #include "search/windows/StatBoxFrm.h"
 
+#include <QEvent>
+
 namespace search {
 namespace {
 
@@ -24,10 +26,20 @@ platform::SaveFileRequest logFileRequest(const QString& directory, const QString
 SearchWindows::SearchWindows(SearchServices services, SearchTable& table, const settings::LogSettings& runLog,
                              QWidget* owner, SearchResultsPlotter* plotter)
     : QObject(owner), m_services(std::move(services)), m_table(table), m_runLog(runLog), m_owner(owner),
-      m_plotter(plotter) {}
+      m_plotter(plotter) {
+    if (m_owner)
+        m_owner->installEventFilter(this);
+}
 
 SearchWindows::~SearchWindows() {
-    unloadSearchLog();
+    // The owner is being destroyed: nothing can show a message any more.
+    unloadSearchLog(false);
+}
+
+bool SearchWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_owner && event->type() == QEvent::Close)
+        unloadSearchLog();
+    return QObject::eventFilter(watched, event);
 }
 
 StatBoxFrm* SearchWindows::statisticsBox() const {
@@ -219,11 +231,13 @@ void SearchWindows::openListing(const QString& hostPath, const QString& dosPath)
              QStringLiteral("The text editor could not be started for\n\r%1\n\r%2").arg(dosPath, *failure));
 }
 
-void SearchWindows::unloadSearchLog() {
+void SearchWindows::unloadSearchLog(bool report) {
     if (!m_log || m_logStale)
         return;
-    m_services.reportSaveFailure(QStringLiteral("Choose Search"),
-                                 settings::SaveSearchOutputChoices(m_services.settings, m_log->choices()));
+    const settings::SaveResult result =
+        settings::SaveSearchOutputChoices(m_services.settings, m_log->choices());
+    if (report)
+        m_services.reportSaveFailure(QStringLiteral("Choose Search"), result);
     m_logStale = true;
 }
 

@@ -47,7 +47,8 @@ public:
     // of every window.
     SearchWindows(SearchServices services, SearchTable& table, const settings::LogSettings& runLog,
                   QWidget* owner, SearchResultsPlotter* plotter = nullptr);
-    // Unloads the windows: "Choose Search" writes its output choices back.
+    // Unloads the windows: "Choose Search" writes its output choices back. The owner's close
+    // does this first, while failures can still be shown.
     ~SearchWindows() override;
 
     void openNewSearch();    // "&Add Search ..."
@@ -58,6 +59,9 @@ public:
     void setPlotter(SearchResultsPlotter* plotter) { m_plotter = plotter; }
     // The statistics box, once a search has shown it.
     StatBoxFrm* statisticsBox() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool loadAddWindow(bool checkMaximum);
@@ -70,7 +74,8 @@ private:
     void showStatistics(const std::vector<double>& values, bool timeMode);
     void openListing(const QString& hostPath, const QString& dosPath);
     void unloadListWindows(bool removeWindowToo);
-    void unloadSearchLog();
+    // Writes the output choices back; a failure is reported when asked.
+    void unloadSearchLog(bool report = true);
     // Creates the window on its first opening, refills a stale one; true when it was (re)loaded.
     template <typename W, typename Create>
     bool load(QPointer<W>& window, bool& stale, Create create, void (SearchWindows::*action)(int));
