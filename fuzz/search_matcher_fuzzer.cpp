@@ -10,6 +10,8 @@
 #include "search/LineScanner.h"
 #include "search/SearchEngine.h"
 
+#include "PlainSearch.h"
+
 #include <QFile>
 
 #include <cstdio>
@@ -25,60 +27,6 @@ void check(bool condition, const char* text) {
         std::fprintf(stderr, "failed: %s\n", text);
         std::abort();
     }
-}
-
-std::vector<std::string> plainLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(pos));
-            break;
-        }
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
-std::string plainField(const std::string& line, int n) {
-    if (n == 0)
-        return line;
-    std::size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        start = line.find('\t', start);
-        if (start == std::string::npos)
-            return {};
-        ++start;
-    }
-    return line.substr(start, line.find('\t', start) - start);
-}
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    return text;
-}
-
-bool plainOccurs(const std::string& part, const std::string& field, bool ignoreCase) {
-    return ignoreCase ? lower(field).find(lower(part)) != std::string::npos
-                      : field.find(part) != std::string::npos;
-}
-
-bool plainMatch(const search::SearchPattern& p, const std::string& field, bool ignoreCase) {
-    const bool left = plainOccurs(p.left, field, ignoreCase);
-    const bool right = plainOccurs(p.right, field, ignoreCase);
-    switch (p.mode) {
-    case search::MatchMode::Simple:
-        return left;
-    case search::MatchMode::And:
-        return left && right;
-    case search::MatchMode::Or:
-        return left || right;
-    }
-    return false;
 }
 
 QString logPath() {
@@ -118,14 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "the log can be read");
     std::vector<std::string> expected;
     search::FieldSplitter splitter;
-    for (const std::string& line : plainLines(log)) {
+    for (const std::string& line : plainsearch::lines(log)) {
         splitter.setLine(line);
         for (int n = 0; n <= field + 1; ++n) {
-            check(splitter.field(n) == plainField(line, n), "fields split at TAB");
+            check(splitter.field(n) == plainsearch::field(line, n), "fields split at TAB");
             bool isTime = false;
             search::ReadFieldValue(splitter.field(n), isTime);
         }
-        if (plainMatch(pattern, plainField(line, field), ignoreCase))
+        if (plainsearch::matches(pattern, plainsearch::field(line, field), ignoreCase))
             expected.push_back(line);
     }
     check(scanned == expected, "the scanner lists the lines a plain test accepts");

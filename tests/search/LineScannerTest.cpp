@@ -1,4 +1,5 @@
 #include "search/LineScanner.h"
+#include "PlainSearch.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -15,23 +16,6 @@ using search::CaseRule;
 using search::LineMatcher;
 using search::SearchPattern;
 
-// Lines by the plain rule: CR LF, LF or a lone CR end a line; a last piece without one is a
-// line too.
-std::vector<std::string> plainLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(pos));
-            break;
-        }
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
 class LineScannerTest : public ::testing::Test {
 protected:
     testsupport::TempDriveRoot root;
@@ -47,10 +31,13 @@ protected:
         return lines;
     }
 
-    std::vector<std::string> expected(const std::string& text, const LineMatcher* matcher) {
+    // What the plain rules accept: every line, or those whose field holds the pattern.
+    static std::vector<std::string> expected(const std::string& text, const char* search = nullptr,
+                                             bool ignoreCase = false, int field = 0) {
         std::vector<std::string> lines;
-        for (const std::string& line : plainLines(text))
-            if (!matcher || matcher->matchesLine(line))
+        for (const std::string& line : plainsearch::lines(text))
+            if (!search || plainsearch::matches(SearchPattern::parse(search), plainsearch::field(line, field),
+                                                ignoreCase))
                 lines.push_back(line);
         return lines;
     }
@@ -70,9 +57,9 @@ TEST_F(LineScannerTest, EveryKindOfLineEndAndDamagedBytes) {
     const LineMatcher rain(SearchPattern::parse("rain"), CaseRule::Insensitive, 0);
     const LineMatcher all(SearchPattern::parse("rain||"), CaseRule::Sensitive, 0);
     for (const std::string& text : rows) {
-        EXPECT_EQ(scan(text, nullptr), expected(text, nullptr));
-        EXPECT_EQ(scan(text, &rain), expected(text, &rain));
-        EXPECT_EQ(scan(text, &all), expected(text, nullptr));
+        EXPECT_EQ(scan(text, nullptr), expected(text));
+        EXPECT_EQ(scan(text, &rain), expected(text, "rain", true));
+        EXPECT_EQ(scan(text, &all), expected(text));
     }
 }
 
@@ -82,13 +69,13 @@ TEST_F(LineScannerTest, LongLinesAndBlockBounds) {
     const std::string longLine = std::string(1 << 20, 'x') + "rain" + std::string(1000, 'y');
     std::string text = longLine + "\r\n" + longLine + "\r" + "short rain\n" + longLine;
     const LineMatcher rain(SearchPattern::parse("rain"), CaseRule::Sensitive, 0);
-    EXPECT_EQ(scan(text, &rain), expected(text, &rain));
+    EXPECT_EQ(scan(text, &rain), expected(text, "rain"));
 
     const LineMatcher sun(SearchPattern::parse("sun"), CaseRule::Sensitive, 0);
     for (std::size_t shift = 256 * 1024 - 4; shift <= 256 * 1024 + 2; ++shift) {
         std::string shifted = std::string(shift, 'a') + "\r\nsun\r\n\r\nsun";
-        EXPECT_EQ(scan(shifted, &sun), expected(shifted, &sun)) << shift;
-        EXPECT_EQ(scan(shifted, nullptr).size(), plainLines(shifted).size()) << shift;
+        EXPECT_EQ(scan(shifted, &sun), expected(shifted, "sun")) << shift;
+        EXPECT_EQ(scan(shifted, nullptr), expected(shifted)) << shift;
     }
 }
 
@@ -103,7 +90,7 @@ TEST_F(LineScannerTest, AgreesWithThePlainRuleOnRandomLogs) {
         for (const char* s : searches)
             for (int field = 0; field < 3; ++field) {
                 const LineMatcher matcher(SearchPattern::parse(s), CaseRule::Insensitive, field);
-                EXPECT_EQ(scan(text, &matcher), expected(text, &matcher)) << s << " field " << field;
+                EXPECT_EQ(scan(text, &matcher), expected(text, s, true, field)) << s << " field " << field;
             }
     }
 }
