@@ -103,6 +103,19 @@ std::size_t LiteralFinder::findScalar(std::string_view haystack, std::size_t fro
 #ifdef KALVORA_HAVE_X86
 namespace {
 
+// The first position of the mask's set bits (counted from i) that verify accepts, into found.
+template <typename Verify>
+inline bool firstVerified(std::uint32_t mask, std::size_t i, const Verify& verify, std::size_t& found) {
+    for (; mask; mask &= mask - 1) {
+        const std::size_t at = i + std::size_t(__builtin_ctz(mask));
+        if (verify(at)) {
+            found = at;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Positions i in [from, last] whose two probe bytes match, 32 at a time; calls verify for each
 // and returns the first it accepts, else the first position not yet looked at.
 template <typename Verify>
@@ -118,16 +131,10 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(const char* data, std::size
     for (; i + 31 <= last; i += 32) {
         const __m256i v1 = _mm256_or_si256(_mm256_loadu_si256((const __m256i*)(data + i + o1)), fold1);
         const __m256i v2 = _mm256_or_si256(_mm256_loadu_si256((const __m256i*)(data + i + o2)), fold2);
-        auto mask = std::uint32_t(_mm256_movemask_epi8(
+        const auto mask = std::uint32_t(_mm256_movemask_epi8(
             _mm256_and_si256(_mm256_cmpeq_epi8(v1, byte1), _mm256_cmpeq_epi8(v2, byte2))));
-        while (mask) {
-            const std::size_t at = i + std::size_t(__builtin_ctz(mask));
-            if (verify(at)) {
-                found = at;
-                return i;
-            }
-            mask &= mask - 1;
-        }
+        if (mask && firstVerified(mask, i, verify, found))
+            return i;
     }
     return i;
 }
@@ -144,16 +151,10 @@ std::size_t scanSse2(const char* data, std::size_t from, std::size_t last, std::
     for (; i + 15 <= last; i += 16) {
         const __m128i v1 = _mm_or_si128(_mm_loadu_si128((const __m128i*)(data + i + o1)), fold1);
         const __m128i v2 = _mm_or_si128(_mm_loadu_si128((const __m128i*)(data + i + o2)), fold2);
-        auto mask = std::uint32_t(
+        const auto mask = std::uint32_t(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v1, byte1), _mm_cmpeq_epi8(v2, byte2))));
-        while (mask) {
-            const std::size_t at = i + std::size_t(__builtin_ctz(mask));
-            if (verify(at)) {
-                found = at;
-                return i;
-            }
-            mask &= mask - 1;
-        }
+        if (mask && firstVerified(mask, i, verify, found))
+            return i;
     }
     return i;
 }
