@@ -13,6 +13,7 @@
 #include "platform/UiServices.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPrinter>
@@ -92,7 +93,7 @@ GraphFrm::GraphFrm(GraphServices services, QWidget* parent)
     buildStatsMenu();
     buildHelpMenu();
 
-    applyGraphSettings(m_graph->properties(), LoadGraphSettings(m_services.settings));
+    applyGraphSettings(m_graph->properties(), settings::LoadGraphSettings(m_services.settings));
     m_graph->redraw();
 }
 
@@ -113,7 +114,7 @@ void GraphFrm::unload() {
         return;
     m_unloaded = true;
     const settings::SaveResult result =
-        SaveGraphSettings(m_services.settings, graphSettingsOf(m_graph->properties()));
+        settings::SaveGraphSettings(m_services.settings, graphSettingsOf(m_graph->properties()));
     if (!result)
         return;
     const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2")
@@ -289,6 +290,8 @@ void GraphFrm::savePicture() {
         dosPath += QLatin1Char('\\');
     dosPath += answer->fileName;
     const QString hostPath = m_services.drives.toHostPath(dosPath);
+    if (!hostPath.isEmpty())
+        QDir().mkpath(QFileInfo(hostPath).absolutePath());
     const bool svg =
         QFileInfo(answer->fileName).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
     const std::optional<QString> error =

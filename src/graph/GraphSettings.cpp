@@ -1,19 +1,7 @@
 #include "graph/GraphSettings.h"
 
-#include <array>
-#include <functional>
-#include <optional>
-
 namespace graph {
 namespace {
-
-const QString Section = QStringLiteral("Graphics");
-
-struct Key {
-    const char* name;
-    int GraphSettings::*field;
-    std::function<bool(int)> valid;
-};
 
 bool isColor(int v) {
     return v >= 0 && v < ColorCount;
@@ -22,72 +10,44 @@ bool isFlag(int v) {
     return v == 0 || v == 1;
 }
 
-// In the order of the file's table, which is the order they are written.
-const std::array<Key, 11>& keys() {
-    static const std::array<Key, 11> table = {{
-        {"Background", &GraphSettings::background, isColor},
-        {"Colordata", &GraphSettings::colorData, isColor},
-        {"Foreground", &GraphSettings::foreground, isColor},
-        {"Graphtype", &GraphSettings::graphType,
-         [](int v) { return v == GraphType::Bars || v == GraphType::Bars3D || v == GraphType::LineFamily; }},
-        {"Graphstyle", &GraphSettings::graphStyle,
-         [](int v) { return v == GraphStyle::Symbols || v == GraphStyle::Sticks || v == GraphStyle::Lines; }},
-        {"Gridstyle", &GraphSettings::gridStyle, [](int v) { return v >= Grid::None && v <= Grid::Both; }},
-        {"PatternData", &GraphSettings::patternData,
-         [](int v) { return v >= Pattern::Solid && v <= Pattern::Hatched; }},
-        {"Patternedlines", &GraphSettings::patternedLines, isFlag},
-        {"Symboldata", &GraphSettings::symbolData, [](int v) { return v >= 0 && v < SymbolCount; }},
-        {"Thicklines", &GraphSettings::thickLines, isFlag},
-        {"YAxisStyle", &GraphSettings::yAxisStyle,
-         [](int v) { return v >= YAxis::FromZero && v <= YAxis::UserLimits; }},
-    }};
-    return table;
-}
-
-// An integer as the old reader took it (leading blanks, an optional sign, digits), with nothing
-// but blanks after it; anything else is no integer.
-std::optional<int> plainInteger(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+// The value when the property has that code, else the property's default.
+int validOr(int value, bool valid, int defaultValue) {
+    return valid ? value : defaultValue;
 }
 
 } // namespace
 
-GraphSettings LoadGraphSettings(const settings::SettingsFile& file) {
-    GraphSettings values;
-    for (const Key& key : keys()) {
-        const QString stored = file.readText(Section, QString::fromLatin1(key.name), QString());
-        const std::optional<int> value = plainInteger(stored);
-        if (value && key.valid(*value))
-            values.*key.field = *value;
-    }
-    return values;
+void applyGraphSettings(GraphProperties& chart, const settings::GraphSettings& values) {
+    const settings::GraphSettings defaults;
+    const int type = values.graphType;
+    const int style = values.graphStyle;
+    chart.background = validOr(values.background, isColor(values.background), defaults.background);
+    chart.points.front().color = validOr(values.colorData, isColor(values.colorData), defaults.colorData);
+    chart.foreground = validOr(values.foreground, isColor(values.foreground), defaults.foreground);
+    chart.graphType =
+        validOr(type, type == GraphType::Bars || type == GraphType::Bars3D || type == GraphType::LineFamily,
+                defaults.graphType);
+    chart.graphStyle = validOr(
+        style, style == GraphStyle::Symbols || style == GraphStyle::Sticks || style == GraphStyle::Lines,
+        defaults.graphStyle);
+    chart.gridStyle =
+        validOr(values.gridStyle, values.gridStyle >= Grid::None && values.gridStyle <= Grid::Both,
+                defaults.gridStyle);
+    chart.points.front().pattern = validOr(
+        values.patternData, values.patternData >= Pattern::Solid && values.patternData <= Pattern::Hatched,
+        defaults.patternData);
+    chart.patternedLines =
+        validOr(values.patternedLines, isFlag(values.patternedLines), defaults.patternedLines);
+    chart.symbol = validOr(values.symbolData, values.symbolData >= 0 && values.symbolData < SymbolCount,
+                           defaults.symbolData);
+    chart.thickLines = validOr(values.thickLines, isFlag(values.thickLines), defaults.thickLines);
+    chart.yAxisStyle = validOr(values.yAxisStyle,
+                               values.yAxisStyle >= YAxis::FromZero && values.yAxisStyle <= YAxis::UserLimits,
+                               defaults.yAxisStyle);
 }
 
-settings::SaveResult SaveGraphSettings(const settings::SettingsFile& file, const GraphSettings& values) {
-    settings::WriteBatch batch(file);
-    for (const Key& key : keys())
-        batch.write(Section, QString::fromLatin1(key.name), QString::number(values.*key.field));
-    return batch.error();
-}
-
-void applyGraphSettings(GraphProperties& chart, const GraphSettings& values) {
-    chart.background = values.background;
-    chart.points.front().color = values.colorData;
-    chart.foreground = values.foreground;
-    chart.graphType = values.graphType;
-    chart.graphStyle = values.graphStyle;
-    chart.gridStyle = values.gridStyle;
-    chart.points.front().pattern = values.patternData;
-    chart.patternedLines = values.patternedLines;
-    chart.symbol = values.symbolData;
-    chart.thickLines = values.thickLines;
-    chart.yAxisStyle = values.yAxisStyle;
-}
-
-GraphSettings graphSettingsOf(const GraphProperties& chart) {
-    GraphSettings values;
+settings::GraphSettings graphSettingsOf(const GraphProperties& chart) {
+    settings::GraphSettings values;
     values.background = chart.background;
     values.colorData = chart.point(1).color;
     values.foreground = chart.foreground;
