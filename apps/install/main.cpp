@@ -11,11 +11,11 @@
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
-#include "platform/HtmlHelpService.h"
 #include "platform/InstanceLock.h"
 #include "platform/LzExpander.h"
-#include "platform/QtUiServices.h"
 #include "platform/TempFileService.h"
+#include "platform/widgets/HtmlHelpService.h"
+#include "platform/widgets/QtUiServices.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

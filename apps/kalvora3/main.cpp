@@ -2,11 +2,11 @@
 #include "mainwin/AppContext.h"
 #include "mainwin/MainForm.h"
 #include "platform/Clock.h"
-#include "platform/DesktopTextEditor.h"
 #include "platform/DriveMap.h"
-#include "platform/HelpKeyFilter.h"
-#include "platform/HtmlHelpService.h"
-#include "platform/QtUiServices.h"
+#include "platform/widgets/DesktopTextEditor.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/HtmlHelpService.h"
+#include "platform/widgets/QtUiServices.h"
 
 #include <QApplication>
 #include <QDir>

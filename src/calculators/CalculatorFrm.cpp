@@ -1,8 +1,8 @@
 #include "calculators/CalculatorFrm.h"
 
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "calculators/TwoThreeFrm.h"
 
 #include "calculators/TwoOfThree.h"
-#include "platform/HelpKeyFilter.h"
 #include "platform/HelpService.h"
-#include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 #include "graph/YaxisFrm.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
-#include "platform/PrintService.h"
-#include "platform/Twips.h"
+#include "platform/widgets/PrintService.h"
+#include "platform/widgets/Twips.h"
 #include "platform/UiServices.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "graph/LabelFrm.h"
 
 #include "graph/RunGraph.h"
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "graph/GraphCommands.h"
 #include "graph/RunGraph.h"
 #include "pace/TimeText.h"
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 #include "platform/UiServices.h"
 
 #include <QLabel>

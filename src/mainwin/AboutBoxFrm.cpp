@@ -1,7 +1,7 @@
 #include "mainwin/AboutBoxFrm.h"
 
-#include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "platform/widgets/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

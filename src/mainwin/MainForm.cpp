@@ -3,8 +3,8 @@
 #include "mainwin/AboutBoxFrm.h"
 #include "mainwin/PredictionGrids.h"
 #include "mainwin/WindowWiring.h"
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "runlog/LogUpdateFrm.h"
 
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,8 +6,9 @@
 
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
-#include "platform/PrintService.h"
-#include "platform/ScriptedUiServices.h"
+#include "platform/widgets/PrintService.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
 #include <QAction>

@@ -5,8 +5,9 @@
 #include "graph/RunGraph.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
-#include "platform/PrintService.h"
-#include "platform/ScriptedUiServices.h"
+#include "platform/widgets/PrintService.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "pace/TimeText.h"
-#include "platform/HelpKeyFilter.h"
+#include "platform/widgets/HelpKeyFilter.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,11 +4,11 @@
 
 #include "mainwin/AppContext.h"
 #include "mainwin/MainForm.h"
-#include "platform/Clock.h"
 #include "platform/DriveMap.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
-#include "platform/TextEditor.h"
+#include "support/FixedClock.h"
+#include "support/RecordingHelpService.h"
+#include "support/RecordingTextEditor.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "installer/windows/InstallerMainWindow.h"
 
 #include "installer/core/InstallerUi.h"
-#include "installer/core/PlaceWindow.h"
 #include "installer/core/StringTable.h"
 #include "installer/windows/MainWindowLayout.h"
+#include "installer/windows/PlaceWindow.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
 #include "installer/windows/WindowResources.h"

@@ -1,11 +1,11 @@
 #include "installer/windows/MessageDialog.h"
 
 #include "installer/core/InstallerUi.h"
-#include "installer/core/PlaceWindow.h"
 #include "installer/core/StringTable.h"
 #include "installer/windows/MainWindowLayout.h"
 #include "installer/windows/MessageDialogLayout.h"
 #include "installer/windows/MessageText.h"
+#include "installer/windows/PlaceWindow.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
 #include "installer/windows/WindowResources.h"

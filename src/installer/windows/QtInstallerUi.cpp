@@ -1,9 +1,9 @@
 #include "installer/windows/QtInstallerUi.h"
 
-#include "installer/core/PlaceWindow.h"
 #include "installer/core/StringTable.h"
 #include "installer/script/ContinueFlag.h"
 #include "installer/windows/MessageDialog.h"
+#include "installer/windows/PlaceWindow.h"
 #include "installer/windows/ProgressBarFrame.h"
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WaitWindow.h"

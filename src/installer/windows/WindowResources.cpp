@@ -1,8 +1,8 @@
 #include "installer/windows/WindowResources.h"
 
 #include "installer/core/InstallerEnvironment.h"
-#include "installer/core/UiFonts.h"
 #include "installer/windows/ProgramIcon.h"
+#include "installer/windows/UiFonts.h"
 #include "platform/HelpService.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "settings/editors/ListAddWindow.h"
 
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QButtonGroup>
 #include <QLabel>

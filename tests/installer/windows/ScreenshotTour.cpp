@@ -11,8 +11,8 @@
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WaitWindow.h"
 #include "installer/windows/WindowResources.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QTimer>
