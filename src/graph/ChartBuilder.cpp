@@ -6,6 +6,7 @@
 
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
@@ -165,7 +166,6 @@ QPen overlayPen(OverlayKind kind, const ChartColors& colors) {
     }
     QPen pen(colors.monochrome ? QColor(Qt::black) : PaletteColor(look.color), 2);
     pen.setStyle(look.style);
-    pen.setCosmetic(true);
     return pen;
 }
 
@@ -227,7 +227,13 @@ void BuildChart(QChart& chart, const GraphProperties& p, DrawStyle style) {
     titleFont.setPointSizeF(std::max(10.0, titleFont.pointSizeF() * 1.3));
     chart.setTitleFont(titleFont);
     chart.legend()->setLabelColor(colors.foreground);
+    // A little smaller than the axes' texts, so that the legend leaves the plot its room.
+    QFont legendFont = chart.legend()->font();
+    if (legendFont.pointSizeF() > 0)
+        legendFont.setPointSizeF(std::max(6.0, legendFont.pointSizeF() - 1));
+    chart.legend()->setFont(legendFont);
     chart.legend()->setAlignment(Qt::AlignRight);
+    chart.legend()->setMarkerShape(QLegend::MarkerShapeFromSeries); // a piece of each line, its pattern too
 
     const Axes axes = addAxes(chart, p, colors);
     if (p.isBars()) {

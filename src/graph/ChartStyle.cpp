@@ -73,7 +73,6 @@ ChartColors ResolveColors(const GraphProperties& chart, DrawStyle style) {
 
 QPen DataLinePen(const GraphProperties& chart, const QColor& color) {
     QPen pen(color, chart.thickLines ? 3.0 : 1.0);
-    pen.setCosmetic(true);
     Qt::PenStyle style = Qt::SolidLine;
     if (chart.patternedLines) {
         switch (chart.point(1).pattern) {

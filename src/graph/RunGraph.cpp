@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,7 @@ namespace graph {
 namespace {
 
 constexpr double HoverRadius = 8.0; // pixels around a point that count as over it
+const QMargins ChartMargins(6, 6, 6, 6);
 
 std::optional<QString> writeFile(const QString& hostPath, const QByteArray& bytes) {
     QSaveFile file(hostPath);
@@ -39,7 +41,7 @@ RunGraph::RunGraph(QWidget* parent) : QChartView(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-    chart()->setMargins(QMargins(6, 6, 6, 6));
+    chart()->setMargins(ChartMargins);
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
     redraw();
 }
@@ -49,8 +51,19 @@ void RunGraph::redraw() {
     setToolTip(QString());
 }
 
-void RunGraph::renderChart(QPainter& painter, const QRectF& target) const {
-    scene()->render(&painter, target, chart()->sceneBoundingRect(), Qt::KeepAspectRatio);
+void RunGraph::renderChart(QPainter& painter, const QRectF& target, DrawStyle style) const {
+    // A chart of its own, laid out at the widget's size: the shown one may hold items of an
+    // earlier build that are deleted only when the event loop runs again.
+    QGraphicsScene scene;
+    auto* chart = new QChart;
+    scene.addItem(chart);
+    chart->setMargins(ChartMargins);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->resize(size());
+    BuildChart(*chart, m_properties, style);
+    QCoreApplication::sendPostedEvents();
+    chart->layout()->activate();
+    scene.render(&painter, target, QRectF(QPointF(0, 0), size()), Qt::KeepAspectRatio);
 }
 
 QImage RunGraph::toImage() const {
@@ -58,7 +71,7 @@ QImage RunGraph::toImage() const {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderChart(painter, QRectF(image.rect()));
+    renderChart(painter, QRectF(image.rect()), m_properties.drawStyle);
     return image;
 }
 
@@ -66,20 +79,14 @@ void RunGraph::copyToClipboard() const {
     QApplication::clipboard()->setImage(toImage());
 }
 
-void RunGraph::print(QPrinter& printer) {
+void RunGraph::print(QPrinter& printer) const {
     const DrawStyle style =
         m_properties.printStyle == PrintStyle::Monochrome ? DrawStyle::Monochrome : DrawStyle::Color;
-    const bool restyle = style != m_properties.drawStyle;
-    if (restyle)
-        BuildChart(*chart(), m_properties, style);
     QPainter painter(&printer);
     painter.setRenderHint(QPainter::Antialiasing);
     // The painter's origin is the top left of the printable area.
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    renderChart(painter, QRectF(0, 0, page.width(), page.height()));
-    painter.end();
-    if (restyle)
-        redraw();
+    renderChart(painter, QRectF(0, 0, page.width(), page.height()), style);
 }
 
 std::optional<QString> RunGraph::saveSvg(const QString& hostPath) const {
@@ -90,7 +97,7 @@ std::optional<QString> RunGraph::saveSvg(const QString& hostPath) const {
     generator.setViewBox(QRect(QPoint(0, 0), size()));
     generator.setTitle(m_properties.graphTitle);
     QPainter painter(&generator);
-    renderChart(painter, QRectF(QPoint(0, 0), size()));
+    renderChart(painter, QRectF(QPoint(0, 0), size()), m_properties.drawStyle);
     painter.end();
     return writeFile(hostPath, buffer.data());
 }

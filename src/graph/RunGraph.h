@@ -29,7 +29,7 @@ public:
     QImage toImage() const;
     void copyToClipboard() const;
     // One page: the chart scaled to the page, drawn in the print style (colour or monochrome).
-    void print(QPrinter& printer);
+    void print(QPrinter& printer) const;
     // An SVG drawing of the widget's size; the error text when the file cannot be written.
     std::optional<QString> saveSvg(const QString& hostPath) const;
     std::optional<QString> savePng(const QString& hostPath) const;
@@ -41,7 +41,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void renderChart(QPainter& painter, const QRectF& target) const;
+    void renderChart(QPainter& painter, const QRectF& target, DrawStyle style) const;
 
     GraphProperties m_properties;
 };

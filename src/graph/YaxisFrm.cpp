@@ -3,9 +3,9 @@
 #include "graph/GraphCommands.h"
 #include "graph/RunGraph.h"
 #include "pace/TimeText.h"
+#include "platform/UiServices.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
-#include "platform/UiServices.h"
 
 #include <QLabel>
 #include <QLineEdit>
