@@ -5,6 +5,7 @@
 #include "installer/core/SilentInstall.h"
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/core/TemporaryCopies.h"
+#include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
 #include "installer/windows/QtInstallerUi.h"
@@ -16,6 +17,7 @@
 #include "platform/LzExpander.h"
 #include "platform/QtUiServices.h"
 #include "platform/TempFileService.h"
+#include "platform/VolumeService.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -174,9 +176,12 @@ int runWindowed(QApplication& app, const Arguments& arguments) {
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
     const installer::MainWindowSettings settings = session.createMainWindow();
-    installer::FlowCommands commands(session.flow());
+    platform::HostVolumeService volumes;
+    installer::BrowserDirectoryChooser browser({resources, host.drives, volumes});
+    installer::FlowCommands commands(session.flow(), browser);
     installer::InstallerMainWindow window(resources, settings, environment.windowTitle,
                                           environment.state.sourceDirectory, commands, ui);
+    browser.setOwner(&window);
     ui.setMainWindow(&window);
     QObject::connect(&window, &installer::InstallerMainWindow::quitRequested, &app, &QCoreApplication::quit);
     window.show();

@@ -100,7 +100,6 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
                                       QStringLiteral("SourceEdit"));
         if (shape.browseShown) {
             QPushButton* browse = createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse"));
-            browse->setEnabled(m_commands.canChooseDirectory());
             connect(browse, &QPushButton::clicked, this,
                     [this] { chooseDirectory(DirectoryChoice::Source); });
         }
@@ -109,7 +108,6 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
                                        settings.startDestDir, QStringLiteral("DestinationEdit"));
     if (shape.browseShown) {
         QPushButton* browse = createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse"));
-        browse->setEnabled(m_commands.canChooseDirectory());
         connect(browse, &QPushButton::clicked, this,
                 [this] { chooseDirectory(DirectoryChoice::Destination); });
     }
