@@ -1,6 +1,6 @@
 #include "installer/windows/DirectoryBrowser.h"
 
-#include "installer/core/PlaceWindow.h"
+#include "installer/windows/PlaceWindow.h"
 #include "installer/core/StringTable.h"
 #include "installer/windows/BrowserEntryDelegate.h"
 #include "installer/windows/BrowserLayout.h"
