@@ -188,8 +188,8 @@ std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, boo
     const unsigned style =
         MessageStyle::AbortRetryIgnore | (m_env.unattended ? 0 : MessageStyle::SecondDefault);
     const int answer =
-        m_ui.showMessageDialog(formatMessage(628, {entry.source, systemErrorText(opened.error)}), tableText(611),
-                               style, 1000, DialogOwner::StatusDialog);
+        m_ui.showMessageDialog(formatMessage(628, {entry.source, systemErrorText(opened.error)}),
+                               tableText(611), style, 1000, DialogOwner::StatusDialog);
     retry = answer == ResultRetry;
     skipped = answer == ResultIgnore;
     return nullptr;

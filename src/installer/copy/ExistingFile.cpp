@@ -100,7 +100,8 @@ ExistingDecision ExistingFileCheck::ask(const QString& question, bool sourceIsNo
     // older, else No.
     const unsigned style =
         MessageStyle::YesNoCancel | (m_unattended && !sourceIsNotOlder ? MessageStyle::SecondDefault : 0);
-    const int answer = m_ui.showMessageDialog(question, tableText(602), style, 1100, DialogOwner::StatusDialog);
+    const int answer =
+        m_ui.showMessageDialog(question, tableText(602), style, 1100, DialogOwner::StatusDialog);
     if (answer == ResultYes)
         return {ExistingOutcome::Copy, {}};
     if (answer == ResultNo)
