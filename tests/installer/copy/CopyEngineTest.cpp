@@ -266,6 +266,21 @@ TEST_F(CopyEngineTest, DebugModeReadsEverythingAndTouchesNothing) {
     EXPECT_TRUE(strayFiles().isEmpty());
 }
 
+TEST_F(CopyEngineTest, UnattendedAMissingDiskEndsTheRunNamingItsLabel) {
+    writeSetupFile(QStringLiteral("ONE.TXT"), "one");
+    start("[FileCopy]\r\n1=(3,[r]\\ONE.TXT,[t],,0,Disk 1,)\r\n2=(3,[r]\\TWO.TXT,[t],,0,Disk 2,)\r\n");
+    environment.unattended = true;
+    engine = std::make_unique<CopyEngine>(environment, session->conventions(), session->counters(),
+                                          session->directories(), session->pump(), ui,
+                                          CopyServices{drives, files, lz, versions, inUse});
+    EXPECT_FALSE(runCopy());
+    EXPECT_TRUE(diskPrompts().isEmpty());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].result, ResultAbort);
+    EXPECT_TRUE(ui.notes().join(QLatin1Char('\n')).contains(QStringLiteral("Disk \"Disk 2\" is missing")));
+    EXPECT_TRUE(QFile::exists(destFile(QStringLiteral("ONE.TXT"))));
+}
+
 class RecordingPictures : public PictureWindow {
 public:
     void create() override { events.append(QStringLiteral("create")); }
