@@ -29,8 +29,8 @@ SaveResult SaveLogSettings(const SettingsFile& file, const LogSettings& log) {
     batch.write(Section, DirectoryKey, log.directory);
     batch.write(Section, FileKey, log.fileName);
     for (int i = 0; i < LogColumnCount; ++i)
-        batch.write(Section, FlagKeys[i], numberText(log.flags[i]));
-    return batch.error();
+        batch.write(Section, FlagKeys[i], formatSettingNumber(log.flags[i]));
+    return batch.commit();
 }
 
 } // namespace settings
