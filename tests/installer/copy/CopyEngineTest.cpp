@@ -20,7 +20,7 @@ namespace {
 using namespace installer;
 using copytest::CopyFixture;
 
-const QByteArray kReadme =
+const QByteArray Readme =
     "Kalvora 3.0 read me.\r\nRun, log, predict. Run, log, predict. Run, log, predict.\r\n";
 
 QByteArray fixture(const char* name) {
@@ -46,7 +46,7 @@ protected:
         return labels;
     }
     int count(int message) const {
-        const QString start = text(message).left(20);
+        const QString start = tableText(message).left(20);
         int n = 0;
         for (const QString& t : messageTexts())
             n += t.startsWith(start) ? 1 : 0;
@@ -68,18 +68,18 @@ TEST_F(CopyEngineTest, InstallsEveryFileExpandedWithTheSourceDate) {
           "me,0,,)\r\n2=(10,[r]\\SETUP.EX_,[t]\\BIN,Program,0,,)\r\n"
           "3=(102417,[r]\\DATA.BIN,[t],Data,0,,)\r\n");
     ASSERT_TRUE(runCopy());
-    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("README.TXT"))), kReadme);
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("README.TXT"))), Readme);
     EXPECT_EQ(testsupport::readAll(destDir() + QStringLiteral("/BIN/SETUP.EXE")), QByteArray("MZ program"));
     EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("DATA.BIN"))), big);
     EXPECT_EQ(QFileInfo(destFile(QStringLiteral("DATA.BIN"))).lastModified(), when);
     EXPECT_EQ(session->counters().fileNumber, 3u);
-    EXPECT_EQ(session->counters().bytesCopied, std::uint32_t(kReadme.size() + 10 + big.size()));
-    EXPECT_EQ(ui.statusTitle(), text(623));
+    EXPECT_EQ(session->counters().bytesCopied, std::uint32_t(Readme.size() + 10 + big.size()));
+    EXPECT_EQ(ui.statusTitle(), tableText(623));
     EXPECT_EQ(ui.statusText(StatusLine::Value4), QStringLiteral("3 / 3"));
     EXPECT_EQ(ui.statusText(StatusLine::Value2), QStringLiteral("c:\\prog\\data.bin"));
     EXPECT_EQ(ui.notes().value(0),
               QStringLiteral("C:\\SETUP\\README.TXT_ -> C:\\PROG\\README.TXT, %1 bytes, copied")
-                  .arg(kReadme.size()));
+                  .arg(Readme.size()));
     EXPECT_TRUE(strayFiles().isEmpty());
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
@@ -147,7 +147,7 @@ TEST_F(CopyEngineTest, SourceThatCannotBeOpened) {
     files.openFaults[QStringLiteral("A.TXT")] = {platform::DosError::FileNotFound, 1};
     ui.queueAnswer(ResultRetry);
     EXPECT_TRUE(runCopy());
-    EXPECT_EQ(diskPrompts(), QStringList{text(635)});
+    EXPECT_EQ(diskPrompts(), QStringList{tableText(635)});
     EXPECT_TRUE(QFile::exists(destFile(QStringLiteral("A.TXT"))));
 
     // Ignore skips the file and lowers the byte total by its size.
@@ -217,11 +217,11 @@ TEST_F(CopyEngineTest, CorruptOrTruncatedSzddIsReportedWithItsLzText) {
     const QByteArray packed = fixture("README.TXT_");
     writeDestFile(QStringLiteral("README.TXT"), "old");
     for (const QByteArray& bad :
-         {packed.left(packed.size() - 5), testsupport::szddLiterals(kReadme, 0, 9999)}) {
+         {packed.left(packed.size() - 5), testsupport::szddLiterals(Readme, 0, 9999)}) {
         writeSetupFile(QStringLiteral("README.TXT_"), bad);
         start("[FileCopy]\r\n1=(90,[r]\\README.TXT_,[t],,1,,)\r\n");
         EXPECT_FALSE(runCopy()) << ui.notes().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(messageTexts().value(messageTexts().size() - 1), text(803));
+        EXPECT_EQ(messageTexts().value(messageTexts().size() - 1), tableText(803));
         EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("README.TXT"))), QByteArray("old"));
         EXPECT_TRUE(strayFiles().isEmpty());
     }

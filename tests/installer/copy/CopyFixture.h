@@ -9,7 +9,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 #include "platform/InstanceLock.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "platform/TempFileService.h"
 #include "platform/VersionResource.h"
 #include "support/FaultyFileService.h"

@@ -60,9 +60,9 @@ TEST(SystemErrorTexts, CodesToTheirStrings) {
                  {89, "Unknown error"}};
     for (const auto& c : cases)
         EXPECT_EQ(systemErrorText(c.code), QLatin1String(c.text)) << c.code;
-    EXPECT_EQ(lzErrorText(platform::LzError::Read), text(803));
-    EXPECT_EQ(lzErrorText(platform::LzError::UnknownAlgorithm), text(809));
-    EXPECT_EQ(lzErrorText(platform::LzError::Write), text(806));
+    EXPECT_EQ(lzErrorText(platform::LzError::Read), tableText(803));
+    EXPECT_EQ(lzErrorText(platform::LzError::UnknownAlgorithm), tableText(809));
+    EXPECT_EQ(lzErrorText(platform::LzError::Write), tableText(806));
     EXPECT_EQ(codePageName(1252), QStringLiteral("Windows, Multilingual"));
     EXPECT_EQ(codePageName(1250), QStringLiteral("Windows, Latin-2 (Eastern European)"));
     EXPECT_EQ(codePageName(437), QStringLiteral("Unknown"));
@@ -94,7 +94,7 @@ protected:
         ExistingFileCheck check(ui, files, versions, inUse, unattended);
         return check.DecideExistingFile({setupFile(QStringLiteral("PROG.EXE")),
                                          QStringLiteral("C:\\PROG\\PROG.EXE"),
-                                         destFile(QStringLiteral("PROG.EXE")), text(634), mode, m_source});
+                                         destFile(QStringLiteral("PROG.EXE")), tableText(634), mode, m_source});
     }
     const ShownMessage* lastQuestion() const {
         return ui.messages().isEmpty() ? nullptr : &ui.messages().last();
@@ -128,12 +128,12 @@ TEST_F(ExistingFileTest, ModesWithoutVersionData) {
     // Without version data, modes 0 and 3 ask the date question.
     const ShownMessage* question = lastQuestion();
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->title, text(602));
+    EXPECT_EQ(question->title, tableText(602));
     EXPECT_EQ(question->helpContext, 1100u);
     EXPECT_EQ(question->style, MessageStyle::YesNoCancel);
     EXPECT_EQ(question->text,
               formatMessage(630, {QStringLiteral("C:\\PROG\\PROG.EXE"), QStringLiteral("2"),
-                                  QStringLiteral("6"), QStringLiteral("1995"), text(634), QStringLiteral("1"),
+                                  QStringLiteral("6"), QStringLiteral("1995"), tableText(634), QStringLiteral("1"),
                                   QStringLiteral("6"), QStringLiteral("1995")}));
     ui.queueAnswer(ResultNo);
     EXPECT_EQ(decide(0).outcome, ExistingOutcome::Skip);

@@ -88,7 +88,7 @@ TEST_F(InstallProgramTest, SilentInstallationCopiesEveryFileWithItsDateAndLogsIt
     const QDateTime when(QDate(1996, 7, 4), QTime(9, 15, 30));
     ASSERT_TRUE(source.setFileTime(when, QFileDevice::FileModificationTime));
     source.close();
-    writeSetup(QByteArray(kScript) + "1=(300000,[r]\\DATA.BIN,[t]\\DATA,Data,0,Disk 1,)\r\n");
+    writeSetup(QByteArray(Script) + "1=(300000,[r]\\DATA.BIN,[t]\\DATA,Data,0,Disk 1,)\r\n");
     const ProgramRun result =
         run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("--dest"),
              QStringLiteral("C:\\PROG"), QStringLiteral("C:\\SETUP\\")});
