@@ -73,23 +73,23 @@ template <typename Series> Series* pointsSeries(const std::vector<double>& value
     return series;
 }
 
-void GraphDrawSymbols(benchmark::State& state) {
+void Ours_GraphDrawSymbols(benchmark::State& state) {
     drawOurs(state, [](graph::GraphProperties& p) { graph::ChooseSymbol(p, 3); });
 }
-void PeerDrawSymbols(benchmark::State& state) {
+void Peer_GraphDrawSymbols(benchmark::State& state) {
     drawPeer(state, [](QChart& chart, const std::vector<double>& v) {
         chart.addSeries(pointsSeries<QScatterSeries>(v));
     });
 }
 
-void GraphDrawAllStats(benchmark::State& state) {
+void Ours_GraphDrawAllStats(benchmark::State& state) {
     drawOurs(state, [](graph::GraphProperties& p) {
         graph::ChooseLine(p, 0);
         graph::ApplyStats(p, 15, false);
     });
 }
 // The data line and six two-point lines, as many series as the overlays add.
-void PeerDrawAllStats(benchmark::State& state) {
+void Peer_GraphDrawAllStats(benchmark::State& state) {
     drawPeer(state, [](QChart& chart, const std::vector<double>& v) {
         chart.addSeries(pointsSeries<QLineSeries>(v));
         for (int k = 0; k < 6; ++k)
@@ -97,10 +97,10 @@ void PeerDrawAllStats(benchmark::State& state) {
     });
 }
 
-void GraphDraw3DBars(benchmark::State& state) {
+void Ours_GraphDraw3DBars(benchmark::State& state) {
     drawOurs(state, [](graph::GraphProperties& p) { graph::ChooseBar(p, 1); });
 }
-void PeerDraw3DBars(benchmark::State& state) {
+void Peer_GraphDraw3DBars(benchmark::State& state) {
     drawPeer(state, [](QChart& chart, const std::vector<double>& v) {
         auto* set = new QBarSet(QStringLiteral("runs"));
         for (double value : v)
@@ -111,12 +111,12 @@ void PeerDraw3DBars(benchmark::State& state) {
     });
 }
 
-BENCHMARK(GraphDrawSymbols)->Unit(benchmark::kMillisecond);
-BENCHMARK(PeerDrawSymbols)->Unit(benchmark::kMillisecond);
-BENCHMARK(GraphDrawAllStats)->Unit(benchmark::kMillisecond);
-BENCHMARK(PeerDrawAllStats)->Unit(benchmark::kMillisecond);
-BENCHMARK(GraphDraw3DBars)->Unit(benchmark::kMillisecond);
-BENCHMARK(PeerDraw3DBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours_GraphDrawSymbols);
+BENCHMARK(Peer_GraphDrawSymbols);
+BENCHMARK(Ours_GraphDrawAllStats);
+BENCHMARK(Peer_GraphDrawAllStats);
+BENCHMARK(Ours_GraphDraw3DBars);
+BENCHMARK(Peer_GraphDraw3DBars);
 
 } // namespace
 

@@ -143,6 +143,12 @@ void HtmlHelpService::showTopics(const QString& helpFile, const QString& partial
 }
 
 void HtmlHelpService::showContext(const QString& helpFile, int context) {
+    // A help file that is one HTML page of its own (a host path) answers every context.
+    if (const QFileInfo single(helpFile); single.isAbsolute() && single.isFile()) {
+        showTopics(QString(), QString());
+        m_page->setHtml(readText(helpFile));
+        return;
+    }
     showTopics(helpFile, QString());
     for (const HelpTopic& topic : m_topics) {
         if (topic.context == context) {

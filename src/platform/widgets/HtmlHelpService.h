@@ -1,7 +1,8 @@
 #pragma once
 // Help on the host: one HTML page per context number, in a folder named after the help file
 // ("KALVORA3.HLP" -> "kalvora3/2010.html") under one of the help roots, shown in a help window
-// of our own with a keyword search over the pages' titles and keywords.
+// of our own with a keyword search over the pages' titles and keywords. A help file named by
+// an absolute host path is one HTML page, shown for every context.
 
 #include "platform/HelpService.h"
 

@@ -37,6 +37,7 @@ private:
 class FailingTempFiles : public platform::TempFileService {
 public:
     std::optional<QString> createTemporaryFile(const QString&) override { return std::nullopt; }
+    void removeTemporaryFile(const QString&) override {}
 };
 
 } // namespace installertest

@@ -1,8 +1,10 @@
 // Shows one installer window at a time so it can be captured under Xvfb:
-//   installer_windows_tour <scene>   (main3, main0, msg0 … msg4, msgsource, status<percent>, wait)
+//   installer_windows_tour <scene>   (main3, main0, main120, msg0 … msg4, msgsource, err427,
+//   status<percent>, wait)
 // prints "READY" once the window is up and runs until it is killed. Built for the screenshot
 // check only; not a test and not part of the product.
 
+#include "installer/core/FormatText.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/StringTable.h"
 #include "installer/script/ContinueFlag.h"
@@ -11,6 +13,8 @@
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WaitWindow.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/DriveMap.h"
+#include "platform/widgets/QtUiServices.h"
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
 
@@ -73,7 +77,13 @@ int main(int argc, char** argv) {
     FixedFigures figures;
 
     if (scene.startsWith(QStringLiteral("main"))) {
-        const MainWindowSettings settings = mainSettings(scene == QStringLiteral("main3"));
+        MainWindowSettings settings = mainSettings(scene != QStringLiteral("main0"));
+        if (scene == QStringLiteral("main120")) { // a text longer than the screen
+            QStringList lines;
+            for (int i = 1; i <= 120; ++i)
+                lines << QString::number(i);
+            settings.windowText = lines.join(QLatin1Char('\n'));
+        }
         auto* window = new InstallerMainWindow(resources, settings, QStringLiteral("Kalvora 3.0 Install"),
                                                QStringLiteral("A:\\"), figures, ui);
         window->show();
@@ -82,26 +92,26 @@ int main(int argc, char** argv) {
     }
     if (scene.startsWith(QStringLiteral("msg"))) {
         const QString which = scene.mid(3);
-        QString text = installer::text(612);
+        QString text = installer::tableText(612);
         unsigned style = 0;
-        QString title = installer::text(611);
+        QString title = installer::tableText(611);
         QString source = QStringLiteral("B:\\DISK2");
         if (which == QStringLiteral("0")) {
-            text = installer::text(412);
+            text = installer::tableText(412);
         } else if (which == QStringLiteral("1")) {
             style = 1;
-            text = installer::text(614);
+            text = installer::tableText(614);
         } else if (which == QStringLiteral("2")) {
             style = 0x102;
             text = QStringLiteral("Unable to open source file.\n\n\rB:\\KALVORA.EX_\n\n\rFile not found.");
         } else if (which == QStringLiteral("3")) {
             style = 3;
-            title = installer::text(602);
+            title = installer::tableText(602);
             text = QStringLiteral("Directory does not exist.\n\n\rC:\\KALVORA\n\n\rCreate directory.");
         } else if (which == QStringLiteral("4")) {
             style = 0x104;
-            title = installer::text(602);
-            text = installer::text(624);
+            title = installer::tableText(602);
+            text = installer::tableText(624);
         } else if (which == QStringLiteral("source")) {
             style = 0x2001;
             text = QStringLiteral(
@@ -112,13 +122,22 @@ int main(int argc, char** argv) {
         ui.showMessageDialog(text, title, style, 900, DialogOwner::None, &source);
         return 0;
     }
+    if (scene == QStringLiteral("err427")) { // the platform's box, with a long value
+        platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+        platform::QtUiServices realBoxes(drives);
+        QtInstallerUi boxUi(resources, flag, realBoxes);
+        QTimer::singleShot(300, ready);
+        boxUi.showErrorBox(formatMessage(427, {QStringLiteral("C:\\KALVORA\\") + QString(380, u'X')}),
+                           DialogOwner::None);
+        return 0;
+    }
     if (scene.startsWith(QStringLiteral("status"))) { // "status40": the bar at 40 %
         ui.createStatusDialog();
-        ui.setStatusTitle(installer::text(623));
-        ui.setStatusText(StatusLine::Label1, installer::text(618));
-        ui.setStatusText(StatusLine::Label2, installer::text(619));
-        ui.setStatusText(StatusLine::Label4, installer::text(620));
-        ui.setStatusText(StatusLine::Label3, installer::text(633));
+        ui.setStatusTitle(installer::tableText(623));
+        ui.setStatusText(StatusLine::Label1, installer::tableText(618));
+        ui.setStatusText(StatusLine::Label2, installer::tableText(619));
+        ui.setStatusText(StatusLine::Label4, installer::tableText(620));
+        ui.setStatusText(StatusLine::Label3, installer::tableText(633));
         ui.setStatusText(StatusLine::Value1, QStringLiteral("a:\\...\\system\\drivers\\file.drv"));
         ui.setStatusText(StatusLine::Value2, QStringLiteral("c:\\...\\system\\drivers\\file.drv"));
         ui.setStatusText(StatusLine::Value4, QStringLiteral("4 / 10"));
