@@ -111,12 +111,12 @@ void Peer_GraphDraw3DBars(benchmark::State& state) {
     });
 }
 
-BENCHMARK(Ours_GraphDrawSymbols);
-BENCHMARK(Peer_GraphDrawSymbols);
-BENCHMARK(Ours_GraphDrawAllStats);
-BENCHMARK(Peer_GraphDrawAllStats);
-BENCHMARK(Ours_GraphDraw3DBars);
-BENCHMARK(Peer_GraphDraw3DBars);
+BENCHMARK(Ours_GraphDrawSymbols)->Unit(benchmark::kMillisecond);
+BENCHMARK(Peer_GraphDrawSymbols)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours_GraphDrawAllStats)->Unit(benchmark::kMillisecond);
+BENCHMARK(Peer_GraphDrawAllStats)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours_GraphDraw3DBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(Peer_GraphDraw3DBars)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

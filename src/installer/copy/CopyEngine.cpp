@@ -9,7 +9,7 @@
 #include "installer/script/ScriptConventions.h"
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 
 #include <optional>
 
@@ -123,13 +123,13 @@ void CopyEngine::RunCopyProcess() {
     const QString section = QStringLiteral("FileCopy");
     if (!flag.isSet() || m_script.CountEntries(section) == 0)
         return;
-    m_ui.setStatusTitle(text(623));
+    m_ui.setStatusTitle(tableText(623));
     for (StatusLine line : {StatusLine::Value1, StatusLine::Value2, StatusLine::Value4, StatusLine::Value3})
         m_ui.setStatusText(line, {});
-    m_ui.setStatusText(StatusLine::Label1, text(618));
-    m_ui.setStatusText(StatusLine::Label2, text(619));
-    m_ui.setStatusText(StatusLine::Label4, text(620));
-    m_ui.setStatusText(StatusLine::Label3, text(633));
+    m_ui.setStatusText(StatusLine::Label1, tableText(618));
+    m_ui.setStatusText(StatusLine::Label2, tableText(619));
+    m_ui.setStatusText(StatusLine::Label4, tableText(620));
+    m_ui.setStatusText(StatusLine::Label3, tableText(633));
     const bool pictures = m_env.pictureCount() != 0;
     if (pictures)
         m_pictures->create();
@@ -158,12 +158,12 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
     if (!forced && (entry.diskLabel.isEmpty() || entry.diskLabel == m_currentDiskLabel))
         return true;
     if (entry.diskLabel.isEmpty())
-        entry.diskLabel = text(635);
+        entry.diskLabel = tableText(635);
     // Unattended, every disk is expected in the source directory: a missing one shows when
     // its file cannot be opened.
     if (!m_env.unattended) {
         QString& sourceDirectory = m_env.state.sourceDirectory;
-        const int answer = m_ui.showMessageDialog(formatMessage(627, {entry.diskLabel}), text(611),
+        const int answer = m_ui.showMessageDialog(formatMessage(627, {entry.diskLabel}), tableText(611),
                                                   MessageStyle::OkCancel | MessageStyle::SourceField, 900,
                                                   DialogOwner::StatusDialog, &sourceDirectory);
         if (answer == ResultCancel)
@@ -188,7 +188,7 @@ std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, boo
     const unsigned style =
         MessageStyle::AbortRetryIgnore | (m_env.unattended ? 0 : MessageStyle::SecondDefault);
     const int answer =
-        m_ui.showMessageDialog(formatMessage(628, {entry.source, systemErrorText(opened.error)}), text(611),
+        m_ui.showMessageDialog(formatMessage(628, {entry.source, systemErrorText(opened.error)}), tableText(611),
                                style, 1000, DialogOwner::StatusDialog);
     retry = answer == ResultRetry;
     skipped = answer == ResultIgnore;
@@ -241,7 +241,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
             return BlockEnd::Failed;
         }
         if (target && n > 0 && !target->write(block, n)) {
-            fail(text(425));
+            fail(tableText(425));
             return BlockEnd::Failed;
         }
         if (bytes == 0 && n > 0)
@@ -294,9 +294,9 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     int error = 0;
     const int failure = target->install(permissions, stamp, stampFailed, error);
     if (stampFailed)
-        m_ui.showErrorBox(text(426), DialogOwner::StatusDialog);
+        m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
     if (failure) {
-        fail(failure == 425 ? text(425) : formatMessage(421, {destination, systemErrorText(error)}));
+        fail(failure == 425 ? tableText(425) : formatMessage(421, {destination, systemErrorText(error)}));
         return {};
     }
     return append ? QStringLiteral("appended") : QStringLiteral("copied");
@@ -307,7 +307,7 @@ void CopyEngine::setAttributes(const CopyEntry& entry, const QString& destinatio
     const QString path = host(destination);
     const std::optional<unsigned> current = m_services.files.attributes(path);
     if (!current || (requested != 0 && !m_services.files.setAttributes(path, *current | requested)))
-        m_ui.showErrorBox(text(429), DialogOwner::StatusDialog);
+        m_ui.showErrorBox(tableText(429), DialogOwner::StatusDialog);
 }
 
 void CopyEngine::logFile(const CopyEntry& entry, const QString& destination, std::uint64_t bytes,
@@ -321,7 +321,7 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
     if (!m_directories.EnsureDirectory(entry.destinationDirectory, AskFirst::No))
         return 0;
     if (entry.description.isEmpty())
-        entry.description = text(634);
+        entry.description = tableText(634);
     std::unique_ptr<platform::OpenFile> sourceFile;
     QString destination;
     for (bool forced = false; !sourceFile;) {
@@ -344,7 +344,7 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
     }
     const std::optional<platform::DosStamp> stamp = sourceFile->stamp();
     if (!stamp) {
-        m_ui.showErrorBox(text(426), DialogOwner::StatusDialog);
+        m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
         flag.clear();
         return 0;
     }

@@ -61,9 +61,9 @@ QString codePageName(std::uint16_t codePage) {
     };
     for (const auto& [page, id] : names) {
         if (page == codePage)
-            return text(id);
+            return tableText(id);
     }
-    return text(513);
+    return tableText(513);
 }
 
 ExistingFileCheck::ExistingFileCheck(InstallerUi& ui, platform::FileService& files,
@@ -77,7 +77,7 @@ std::optional<ExistingDecision> ExistingFileCheck::checkInUse(const ExistingFile
         if (m_unattended)
             return ExistingDecision{ExistingOutcome::Ignore, QStringLiteral("skipped in use")};
         const int answer = m_ui.showMessageDialog(
-            formatMessage(631, {request.destinationPath}), text(611),
+            formatMessage(631, {request.destinationPath}), tableText(611),
             MessageStyle::AbortRetryIgnore | MessageStyle::SecondDefault, 1400, DialogOwner::StatusDialog);
         if (answer == ResultIgnore)
             return ExistingDecision{ExistingOutcome::Ignore, QStringLiteral("skipped in use")};
@@ -100,7 +100,7 @@ ExistingDecision ExistingFileCheck::ask(const QString& question, bool sourceIsNo
     // older, else No.
     const unsigned style =
         MessageStyle::YesNoCancel | (m_unattended && !sourceIsNotOlder ? MessageStyle::SecondDefault : 0);
-    const int answer = m_ui.showMessageDialog(question, text(602), style, 1100, DialogOwner::StatusDialog);
+    const int answer = m_ui.showMessageDialog(question, tableText(602), style, 1100, DialogOwner::StatusDialog);
     if (answer == ResultYes)
         return {ExistingOutcome::Copy, {}};
     if (answer == ResultNo)
@@ -121,7 +121,7 @@ ExistingDecision ExistingFileCheck::DecideExistingFile(const ExistingFileRequest
     const std::optional<platform::DosStamp> stamp = existing.file->stamp();
     existing.file.reset();
     if (!stamp) {
-        m_ui.showErrorBox(text(426), DialogOwner::StatusDialog);
+        m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
         return {ExistingOutcome::Stop, QStringLiteral("stopped")};
     }
     const bool notOlder = SourceNotOlder(*stamp, request.sourceStamp);

@@ -5,7 +5,7 @@
 #include "installer/copy/CopyEngine.h"
 #include "platform/FileService.h"
 #include "platform/InUseProbe.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "platform/VersionResource.h"
 
 namespace installer {

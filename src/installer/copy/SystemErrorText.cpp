@@ -6,30 +6,30 @@ namespace installer {
 
 QString systemErrorText(int dosCode) {
     if ((dosCode >= 1 && dosCode <= 13) || (dosCode >= 15 && dosCode <= 36))
-        return text(700 + dosCode);
+        return tableText(700 + dosCode);
     if (dosCode >= 50 && dosCode <= 72)
-        return text(687 + dosCode);
+        return tableText(687 + dosCode);
     if (dosCode >= 80 && dosCode <= 88)
-        return text(680 + dosCode);
-    return text(769);
+        return tableText(680 + dosCode);
+    return tableText(769);
 }
 
 QString lzErrorText(platform::LzError error) {
     switch (error) {
     case platform::LzError::BadInHandle:
-        return text(801);
+        return tableText(801);
     case platform::LzError::Read:
-        return text(803);
+        return tableText(803);
     case platform::LzError::GlobalAlloc:
-        return text(805);
+        return tableText(805);
     case platform::LzError::GlobalLock:
-        return text(807);
+        return tableText(807);
     case platform::LzError::BadValue:
-        return text(808);
+        return tableText(808);
     case platform::LzError::UnknownAlgorithm:
-        return text(809);
+        return tableText(809);
     default:
-        return text(806);
+        return tableText(806);
     }
 }
 

@@ -3,7 +3,7 @@
 // DOS code (the host's errors are mapped onto those codes by the file service), and the LZ
 // library's texts by its negative codes.
 
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 
 #include <QString>
 
