@@ -6,6 +6,7 @@
 #include "platform/widgets/DesktopTextEditor.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/HtmlHelpService.h"
+#include "platform/widgets/QtPrintService.h"
 #include "platform/widgets/QtUiServices.h"
 #include "state/AppContext.h"
 #include "state/ProgramState.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     const platform::SystemClock clock;
     platform::DesktopTextEditor textEditor = platform::DesktopTextEditor::fromEnvironment();
     platform::HostTempFileService tempFiles;
+    platform::QtPrintService print;
     const QString helpFile =
         drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
 
@@ -39,7 +41,8 @@ int main(int argc, char** argv) {
         settings::SettingsFile(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
         helpFile,
         textEditor,
-        tempFiles};
+        tempFiles,
+        print};
     platform::HelpKeyFilter helpKeys(help, helpFile);
     app.installEventFilter(&helpKeys);
 

@@ -10,6 +10,10 @@
 #include "platform/UiServices.h"
 #include "settings/SettingsFile.h"
 
+namespace platform {
+class PrintService; // on Qt Widgets: only the windows that print use it
+}
+
 namespace state {
 
 struct AppContext {
@@ -21,6 +25,7 @@ struct AppContext {
     QString helpFile; // DOS path of KALVORA3.HLP in the program's directory
     platform::TextEditor& textEditor;
     platform::TempFileService& tempFiles;
+    platform::PrintService& print;
 };
 
 } // namespace state

@@ -4,6 +4,7 @@
 
 #include "mainwin/MainForm.h"
 #include "platform/DriveMap.h"
+#include "platform/widgets/QtPrintService.h"
 #include "state/AppContext.h"
 #include "state/ProgramState.h"
 #include "support/FixedClock.h"
@@ -32,6 +33,7 @@ protected:
     platform::FixedClock clock{QDate(1995, 12, 20)};
     platform::RecordingTextEditor textEditor;
     platform::HostTempFileService tempFiles;
+    platform::QtPrintService print; // never asked: no test prints from the main window
     QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
     std::unique_ptr<state::AppContext> context;
     std::unique_ptr<state::ProgramState> state;
@@ -41,7 +43,7 @@ protected:
     void start() {
         context = std::make_unique<state::AppContext>(
             state::AppContext{ui, help, drives, clock, settings::SettingsFile(iniPath),
-                              QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor, tempFiles});
+                              QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor, tempFiles, print});
         state = std::make_unique<state::ProgramState>(context->settings);
         form = std::make_unique<mainwin::MainForm>(*context, *state);
         form->show();

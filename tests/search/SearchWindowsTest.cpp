@@ -95,6 +95,11 @@ TEST_F(SearchWindowsTest, AppendDefineRunWithAllOutputsAndTheCommandLineAgrees) 
     EXPECT_EQ(cell(5), QStringLiteral("25:00"));
     EXPECT_EQ(cell(6), QStringLiteral("26:58"));
 
+    // "Graph" was ticked: the graph window shows the run times.
+    auto* graphWindow = form->findChild<QWidget*>(QStringLiteral("GraphFrm"));
+    ASSERT_NE(graphWindow, nullptr);
+    EXPECT_TRUE(graphWindow->isVisible());
+
     ASSERT_EQ(int(textEditor.requests().size()), editorRequests + 1);
     EXPECT_EQ(textEditor.requests().last().description,
               QStringLiteral("notepad.exe C:\\KALVORA\\search.txt"));
