@@ -81,6 +81,15 @@ settings::SaveResult SaveSearchTable(const settings::SettingsFile& file, SearchT
     return result;
 }
 
+settings::SaveResult RemoveSearchDefinition(const settings::SettingsFile& file, SearchTable& table,
+                                            int index) {
+    table.removeAt(index);
+    const settings::SaveResult result = settings::SaveSearches(file, table);
+    if (!result)
+        table = settings::LoadSearches(file);
+    return result;
+}
+
 const settings::SearchDefinition* FindSearch(const SearchTable& table, const QString& name) {
     for (qsizetype i = table.size() - 1; i >= 0; --i)
         if (table[i].name == name)

@@ -46,6 +46,11 @@ void StoreSearchDefinition(SearchTable& table, const settings::SearchDefinition&
 // Writes the table in name order and reads it back into table (now in name order).
 settings::SaveResult SaveSearchTable(const settings::SettingsFile& file, SearchTable& table);
 
+// Removes entry index (the later ones move up), writes the table as it stands and reads it
+// back; entries left above the new count stay in the file, unread.
+settings::SaveResult RemoveSearchDefinition(const settings::SettingsFile& file, SearchTable& table,
+                                            int index);
+
 // The last definition of that name (exact comparison), null when there is none.
 const settings::SearchDefinition* FindSearch(const SearchTable& table, const QString& name);
 

@@ -47,6 +47,28 @@ TEST_F(SearchDefinitionsTest, ASavedNameReplacesItsEntry) {
     EXPECT_EQ(FindSearch(table, QStringLiteral("runs")), nullptr);
 }
 
+TEST_F(SearchDefinitionsTest, RemovingMovesTheLaterEntriesUp) {
+    SearchTable table;
+    for (const char* name : {"a", "b", "c", "d"})
+        table.append(named(QString::fromLatin1(name)));
+    ASSERT_FALSE(SaveSearchTable(file, table).has_value());
+    ASSERT_FALSE(RemoveSearchDefinition(file, table, 1).has_value());
+    ASSERT_EQ(table.size(), 3);
+    EXPECT_EQ(table[1].name, QStringLiteral("c"));
+    QByteArray ini = testsupport::readAll(iniPath);
+    EXPECT_TRUE(ini.contains("Number Defined Searches= 3"));
+    EXPECT_TRUE(ini.contains("SearchEntry 2=c|!klv!|"));
+    EXPECT_TRUE(ini.contains("SearchEntry 3=d|!klv!|"));
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(RemoveSearchDefinition(file, table, 0).has_value());
+    EXPECT_TRUE(table.isEmpty());
+    ini = testsupport::readAll(iniPath);
+    EXPECT_TRUE(ini.contains("Number Defined Searches= 0"));
+    EXPECT_TRUE(ini.contains("SearchEntry 1=d|!klv!|")); // left from the longer table, not read
+    EXPECT_TRUE(settings::LoadSearches(file).isEmpty());
+}
+
 TEST_F(SearchDefinitionsTest, ChecksShowEveryWarningInOrder) {
     EXPECT_TRUE(CheckSearchDefinition(0, named(QStringLiteral("  x"), QStringLiteral("rain"))).isEmpty());
     const QList<platform::Message> all =

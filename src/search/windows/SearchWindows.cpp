@@ -166,13 +166,9 @@ void SearchWindows::removeSearch(int index) {
     }
     const platform::BusyGuard busy(m_services.ui);
     m_remove->removeItem(index);
-    m_table.removeAt(index);
-    // The slots after it moved up one; the edit window no longer points at its old entry.
+    // The slots after it move up one; the edit window no longer points at its old entry.
     m_editingSlot = -1;
-    const settings::SaveResult result = settings::SaveSearches(m_services.settings, m_table);
-    if (!result)
-        m_table = settings::LoadSearches(m_services.settings);
-    m_services.reportSaveFailure(RemoveTitle, result);
+    m_services.reportSaveFailure(RemoveTitle, RemoveSearchDefinition(m_services.settings, m_table, index));
     unloadListWindows(false);
 }
 
