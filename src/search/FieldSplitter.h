@@ -12,7 +12,6 @@ public:
     explicit FieldSplitter(char separator = '\t') : m_separator(separator) {}
 
     void setLine(std::string_view line) { m_line = line; }
-    std::string_view line() const { return m_line; }
     std::string_view field(int n) const;
 
 private:

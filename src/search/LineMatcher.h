@@ -30,7 +30,6 @@ public:
 
     bool matchesField(std::string_view field) const;
     bool matchesLine(std::string_view line) const;
-    int field() const { return m_field; }
 
     // True when every line matches, whatever it holds (an empty part in Simple or Or mode, or
     // two empty parts): then there is nothing to look for first.

@@ -42,10 +42,6 @@ bool SearchWindows::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-StatBoxFrm* SearchWindows::statisticsBox() const {
-    return m_statBox;
-}
-
 QStringList SearchWindows::names() const {
     QStringList list;
     for (const settings::SearchDefinition& d : m_table)

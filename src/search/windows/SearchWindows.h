@@ -56,10 +56,6 @@ public:
     void openRemoveSearch(); // "&Remove Search ..."
     void openSearchLog();    // "&Search Running Log  ..."
 
-    void setPlotter(SearchResultsPlotter* plotter) { m_plotter = plotter; }
-    // The statistics box, once a search has shown it.
-    StatBoxFrm* statisticsBox() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
