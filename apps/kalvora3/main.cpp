@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVORA3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kalvora 3.0"));
-    // The windows are laid out for an 8-point sans-serif face.
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(mainwin::MainForm::programFont());
 
     platform::DriveMap drives = platform::DriveMap::fromEnvironment();
     drives.hostWindowsDirectory();

@@ -3,6 +3,7 @@
 #include "calculators/CalculatorFrm.h"
 #include "calculators/TwoThreeFrm.h"
 #include "mainwin/MainForm.h"
+#include "platform/ModalWindow.h"
 
 namespace mainwin {
 
@@ -11,8 +12,10 @@ void wireCalculators(MainForm& mainForm) {
     AppContext& context = mainForm.context();
     auto* calculator = new calculators::CalculatorFrm(context.ui, context.help, context.helpFile, &mainForm);
     auto* twoOfThree = new calculators::TwoThreeFrm(context.ui, context.help, context.helpFile, &mainForm);
-    mainForm.setMenuHandler(QStringLiteral("MnuCalculator"), [calculator] { calculator->exec(); });
-    mainForm.setMenuHandler(QStringLiteral("MnuTwoOfThree"), [twoOfThree] { twoOfThree->exec(); });
+    mainForm.setMenuHandler(QStringLiteral("MnuCalculator"),
+                            [calculator] { platform::showModal(calculator); });
+    mainForm.setMenuHandler(QStringLiteral("MnuTwoOfThree"),
+                            [twoOfThree] { platform::showModal(twoOfThree); });
 }
 
 } // namespace mainwin

@@ -10,6 +10,7 @@
 #include "settings/SearchStore.h"
 #include "settings/ValueList.h"
 
+#include <QFont>
 #include <QHash>
 #include <QMainWindow>
 
@@ -34,6 +35,9 @@ public:
     static constexpr int ExpandedHeightTwips = 6800;
 
     explicit MainForm(AppContext& context, QWidget* parent = nullptr);
+
+    // The face the windows are laid out for: 8-point sans serif (the program sets it for all).
+    static QFont programFont();
 
     AppContext& context() { return m_context; }
     const ReferenceRun& run() const { return m_run; }
@@ -72,12 +76,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildInputFrame();
     void buildResults();
     void buildGrids();
     void buildMenus();
+    void chainTabOrder();
     void setHeightTwips(int outerTwips);
     void placeOnScreen();
     void updateMenuState();
@@ -109,6 +115,7 @@ private:
     QLineEdit* m_timeRun = nullptr;
     QLineEdit* m_distCor = nullptr;
     QPushButton* m_calculateButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
     QLineEdit* m_kmDistBox = nullptr;
     QLineEdit* m_miDistBox = nullptr;
     QLineEdit* m_kmPaceBox = nullptr;
@@ -119,6 +126,7 @@ private:
     QTableWidget* m_timeGrid = nullptr;
     QRadioButton* m_gridKmButton = nullptr;
     QRadioButton* m_gridMiButton = nullptr;
+    QList<QWidget*> m_expandedOnly; // the results and grids, shown once the window grows
 };
 
 } // namespace mainwin

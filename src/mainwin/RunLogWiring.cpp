@@ -1,6 +1,7 @@
 #include "mainwin/WindowWiring.h"
 
 #include "mainwin/MainForm.h"
+#include "platform/ModalWindow.h"
 #include "runlog/LogChoiceFrm.h"
 #include "runlog/LogUpdateFrm.h"
 #include "runlog/RunLog.h"
@@ -62,10 +63,10 @@ void wireRunLog(MainForm& form) {
     QObject::connect(update, &runlog::LogUpdateFrm::changeLogFileClicked, update,
                      [&form, update] { changeLogFile(form, update); });
 
-    form.setMenuHandler(QStringLiteral("MnuLogInfo"), [choice] { choice->exec(); });
+    form.setMenuHandler(QStringLiteral("MnuLogInfo"), [choice] { platform::showModal(choice); });
     form.setMenuHandler(QStringLiteral("mnuUpdateLog"), [&form, update] {
         update->showLogPath(runlog::LogPathForDisplay(form.logSettings()));
-        update->exec();
+        platform::showModal(update);
     });
     form.setMenuHandler(QStringLiteral("MnuViewLog"), [&form] { viewRunLog(form); });
 }

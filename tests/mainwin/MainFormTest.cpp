@@ -2,6 +2,7 @@
 
 #include "mainwin/AboutBoxFrm.h"
 #include "platform/HelpKeyFilter.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace {
@@ -336,6 +338,43 @@ TEST_F(MainFormFixture, EnterInAnInputBoxCalculatesOnce) {
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key_Return);
         EXPECT_EQ(ui.messages().size(), before + 1) << box;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The grids sit where the window was designed to have them; the results and the grid headings
+// above them still show their texts whole, and no two controls overlap.
+TEST_F(MainFormFixture, GridsSitAtTheirDesignedPlacesAndNoTextIsClipped) {
+    const QFont testFont = QApplication::font();
+    QApplication::setFont(mainwin::MainForm::programFont());
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(testFont); });
+    start();
+    click("Calculate");
+    const int left = platform::twips(form.get(), 120);
+    EXPECT_EQ(find<QWidget>("DistGrid")->pos(), QPoint(left, platform::twips(form.get(), 2940)));
+    EXPECT_EQ(find<QWidget>("TimeGrid")->pos(), QPoint(left, platform::twips(form.get(), 4455)));
+
+    QList<QWidget*> shown;
+    for (QWidget* widget : form->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (widget->isVisible())
+            shown << widget;
+    for (QWidget* widget : shown) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+            EXPECT_LE(needed.height(), label->contentsRect().height());
+            EXPECT_LE(needed.width(), label->contentsRect().width());
+        } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_LE(box->minimumSizeHint().height(), box->height());
+        }
+        EXPECT_TRUE(form->centralWidget()->rect().contains(widget->geometry()));
+        for (QWidget* other : shown)
+            if (other != widget)
+                EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "settings/editors/ListEditorWindow.h"
 
 #include "platform/HelpKeyFilter.h"
+#include "platform/ModalWindow.h"
 #include "platform/Twips.h"
 
 #include <QPushButton>
@@ -19,10 +20,7 @@ ListEditorWindow::ListEditorWindow(ListKind kind, ListEditorHost& host, const Fr
 
 void ListEditorWindow::openFromMenu() {
     prepareOpening();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    platform::showModal(this);
 }
 
 QPushButton* ListEditorWindow::addButton(const char* name, const char* caption, int left, int top, int width,
