@@ -6,11 +6,11 @@
 #include "platform/HelpService.h"
 #include "platform/ScriptedUiServices.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QAccessible>
 
 #include <gtest/gtest.h>
 
