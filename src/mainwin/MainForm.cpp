@@ -452,7 +452,7 @@ void MainForm::saveGeneralSettings(const QString& reportTitle) {
 void MainForm::reportSaveFailure(const QString& title, const settings::SaveResult& result) {
     if (!result)
         return;
-    const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2\n\r"
+    const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2.\n\r"
                                         "Kalvora keeps working with the values it has in memory.")
                              .arg(m_context.drives.toDosPath(result->path), result->reason);
     m_context.ui.showMessage({title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},

@@ -199,17 +199,25 @@ int parseInt(const QString& text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// The system's reason in words. Qt's texts sometimes name the host path; the caller names the
+// file itself, in the form the user knows.
+QString inWords(const QString& systemText, const QString& path) {
+    if (systemText.isEmpty() || systemText.contains(path))
+        return QStringLiteral("The file could not be written");
+    return systemText.left(1).toUpper() + systemText.mid(1);
+}
+
 std::optional<QByteArray> readFile(const QString& path, QString* reason) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (reason)
-            *reason = file.errorString();
+            *reason = inWords(file.errorString(), path);
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (reason)
-            *reason = file.errorString();
+            *reason = inWords(file.errorString(), path);
         return std::nullopt;
     }
     return bytes;
@@ -225,9 +233,9 @@ std::optional<QString> makeFolders(const QString& folder) {
             return reason;
     }
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-        return QStringLiteral("Cannot create the folder %1: %2").arg(folder, qt_error_string(errno));
+        return QStringLiteral("Its folder could not be created (%1)").arg(qt_error_string(errno).toLower());
     if (!QFileInfo(folder).isDir())
-        return QStringLiteral("%1 is not a folder").arg(folder);
+        return QStringLiteral("A file is in the way of its folder");
     return std::nullopt;
 }
 
@@ -472,7 +480,7 @@ std::optional<ProfileError> ProfileFile::writeString(const QString& section, con
     const QFileInfo info(m_path);
     QByteArray existing;
     if (info.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(m_path));
+        return fail(QStringLiteral("A folder of that name is in the way"));
     if (info.exists()) {
         // Never replace a file that could not be read: its other keys would be lost.
         QString reason;
@@ -488,11 +496,13 @@ std::optional<ProfileError> ProfileFile::writeString(const QString& section, con
 
     if (auto reason = makeFolders(info.absolutePath()))
         return fail(*reason);
+    if (info.exists() && !info.isWritable())
+        return fail(QStringLiteral("The file is read-only"));
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
+        return fail(inWords(out.errorString(), m_path));
     if (out.write(bytes) != bytes.size() || !out.commit())
-        return fail(out.errorString());
+        return fail(inWords(out.errorString(), m_path));
     return std::nullopt;
 }
 

@@ -78,7 +78,7 @@ private:
 
 struct ProfileError {
     QString path;   // the host path that failed
-    QString reason; // the system's reason, readable by a user
+    QString reason; // in words, without the path: "The file is read-only"
 };
 
 // One profile file on the host. Every call opens, reads (and writes) and closes the file.

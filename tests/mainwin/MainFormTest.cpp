@@ -182,7 +182,7 @@ TEST_F(MainFormFixture, CloseWritesGeneralAndLogSectionsKeepingOtherBytes) {
     EXPECT_TRUE(bytes.contains("Comment Printed= 1\r\n"));
 }
 
-TEST_F(MainFormFixture, FailedSaveIsReportedOnceWithThePath) {
+TEST_F(MainFormFixture, FailedSaveIsReportedOnceNamingTheFileInItsDosForm) {
     // A folder where the settings file should be: the write fails even for root.
     QDir().mkpath(iniPath);
     start();
@@ -191,8 +191,12 @@ TEST_F(MainFormFixture, FailedSaveIsReportedOnceWithThePath) {
     ASSERT_EQ(ui.messages().size(), 2); // once for the calculation's save, once for the close
     for (const platform::Message& message : ui.messages()) {
         EXPECT_EQ(message.title, QStringLiteral("Main Program Window"));
-        EXPECT_TRUE(message.text.contains(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI")))
+        // The file once, as the user knows it; the reason in words.
+        EXPECT_EQ(message.text.count(QStringLiteral("KALVORA3.INI"), Qt::CaseInsensitive), 1)
             << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI:")));
+        EXPECT_FALSE(message.text.contains(root.root())) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QStringLiteral("A folder of that name is in the way.")));
     }
     EXPECT_TRUE(form->isExpanded()); // the program goes on with what it has
 }
