@@ -1,8 +1,9 @@
 #include "calculators/CalculatorFrm.h"
 
-#include "platform/HelpKeyFilter.h"
-#include "platform/Twips.h"
 #include "platform/UiServices.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -101,8 +102,7 @@ CalculatorFrm::CalculatorFrm(platform::UiServices& ui, platform::HelpService&, Q
     : QDialog(parent), m_ui(ui) {
     setObjectName(QStringLiteral("CalculatorFrm"));
     setWindowTitle(QStringLiteral("Time Calculator"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::MinimizeAndClose));
     setFixedSize(platform::twips(this, ClientWidth), platform::twips(this, ClientHeight));
     platform::setHelpContext(this, HelpContext);
 

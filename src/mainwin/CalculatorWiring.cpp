@@ -3,19 +3,16 @@
 #include "calculators/CalculatorFrm.h"
 #include "calculators/TwoThreeFrm.h"
 #include "mainwin/MainForm.h"
-#include "platform/ModalWindow.h"
+#include "platform/widgets/ModalWindow.h"
 
 namespace mainwin {
 
 // Both windows are made once and kept: "Quit" hides them, and the next opening shows them again.
-void wireCalculators(MainForm& mainForm) {
-    AppContext& context = mainForm.context();
-    auto* calculator = new calculators::CalculatorFrm(context.ui, context.help, context.helpFile, &mainForm);
-    auto* twoOfThree = new calculators::TwoThreeFrm(context.ui, context.help, context.helpFile, &mainForm);
-    mainForm.setMenuHandler(QStringLiteral("MnuCalculator"),
-                            [calculator] { platform::showModal(calculator); });
-    mainForm.setMenuHandler(QStringLiteral("MnuTwoOfThree"),
-                            [twoOfThree] { platform::showModal(twoOfThree); });
+void wireCalculators(MainForm& form, state::AppContext& context) {
+    auto* calculator = new calculators::CalculatorFrm(context.ui, context.help, context.helpFile, &form);
+    auto* twoOfThree = new calculators::TwoThreeFrm(context.ui, context.help, context.helpFile, &form);
+    form.setMenuHandler(QStringLiteral("MnuCalculator"), [calculator] { platform::showModal(calculator); });
+    form.setMenuHandler(QStringLiteral("MnuTwoOfThree"), [twoOfThree] { platform::showModal(twoOfThree); });
 }
 
 } // namespace mainwin

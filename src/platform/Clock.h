@@ -1,5 +1,5 @@
 #pragma once
-// Today's date, settable in tests.
+// Today's date, behind an interface so that tests can fix it.
 
 #include <QDate>
 
@@ -14,16 +14,6 @@ public:
 class SystemClock : public Clock {
 public:
     QDate today() const override { return QDate::currentDate(); }
-};
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(QDate date) : m_date(date) {}
-    QDate today() const override { return m_date; }
-    void setToday(QDate date) { m_date = date; }
-
-private:
-    QDate m_date;
 };
 
 } // namespace platform

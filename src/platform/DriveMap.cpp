@@ -1,5 +1,6 @@
 #include "platform/DriveMap.h"
 
+#include "platform/FileService.h"
 #include "platform/ProfileFile.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ DriveMap DriveMap::fromEnvironment() {
 
 DriveMap::DriveMap(const QString& rootFolder) : m_root(cleanFolder(rootFolder)) {
     const QString driveC = childPath(m_root, QStringLiteral("c"));
-    QDir().mkpath(driveC);
+    makeHostFolders(driveC);
     m_drives.insert(u'C', Drive{u'C', driveC, DriveKind::Fixed});
     m_drives.insert(u'Z', Drive{u'Z', QStringLiteral("/"), DriveKind::Fixed});
     readDrivesFile();
@@ -198,13 +199,13 @@ QString DriveMap::toDosPath(const QString& hostPath) const {
 
 QString DriveMap::hostWindowsDirectory() const {
     const QString folder = toHostPath(windowsDirectory());
-    QDir().mkpath(folder);
+    makeHostFolders(folder);
     return folder;
 }
 
 QString DriveMap::hostSystemDirectory() const {
     const QString folder = toHostPath(systemDirectory());
-    QDir().mkpath(folder);
+    makeHostFolders(folder);
     return folder;
 }
 

@@ -1,12 +1,16 @@
 #include "platform/LzExpander.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <mspack.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -16,97 +20,150 @@ constexpr char kSzddSignature[] = {'S', 'Z', 'D', 'D', char(0x88), char(0xF0), c
 constexpr char kQbasicSignature[] = {'S',        'Z',        ' ',        char(0x88),
                                      char(0xF0), char(0x27), char(0x33), char(0xD1)};
 constexpr int kSignatureSize = 8;
-constexpr qint64 kCopyBlock = 64 * 1024;
+constexpr int kCopyBlock = 64 * 1024;
+// Expanded bytes waiting between the decompressor and the reader.
+constexpr std::size_t kRingSize = 256 * 1024;
 
-// libmspack reaches its input and output through a table of file functions; these serve both
-// from memory. The "file name" handed to the decompressor is the address of a MemoryFile.
-struct MemoryFile {
-    const QByteArray* input = nullptr; // set for the compressed input
-    QByteArray* output = nullptr;      // set for the expanded output
-    qint64 limit = 0;                  // output: the length the header declares
-    qint64 position = 0;               // input
+// libmspack reaches its input and output through a table of C functions. The "file name" it
+// is handed is the address of an Endpoint; the functions below forward to it. None of them
+// lets a C++ exception out: libmspack is C and could not unwind.
+class Endpoint {
+public:
+    virtual ~Endpoint() = default;
+    virtual int read(void* buffer, int bytes) = 0;
+    virtual int write(const void* buffer, int bytes) = 0;
+    virtual int seek(off_t offset, int mode) = 0;
+    virtual off_t tell() = 0;
 };
 
-mspack_file* memoryOpen(mspack_system*, const char* name, int) {
+Endpoint* endpoint(mspack_file* file) {
+    return reinterpret_cast<Endpoint*>(file);
+}
+
+mspack_file* endpointOpen(mspack_system*, const char* name, int) {
     return reinterpret_cast<mspack_file*>(const_cast<char*>(name));
 }
 
-void memoryClose(mspack_file*) {}
+void endpointClose(mspack_file*) {}
 
-MemoryFile* asMemory(mspack_file* file) {
-    return reinterpret_cast<MemoryFile*>(file);
-}
-
-int memoryRead(mspack_file* file, void* buffer, int bytes) {
-    MemoryFile* f = asMemory(file);
-    if (!f->input || bytes < 0)
+int endpointRead(mspack_file* file, void* buffer, int bytes) {
+    try {
+        return bytes < 0 ? -1 : endpoint(file)->read(buffer, bytes);
+    } catch (...) {
         return -1;
-    const qint64 left = f->input->size() - f->position;
-    const int n = int(std::min<qint64>(left, bytes));
-    if (n > 0) {
-        std::memcpy(buffer, f->input->constData() + f->position, size_t(n));
-        f->position += n;
     }
-    return n;
 }
 
-int memoryWrite(mspack_file* file, void* buffer, int bytes) {
-    MemoryFile* f = asMemory(file);
-    if (!f->output || bytes < 0 || f->output->size() + bytes > f->limit)
+int endpointWrite(mspack_file* file, void* buffer, int bytes) {
+    try {
+        return bytes < 0 ? -1 : endpoint(file)->write(buffer, bytes);
+    } catch (...) {
         return -1;
-    f->output->append(static_cast<const char*>(buffer), bytes);
-    return bytes;
+    }
 }
 
-int memorySeek(mspack_file* file, off_t offset, int mode) {
-    MemoryFile* f = asMemory(file);
-    if (!f->input)
+int endpointSeek(mspack_file* file, off_t offset, int mode) {
+    try {
+        return endpoint(file)->seek(offset, mode);
+    } catch (...) {
         return -1;
-    qint64 base = 0;
-    if (mode == MSPACK_SYS_SEEK_CUR)
-        base = f->position;
-    else if (mode == MSPACK_SYS_SEEK_END)
-        base = f->input->size();
-    const qint64 target = base + offset;
-    if (target < 0 || target > f->input->size())
+    }
+}
+
+off_t endpointTell(mspack_file* file) {
+    try {
+        return endpoint(file)->tell();
+    } catch (...) {
         return -1;
-    f->position = target;
-    return 0;
+    }
 }
 
-off_t memoryTell(mspack_file* file) {
-    return off_t(asMemory(file)->position);
-}
+void endpointMessage(mspack_file*, const char*, ...) {}
 
-void memoryMessage(mspack_file*, const char*, ...) {}
-
-void* memoryAlloc(mspack_system*, size_t bytes) {
+void* systemAlloc(mspack_system*, size_t bytes) {
     return std::malloc(bytes);
 }
 
-void memoryFree(void* block) {
+void systemFree(void* block) {
     std::free(block);
 }
 
-void memoryCopy(void* source, void* target, size_t bytes) {
+void systemCopy(void* source, void* target, size_t bytes) {
     std::memmove(target, source, bytes);
 }
 
-mspack_system memorySystem() {
+mspack_system endpointSystem() {
     mspack_system system{};
-    system.open = memoryOpen;
-    system.close = memoryClose;
-    system.read = memoryRead;
-    system.write = memoryWrite;
-    system.seek = memorySeek;
-    system.tell = memoryTell;
-    system.message = memoryMessage;
-    system.alloc = memoryAlloc;
-    system.free = memoryFree;
-    system.copy = memoryCopy;
+    system.open = endpointOpen;
+    system.close = endpointClose;
+    system.read = endpointRead;
+    system.write = endpointWrite;
+    system.seek = endpointSeek;
+    system.tell = endpointTell;
+    system.message = endpointMessage;
+    system.alloc = systemAlloc;
+    system.free = systemFree;
+    system.copy = systemCopy;
     system.null_ptr = nullptr;
     return system;
 }
+
+const char* asName(Endpoint& e) {
+    return reinterpret_cast<const char*>(&e);
+}
+
+// The compressed input: the signature already read from the file, then the file itself. It
+// reads forward only; a seek may only skip ahead.
+class Input : public Endpoint {
+public:
+    Input(std::unique_ptr<OpenFile> file, QByteArray head)
+        : m_file(std::move(file)), m_head(std::move(head)) {}
+
+    int read(void* buffer, int bytes) override {
+        char* out = static_cast<char*>(buffer);
+        int done = 0;
+        if (m_position < m_head.size()) {
+            done = int(std::min<qint64>(bytes, m_head.size() - m_position));
+            std::memcpy(out, m_head.constData() + m_position, size_t(done));
+        }
+        if (done < bytes) {
+            std::int64_t n = -1;
+            try {
+                n = m_file->read(out + done, bytes - done);
+            } catch (...) {
+            }
+            if (n < 0) {
+                m_failed = true;
+                return -1;
+            }
+            done += int(n);
+        }
+        m_position += done;
+        return done;
+    }
+    int write(const void*, int) override { return -1; }
+    int seek(off_t offset, int mode) override {
+        if (mode == MSPACK_SYS_SEEK_END)
+            return -1;
+        const qint64 target = mode == MSPACK_SYS_SEEK_CUR ? m_position + offset : qint64(offset);
+        char skip[512];
+        while (m_position < target) {
+            const int n = read(skip, int(std::min<qint64>(sizeof skip, target - m_position)));
+            if (n <= 0)
+                return -1;
+        }
+        return m_position == target ? 0 : -1;
+    }
+    off_t tell() override { return off_t(m_position); }
+
+    bool failed() const { return m_failed; }
+
+private:
+    std::unique_ptr<OpenFile> m_file;
+    QByteArray m_head;
+    qint64 m_position = 0;
+    bool m_failed = false;
+};
 
 LzError fromMspack(int code) {
     switch (code) {
@@ -121,84 +178,187 @@ LzError fromMspack(int code) {
     }
 }
 
-QByteArray readHead(QFile& file) {
-    return file.peek(kSignatureSize + 2);
-}
-
-class MemoryReader : public LzReader {
+// The decompressor runs on a thread of its own and hands its output through a bounded ring,
+// so the caller reads blocks as they expand. Closing the reader early makes the next write
+// fail, which ends the decompressor.
+class SzddReader : public LzReader, private Endpoint {
 public:
-    explicit MemoryReader(QByteArray data) : m_data(std::move(data)) {}
-    int read(char* buffer, int size) override {
-        const int n = int(std::min<qint64>(size, m_data.size() - m_position));
-        if (n <= 0)
-            return 0;
-        std::memcpy(buffer, m_data.constData() + m_position, size_t(n));
-        m_position += n;
-        return n;
+    SzddReader(std::unique_ptr<Input> input, msszdd_decompressor* szdd, msszddd_header* header)
+        : m_input(std::move(input)), m_szdd(szdd), m_header(header),
+          m_declared(header->length < 0 ? 0 : std::uint64_t(header->length)), m_ring(kRingSize) {
+        m_worker = std::thread([this] { expand(); });
     }
+
+    ~SzddReader() override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_spaceFreed.notify_one();
+        m_worker.join();
+        m_szdd->close(m_szdd, m_header);
+        mspack_destroy_szdd_decompressor(m_szdd);
+    }
+
+    int read(char* buffer, int size) override {
+        std::unique_lock lock(m_mutex);
+        // A block is short only at the end: callers take a short block as the last one.
+        const std::size_t wanted = std::min(std::size_t(std::max(size, 0)), kRingSize);
+        m_dataArrived.wait(lock, [&] { return m_count >= wanted || m_finished; });
+        if (m_count == 0)
+            return int(endResult());
+        const std::size_t n = std::min(std::size_t(std::max(size, 0)), m_count);
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t run = std::min(n - done, kRingSize - m_head);
+            std::memcpy(buffer + done, m_ring.data() + m_head, run);
+            m_head = (m_head + run) % kRingSize;
+            done += run;
+        }
+        const bool wasFull = m_count == kRingSize;
+        m_count -= n;
+        lock.unlock();
+        if (wasFull)
+            m_spaceFreed.notify_one();
+        return int(n);
+    }
+
     bool isCompressed() const override { return true; }
 
 private:
-    QByteArray m_data;
-    qint64 m_position = 0;
+    void expand() {
+        const int code = m_szdd->extract(m_szdd, m_header, asName(*this));
+        {
+            std::lock_guard lock(m_mutex);
+            m_code = code;
+            m_finished = true;
+        }
+        m_dataArrived.notify_one();
+    }
+
+    LzError endResult() const {
+        if (m_input->failed())
+            return LzError::BadInHandle;
+        if (m_code != MSPACK_ERR_OK)
+            return m_code == MSPACK_ERR_WRITE ? LzError::Read : fromMspack(m_code);
+        // Data that stops short of the declared length, or runs past it, is not what was packed.
+        return m_produced == m_declared ? LzError::None : LzError::Read;
+    }
+
+    int write(const void* buffer, int bytes) override {
+        const char* in = static_cast<const char*>(buffer);
+        std::unique_lock lock(m_mutex);
+        if (m_produced + std::uint64_t(bytes) > m_declared)
+            return -1;
+        for (std::size_t done = 0; done < std::size_t(bytes);) {
+            m_spaceFreed.wait(lock, [this] { return m_count < kRingSize || m_closed; });
+            if (m_closed)
+                return -1;
+            const std::size_t tail = (m_head + m_count) % kRingSize;
+            const std::size_t run =
+                std::min({std::size_t(bytes) - done, kRingSize - m_count, kRingSize - tail});
+            std::memcpy(m_ring.data() + tail, in + done, run);
+            m_count += run;
+            done += run;
+            if (m_count == kRingSize || done == std::size_t(bytes)) {
+                lock.unlock();
+                m_dataArrived.notify_one();
+                lock.lock();
+            }
+        }
+        m_produced += std::uint64_t(bytes);
+        return bytes;
+    }
+    int read(void*, int) override { return -1; }
+    int seek(off_t, int) override { return -1; }
+    off_t tell() override { return off_t(m_produced); }
+
+    std::unique_ptr<Input> m_input;
+    msszdd_decompressor* m_szdd;
+    msszddd_header* m_header;
+    const std::uint64_t m_declared;
+
+    std::mutex m_mutex;
+    std::condition_variable m_dataArrived;
+    std::condition_variable m_spaceFreed;
+    std::vector<char> m_ring;
+    std::size_t m_head = 0;  // first unread byte
+    std::size_t m_count = 0; // bytes waiting
+    std::uint64_t m_produced = 0;
+    bool m_finished = false;
+    bool m_closed = false;
+    int m_code = MSPACK_ERR_OK;
+    std::thread m_worker; // last: starts once everything above is set up
 };
 
+// A file without the signature: the bytes already read, then the rest of the file.
 class PlainReader : public LzReader {
 public:
-    explicit PlainReader(std::unique_ptr<QFile> file) : m_file(std::move(file)) {}
+    PlainReader(std::unique_ptr<OpenFile> file, QByteArray head)
+        : m_file(std::move(file)), m_head(std::move(head)) {}
     int read(char* buffer, int size) override {
-        const qint64 n = m_file->read(buffer, size);
-        return n < 0 ? int(LzError::BadInHandle) : int(n);
+        int done = 0;
+        if (m_headPosition < m_head.size()) {
+            done = int(std::min<qint64>(size, m_head.size() - m_headPosition));
+            std::memcpy(buffer, m_head.constData() + m_headPosition, size_t(done));
+            m_headPosition += done;
+        }
+        if (done == size)
+            return done;
+        const std::int64_t n = m_file->read(buffer + done, size - done);
+        if (n < 0)
+            return done > 0 ? done : int(LzError::BadInHandle);
+        return done + int(n);
     }
     bool isCompressed() const override { return false; }
 
 private:
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<OpenFile> m_file;
+    QByteArray m_head;
+    qint64 m_headPosition = 0;
 };
+
+// An OpenFile over bytes in memory, for expanding a buffer through the same reader.
+class MemoryFile : public OpenFile {
+public:
+    explicit MemoryFile(const QByteArray& bytes) : m_bytes(bytes) {}
+    std::int64_t read(char* buffer, std::int64_t size) override {
+        const std::int64_t n = std::min<std::int64_t>(size, m_bytes.size() - m_position);
+        std::memcpy(buffer, m_bytes.constData() + m_position, size_t(n));
+        m_position += n;
+        return n;
+    }
+    std::int64_t write(const char*, std::int64_t) override { return -1; }
+    bool seekToEnd() override { return false; }
+    bool commit() override { return false; }
+    std::optional<DosStamp> stamp() override { return std::nullopt; }
+    int error() const override { return DosError::None; }
+
+private:
+    const QByteArray& m_bytes;
+    std::int64_t m_position = 0;
+};
+
+// Reads up to the signature's size; fewer only at the end of the file.
+std::int64_t readHead(OpenFile& file, QByteArray& head) {
+    head.resize(kSignatureSize + 2);
+    std::int64_t done = 0;
+    while (done < head.size()) {
+        const std::int64_t n = file.read(head.data() + done, head.size() - done);
+        if (n < 0)
+            return n;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    head.resize(qsizetype(done));
+    return done;
+}
 
 } // namespace
 
 bool hasSzddSignature(const QByteArray& head) {
     return head.startsWith(QByteArray(kSzddSignature, kSignatureSize)) ||
            head.startsWith(QByteArray(kQbasicSignature, kSignatureSize));
-}
-
-LzExpansion expandSzdd(const QByteArray& bytes) {
-    LzExpansion result;
-    if (!hasSzddSignature(bytes)) {
-        result.data = bytes;
-        return result;
-    }
-    result.compressed = true;
-    mspack_system system = memorySystem();
-    msszdd_decompressor* szdd = mspack_create_szdd_decompressor(&system);
-    if (!szdd) {
-        result.error = LzError::GlobalAlloc;
-        return result;
-    }
-    MemoryFile input;
-    input.input = &bytes;
-    msszddd_header* header = szdd->open(szdd, reinterpret_cast<const char*>(&input));
-    if (!header) {
-        result.error = fromMspack(szdd->last_error(szdd));
-        mspack_destroy_szdd_decompressor(szdd);
-        return result;
-    }
-    result.missingChar = header->missing_char;
-    MemoryFile output;
-    output.output = &result.data;
-    output.limit = header->length < 0 ? 0 : qint64(header->length);
-    const int code = szdd->extract(szdd, header, reinterpret_cast<const char*>(&output));
-    // Data that stops short of the declared length, or runs past it, is not what was packed.
-    if (code != MSPACK_ERR_OK)
-        result.error = code == MSPACK_ERR_WRITE ? LzError::Read : fromMspack(code);
-    else if (result.data.size() != output.limit)
-        result.error = LzError::Read;
-    szdd->close(szdd, header);
-    mspack_destroy_szdd_decompressor(szdd);
-    if (result.error != LzError::None)
-        result.data.clear();
-    return result;
 }
 
 QString expandedFileName(const QString& name, char missingChar) {
@@ -212,13 +372,54 @@ QString expandedFileName(const QString& name, char missingChar) {
     return expanded;
 }
 
+LzOpenResult attachLzReader(std::unique_ptr<OpenFile> file) {
+    QByteArray head;
+    if (readHead(*file, head) < 0)
+        return {nullptr, LzError::BadInHandle, file->error()};
+    if (!hasSzddSignature(head))
+        return {std::make_unique<PlainReader>(std::move(file), std::move(head))};
+    static mspack_system system = endpointSystem();
+    msszdd_decompressor* szdd = mspack_create_szdd_decompressor(&system);
+    if (!szdd)
+        return {nullptr, LzError::GlobalAlloc};
+    auto input = std::make_unique<Input>(std::move(file), std::move(head));
+    msszddd_header* header = szdd->open(szdd, asName(*input));
+    if (!header) {
+        const LzError error = input->failed() ? LzError::BadInHandle : fromMspack(szdd->last_error(szdd));
+        mspack_destroy_szdd_decompressor(szdd);
+        return {nullptr, error};
+    }
+    return {std::make_unique<SzddReader>(std::move(input), szdd, header)};
+}
+
+LzExpansion expandSzdd(const QByteArray& bytes) {
+    LzExpansion result;
+    result.compressed = hasSzddSignature(bytes);
+    LzOpenResult opened = attachLzReader(std::make_unique<MemoryFile>(bytes));
+    if (!opened.reader) {
+        result.error = opened.error;
+        return result;
+    }
+    char block[kCopyBlock];
+    int n = 0;
+    while ((n = opened.reader->read(block, sizeof block)) > 0)
+        result.data.append(block, n);
+    if (n < 0) {
+        result.error = LzError(n);
+        result.data.clear();
+    }
+    return result;
+}
+
+HostLzService::HostLzService() : m_ownFiles(std::make_unique<HostFileService>()), m_files(*m_ownFiles) {}
+
+HostLzService::HostLzService(FileService& files) : m_files(files) {}
+
 QString HostLzService::expandedName(const QString& hostPath) {
     const QString name = QFileInfo(hostPath).fileName();
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return name;
-    const QByteArray head = readHead(file);
-    if (!hasSzddSignature(head))
+    OpenResult opened = m_files.open(hostPath, OpenMode::Read);
+    QByteArray head;
+    if (!opened.file || readHead(*opened.file, head) < 0 || !hasSzddSignature(head))
         return name;
     // The normal format keeps the missing character right after its method byte; the QBasic
     // format keeps none.
@@ -227,56 +428,29 @@ QString HostLzService::expandedName(const QString& hostPath) {
                             normal && head.size() > kSignatureSize + 1 ? head[kSignatureSize + 1] : char(0));
 }
 
-LzError HostLzService::copy(const QString& sourceHostPath, const QString& targetHostPath) {
-    QFile source(sourceHostPath);
-    if (!source.open(QIODevice::ReadOnly))
-        return LzError::BadInHandle;
-    QFile target(targetHostPath);
-    if (hasSzddSignature(readHead(source))) {
-        const QByteArray packed = source.readAll();
-        if (source.error() != QFileDevice::NoError)
-            return LzError::BadInHandle;
-        const LzExpansion expansion = expandSzdd(packed);
-        if (expansion.error != LzError::None)
-            return expansion.error;
-        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return LzError::BadOutHandle;
-        if (target.write(expansion.data) != expansion.data.size() || !target.flush())
-            return LzError::Write;
-        return LzError::None;
-    }
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return LzError::BadOutHandle;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(kCopyBlock);
-        if (source.error() != QFileDevice::NoError)
-            return LzError::BadInHandle;
-        if (target.write(block) != block.size())
-            return LzError::Write;
-    }
-    return target.flush() ? LzError::None : LzError::Write;
+LzOpenResult HostLzService::openReader(const QString& hostPath) {
+    OpenResult opened = m_files.open(hostPath, OpenMode::Read);
+    if (!opened.file)
+        return {nullptr, LzError::BadInHandle, opened.error};
+    return attachLzReader(std::move(opened.file));
 }
 
-std::unique_ptr<LzReader> HostLzService::openReader(const QString& hostPath, LzError& error) {
-    auto file = std::make_unique<QFile>(hostPath);
-    if (!file->open(QIODevice::ReadOnly)) {
-        error = LzError::BadInHandle;
-        return nullptr;
+LzError HostLzService::copy(const QString& sourceHostPath, const QString& targetHostPath) {
+    LzOpenResult source = openReader(sourceHostPath);
+    if (!source.reader)
+        return source.error;
+    OpenResult target = m_files.open(targetHostPath, OpenMode::Create);
+    if (!target.file)
+        return LzError::BadOutHandle;
+    std::vector<char> block(kCopyBlock);
+    int n = 0;
+    while ((n = source.reader->read(block.data(), kCopyBlock)) > 0) {
+        if (target.file->write(block.data(), n) != n)
+            return LzError::Write;
     }
-    if (!hasSzddSignature(readHead(*file))) {
-        error = LzError::None;
-        return std::make_unique<PlainReader>(std::move(file));
-    }
-    const QByteArray packed = file->readAll();
-    if (file->error() != QFileDevice::NoError) {
-        error = LzError::BadInHandle;
-        return nullptr;
-    }
-    LzExpansion expansion = expandSzdd(packed);
-    error = expansion.error;
-    if (error != LzError::None)
-        return nullptr;
-    return std::make_unique<MemoryReader>(std::move(expansion.data));
+    if (n < 0)
+        return LzError(n);
+    return target.file->commit() ? LzError::None : LzError::Write;
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 // through unchanged. Failures carry the old library's error codes, which the installer's
 // messages (801-809) are keyed by.
 
+#include "platform/FileService.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,23 +29,15 @@ enum class LzError : int {
 // True when the bytes begin with one of the SZDD signatures (normal or QBasic).
 bool hasSzddSignature(const QByteArray& head);
 
-struct LzExpansion {
-    QByteArray data; // the expanded (or passed-through) bytes
-    LzError error = LzError::None;
-    bool compressed = false;
-    char missingChar = 0; // from the SZDD header; 0 when not stored
-};
-
-// Expands SZDD bytes in memory; bytes without the signature come back unchanged. Compressed
-// data that ends early, or that expands past the length its header declares, is corrupt.
-LzExpansion expandSzdd(const QByteArray& bytes);
-
 // The name a compressed file takes once expanded: a final "_" becomes the header's missing
 // character ("SETUP.EX_" -> "SETUP.EXE"); with no stored character the "_" (and a dot left
 // bare before it) is dropped. Other names are kept.
 QString expandedFileName(const QString& name, char missingChar);
 
-// Reads a file's expanded content block by block.
+// Reads a file's expanded content block by block, as it expands: memory stays bounded
+// whatever the file's size, and nothing is sized from the length a header declares. The end
+// of a compressed file whose expanded length differs from its header's is an error (Read),
+// never a short end.
 class LzReader {
 public:
     virtual ~LzReader() = default;
@@ -51,6 +45,25 @@ public:
     virtual int read(char* buffer, int size) = 0;
     virtual bool isCompressed() const = 0;
 };
+
+struct LzOpenResult {
+    std::unique_ptr<LzReader> reader;
+    LzError error = LzError::None; // when reader is null
+    int dosError = 0;              // the host error of a failed open, as a DOS code
+};
+
+// Attaches the expanding reader to an open file: an SZDD file (known by its signature) is
+// expanded, any other file passes through unchanged.
+LzOpenResult attachLzReader(std::unique_ptr<OpenFile> file);
+
+// Expands SZDD bytes in memory through the same reader; bytes without the signature come back
+// unchanged. A failure leaves no data.
+struct LzExpansion {
+    QByteArray data;
+    LzError error = LzError::None;
+    bool compressed = false;
+};
+LzExpansion expandSzdd(const QByteArray& bytes);
 
 class LzService {
 public:
@@ -60,16 +73,22 @@ public:
     virtual QString expandedName(const QString& hostPath) = 0;
     // Expands (or copies) source into target, replacing target's content.
     virtual LzError copy(const QString& sourceHostPath, const QString& targetHostPath) = 0;
-    // Null with the error set when the file cannot be opened or its compressed data is bad.
-    virtual std::unique_ptr<LzReader> openReader(const QString& hostPath, LzError& error) = 0;
+    // Opens the file and attaches the expanding reader.
+    virtual LzOpenResult openReader(const QString& hostPath) = 0;
 };
 
-// libmspack's SZDD decompressor on host files.
+// libmspack's SZDD decompressor on files of a file service (the host's unless given).
 class HostLzService : public LzService {
 public:
+    HostLzService();
+    explicit HostLzService(FileService& files);
     QString expandedName(const QString& hostPath) override;
     LzError copy(const QString& sourceHostPath, const QString& targetHostPath) override;
-    std::unique_ptr<LzReader> openReader(const QString& hostPath, LzError& error) override;
+    LzOpenResult openReader(const QString& hostPath) override;
+
+private:
+    std::unique_ptr<FileService> m_ownFiles;
+    FileService& m_files;
 };
 
 } // namespace platform

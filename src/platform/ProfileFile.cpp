@@ -1,15 +1,19 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/AtomicSave.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -57,8 +61,9 @@ QString trimName(const QString& name) {
     return name.mid(from, end - from);
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+// Names match without regard to case: the index holds them folded.
+QString folded(const QString& name) {
+    return name.toCaseFolded();
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -199,28 +204,102 @@ int parseInt(const QString& text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-// The system's reason in words. Qt's texts sometimes name the host path; the caller names the
-// file itself, in the form the user knows.
-QString inWords(const QString& systemText, const QString& path) {
-    if (systemText.isEmpty() || systemText.contains(path))
-        return QStringLiteral("The file could not be written");
-    return systemText.left(1).toUpper() + systemText.mid(1);
+// What identifies one state of a file on disk: any write, rename over it or change of its
+// attributes gives another stamp.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               size == other.size && same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+FileStamp stampOf(const struct stat& info) {
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
-std::optional<QByteArray> readFile(const QString& path, QString* reason) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (reason)
-            *reason = inWords(file.errorString(), path);
-        return std::nullopt;
+FileStamp stampOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return stampOf(info);
+}
+
+// The clock file times are taken from: it advances in ticks of a few milliseconds.
+timespec fileClockNow() {
+    timespec now{};
+#ifdef CLOCK_REALTIME_COARSE
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+#else
+    ::clock_gettime(CLOCK_REALTIME, &now);
+#endif
+    return now;
+}
+
+bool before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+struct FileRead {
+    FileStamp stamp;
+    QByteArray bytes;
+    std::optional<QString> failure; // set when an existing file could not be read
+    // A later change is bound to change the stamp: the file was last changed before the clock
+    // tick in which it was read. A change within that tick could keep every field of the stamp.
+    bool settled = false;
+};
+
+// Reasons in words and without the path: the caller names the file, in the form its user knows.
+const QString FolderInTheWay = QStringLiteral("A folder of that name is in the way");
+
+QString unreadable(int error) {
+    return QStringLiteral("The file cannot be read (%1)").arg(qt_error_string(error).toLower());
+}
+
+FileRead readStamped(const QString& path) {
+    FileRead read;
+    const timespec start = fileClockNow();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            read.failure = unreadable(errno);
+            read.stamp = stampOf(path);
+        }
+        read.settled = !read.failure;
+        return read;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (reason)
-            *reason = inWords(file.errorString(), path);
-        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        read.failure = S_ISDIR(info.st_mode) ? FolderInTheWay : unreadable(errno);
+        ::close(fd);
+        return read;
     }
-    return bytes;
+    read.stamp = stampOf(info);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            read.failure = unreadable(errno);
+            break;
+        }
+        if (got == 0)
+            break;
+        read.bytes.append(buffer, got);
+    }
+    ::close(fd);
+    read.settled = !read.failure && before(info.st_ctim, start);
+    return read;
 }
 
 // Creates a folder and its missing parents. Empty on success, else the reason.
@@ -233,7 +312,7 @@ std::optional<QString> makeFolders(const QString& folder) {
             return reason;
     }
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-        return QStringLiteral("Its folder could not be created (%1)").arg(qt_error_string(errno).toLower());
+        return QStringLiteral("Its folder cannot be created (%1)").arg(qt_error_string(errno).toLower());
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("A file is in the way of its folder");
     return std::nullopt;
@@ -271,7 +350,28 @@ ProfileDocument ProfileDocument::parse(const QByteArray& bytes) {
         doc.m_lines.push_back(doc.makeLine(std::move(raw), std::move(eol)));
     }
     doc.m_defaultEol = lf > crlf ? QByteArray("\n") : QByteArray("\r\n");
+    doc.reindex();
     return doc;
+}
+
+void ProfileDocument::reindex() {
+    m_index.clear();
+    SectionIndex* current = nullptr;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind == LineKind::Section) {
+            // Only the first section of a name is ever read; the keys of a later one are not.
+            const QString name = folded(line.name);
+            const bool first = !m_index.contains(name);
+            current = first ? &m_index[name] : nullptr;
+            if (first)
+                current->line = i;
+        } else if (line.kind == LineKind::Key && current) {
+            const QString key = folded(line.name);
+            if (!current->keys.contains(key))
+                current->keys.insert(key, i);
+        }
+    }
 }
 
 ProfileDocument::Line ProfileDocument::makeLine(QByteArray raw, QByteArray eol) const {
@@ -333,30 +433,27 @@ void ProfileDocument::convertToUtf8() {
         line.raw = decode1252(line.raw).toUtf8();
         classify(line);
     }
+    reindex();
 }
 
-std::optional<std::size_t> ProfileDocument::findSection(const QString& name) const {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == LineKind::Section && sameName(m_lines[i].name, name))
-            return i;
-    }
-    return std::nullopt;
+const ProfileDocument::SectionIndex* ProfileDocument::findSection(const QString& name) const {
+    const auto found = m_index.constFind(folded(name));
+    return found == m_index.cend() ? nullptr : &*found;
 }
 
-std::optional<std::size_t> ProfileDocument::findKey(std::size_t section, const QString& name) const {
-    for (std::size_t i = section + 1; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i) {
-        if (m_lines[i].kind == LineKind::Key && sameName(m_lines[i].name, name))
-            return i;
-    }
-    return std::nullopt;
+std::optional<std::size_t> ProfileDocument::findKey(const SectionIndex& section, const QString& name) {
+    const auto found = section.keys.constFind(folded(name));
+    if (found == section.keys.cend())
+        return std::nullopt;
+    return *found;
 }
 
 std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
     // Names are cleaned as setValue cleans them, so that what was written reads back.
-    const auto sectionLine = findSection(trimName(sanitize(section)));
-    if (!sectionLine)
+    const SectionIndex* sectionIndex = findSection(trimName(sanitize(section)));
+    if (!sectionIndex)
         return std::nullopt;
-    const auto keyLine = findKey(*sectionLine, trimName(sanitize(key)));
+    const auto keyLine = findKey(*sectionIndex, trimName(sanitize(key)));
     if (!keyLine)
         return std::nullopt;
     const Line& line = m_lines[*keyLine];
@@ -368,6 +465,16 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
         --end;
     }
     return decode(raw.sliced(from, end - from));
+}
+
+QString ProfileDocument::readString(const QString& section, const QString& key, const QString& defaultValue,
+                                    int bufferSize) const {
+    return cutToBuffer(value(section, key).value_or(defaultValue), bufferSize);
+}
+
+int ProfileDocument::readInt(const QString& section, const QString& key, int defaultValue) const {
+    const auto found = value(section, key);
+    return found ? parseInt(*found) : defaultValue;
 }
 
 QString ProfileDocument::storageProblem(const QString& section, const QString& key) {
@@ -394,22 +501,24 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     const QByteArray keyBytes = encode(cleanKey);
     const QByteArray valueBytes = encode(cleanValue);
 
-    const auto sectionLine = findSection(cleanSection);
-    if (!sectionLine) {
+    const SectionIndex* sectionIndex = findSection(cleanSection);
+    if (!sectionIndex) {
         appendSection('[' + sectionBytes + ']', keyBytes + '=' + valueBytes);
-    } else if (const auto keyLine = findKey(*sectionLine, cleanKey)) {
+        reindex();
+    } else if (const auto keyLine = findKey(*sectionIndex, cleanKey)) {
         Line& line = m_lines[*keyLine];
         // The value follows the "=" directly, as the program wrote it: a value that starts with
         // a blank (" 0") must not gain the blanks the old value had after the "=".
         line.raw = line.raw.left(line.valueWriteStart) + valueBytes;
         classify(line);
     } else {
-        std::size_t after = *sectionLine;
+        std::size_t after = sectionIndex->line;
         for (std::size_t i = after + 1; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i) {
             if (m_lines[i].kind == LineKind::Key)
                 after = i;
         }
         insertLine(after + 1, keyBytes + '=' + valueBytes);
+        reindex();
     }
 
     // A Windows-1252 file whose last invalid UTF-8 bytes were just replaced would be read as
@@ -455,54 +564,78 @@ QByteArray ProfileDocument::serialize() const {
     return bytes;
 }
 
+// One state of the file as read, parsed.
+struct ProfileFile::Loaded {
+    FileStamp stamp;
+    bool settled = false;
+    QByteArray bytes;
+    std::shared_ptr<const ProfileDocument> document;
+};
+
 ProfileFile::ProfileFile(QString hostPath) : m_path(std::move(hostPath)) {}
+
+std::shared_ptr<const ProfileDocument> ProfileFile::documentFor(const QByteArray& bytes) const {
+    // Bytes read again unchanged need no new parse.
+    if (m_loaded && m_loaded->bytes == bytes)
+        return m_loaded->document;
+    return std::make_shared<const ProfileDocument>(ProfileDocument::parse(bytes));
+}
+
+std::shared_ptr<const ProfileDocument> ProfileFile::document() const {
+    if (m_loaded && m_loaded->settled && stampOf(m_path) == m_loaded->stamp)
+        return m_loaded->document;
+    FileRead read = readStamped(m_path);
+    if (read.failure)
+        read.bytes.clear();
+    auto document = documentFor(read.bytes);
+    m_loaded =
+        std::make_shared<const Loaded>(Loaded{read.stamp, read.settled, std::move(read.bytes), document});
+    return document;
+}
 
 QString ProfileFile::readString(const QString& section, const QString& key, const QString& defaultValue,
                                 int bufferSize) const {
-    const auto bytes = readFile(m_path, nullptr);
-    const auto found = ProfileDocument::parse(bytes.value_or(QByteArray())).value(section, key);
-    return cutToBuffer(found.value_or(defaultValue), bufferSize);
+    return document()->readString(section, key, defaultValue, bufferSize);
 }
 
 int ProfileFile::readInt(const QString& section, const QString& key, int defaultValue) const {
-    const auto bytes = readFile(m_path, nullptr);
-    const auto found = ProfileDocument::parse(bytes.value_or(QByteArray())).value(section, key);
-    return found ? parseInt(*found) : defaultValue;
+    return document()->readInt(section, key, defaultValue);
 }
 
 std::optional<ProfileError> ProfileFile::writeString(const QString& section, const QString& key,
                                                      const QString& value) const {
-    const auto fail = [this](const QString& reason) { return ProfileError{m_path, reason}; };
-    const QString problem = ProfileDocument::storageProblem(section, key);
-    if (!problem.isEmpty())
-        return fail(problem);
+    return update({{section, key, value}});
+}
 
-    const QFileInfo info(m_path);
-    QByteArray existing;
-    if (info.isDir())
-        return fail(QStringLiteral("A folder of that name is in the way"));
-    if (info.exists()) {
-        // Never replace a file that could not be read: its other keys would be lost.
-        QString reason;
-        const auto bytes = readFile(m_path, &reason);
-        if (!bytes)
-            return fail(reason);
-        existing = *bytes;
+std::optional<ProfileError> ProfileFile::update(const std::vector<ProfileWrite>& writes) const {
+    const auto fail = [this](const QString& reason) { return ProfileError{m_path, reason}; };
+    for (const ProfileWrite& write : writes) {
+        const QString problem = ProfileDocument::storageProblem(write.section, write.key);
+        if (!problem.isEmpty())
+            return fail(problem);
     }
 
-    ProfileDocument doc = ProfileDocument::parse(existing);
-    doc.setValue(section, key, value);
-    const QByteArray bytes = doc.serialize();
+    const QFileInfo info(m_path);
+    if (info.isDir())
+        return fail(FolderInTheWay);
+    // Never replace a file that could not be read: its other keys would be lost.
+    FileRead read = readStamped(m_path);
+    if (read.failure)
+        return fail(*read.failure);
+
+    ProfileDocument changed = *documentFor(read.bytes);
+    for (const ProfileWrite& write : writes)
+        changed.setValue(write.section, write.key, write.value);
+    QByteArray bytes = changed.serialize();
 
     if (auto reason = makeFolders(info.absolutePath()))
         return fail(*reason);
-    if (info.exists() && !info.isWritable())
-        return fail(QStringLiteral("The file is read-only"));
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(inWords(out.errorString(), m_path));
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        return fail(inWords(out.errorString(), m_path));
+    if (auto reason = saveAtomically(m_path, bytes))
+        return fail(*reason);
+    // What was just written is what the next read finds, unless the file changes again.
+    m_loaded =
+        std::make_shared<const Loaded>(Loaded{stampOf(m_path), false, std::move(bytes),
+                                              std::make_shared<const ProfileDocument>(std::move(changed))});
     return std::nullopt;
 }
 

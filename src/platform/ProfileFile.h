@@ -4,7 +4,9 @@
 // - integers may carry leading blanks and a sign (" 1", "-1");
 // - a text read fills a buffer of bufferSize characters, so at most bufferSize - 1 come back;
 // - a write replaces or adds one key and keeps every other byte of the file; nothing is deleted;
-// - writes are atomic (temporary file in the same folder, flush, rename);
+// - writes are atomic (temporary file in the same folder, flush, rename), and a group of keys
+//   is one write: all of it lands or none;
+// - a file is parsed once while it is unchanged: reads cost a stat and a lookup;
 // - a file that is valid UTF-8 stays UTF-8; any other is read as Windows-1252 and written back
 //   so, until a value arrives that Windows-1252 cannot hold: then it is converted to UTF-8 once.
 // The parser is tolerant: unknown or broken lines are kept as they are and skipped.
@@ -21,8 +23,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +38,13 @@ public:
     static ProfileDocument parse(const QByteArray& bytes);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // The value, or the default, cut to bufferSize - 1 characters (never inside a surrogate pair).
+    QString readString(const QString& section, const QString& key, const QString& defaultValue,
+                       int bufferSize) const;
+    // A missing key gives the default. A present one is read as leading blanks, an optional sign
+    // and decimal digits up to the first other character: no digits (an empty value, "abc")
+    // give 0; values past the int range are clamped to it.
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
     // Replaces the first matching key's value, or adds the key (and the section) at its end.
     // CR, LF and NUL in the names and the value become blanks, so that no text can add lines
     // or keys; names are trimmed. Returns false, changing nothing, when the names cannot be
@@ -57,7 +68,14 @@ private:
         qsizetype valueStart = 0;      // Key: offset in raw of the value's first non-blank byte
         qsizetype valueWriteStart = 0; // Key: offset in raw just after the "="
     };
+    // Where the first section of a name starts and the first key of each name within it, by
+    // case-folded name: lookups cost no scan of the file.
+    struct SectionIndex {
+        std::size_t line = 0;
+        QHash<QString, std::size_t> keys;
+    };
     std::vector<Line> m_lines;
+    QHash<QString, SectionIndex> m_index;
     QByteArray m_bom; // a UTF-8 byte-order mark before the first line, kept as it was
     bool m_utf8 = true;
     QByteArray m_defaultEol = "\r\n";
@@ -70,8 +88,9 @@ private:
     Line makeLine(QByteArray raw, QByteArray eol) const;
     void classify(Line& line) const;
     void convertToUtf8();
-    std::optional<std::size_t> findSection(const QString& name) const;
-    std::optional<std::size_t> findKey(std::size_t section, const QString& name) const;
+    void reindex();
+    const SectionIndex* findSection(const QString& name) const;
+    static std::optional<std::size_t> findKey(const SectionIndex& section, const QString& name);
     void insertLine(std::size_t index, QByteArray raw);
     void appendSection(const QByteArray& header, const QByteArray& keyLine);
 };
@@ -81,28 +100,42 @@ struct ProfileError {
     QString reason; // in words, without the path: "The file is read-only"
 };
 
-// One profile file on the host. Every call opens, reads (and writes) and closes the file.
+// One key to write, as a group save gives it.
+struct ProfileWrite {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// One profile file on the host. The parsed document is kept while the file's identity, size and
+// times are unchanged, so reads after the first cost no read or parse; any change on disk (ours
+// or another program's) is seen by the next call. Not for use from several threads at once.
 class ProfileFile {
 public:
     explicit ProfileFile(QString hostPath);
 
     const QString& path() const { return m_path; }
 
-    // A missing or unreadable file reads as an empty one. The value, or the default, is cut to
-    // bufferSize - 1 characters (never inside a surrogate pair).
+    // A missing or unreadable file reads as an empty one (see ProfileDocument::readString).
     QString readString(const QString& section, const QString& key, const QString& defaultValue,
                        int bufferSize = 500) const;
-    // A missing key gives the default. A present one is read as leading blanks, an optional sign
-    // and decimal digits up to the first other character: no digits (an empty value, "abc")
-    // give 0; values past the int range are clamped to it.
     int readInt(const QString& section, const QString& key, int defaultValue) const;
-    // On failure the file is left as it was and the error names the path and the reason.
-    // Creates the file and its missing folders; keeps the permission bits of an existing file.
+    // The file's contents as they are now, parsed (empty when missing or unreadable).
+    std::shared_ptr<const ProfileDocument> document() const;
+
+    // One read-modify-commit: every write of the group lands, or none does and the file is left
+    // as it was; the error names the path and the reason. Creates the file and its missing
+    // folders; keeps the permission bits of an existing file; refuses a read-only one.
+    std::optional<ProfileError> update(const std::vector<ProfileWrite>& writes) const;
     std::optional<ProfileError> writeString(const QString& section, const QString& key,
                                             const QString& value) const;
 
 private:
+    struct Loaded;
     QString m_path;
+    mutable std::shared_ptr<const Loaded> m_loaded;
+
+    std::shared_ptr<const ProfileDocument> documentFor(const QByteArray& bytes) const;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/TempFileService.h"
 
+#include "platform/TerminationCleanup.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -16,7 +18,14 @@ std::optional<QString> HostTempFileService::createTemporaryFile(const QString& p
     if (fd < 0)
         return std::nullopt;
     ::close(fd);
-    return QFile::decodeName(pattern);
+    const QString path = QFile::decodeName(pattern);
+    termination::registerFile(path);
+    return path;
+}
+
+void HostTempFileService::removeTemporaryFile(const QString& hostPath) {
+    QFile::remove(hostPath);
+    termination::unregisterFile(hostPath);
 }
 
 } // namespace platform

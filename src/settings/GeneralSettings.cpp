@@ -31,7 +31,7 @@ SaveResult SaveGeneralSettings(const SettingsFile& file, const GeneralSettings& 
     batch.write(Section, Correction, numberText(general.correction));
     batch.write(Section, StatisticsDirectory, general.statisticsDirectory);
     batch.write(Section, StatisticsFile, general.statisticsFile);
-    return batch.error();
+    return batch.commit();
 }
 
 } // namespace settings

@@ -30,7 +30,7 @@ SaveResult SaveLogSettings(const SettingsFile& file, const LogSettings& log) {
     batch.write(Section, FileKey, log.fileName);
     for (int i = 0; i < LogColumnCount; ++i)
         batch.write(Section, FlagKeys[i], numberText(log.flags[i]));
-    return batch.error();
+    return batch.commit();
 }
 
 } // namespace settings

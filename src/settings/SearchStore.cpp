@@ -69,7 +69,7 @@ SaveResult SaveSearches(const SettingsFile& file, const QList<SearchDefinition>&
                         numberText(s.caseFlag), numberText(s.sortColumn), numberText(s.ascendingFlag),
                         numberText(s.plotColumn)}));
     }
-    return batch.error();
+    return batch.commit();
 }
 
 SearchOutputChoices LoadSearchOutputChoices(const SettingsFile& file) {
@@ -85,7 +85,7 @@ SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputC
     batch.write(SearchSection, QStringLiteral("Graph Output"), plainDigits(choices.graph));
     batch.write(SearchSection, QStringLiteral("Statistics Output"), plainDigits(choices.statistics));
     batch.write(SearchSection, QStringLiteral("File Output"), plainDigits(choices.file));
-    return batch.error();
+    return batch.commit();
 }
 
 GraphSettings LoadGraphSettings(const SettingsFile& file) {
@@ -99,7 +99,7 @@ SaveResult SaveGraphSettings(const SettingsFile& file, const GraphSettings& grap
     WriteBatch batch(file);
     for (const GraphKey& key : GraphKeys)
         batch.write(GraphSection, QString::fromLatin1(key.key), plainDigits(graph.*key.field));
-    return batch.error();
+    return batch.commit();
 }
 
 } // namespace settings

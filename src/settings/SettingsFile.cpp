@@ -15,14 +15,13 @@ int SettingsFile::readInt(const QString& section, const QString& key, int defaul
     return m_file.readInt(section, key, defaultValue);
 }
 
-std::optional<platform::ProfileError> SettingsFile::write(const QString& section, const QString& key,
-                                                          const QString& value) const {
-    return m_file.writeString(section, key, value);
+std::optional<platform::ProfileError>
+SettingsFile::update(const std::vector<platform::ProfileWrite>& writes) const {
+    return m_file.update(writes);
 }
 
 void WriteBatch::write(const QString& section, const QString& key, const QString& value) {
-    if (!m_error)
-        m_error = m_file.write(section, key, value);
+    m_writes.push_back({section, key, value});
 }
 
 QString numberText(double value) {

@@ -1,7 +1,7 @@
 #pragma once
 // KALVORA3.INI in the Windows directory, and the number-text conventions every settings group
-// uses. Reads never fail (a missing file or key gives the default); writes report the first
-// failure of a group so that a window can tell the user once per failing save.
+// uses. Reads never fail (a missing file or key gives the default); a group of keys is written
+// in one commit, whole or not at all, so that a window can tell the user once per failing save.
 
 #include "platform/ProfileFile.h"
 
@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace settings {
 
@@ -21,24 +22,24 @@ public:
     const QString& path() const { return m_file.path(); }
     QString readText(const QString& section, const QString& key, const QString& defaultValue) const;
     int readInt(const QString& section, const QString& key, int defaultValue) const;
-    std::optional<platform::ProfileError> write(const QString& section, const QString& key,
-                                                const QString& value) const;
+    std::optional<platform::ProfileError> update(const std::vector<platform::ProfileWrite>& writes) const;
 
 private:
     platform::ProfileFile m_file;
 };
 
-// A group of writes that stops at its first failure and keeps it: the caller reports one
-// message for the whole group and keeps working with what it holds in memory.
+// The keys of one settings group, gathered and then committed in one write: the file then holds
+// all of them or, after a failure, none (the caller reports one message for the whole group
+// and keeps working with what it holds in memory).
 class WriteBatch {
 public:
     explicit WriteBatch(const SettingsFile& file) : m_file(file) {}
     void write(const QString& section, const QString& key, const QString& value);
-    const std::optional<platform::ProfileError>& error() const { return m_error; }
+    std::optional<platform::ProfileError> commit() const { return m_file.update(m_writes); }
 
 private:
     const SettingsFile& m_file;
-    std::optional<platform::ProfileError> m_error;
+    std::vector<platform::ProfileWrite> m_writes;
 };
 
 using SaveResult = std::optional<platform::ProfileError>;

@@ -80,7 +80,7 @@ SaveResult SaveList(const SettingsFile& file, ListKind kind, const ValueList& li
     for (int i = 1; i <= int(sorted.size()); ++i)
         batch.write(storage.section, entryKey(storage.entryPrefix, i),
                     joinFields({sorted[i - 1].name, numberText(sorted[i - 1].value)}));
-    return batch.error();
+    return batch.commit();
 }
 
 } // namespace settings

@@ -2,9 +2,9 @@
 
 #include "KeySequence.h"
 
-#include "platform/HelpKeyFilter.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

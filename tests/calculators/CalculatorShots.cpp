@@ -4,8 +4,8 @@
 #include "calculators/CalculatorFrm.h"
 #include "calculators/TwoThreeFrm.h"
 
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QLineEdit>

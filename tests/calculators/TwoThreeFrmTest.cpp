@@ -1,8 +1,8 @@
 #include "calculators/TwoThreeFrm.h"
 
-#include "platform/HelpKeyFilter.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -18,8 +18,8 @@ class KeyboardTest : public testsupport::MainFormFixture {
 protected:
     void startWithGridEntries() {
         start();
-        settings::AddTimeGridEntry(context->settings, form->timeGridList(), QStringLiteral("1 hour"), 3600);
-        settings::AddDistanceGridEntry(context->settings, form->distanceGridList(), QStringLiteral("5 km"),
+        settings::AddTimeGridEntry(context->settings, state->timeGridList(), QStringLiteral("1 hour"), 3600);
+        settings::AddDistanceGridEntry(context->settings, state->distanceGridList(), QStringLiteral("5 km"),
                                        5);
         QApplication::setActiveWindow(form.get());
     }

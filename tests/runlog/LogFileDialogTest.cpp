@@ -1,6 +1,6 @@
 // The host's save dialog as the log's file dialog: it starts at the log, shows the filter texts
 // as written, and hands back the chosen name and its DOS directory.
-#include "platform/QtUiServices.h"
+#include "platform/widgets/QtUiServices.h"
 
 #include "runlog/RunLog.h"
 #include "support/TempDriveRoot.h"

@@ -1,7 +1,8 @@
 #include "runlog/RunLog.h"
 
-#include "platform/ScriptedUiServices.h"
 #include "runlog/LogLine.h"
+#include "support/RecordingTextEditor.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>

@@ -3,10 +3,9 @@
 #include "installer/core/FormatText.h"
 #include "installer/core/StringTable.h"
 #include "platform/DriveMap.h"
+#include "platform/FileService.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QStringList>
 
 namespace installer {
 
@@ -31,22 +30,8 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
             m_ui.showMessageDialog(formatMessage(632, {dir}), text(602), MessageStyle::YesNo, 1200,
                                    DialogOwner::MainWindow) != ResultYes)
             return false;
-        // Every level below the root, shortest first: the prefixes ending before a backslash
-        // at position 3 or later, then the whole path.
-        QStringList levels;
-        for (qsizetype i = 3; i < dir.size(); ++i) {
-            if (dir[i] == QLatin1Char('\\'))
-                levels.append(dir.left(i));
-        }
-        levels.append(dir);
-        qsizetype first = levels.size() - 1;
-        while (first > 0 && !exists(levels[first - 1]))
-            --first;
-        for (qsizetype i = first; i < levels.size() && !m_debugMode; ++i) {
-            const QString host = m_drives.toHostPath(levels[i]);
-            if (host.isEmpty() || !QDir().mkdir(host))
-                break;
-        }
+        if (!m_debugMode)
+            platform::makeHostFolders(m_drives.toHostPath(dir));
     }
     if (exists(dir)) {
         // Like a DOS chdir: the directory of that drive changes, the current drive does not.

@@ -23,15 +23,20 @@ std::int64_t DiskSpace::ComputeRequiredSpace(QChar drive) {
     std::int64_t driveSum = 0;
     const QChar letter = drive.toUpper();
     for (int i = 1; i <= MaxNumberedEntries; ++i) {
-        QString value = m_script.script().readString(section, QString::number(i));
+        const QString value = m_script.script().readString(section, QString::number(i));
         if (value.isEmpty())
+            break;
+        // A failed expansion or split has been reported; the entry counts with what it got.
+        QString expanded = value;
+        m_script.ExpandTokens(expanded);
+        QStringList fields;
+        m_script.SplitArguments(3, expanded, fields);
+        // The copy list ends at an entry without source or destination, selected or not:
+        // what the copy never reaches must not count.
+        if (fields[1].isEmpty() || fields[2].isEmpty())
             break;
         if (!m_script.OptionMaskPasses(value))
             continue;
-        // A failed expansion or split has been reported; the entry counts with what it got.
-        m_script.ExpandTokens(value);
-        QStringList fields;
-        m_script.SplitArguments(3, value, fields);
         const qint32 size = decimalNumber(fields[0]);
         m_counters.byteTotal += std::uint32_t(size);
         if (!fields[2].isEmpty() && fields[2][0].toUpper() == letter)
@@ -41,14 +46,14 @@ std::int64_t DiskSpace::ComputeRequiredSpace(QChar drive) {
     return decimalNumber(m_script.script().readString(section, QStringLiteral("ExtraBytes"))) + driveSum;
 }
 
-std::int64_t DiskSpace::DriveFreeSpace(DialogOwner owner, QChar drive) {
+std::optional<std::int64_t> DiskSpace::DriveFreeSpace(DialogOwner owner, QChar drive) {
     const std::optional<platform::Drive> mapped = m_drives.drive(drive.toUpper());
     const std::optional<std::uint64_t> free =
         mapped ? m_freeSpace.freeBytes(mapped->hostRoot) : std::optional<std::uint64_t>();
     if (!free) {
         const QString destination = m_script.state().destinationDirectory;
         m_ui.showErrorBox(formatMessage(413, {destination.left(1)}), owner);
-        return UnknownFreeSpace;
+        return std::nullopt;
     }
     return std::int64_t(std::min<std::uint64_t>(*free, std::uint64_t(INT64_MAX)));
 }

@@ -33,6 +33,16 @@ std::optional<QChar> unusableCharacter(const QString& path) {
     return std::nullopt;
 }
 
+QString directoryFieldText(const QString& text) {
+    return text.left(MaxDirectoryLength).toUpper();
+}
+
+QString characterName(QChar c) {
+    if (!c.isPrint())
+        return QStringLiteral("character %1").arg(c.unicode());
+    return QString(c);
+}
+
 InstallFlow::InstallFlow(InstallerEnvironment& environment, DiskSpace& space, DirectoryCreator& directories,
                          InstallerUi& ui, const InstallProcesses& processes)
     : m_env(environment), m_space(space), m_directories(directories), m_ui(ui), m_processes(processes) {}
@@ -50,7 +60,8 @@ SpaceFigures InstallFlow::recomputeDiskSpace(const QString& destinationText, con
     if (recorded.isEmpty() || text[0] != recorded[0] || !hasDriveAndRoot(recorded) ||
         !state.continueFlag.isSet()) {
         state.destinationDirectory = text;
-        m_freeKb = kilobytes(m_space.DriveFreeSpace(DialogOwner::MainWindow, text[0]));
+        m_freeKb = kilobytes(
+            m_space.DriveFreeSpace(DialogOwner::MainWindow, text[0]).value_or(UnknownFreeSpaceShown));
     }
     state.continueFlag.set();
     return {true, kilobytes(m_space.ComputeRequiredSpace(text[0])), m_freeKb};
@@ -63,7 +74,7 @@ bool InstallFlow::validDestination(const QString& destination) {
         message = 412;
     } else if (const std::optional<QChar> bad = unusableCharacter(destination)) {
         message = 430;
-        args = {QString(*bad), destination};
+        args = {characterName(*bad), destination};
     } else {
         return true;
     }
@@ -75,8 +86,10 @@ bool InstallFlow::validDestination(const QString& destination) {
 bool InstallFlow::enoughSpace(const QString& destination) {
     const QChar drive = destination[0].toUpper();
     const std::int64_t required = kilobytes(m_space.ComputeRequiredSpace(drive));
-    const std::int64_t available = kilobytes(m_space.DriveFreeSpace(DialogOwner::MainWindow, drive));
-    const std::int64_t missing = required - available;
+    const std::optional<std::int64_t> available = m_space.DriveFreeSpace(DialogOwner::MainWindow, drive);
+    if (!available)
+        return true;
+    const std::int64_t missing = required - kilobytes(*available);
     if (missing <= 0)
         return true;
     return m_ui.showMessageDialog(formatMessage(621, {QString(drive), QString::number(missing)}), text(611),

@@ -37,6 +37,10 @@ enum class InstallOutcome {
 // The source and destination fields hold at most this many characters.
 constexpr int MaxDirectoryLength = 66;
 
+// What a directory field holds once the text is put in it: its first 66 characters, in
+// upper case. The unattended run takes StartDestDir through it as the window does.
+QString directoryFieldText(const QString& text);
+
 struct SpaceFigures {
     bool valid = false; // the destination begins with a drive letter, ":" and "\"
     std::int64_t requiredKb = 0;
@@ -51,6 +55,8 @@ bool hasDriveAndRoot(const QString& path);
 // The first character that the host cannot use in a path, if any: control characters, and
 // < > " / | ? * and a ":" anywhere but after the drive letter.
 std::optional<QChar> unusableCharacter(const QString& path);
+// How message 430 names such a character: itself when it can be seen, else "character 9".
+QString characterName(QChar c);
 
 class InstallFlow {
 public:

@@ -8,6 +8,8 @@
 #include "platform/DriveMap.h"
 #include "platform/InstanceLock.h"
 
+#include <QFile>
+
 namespace installer {
 
 namespace {
@@ -24,12 +26,28 @@ InstallerStartup::InstallerStartup(platform::InstanceLock& lock, platform::Drive
                                    TemporaryCopies& copies, InstallerUi& ui)
     : m_lock(lock), m_drives(drives), m_copies(copies), m_ui(ui) {}
 
+bool looksLikeHtml(const QString& hostPath) {
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray head = file.read(512);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    head = head.trimmed().toLower();
+    return head.startsWith("<!doctype html") || head.startsWith("<html");
+}
+
+bool claimInstance(platform::InstanceLock& lock, InstallerUi& ui) {
+    if (lock.tryAcquire())
+        return true;
+    ui.showErrorBox(formatMessage(402), DialogOwner::None);
+    return false;
+}
+
 bool InstallerStartup::run(InstallerEnvironment& environment, const QString& commandLine,
                            const QString& programPath, SystemVersion version) {
-    if (!m_lock.tryAcquire()) {
-        m_ui.showErrorBox(formatMessage(402), DialogOwner::None);
+    if (!claimInstance(m_lock, m_ui))
         return false;
-    }
     if (!systemVersionSufficient(version)) {
         m_ui.showErrorBox(formatMessage(428), DialogOwner::None);
         return false;
@@ -83,8 +101,14 @@ void InstallerStartup::readBasic(InstallerEnvironment& environment) {
     if (script.readInt(basic, QStringLiteral("ShowHelp")) != 0) {
         const std::optional<QString> help = m_copies.CopyToTemporaryFile(
             state.sourceDirectory + QStringLiteral("install.hlp"), QStringLiteral("hlp"));
-        environment.helpAvailable = help.has_value();
-        environment.helpCopy = help.value_or(QString());
+        // The host shows HTML help only; any other help file would offer Help that shows
+        // nothing, so it is treated as absent.
+        if (help && !looksLikeHtml(*help)) {
+            m_copies.remove(*help);
+        } else {
+            environment.helpAvailable = help.has_value();
+            environment.helpCopy = help.value_or(QString());
+        }
     }
     m_ui.advanceWait();
 

@@ -29,6 +29,13 @@ constexpr SystemVersion HostSystemVersion{3 * 256 + 10, 6 * 256 + 22};
 // Windows 3.10 and DOS 3.30 or later.
 bool systemVersionSufficient(SystemVersion version);
 
+// True when the file begins (after a byte-order mark and white space) as an HTML document.
+bool looksLikeHtml(const QString& hostPath);
+
+// The instance check alone (402 when another installer runs), so that nothing another run
+// owns, such as its log, is touched before it; InstallerStartup::run repeats it at no cost.
+bool claimInstance(platform::InstanceLock& lock, InstallerUi& ui);
+
 class InstallerStartup {
 public:
     InstallerStartup(platform::InstanceLock& lock, platform::DriveMap& drives, TemporaryCopies& copies,
@@ -37,7 +44,8 @@ public:
     // commandLine: the program's argument (a DOS or host path, may be empty); programPath: the
     // program's own DOS file name, used when there is no argument. Fills the environment and
     // returns true, or reports the failure (402, 428, 405/403/404 for the script) and returns
-    // false. The wait window is started here and advanced after each step.
+    // false. The wait window is started here and advanced after each step. A help file that
+    // is not HTML counts as no help file.
     bool run(InstallerEnvironment& environment, const QString& commandLine, const QString& programPath,
              SystemVersion version = HostSystemVersion);
 

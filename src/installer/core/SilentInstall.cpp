@@ -3,6 +3,8 @@
 #include "installer/core/InstallerSession.h"
 #include "installer/core/StringTable.h"
 
+#include <QRegularExpression>
+
 namespace installer {
 
 bool validOptionStates(const QString& states) {
@@ -13,6 +15,37 @@ bool validOptionStates(const QString& states) {
     return true;
 }
 
+QString plainOptionText(const QString& caption) {
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) {
+            plain += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            plain += QLatin1Char('&');
+            ++i;
+        }
+    }
+    // A run of line-break characters is one blank.
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    return plain.replace(breaks, QStringLiteral(" "));
+}
+
+QString outcomeLine(InstallOutcome outcome) {
+    switch (outcome) {
+    case InstallOutcome::Completed:
+        return QStringLiteral("Outcome: installation complete");
+    case InstallOutcome::Aborted:
+        return QStringLiteral("Outcome: installation aborted, not complete");
+    case InstallOutcome::Refused:
+        break;
+    }
+    return QStringLiteral("Outcome: installation not started");
+}
+
+QString failedStartLine() {
+    return QStringLiteral("Outcome: start-up failed, nothing installed");
+}
+
 InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& request,
                                 const std::function<void(const QString&)>& log) {
     const MainWindowSettings settings = session.createMainWindow();
@@ -21,15 +54,19 @@ InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& 
         states.append(option.initiallySelected);
     for (qsizetype i = 0; i < states.size() && i < request.optionStates.size(); ++i)
         states[i] = request.optionStates[i] == QLatin1Char('1');
+    // What the destination field would hold, typed or from StartDestDir alike.
+    const QString destination =
+        directoryFieldText(request.destination ? *request.destination : settings.startDestDir);
+    const QString options = optionStringOf(states);
+
+    log(QStringLiteral("Started: %1").arg(request.startedAt.toString(Qt::ISODate)));
+    log(QStringLiteral("Source: %1").arg(session.environment().state.sourceDirectory));
+    log(QStringLiteral("Destination: %1").arg(destination));
+    log(QStringLiteral("Options: %1").arg(options.isEmpty() ? QStringLiteral("(none)") : options));
     for (qsizetype i = 0; i < settings.options.size(); ++i)
         log(QStringLiteral("%1 %2").arg(states[i] ? QStringLiteral("[x]") : QStringLiteral("[ ]"),
-                                        QString(settings.options[i].text).remove(QLatin1Char('&'))));
+                                        plainOptionText(settings.options[i].text)));
 
-    // What the destination field would hold: typed letters become upper case, and it keeps the
-    // first 66 characters of a longer StartDestDir.
-    const QString destination = (request.destination ? request.destination->toUpper() : settings.startDestDir)
-                                    .left(MaxDirectoryLength);
-    const QString options = optionStringOf(states);
     const SpaceFigures figures = session.flow().recomputeDiskSpace(destination, options);
     log(QStringLiteral("%1 %2 %3; %4 %5 %3")
             .arg(text(640), figureText(figures, &SpaceFigures::requiredKb), text(642), text(641),
@@ -37,7 +74,9 @@ InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& 
     const std::optional<QString> source =
         settings.showSourceDir ? std::optional<QString>(session.environment().state.sourceDirectory)
                                : std::nullopt;
-    return session.flow().install(source, destination, options);
+    const InstallOutcome outcome = session.flow().install(source, destination, options);
+    log(outcomeLine(outcome));
+    return outcome;
 }
 
 } // namespace installer

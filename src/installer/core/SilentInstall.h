@@ -4,6 +4,7 @@
 
 #include "installer/core/InstallFlow.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -16,12 +17,23 @@ class InstallerSession;
 struct SilentRequest {
     std::optional<QString> destination; // else [MainWindow] StartDestDir
     QString optionStates;               // "0101": states of the first buttons; others keep theirs
+    QDateTime startedAt;                // for the log's header
 };
 
 // True when every character is "0" or "1".
 bool validOptionStates(const QString& states);
 
-// Runs the installation; log receives the disk-space figures. Returns the flow's outcome.
+// An option's caption as one plain line: "&&" is "&", other "&" marks go, line breaks ([n])
+// become blanks, so each option stays one line of the log.
+QString plainOptionText(const QString& caption);
+
+// The log's last line.
+QString outcomeLine(InstallOutcome outcome);
+// The same after a start-up that failed (no outcome of the flow).
+QString failedStartLine();
+
+// Runs the installation; log receives a header (date, source, destination, options), the
+// options and the disk-space figures. Returns the flow's outcome.
 InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& request,
                                 const std::function<void(const QString&)>& log);
 

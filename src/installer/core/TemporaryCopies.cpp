@@ -5,7 +5,6 @@
 #include "platform/LzExpander.h"
 #include "platform/TempFileService.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace installer {
@@ -46,12 +45,12 @@ std::optional<QString> TemporaryCopies::CopyToTemporaryFile(const QString& dosPa
 
 void TemporaryCopies::remove(const QString& hostPath) {
     if (m_copies.removeAll(hostPath) > 0)
-        QFile::remove(hostPath);
+        m_temp.removeTemporaryFile(hostPath);
 }
 
 void TemporaryCopies::removeAll() {
     for (const QString& copy : std::as_const(m_copies))
-        QFile::remove(copy);
+        m_temp.removeTemporaryFile(copy);
     m_copies.clear();
 }
 

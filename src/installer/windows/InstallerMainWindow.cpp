@@ -1,23 +1,29 @@
 #include "installer/windows/InstallerMainWindow.h"
 
 #include "installer/core/InstallerUi.h"
-#include "installer/core/PlaceWindow.h"
 #include "installer/core/StringTable.h"
 #include "installer/windows/MainWindowLayout.h"
+#include "installer/windows/PlaceWindow.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 
 namespace installer {
@@ -32,6 +38,27 @@ void setOptionState(QAbstractButton* button, bool checked) {
     button->setAutoExclusive(exclusive);
 }
 
+// "&Options" moves the focus to the first option, as the old dialog manager did, rather than
+// to the option focused last as a group box would.
+class OptionsGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            const auto buttons = findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+            for (QAbstractButton* button : buttons) {
+                if (button->isEnabled()) {
+                    button->setFocus(Qt::ShortcutFocusReason);
+                    return true;
+                }
+            }
+        }
+        return QGroupBox::event(event);
+    }
+};
+
 } // namespace
 
 InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const MainWindowSettings& settings,
@@ -41,8 +68,7 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     setObjectName(QStringLiteral("Ostrel"));
     setWindowTitle(title);
     setWindowIcon(resources.programIcon);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::MinimizeAndClose, Qt::Window));
 
     const bool hasOptions = settings.optionCount > 0;
     MainWindowShape shape;
@@ -73,13 +99,19 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     const int textHeight = windowText->heightForWidth(textArea.width());
     if (textHeight > textArea.height())
         shape.extraHeight = std::max(shape.extraHeight, resources.scale.pointsDown(textHeight) - 40);
+    // But never past the screen: a longer text scrolls in its area.
+    const int grownHeight = shape.extraHeight;
+    shape.extraHeight = extraHeightWithin(shape, resources.scale, availableClientHeight());
 
     const MainWindowLayout layout(shape, resources.scale);
     const QSize client = layout.clientSize();
     setFixedSize(client);
     const MainWindowGeometry g = layout.place(client);
     icon->setGeometry(QRect(g.icon, QSize(32, 32)));
-    windowText->setGeometry(g.text);
+    if (shape.extraHeight < grownHeight)
+        scrollText(windowText, g.text);
+    else
+        windowText->setGeometry(g.text);
 
     if (hasOptions) {
         createOptions(g);
@@ -93,6 +125,7 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
         line->setGeometry(g.blackLine);
     }
     PlaceWindow(this, 0);
+    keepOnScreen();
 
     createSpaceLines(g);
     if (settings.showSourceDir) {
@@ -131,8 +164,39 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     QTimer::singleShot(0, this, &InstallerMainWindow::recomputeDiskSpace);
 }
 
+int InstallerMainWindow::availableClientHeight() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return QWIDGETSIZE_MAX;
+    // The frame's title bar comes on top of the client area.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return shown->availableGeometry().height() - titleBar;
+}
+
+void InstallerMainWindow::keepOnScreen() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect available = shown->availableGeometry();
+    if (y() < available.top())
+        move(x(), available.top());
+}
+
+void InstallerMainWindow::scrollText(QLabel* windowText, const QRect& area) {
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("WindowTextArea"));
+    scroller->setAccessibleName(QStringLiteral("Explanatory text"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller->setWidgetResizable(true);
+    scroller->setBackgroundRole(QPalette::Window);
+    scroller->setGeometry(area);
+    scroller->setWidget(windowText);
+}
+
 void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
-    auto* group = new QGroupBox(text(617), this);
+    auto* group = new OptionsGroupBox(text(617), this);
     group->setObjectName(QStringLiteral("OptionsGroup"));
     group->setFont(m_resources.fonts.label);
     group->setGeometry(g.optionsGroup);
@@ -146,15 +210,18 @@ void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
         button->setFont(m_resources.fonts.normal);
         button->setGeometry(g.options[i].translated(-g.optionsGroup.topLeft()));
         setOptionState(button, option.initiallySelected);
+        // Every change of state counts, however it came: mouse, keys or a screen reader's
+        // toggle action (which clicks nothing).
+        connect(button, &QAbstractButton::toggled, this,
+                [this, button](bool checked) { optionToggled(button, checked); });
         if (m_settings.showAsRadio) {
-            // A click selects this one alone, however many were selected before it.
+            // A click on one already selected still selects it alone, however many the script
+            // started selected.
             connect(button, &QAbstractButton::clicked, this, [this, button] {
-                for (QAbstractButton* other : std::as_const(m_options))
-                    if (other != button)
-                        setOptionState(other, false);
+                if (selectAlone(button))
+                    recomputeDiskSpace();
             });
         }
-        connect(button, &QAbstractButton::clicked, this, &InstallerMainWindow::recomputeDiskSpace);
         m_options.append(button);
     }
     if (!g.normal.isNull()) {
@@ -238,13 +305,40 @@ void InstallerMainWindow::recomputeDiskSpace() {
     m_free->setText(figureText(figures, &SpaceFigures::freeKb));
 }
 
+void InstallerMainWindow::optionToggled(QAbstractButton* button, bool checked) {
+    if (m_settingStates)
+        return;
+    if (m_settings.showAsRadio) {
+        // The one turned on speaks for the change; the one turned off with it stays quiet.
+        if (!checked)
+            return;
+        selectAlone(button);
+    }
+    recomputeDiskSpace();
+}
+
+bool InstallerMainWindow::selectAlone(QAbstractButton* button) {
+    const QScopedValueRollback setting(m_settingStates, true);
+    bool changed = false;
+    for (QAbstractButton* other : std::as_const(m_options)) {
+        if (other != button && other->isChecked()) {
+            setOptionState(other, false);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void InstallerMainWindow::applyMask(const QString& mask) {
     QList<bool> states;
     for (const QAbstractButton* button : m_options)
         states.append(button->isChecked());
     states = applyOptionMask(mask, states);
-    for (int i = 0; i < m_options.size(); ++i)
-        setOptionState(m_options[i], states[i]);
+    {
+        const QScopedValueRollback setting(m_settingStates, true);
+        for (int i = 0; i < m_options.size(); ++i)
+            setOptionState(m_options[i], states[i]);
+    }
     recomputeDiskSpace();
 }
 

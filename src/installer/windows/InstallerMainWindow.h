@@ -5,9 +5,10 @@
 // decides everything else. Exit, the close box and a completed installation ask for
 // quitRequested(), which ends the installer's loop.
 //
-// Controls by objectName: WindowText, OptionsGroup, Option1 … Option20, NormalButton,
-// MinimumButton, BlackLine, RequiredSpace, FreeSpace, SourceEdit, SourceBrowse,
-// DestinationEdit, DestinationBrowse, InstallButton, ExitButton, HelpButton.
+// Controls by objectName: WindowText (in WindowTextArea when it must scroll), OptionsGroup,
+// Option1 … Option20, NormalButton, MinimumButton, BlackLine, RequiredSpace, FreeSpace,
+// SourceEdit, SourceBrowse, DestinationEdit, DestinationBrowse, InstallButton, ExitButton,
+// HelpButton.
 
 #include "installer/core/MainWindowSettings.h"
 #include "installer/windows/MainWindowCommands.h"
@@ -48,6 +49,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The client height the screen leaves for the window, and its top kept on the screen.
+    int availableClientHeight() const;
+    void keepOnScreen();
+    // Puts the text into a scrolling area of that rectangle, for a text longer than the screen.
+    void scrollText(QLabel* windowText, const QRect& area);
     void createOptions(const MainWindowGeometry& g);
     void createSpaceLines(const MainWindowGeometry& g);
     QLabel* createSpaceLine(int captionId, const QRect& captionRect, const QRect& valueRect,
@@ -58,6 +64,9 @@ private:
     QLabel* createStatic(const QString& text, const QRect& rect, const QFont& font, Qt::Alignment alignment);
 
     void recomputeDiskSpace();
+    void optionToggled(QAbstractButton* button, bool checked);
+    // Clears every other option (radio buttons); true when one was selected.
+    bool selectAlone(QAbstractButton* button);
     void applyMask(const QString& mask);
     void install();
     void chooseDirectory(DirectoryChoice which);
@@ -68,6 +77,7 @@ private:
     MainWindowCommands& m_commands;
     InstallerUi& m_ui;
     QList<QAbstractButton*> m_options;
+    bool m_settingStates = false; // states set by the window itself, not by the user
     QLabel* m_required = nullptr;
     QLabel* m_free = nullptr;
     QLineEdit* m_source = nullptr;

@@ -19,6 +19,15 @@ QSize MainWindowLayout::clientSize() const {
     return {m_scale.x(248 + m_shape.extraWidth), m_scale.y(m_shape.extraHeight + options + sourceRow + 160)};
 }
 
+int extraHeightWithin(const MainWindowShape& shape, const PointScale& scale, int maxHeight) {
+    constexpr int OneLine = -28; // the text area is EH + 40 points high
+    MainWindowShape bounded = shape;
+    while (bounded.extraHeight > OneLine &&
+           MainWindowLayout(bounded, scale).clientSize().height() > maxHeight)
+        --bounded.extraHeight;
+    return bounded.extraHeight;
+}
+
 MainWindowGeometry MainWindowLayout::place(QSize client) const {
     const PointScale& s = m_scale;
     const int cw = client.width();

@@ -60,6 +60,11 @@ private:
     PointScale m_scale;
 };
 
+// The largest "ExtraWindowHight" up to the shape's own whose client area is at most maxHeight
+// pixels high, so that a window for a long text still fits the screen (its text then
+// scrolls). Never below one line of text area (-28 points).
+int extraHeightWithin(const MainWindowShape& shape, const PointScale& scale, int maxHeight);
+
 // The rectangle grown so that a text of textWidth pixels fits: a right-aligned text keeps its
 // right edge, any other its left edge. Never made narrower. Host fonts are often wider than
 // the fonts the layout was drawn for.

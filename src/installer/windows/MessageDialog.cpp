@@ -1,14 +1,15 @@
 #include "installer/windows/MessageDialog.h"
 
 #include "installer/core/InstallerUi.h"
-#include "installer/core/PlaceWindow.h"
 #include "installer/core/StringTable.h"
 #include "installer/windows/MainWindowLayout.h"
 #include "installer/windows/MessageDialogLayout.h"
 #include "installer/windows/MessageText.h"
+#include "installer/windows/PlaceWindow.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -36,7 +37,7 @@ MessageDialog::MessageDialog(const WindowResources& resources, const QString& te
     setObjectName(QStringLiteral("OstrelMessage"));
     setWindowTitle(title);
     // A dialog frame with a title and nothing to close, size or minimize it with.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::None));
 
     auto* message = new MessageText(text, resources.fonts.system, this);
     message->setObjectName(QStringLiteral("MessageText"));

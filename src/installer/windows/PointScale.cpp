@@ -1,6 +1,6 @@
 #include "installer/windows/PointScale.h"
 
-#include "installer/core/UiFonts.h"
+#include "installer/windows/UiFonts.h"
 
 #include <cstdint>
 

@@ -1,11 +1,12 @@
 #include "installer/windows/QtInstallerUi.h"
 
-#include "installer/core/PlaceWindow.h"
 #include "installer/core/StringTable.h"
 #include "installer/script/ContinueFlag.h"
 #include "installer/windows/MessageDialog.h"
+#include "installer/windows/PlaceWindow.h"
 #include "installer/windows/ProgressBarFrame.h"
 #include "installer/windows/StatusDialog.h"
+#include "installer/windows/TextFit.h"
 #include "installer/windows/WaitWindow.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/UiServices.h"
@@ -64,7 +65,8 @@ int QtInstallerUi::showMessageDialog(const QString& text, const QString& title, 
 void QtInstallerUi::showErrorBox(const QString& text, DialogOwner owner, const QString& title) {
     platform::Message message;
     message.title = title.isEmpty() ? installer::text(406) : title;
-    message.text = text;
+    // A long value (427's, a long path) would be cut at the box's edge: it wraps anywhere.
+    message.text = breakableAnywhere(text);
     message.icon = platform::MessageIcon::Stop;
     message.buttons = platform::MessageButtons::Ok;
     m_messageBoxes.showMessage(message, ownerWindow(owner));

@@ -28,4 +28,30 @@ int buttonWidthFor(const WindowResources& resources, const QFont& font, const QS
     return std::max(resources.buttonWidth, resources.scale.pointsAcross(widest + chrome));
 }
 
+QString breakableAnywhere(const QString& text, int runLength) {
+    constexpr QChar ZeroWidthSpace(0x200B);
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text[i].isSpace())
+            continue;
+        const QStringView run = QStringView(text).mid(runStart, i - runStart);
+        if (run.size() > runLength) {
+            for (qsizetype k = 0; k < run.size(); ++k) {
+                out += run[k];
+                // Never between the halves of a surrogate pair.
+                if (k + 1 < run.size() && !run[k].isHighSurrogate())
+                    out += ZeroWidthSpace;
+            }
+        } else {
+            out += run;
+        }
+        if (i < text.size())
+            out += text[i];
+        runStart = i + 1;
+    }
+    return out;
+}
+
 } // namespace installer

@@ -16,4 +16,9 @@ int captionWidth(const QFont& font, const QString& caption);
 // inside the button's frame and margins.
 int buttonWidthFor(const WindowResources& resources, const QFont& font, const QStringList& captions);
 
+// The text with a zero-width break opportunity after every character of a run longer than
+// runLength without blanks (a long path or value), so that a word-wrapping box can wrap it
+// anywhere instead of cutting it at its edge. Shorter words are left alone.
+QString breakableAnywhere(const QString& text, int runLength = 24);
+
 } // namespace installer

@@ -1,7 +1,7 @@
 #include "installer/windows/WaitWindow.h"
 
-#include "installer/core/PlaceWindow.h"
 #include "installer/core/StringTable.h"
+#include "installer/windows/PlaceWindow.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "installer/windows/WindowResources.h"
 
 #include "installer/core/InstallerEnvironment.h"
-#include "installer/core/UiFonts.h"
 #include "installer/windows/ProgramIcon.h"
+#include "installer/windows/UiFonts.h"
 #include "platform/HelpService.h"
 
 #include <QApplication>
@@ -43,9 +43,8 @@ WindowResources WindowResources::forScreen(const InstallerEnvironment& environme
     resources.buttonWidth = environment.buttonWidth;
     resources.programIcon = installer::programIcon();
     resources.helpAvailable = environment.helpAvailable;
-    // The host's help service keeps its pages by the help file's name; the temporary copy's
-    // name would find none. Help is offered only when the copy was made, as before.
-    resources.helpFile = QStringLiteral("install.hlp");
+    // Start-up keeps the help copy only when it is an HTML page; the help service shows it.
+    resources.helpFile = environment.helpCopy;
     resources.help = &help;
     resources.pictureCount = environment.pictureCount();
     return resources;

@@ -38,7 +38,7 @@ struct WindowResources {
     QIcon programIcon;
     QColor barColour{0, 0, 255}; // black on a two-colour display
     bool helpAvailable = false;
-    QString helpFile; // the name the help service knows the installer's help by
+    QString helpFile; // host path of the HTML help copy; empty without help
     platform::HelpService* help = nullptr;
     int pictureCount = 0;
 

@@ -1,6 +1,6 @@
 #include "settings/editors/ListRemoveWindow.h"
 
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,18 +1,17 @@
 // The environment operations and texts of the installer core: string table and formatting,
-// path display, window placement, fonts, source directories, temporary copies.
+// path display, source directories, temporary copies, the message pump.
 #include "InstallerTestSupport.h"
 
 #include "installer/core/FormatText.h"
 #include "installer/core/MessagePump.h"
-#include "installer/core/PlaceWindow.h"
 #include "installer/core/ShortenPath.h"
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/core/SourceDirectory.h"
 #include "installer/core/StringTable.h"
 #include "installer/core/TemporaryCopies.h"
-#include "installer/core/UiFonts.h"
 #include "platform/DriveMap.h"
 #include "platform/LzExpander.h"
+#include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -120,40 +119,6 @@ TEST(ShortenPathTest, Paths) {
     EXPECT_EQ(path, QStringLiteral("C:\\...\\SYSTEM\\DRIVERS\\FILE.DRV"));
 }
 
-struct PlaceCase {
-    int mode;
-    QPoint position;
-};
-
-TEST(PlaceWindowTest, Modes) {
-    // 640 x 480 screen: margin = 480 / 5 - 60 = 36.
-    const QSize window(200, 100);
-    const QSize screen(640, 480);
-    const PlaceCase cases[] = {
-        {0, {220, 190}}, {1, {36, 190}}, {2, {220, 36}}, {3, {404, 190}},
-        {4, {220, 344}}, {5, {0, 0}},    {-1, {0, 0}},
-    };
-    for (const PlaceCase& c : cases)
-        EXPECT_EQ(windowPosition(window, screen, c.mode), c.position) << c.mode;
-}
-
-TEST(UiFontsTest, PointsToPixelsRounds) {
-    const int cases[][3] = {{9, 96, 12}, {10, 96, 13},  {45, 96, 60}, {1, 36, 1},
-                            {1, 35, 0},  {-9, 96, -12}, {8, 120, 13}};
-    for (const auto& c : cases)
-        EXPECT_EQ(PointsToPixels(c[0], c[1]), c[2]) << c[0] << " pt at " << c[1];
-}
-
-TEST(UiFontsTest, CreateUiFont) {
-    const std::optional<QFont> font = CreateUiFont(QStringLiteral("MS Sans Serif"), 9, true, true, 96);
-    ASSERT_TRUE(font);
-    EXPECT_EQ(font->pixelSize(), 12);
-    EXPECT_EQ(font->weight(), QFont::Bold);
-    EXPECT_TRUE(font->italic());
-    EXPECT_EQ(CreateUiFont(QStringLiteral("Arial"), 10, false, false, 96)->weight(), QFont::Normal);
-    EXPECT_FALSE(CreateUiFont(QStringLiteral("Arial"), 10, false, false, 0));
-}
-
 struct SourceCase {
     const char* commandLine;
     const char* directory;
@@ -204,7 +169,7 @@ protected:
 TEST_F(TemporaryCopiesTest, ExpandedAndPlainCopiesAreDeletedAtTheEnd) {
     QDir().mkpath(root.driveC() + QStringLiteral("/SETUP"));
     testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/INSTALL.INF"),
-                          installertest::szddLiterals("[Basic]\r\nShowHelp=1\r\n", 'F'));
+                          testsupport::szddLiterals("[Basic]\r\nShowHelp=1\r\n", 'F'));
     testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/install.hlp"), "help text");
     {
         TemporaryCopies copies(drives, temp, lz, ui);
@@ -223,7 +188,7 @@ TEST_F(TemporaryCopiesTest, ExpandedAndPlainCopiesAreDeletedAtTheEnd) {
 
 TEST_F(TemporaryCopiesTest, FailuresAreReported) {
     testsupport::writeAll(root.driveC() + QStringLiteral("/BAD.INF"),
-                          installertest::szddLiterals("abc", 'F', 99));
+                          testsupport::szddLiterals("abc", 'F', 99));
     testsupport::writeAll(root.driveC() + QStringLiteral("/GOOD.INF"), "x");
     TemporaryCopies copies(drives, temp, lz, ui);
     EXPECT_FALSE(

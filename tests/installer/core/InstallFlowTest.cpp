@@ -60,8 +60,10 @@ protected:
     }
 };
 
+constexpr char kHtmlHelp[] = "\xEF\xBB\xBF\n  <!DOCTYPE HTML><html><title>Setup help</title></html>";
+
 TEST_F(InstallerFixture, StartupReadsBasicAndTheWindowTitle) {
-    writeSetupFile(QStringLiteral("install.hlp"), "help");
+    writeSetupFile(QStringLiteral("install.hlp"), kHtmlHelp);
     writeSetupFile(QStringLiteral("1.bmp"), "BM1");
     writeSetupFile(QStringLiteral("2.bmp"), "BM2");
     ASSERT_TRUE(start("[Basic]\r\nDebugMode=1\r\nExtraButtonWidth=10\r\nShowHelp=1\r\n"
@@ -71,7 +73,7 @@ TEST_F(InstallerFixture, StartupReadsBasicAndTheWindowTitle) {
     EXPECT_TRUE(environment.debugMode);
     EXPECT_EQ(environment.buttonWidth, 55);
     EXPECT_TRUE(environment.helpAvailable);
-    EXPECT_EQ(testsupport::readAll(environment.helpCopy), QByteArray("help"));
+    EXPECT_EQ(testsupport::readAll(environment.helpCopy), QByteArray(kHtmlHelp));
     ASSERT_EQ(environment.pictureCount(), 2);
     EXPECT_EQ(testsupport::readAll(environment.pictureCopies[1]), QByteArray("BM2"));
     EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\SETUP\\"));
@@ -103,6 +105,34 @@ TEST_F(InstallerFixture, StartupDefaultsAndMissingCompanions) {
     EXPECT_EQ(environment.windowTitle.size(), 64);
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Unable to locate C:\\SETUP\\install.hlp."),
                                     QStringLiteral("Unable to locate C:\\SETUP\\4.bmp.")}));
+}
+
+TEST_F(InstallerFixture, HelpFileTheHostCannotShowCountsAsNone) {
+    // Offering Help for it would open a window with no page for any context.
+    struct HelpCase {
+        const char* name;
+        QByteArray bytes;
+        bool available;
+    };
+    const HelpCase cases[] = {
+        {"old help engine file", QByteArray("?_\x03\x00\x10\x00\x00\x00", 8), false},
+        {"plain text", "Press F1 for help.", false},
+        {"empty", "", false},
+        {"HTML page", kHtmlHelp, true},
+        {"HTML without doctype", "<html><body>Help</body></html>", true},
+    };
+    for (const HelpCase& c : cases) {
+        environment = {};
+        writeSetupFile(QStringLiteral("install.hlp"), c.bytes);
+        ASSERT_TRUE(start("[Basic]\r\nShowHelp=1\r\n")) << c.name;
+        EXPECT_EQ(environment.helpAvailable, c.available) << c.name;
+        EXPECT_EQ(environment.helpCopy.isEmpty(), !c.available) << c.name;
+        const QStringList helpCopies =
+            QDir(root.tempDir()).entryList({QStringLiteral("hlp*.tmp")}, QDir::Files);
+        EXPECT_EQ(helpCopies.size(), c.available ? 1 : 0) << c.name;
+        EXPECT_TRUE(ui.messages().isEmpty()) << c.name;
+        copies.removeAll();
+    }
 }
 
 TEST_F(InstallerFixture, StartupFailures) {
@@ -213,7 +243,7 @@ TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
     // 1500 + 1000 bytes against 2048 free: 2 Kb each, no shortage though 452 bytes are missing.
     EXPECT_EQ(space.ComputeRequiredSpace(u'c'), 2500);
     EXPECT_EQ(kilobytes(space.ComputeRequiredSpace(u'C')), 2);
-    EXPECT_EQ(kilobytes(space.DriveFreeSpace(DialogOwner::MainWindow, u'C')), 2);
+    EXPECT_EQ(kilobytes(space.DriveFreeSpace(DialogOwner::MainWindow, u'C').value_or(-1)), 2);
     EXPECT_EQ(session->counters().byteTotal, 3200u);
     EXPECT_EQ(session->counters().fileTotal, 3u);
     EXPECT_EQ(space.ComputeRequiredSpace(u'D'), 700);
@@ -221,7 +251,7 @@ TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
     EXPECT_EQ(space.ComputeRequiredSpace(u'C'), 1000);
     EXPECT_EQ(session->counters().fileTotal, 2u);
     // The host cannot tell for an unmapped drive.
-    EXPECT_EQ(space.DriveFreeSpace(DialogOwner::MainWindow, u'Q'), UnknownFreeSpace);
+    EXPECT_EQ(space.DriveFreeSpace(DialogOwner::MainWindow, u'Q'), std::nullopt);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Unable to calculate free space on drive C:")});
 }
 
@@ -231,6 +261,33 @@ TEST_F(InstallerFixture, ExtraBytesCountOnEveryDrive) {
     EXPECT_EQ(session->diskSpace().ComputeRequiredSpace(u'C'), 6023);
     EXPECT_EQ(session->diskSpace().ComputeRequiredSpace(u'E'), 1023);
     EXPECT_EQ(kilobytes(1023), 0);
+}
+
+TEST_F(InstallerFixture, RequiredSpaceStopsWhereTheCopyListStops) {
+    // The copy ends at an entry without source or destination, selected or not (here one
+    // that no option selects); whatever follows is never copied and must not count.
+    struct EndCase {
+        const char* name;
+        const char* end;
+    };
+    const EndCase cases[] = {
+        {"empty source", "2=(2048,,[t])\r\n"},
+        {"empty destination", "2=(2048,A:\\Y,)\r\n"},
+        {"no argument list", "2=2048\r\n"},
+        {"unselected, empty source", "2=(2048,,[t]){00}\r\n"},
+    };
+    for (const EndCase& c : cases) {
+        environment = {};
+        ASSERT_TRUE(start("[FileCopy]\r\n1=(1500,A:\\X,[t])\r\n" + QByteArray(c.end) +
+                          "3=(4096,A:\\Z,[t])\r\n[MainWindow]\r\n1=(A,1)\r\n"))
+            << c.name;
+        session->createMainWindow();
+        environment.state.destinationDirectory = QStringLiteral("C:\\PROG");
+        environment.state.optionString = QStringLiteral("1");
+        EXPECT_EQ(session->diskSpace().ComputeRequiredSpace(u'C'), 1500) << c.name;
+        EXPECT_EQ(session->counters().fileTotal, 1u) << c.name;
+        EXPECT_EQ(session->counters().byteTotal, 1500u) << c.name;
+    }
 }
 
 TEST_F(InstallerFixture, SpaceFiguresFollowTheDestinationField) {
@@ -392,6 +449,23 @@ TEST_F(FlowFixture, AbortThenAnotherTry) {
               InstallOutcome::Completed);
     EXPECT_EQ(order, (QStringList{"copy", "registration", "initialization", "shell"}));
     EXPECT_EQ(texts().last(), text(612));
+}
+
+// A drive whose free space cannot be told has no shortage, however much the selection needs:
+// also past 2 GiB, which the 64-bit sums reach.
+TEST_F(FlowFixture, UnknownFreeSpaceFindsNoShortageForLargeSelections) {
+    makeFlow("[FileCopy]\r\n1=(2000000000,[r]\\A.TXT,[t],A,0,Disk 1,0)\r\n"
+             "2=(2000000000,[r]\\B.TXT,[t],B,0,Disk 1,0)\r\n");
+    QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
+    freeSpace.bytes.clear();
+    const SpaceFigures figures = flow->recomputeDiskSpace(QStringLiteral("C:\\PROG"), QString());
+    EXPECT_EQ(figureText(figures, &SpaceFigures::requiredKb), QStringLiteral("3906250"));
+    EXPECT_EQ(figureText(figures, &SpaceFigures::freeKb), QStringLiteral("2097151"));
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QString()), InstallOutcome::Completed);
+    const QStringList shown = texts();
+    EXPECT_EQ(shown.count(formatMessage(413, {"C"})), 2) << shown.join('|').toStdString();
+    for (const QString& message : shown)
+        EXPECT_FALSE(message.startsWith(QStringLiteral("Insufficient disk space"))) << message.toStdString();
 }
 
 TEST_F(FlowFixture, ShortageAndDirectoryQuestions) {

@@ -3,12 +3,16 @@
 #include "platform/InstanceLock.h"
 #include "support/TempDriveRoot.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -31,16 +35,17 @@ protected:
         testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/INSTALL.INF"), script);
     }
 
-    ProgramRun run(const QStringList& arguments) {
-        QProcess process;
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DOSDRIVES"), root.root());
         env.insert(QStringLiteral("TMPDIR"), root.tempDir());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         env.remove(QStringLiteral("DISPLAY"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(INSTALL_PROGRAM), arguments);
+        return env;
+    }
+
+    static ProgramRun finish(QProcess& process) {
         ProgramRun result;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -52,6 +57,19 @@ protected:
         result.err = QString::fromUtf8(process.readAllStandardError());
         return result;
     }
+
+    ProgramRun run(const QStringList& arguments, const QProcessEnvironment& env) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(INSTALL_PROGRAM), arguments);
+        return finish(process);
+    }
+    ProgramRun run(const QStringList& arguments) { return run(arguments, environment()); }
+
+    QStringList temporaryFiles() const {
+        return QDir(root.tempDir()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+    QString log() const { return QString::fromUtf8(testsupport::readAll(logPath)); }
 };
 
 constexpr char kScript[] = "[Basic]\r\nShowHelp=0\r\n"
@@ -126,30 +144,149 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
          2,
          "at most 66 characters"},
         {"log without silent", {"--log", "x.log", "C:\\SETUP\\"}, 2, "need --silent"},
+        // A wrapper must tell a typo from a failed installation.
+        {"unknown long option", {"--bogus", "--silent", "C:\\SETUP\\"}, 2, "unknown option '--bogus'"},
+        {"long option with one dash", {"-silent", "C:\\SETUP\\"}, 2, "unknown option '-silent'"},
+        {"value for a flag", {"--silent=1", "C:\\SETUP\\"}, 2, "unexpected value after '--silent'"},
+        {"missing value", {"--silent", "--dest"}, 2, "missing value after '--dest'"},
+        {"empty log name", {"--silent", "--log=", "C:\\SETUP\\"}, 2, "--log needs a file name"},
     };
     for (const FailingStart& c : cases) {
         const ProgramRun result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message)))
             << c.name << ": " << result.err.toStdString();
+        if (c.exitCode == 2) {
+            // One line, naming the mistake and where to read more.
+            EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << c.name << ": " << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(QStringLiteral("install --help"))) << c.name;
+        }
     }
 }
 
-TEST_F(InstallProgramTest, SecondInstanceIsRefused) {
+TEST_F(InstallProgramTest, SecondInstanceIsRefusedAndLeavesTheFirstOnesLogAlone) {
     writeSetup(kScript);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
     platform::FileInstanceLock running(QStringLiteral("ostrel-install"));
     ASSERT_TRUE(running.tryAcquire());
-    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("C:\\SETUP\\")});
+    testsupport::writeAll(logPath, "the running installer's log\n");
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains(QStringLiteral("Installation program already running.")))
         << result.err.toStdString();
+    EXPECT_EQ(log(), QStringLiteral("the running installer's log\n"));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(InstallProgramTest, VersionIsShown) {
+    const ProgramRun result = run({QStringLiteral("--version")});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.startsWith(QStringLiteral("install "))) << result.out.toStdString();
+}
+
+TEST_F(InstallProgramTest, WithoutADisplayTheWindowedInstallerSaysSo) {
+    writeSetup(kScript);
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const ProgramRun missing = run({QStringLiteral("C:\\SETUP\\")}, env);
+    EXPECT_EQ(missing.exitCode, 1) << missing.err.toStdString();
+    EXPECT_EQ(missing.err.count(QLatin1Char('\n')), 1) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("--silent needs no display")))
+        << missing.err.toStdString();
+    // A display that is named but cannot be reached: the same kind of line, not the plugin's abort.
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));
+    const ProgramRun unreachable = run({QStringLiteral("C:\\SETUP\\")}, env);
+    EXPECT_EQ(unreachable.exitCode, 1) << unreachable.err.toStdString();
+    EXPECT_EQ(unreachable.err.count(QLatin1Char('\n')), 1) << unreachable.err.toStdString();
+    EXPECT_TRUE(unreachable.err.contains(QStringLiteral("--silent needs no display")));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(InstallProgramTest, UnattendedDestinationFollowsTheFieldRules) {
+    // The window upper-cases StartDestDir; the unattended run must install into the same folder.
+    writeSetup("[MainWindow]\r\nStartDestDir=c:\\lower\\dir\r\n");
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Destination: C:\\LOWER\\DIR"))) << log().toStdString();
+    EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/LOWER/DIR")).isDir());
+    EXPECT_FALSE(QFileInfo(root.driveC() + QStringLiteral("/lower")).exists());
+}
+
+TEST_F(InstallProgramTest, LogHasAHeaderOneLinePerOptionAndTheOutcome) {
+    writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n1=(Tom && Jerry,1)\r\n2=(First[n]second,0)\r\n");
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 6) << log().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Started: 20"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Source: C:\\SETUP\\"));
+    EXPECT_EQ(lines[2], QStringLiteral("Destination: C:\\PROG"));
+    EXPECT_EQ(lines[3], QStringLiteral("Options: 10"));
+    EXPECT_EQ(lines[4], QStringLiteral("[x] Tom & Jerry"));
+    EXPECT_EQ(lines[5], QStringLiteral("[ ] First second"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Outcome: installation complete"));
+
+    const ProgramRun refused =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("--dest"),
+             QStringLiteral("PROG"), QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation not started\n"))) << log().toStdString();
+    const ProgramRun failed =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\NOWHERE\\")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: start-up failed, nothing installed\n")))
+        << log().toStdString();
+}
+
+TEST_F(InstallProgramTest, ControlCharacterInTheDestinationIsNamedByItsCode) {
+    writeSetup(kScript);
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dest"),
+                                   QStringLiteral("C:\\A\tB"), QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("cannot be used in a directory name: character 9")))
+        << result.err.toStdString();
+}
+
+TEST_F(InstallProgramTest, TerminationSignalsRemoveTheTemporaryCopies) {
+    // The windowed installer waits in its window (offscreen here) with the script, help and
+    // picture copies made; each signal must take them away with it.
+    writeSetup("[Basic]\r\nShowHelp=1\r\n[FileCopy]\r\nTotalPictures=1\r\n");
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/install.hlp"), "<html>Help</html>");
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/1.bmp"), "BM");
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    struct SignalCase {
+        int signal;
+        const char* name;
+    };
+    for (const SignalCase c :
+         {SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGHUP, "SIGHUP"}}) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(INSTALL_PROGRAM), {QStringLiteral("C:\\SETUP\\")});
+        ASSERT_TRUE(process.waitForStarted()) << c.name;
+        QDeadlineTimer deadline(30000);
+        while (temporaryFiles().size() < 3 && !deadline.hasExpired())
+            QThread::msleep(20);
+        ASSERT_EQ(temporaryFiles().size(), 3) << c.name << ": " << temporaryFiles().join(u' ').toStdString();
+        ::kill(pid_t(process.processId()), c.signal);
+        const ProgramRun result = finish(process);
+        EXPECT_EQ(result.exitCode, 1) << c.name << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("stopped by %1").arg(QLatin1String(c.name))))
+            << result.err.toStdString();
+        EXPECT_TRUE(temporaryFiles().isEmpty())
+            << c.name << ": " << temporaryFiles().join(u' ').toStdString();
+    }
 }
 
 TEST_F(InstallProgramTest, HelpListsTheOptions) {
     const ProgramRun result = run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--silent", "--log", "--dest", "--options", "SOURCE"})
+    for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "SOURCE"})
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
 }
 

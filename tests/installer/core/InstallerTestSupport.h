@@ -1,12 +1,10 @@
 #pragma once
-// Doubles and fixtures shared by the installer core tests: host services that answer from a
-// table, a script written into a private drive root, and SZDD bytes made by hand.
+// Doubles shared by the installer core tests: host services that answer from a table.
 
 #include "platform/FreeSpaceService.h"
 #include "platform/InstanceLock.h"
 #include "platform/TempFileService.h"
 
-#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -39,12 +37,7 @@ private:
 class FailingTempFiles : public platform::TempFileService {
 public:
     std::optional<QString> createTemporaryFile(const QString&) override { return std::nullopt; }
+    void removeTemporaryFile(const QString&) override {}
 };
-
-// SZDD bytes for data stored as literals only: each control byte 0xFF announces eight literal
-// bytes. The real tool also emits back references; SzddWithMatch covers those.
-QByteArray szddLiterals(const QByteArray& data, char missing, qint32 declaredLength = -1);
-// The SZDD header alone.
-QByteArray szddHeader(char missing, qint32 length);
 
 } // namespace installertest

@@ -10,8 +10,8 @@
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
 #include <QApplication>

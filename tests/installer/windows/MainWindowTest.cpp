@@ -15,6 +15,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +193,74 @@ TEST_F(MainWindowFixture, RadioButtonsStartAsTheScriptSaysEvenWhenSeveralAreSele
     EXPECT_EQ(checkedStates(), QStringLiteral("110"));
     click("Option3"); // a click leaves only the clicked one selected
     EXPECT_EQ(checkedStates(), QStringLiteral("001"));
+}
+
+TEST_F(MainWindowFixture, ScreenReaderToggleRecomputesTheFigures) {
+    // The accessibility toggle action changes the state without a click.
+    struct ToggleCase {
+        bool radio;
+        const char* option;
+        const char* states;
+        const char* lastCall;
+    };
+    const ToggleCase cases[] = {
+        {false, "Option3", "111", "C:\\KALVORA|111"},
+        {false, "Option1", "010", "C:\\KALVORA|010"},
+        {true, "Option3", "001", "C:\\KALVORA|001"},
+    };
+    for (const ToggleCase& c : cases) {
+        MainWindowSettings settings = threeOptions();
+        settings.showAsRadio = c.radio;
+        open(settings);
+        const qsizetype before = commands.spaceCalls.size();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(find(c.option));
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(checkedStates(), QString::fromLatin1(c.states)) << c.option;
+        EXPECT_EQ(commands.spaceCalls.size(), before + 1) << c.option; // once, not per button
+        EXPECT_EQ(commands.spaceCalls.last(), QString::fromLatin1(c.lastCall)) << c.option;
+    }
+}
+
+TEST_F(MainWindowFixture, AltOMovesToTheFirstOptionWhicheverWasFocusedLast) {
+    open(threeOptions());
+    window->activateWindow();
+    find("Option3")->setFocus();
+    find<QPushButton>("InstallButton")->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::AltModifier);
+    ASSERT_NE(window->focusWidget(), nullptr);
+    EXPECT_EQ(window->focusWidget()->objectName(), QStringLiteral("Option1"));
+}
+
+TEST_F(MainWindowFixture, ALongTextScrollsInsideAWindowThatFitsTheScreen) {
+    // 120 lines (363 characters with their line breaks) used to make a window taller than
+    // the screen, placed above its top.
+    MainWindowSettings settings = threeOptions();
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("ab");
+    settings.windowText = lines.join(QLatin1Char('\n'));
+    open(settings);
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_LE(window->frameGeometry().height(), available.height());
+    EXPECT_GE(window->y(), available.top());
+    auto* area = find<QScrollArea>("WindowTextArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->widget(), find("WindowText"));
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    // Every control stays in the window.
+    for (const char* name : {"Option3", "MinimumButton", "DestinationEdit", "InstallButton", "ExitButton"}) {
+        QWidget* control = find(name);
+        ASSERT_NE(control, nullptr) << name;
+        const QRect inWindow(control->mapTo(window.get(), QPoint()), control->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << name;
+    }
+
+    // A text that fits keeps the plain layout.
+    open(threeOptions());
+    EXPECT_EQ(find("WindowTextArea"), nullptr);
+    EXPECT_EQ(find("WindowText")->parentWidget(), window.get());
 }
 
 TEST_F(MainWindowFixture, EnterInstallsWithTheFieldsAndOptions) {

@@ -4,10 +4,13 @@
 #include "QtPrinters.h"
 #include "WindowsUi.h"
 
+#include "installer/core/FormatText.h"
 #include "installer/core/InstallerUi.h"
 #include "installer/windows/MessageText.h"
+#include "installer/windows/TextFit.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -21,7 +24,10 @@ using windowstest::SeenDialog;
 
 class MessageDialogFixture : public windowstest::WindowsUiFixture {
 protected:
-    void setHelp(bool available) { resources.helpAvailable = available; }
+    void setHelp(bool available) {
+        resources.helpAvailable = available;
+        resources.helpFile = available ? QStringLiteral("/tmp/hlpA1B2C3.tmp") : QString();
+    }
     int show(unsigned style, QString* source = nullptr,
              const QString& text = QStringLiteral("Installation complete.")) {
         return ui.showMessageDialog(text, QStringLiteral("Install Notice"), style, 300, DialogOwner::None,
@@ -117,7 +123,8 @@ TEST_F(MessageDialogFixture, HelpOpensTheContextAndKeepsTheDialog) {
     ASSERT_EQ(help.requests().size(), 2);
     EXPECT_EQ(help.requests()[0].context, 300);
     EXPECT_EQ(help.requests()[1].context, 300);
-    EXPECT_EQ(help.requests()[0].helpFile, QStringLiteral("install.hlp"));
+    // The help copy start-up made (an HTML page).
+    EXPECT_EQ(help.requests()[0].helpFile, QStringLiteral("/tmp/hlpA1B2C3.tmp"));
 }
 
 TEST_F(MessageDialogFixture, WithoutHelpNoHelpButtonAndF1DoesNothing) {
@@ -213,6 +220,28 @@ TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog) {
             show(style, &source, text);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageDialogFixture, ErrorBoxWrapsALongValueAnywhere) {
+    // Message 427 shows the value that grew too long: 400 characters without a blank were
+    // cut at the box's right edge.
+    const QString value = QStringLiteral("C:\\") + QString(397, u'X');
+    const QString message = installer::formatMessage(427, {value});
+    ui.showErrorBox(message, DialogOwner::None);
+    ASSERT_EQ(boxes.messages().size(), 1);
+    const QString shown = boxes.messages()[0].text;
+    EXPECT_EQ(QString(shown).remove(QChar(0x200B)), message); // nothing else changes
+    QLabel label(shown);
+    label.setWordWrap(true);
+    label.setFont(resources.fonts.system);
+    EXPECT_LT(label.minimumSizeHint().width(), 300);
+    // Ordinary words keep their letters together.
+    EXPECT_EQ(installer::breakableAnywhere(QStringLiteral("Unable to open file.\n\n\rC:\\SHORT\\A.TXT")),
+              QStringLiteral("Unable to open file.\n\n\rC:\\SHORT\\A.TXT"));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Shows one installer window at a time so it can be captured under Xvfb:
-//   installer_windows_tour <scene>   (main3, main0, msg0 … msg4, msgsource, status<percent>, wait)
+//   installer_windows_tour <scene>   (main3, main0, main120, msg0 … msg4, msgsource, err427,
+//   status<percent>, wait)
 // prints "READY" once the window is up and runs until it is killed. Built for the screenshot
 // check only; not a test and not part of the product.
 
+#include "installer/core/FormatText.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/StringTable.h"
 #include "installer/script/ContinueFlag.h"
@@ -11,8 +13,10 @@
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WaitWindow.h"
 #include "installer/windows/WindowResources.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
+#include "platform/DriveMap.h"
+#include "platform/widgets/QtUiServices.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -73,7 +77,13 @@ int main(int argc, char** argv) {
     FixedFigures figures;
 
     if (scene.startsWith(QStringLiteral("main"))) {
-        const MainWindowSettings settings = mainSettings(scene == QStringLiteral("main3"));
+        MainWindowSettings settings = mainSettings(scene != QStringLiteral("main0"));
+        if (scene == QStringLiteral("main120")) { // a text longer than the screen
+            QStringList lines;
+            for (int i = 1; i <= 120; ++i)
+                lines << QString::number(i);
+            settings.windowText = lines.join(QLatin1Char('\n'));
+        }
         auto* window = new InstallerMainWindow(resources, settings, QStringLiteral("Kalvora 3.0 Install"),
                                                QStringLiteral("A:\\"), figures, ui);
         window->show();
@@ -110,6 +120,15 @@ int main(int argc, char** argv) {
         }
         QTimer::singleShot(300, ready);
         ui.showMessageDialog(text, title, style, 900, DialogOwner::None, &source);
+        return 0;
+    }
+    if (scene == QStringLiteral("err427")) { // the platform's box, with a long value
+        platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+        platform::QtUiServices realBoxes(drives);
+        QtInstallerUi boxUi(resources, flag, realBoxes);
+        QTimer::singleShot(300, ready);
+        boxUi.showErrorBox(formatMessage(427, {QStringLiteral("C:\\KALVORA\\") + QString(380, u'X')}),
+                           DialogOwner::None);
         return 0;
     }
     if (scene.startsWith(QStringLiteral("status"))) { // "status40": the bar at 40 %

@@ -6,8 +6,8 @@
 #include "installer/script/ContinueFlag.h"
 #include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/WindowResources.h"
-#include "platform/HelpService.h"
-#include "platform/ScriptedUiServices.h"
+#include "support/RecordingHelpService.h"
+#include "support/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
 

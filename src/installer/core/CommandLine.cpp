@@ -1,0 +1,123 @@
+#include "installer/core/CommandLine.h"
+
+#include "installer/core/InstallFlow.h"
+#include "installer/core/SilentInstall.h"
+
+#include <QCommandLineParser>
+
+namespace installer {
+namespace {
+
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the program's version.")};
+    QCommandLineOption silent{QStringLiteral("silent"), QStringLiteral("Install without windows.")};
+    QCommandLineOption log{QStringLiteral("log"), QStringLiteral("Also write every message to FILE."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption dest{QStringLiteral("dest"),
+                            QStringLiteral("Destination directory, as typed in the destination field "
+                                           "(a DOS path such as C:\\PROG)."),
+                            QStringLiteral("DIR")};
+    QCommandLineOption options{QStringLiteral("options"),
+                               QStringLiteral("States of the install options in order, 1 selected and 0 "
+                                              "not (e.g. 0101); options not given keep their initial state."),
+                               QStringLiteral("STATES")};
+
+    Parser() {
+        parser.setApplicationDescription(QStringLiteral(
+            "Installs the files an installation script (install.inf) lists.\n\n"
+            "With --silent no window opens and no display is needed: every question takes its "
+            "default answer, every message goes to standard error (and the log), and the exit code "
+            "is 0 for a completed installation, 1 for one that did not complete, 2 for a bad "
+            "command line."));
+        parser.addOptions({help, version, silent, log, dest, options});
+        parser.addPositionalArgument(
+            QStringLiteral("SOURCE"),
+            QStringLiteral("Source directory or a file in it (a DOS path such as A:\\ or a "
+                           "host path); default: the program's own directory."),
+            QStringLiteral("[SOURCE]"));
+    }
+};
+
+CommandLine usageError(QString message) {
+    if (message.endsWith(QLatin1Char('.')))
+        message.chop(1);
+    if (!message.isEmpty())
+        message[0] = message[0].toLower();
+    CommandLine result;
+    result.action = CommandLine::Action::UsageError;
+    result.error = QStringLiteral("install: %1 (see install --help)").arg(message);
+    return result;
+}
+
+// The first argument that looks like an option and is none of ours, as typed: "-silent" is
+// not "--silent" (Qt would read it as six short options).
+std::optional<QString> unknownOption(const Parser& p, const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1)
+            continue;
+        const bool isLong = argument.startsWith(QLatin1String("--"));
+        const QString name = argument.mid(isLong ? 2 : 1).section(QLatin1Char('='), 0, 0);
+        bool known = false;
+        for (const QCommandLineOption* option : {&p.help, &p.version, &p.silent, &p.log, &p.dest, &p.options})
+            for (const QString& optionName : option->names())
+                known = known || (name == optionName && isLong == (optionName.size() > 1));
+        if (!known)
+            return argument.section(QLatin1Char('='), 0, 0);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    Parser p;
+    if (const std::optional<QString> unknown = unknownOption(p, arguments))
+        return usageError(QStringLiteral("unknown option '%1'").arg(*unknown));
+    if (!p.parser.parse(arguments))
+        return usageError(p.parser.errorText());
+    CommandLine result;
+    if (p.parser.isSet(p.help)) {
+        result.action = CommandLine::Action::Help;
+        return result;
+    }
+    if (p.parser.isSet(p.version)) {
+        result.action = CommandLine::Action::Version;
+        return result;
+    }
+    InstallerArguments& a = result.arguments;
+    a.silent = p.parser.isSet(p.silent);
+    a.log = p.parser.value(p.log);
+    if (p.parser.isSet(p.dest))
+        a.destination = p.parser.value(p.dest);
+    a.options = p.parser.value(p.options);
+    const QStringList positional = p.parser.positionalArguments();
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("only one SOURCE may be given"));
+    if (p.parser.isSet(p.log) && a.log.isEmpty())
+        return usageError(QStringLiteral("--log needs a file name"));
+    if (!validOptionStates(a.options))
+        return usageError(QStringLiteral("--options takes only the digits 0 and 1"));
+    // The destination field would not take more; cutting it here would install elsewhere.
+    if (a.destination && a.destination->size() > MaxDirectoryLength)
+        return usageError(QStringLiteral("--dest takes at most %1 characters").arg(MaxDirectoryLength));
+    if (!a.silent && (p.parser.isSet(p.log) || p.parser.isSet(p.dest) || p.parser.isSet(p.options)))
+        return usageError(QStringLiteral("--log, --dest and --options need --silent"));
+    if (!positional.isEmpty())
+        a.source = positional.first();
+    return result;
+}
+
+QString commandLineHelp() {
+    return Parser().parser.helpText();
+}
+
+QString versionText() {
+    return QStringLiteral("install %1\n").arg(QStringLiteral(INSTALLER_VERSION));
+}
+
+} // namespace installer

@@ -1,0 +1,40 @@
+#pragma once
+// The installer's command line: `install [--silent] [--log FILE] [--dest DIR] [--options 0101]
+// [SOURCE]`, plus --help and --version. Parsing never ends the program; the caller prints and
+// exits, so every mistake leaves with the same code and one line.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace installer {
+
+// Exit codes of the program.
+constexpr int ExitCompleted = 0;
+constexpr int ExitNotCompleted = 1;
+constexpr int ExitUsage = 2;
+
+struct InstallerArguments {
+    bool silent = false;
+    QString log;
+    std::optional<QString> destination;
+    QString options;
+    QString source;
+};
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, UsageError };
+    Action action = Action::Run;
+    InstallerArguments arguments; // for Run
+    QString error;                // for UsageError: one line naming the mistake and --help
+};
+
+// arguments[0] is the program's name, as in argv.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// The texts --help and --version print (standard output, exit 0). Need a QCoreApplication.
+QString commandLineHelp();
+QString versionText();
+
+} // namespace installer

@@ -1,0 +1,214 @@
+#include "platform/AtomicSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const QString TemporaryMark = QStringLiteral(".~save-");
+constexpr int RandomLength = 8;
+
+// In words and without the path: the caller names the file, in the form its user knows.
+QString systemReason(const QString& what, int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("The disk is full");
+    case EROFS:
+        return QStringLiteral("The drive is read-only");
+    default:
+        return QStringLiteral("%1 (%2)").arg(what, qt_error_string(error).toLower());
+    }
+}
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Closes the descriptor on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// A fresh temporary name beside the file at path.
+QString randomName(const QString& path) {
+    static const char Alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString name = path + TemporaryMark;
+    for (int i = 0; i < RandomLength; ++i)
+        name += QLatin1Char(Alphabet[QRandomGenerator::global()->bounded(int(sizeof Alphabet - 1))]);
+    return name;
+}
+
+// Removes the temporary files of earlier saves of the file that no process holds any more.
+void removeStaleTemporaries(const QString& folder, const QString& fileName) {
+    const QStringList entries =
+        QDir(folder).entryList({fileName + TemporaryMark + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (!isSaveTemporaryOf(fileName, entry))
+            continue;
+        const QByteArray path = encoded(folder + QLatin1Char('/') + entry);
+        const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue; // a writer is still at work on it
+        struct stat held {};
+        struct stat named {};
+        // Remove only the file that was locked, not one that took its name meanwhile.
+        if (::fstat(fd.get(), &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev && S_ISREG(held.st_mode))
+            ::unlink(path.constData());
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// An unnamed file in the folder, locked before it has a name; -1 where the file system has no
+// unnamed files.
+int openUnnamed(const QString& folder) {
+#ifdef O_TMPFILE
+    const int fd = ::open(encoded(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0 && ::flock(fd, LOCK_EX) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    Q_UNUSED(folder);
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+bool unnamedFilesUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Gives the unnamed file its temporary name; false (errno set) when it cannot.
+bool linkUnnamed(int fd, const QString& temporary) {
+    const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, encoded(temporary).constData(),
+                    AT_SYMLINK_FOLLOW) == 0;
+}
+
+} // namespace
+
+bool isSaveTemporaryOf(const QString& fileName, const QString& candidate) {
+    const QString prefix = fileName + TemporaryMark;
+    if (candidate.size() != prefix.size() + RandomLength || !candidate.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < candidate.size(); ++i) {
+        const char16_t c = candidate[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes) {
+    const QFileInfo link(hostPath);
+    const QString target = link.isSymLink() && link.exists() ? link.canonicalFilePath() : hostPath;
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    const QString fileName = info.fileName();
+
+    struct stat existing {};
+    const bool exists = ::stat(encoded(target).constData(), &existing) == 0;
+    if (exists) {
+        // Opening for writing asks the file system itself, with this process's own rights.
+        const Descriptor probe(::open(encoded(target).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        if (probe.get() < 0)
+            return errno == EACCES || errno == EPERM
+                       ? QStringLiteral("The file is read-only")
+                       : systemReason(QStringLiteral("The file cannot be written"), errno);
+    }
+
+    removeStaleTemporaries(folder, fileName);
+
+    QString temporary;
+    Descriptor fd(openUnnamed(folder));
+    const bool unnamed = fd.get() >= 0;
+    if (!unnamed && !unnamedFilesUnsupported(errno))
+        return systemReason(QStringLiteral("No new file can be made in its folder"), errno);
+    if (!unnamed) {
+        temporary = randomName(target);
+        fd.reset(::open(encoded(temporary).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666));
+        if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX) != 0)
+            return systemReason(QStringLiteral("No new file can be made in its folder"), errno);
+    }
+    const auto failAndClean = [&](const QString& what) -> std::optional<QString> {
+        const int error = errno;
+        if (!temporary.isEmpty())
+            ::unlink(encoded(temporary).constData());
+        return systemReason(what, error);
+    };
+
+    if (!writeAll(fd.get(), bytes))
+        return failAndClean(QStringLiteral("The file cannot be written"));
+    if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
+        return failAndClean(QStringLiteral("Its permissions cannot be kept"));
+    if (::fsync(fd.get()) != 0)
+        return failAndClean(QStringLiteral("The file cannot be written"));
+
+    if (unnamed) {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            temporary = randomName(target);
+            if (linkUnnamed(fd.get(), temporary))
+                break;
+            if (errno != EEXIST) {
+                temporary.clear();
+                return failAndClean(QStringLiteral("No new file can be made in its folder"));
+            }
+            temporary.clear();
+        }
+        if (temporary.isEmpty())
+            return systemReason(QStringLiteral("No new file can be made in its folder"), EEXIST);
+    }
+    if (::rename(encoded(temporary).constData(), encoded(target).constData()) != 0)
+        return failAndClean(QStringLiteral("The file cannot be replaced"));
+
+    // The rename itself reaches the disk with the folder.
+    const Descriptor folderFd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() >= 0)
+        ::fsync(folderFd.get());
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// Replacing a file's whole contents so that a crash or a kill at any moment leaves either the
+// old or the new contents under its name. The bytes go to a temporary file in the same folder,
+// are flushed to disk, and the temporary file is renamed over the file. The writer holds a lock
+// on its temporary file for as long as it exists, so a temporary file that a killed writer left
+// behind (named "<file>.~save-XXXXXXXX") is known by its name and by being held by no process:
+// the next save of that file removes it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// Whether candidate (a file name without folder) is a save's temporary file of fileName.
+bool isSaveTemporaryOf(const QString& fileName, const QString& candidate);
+
+// Replaces (or creates) the file at hostPath, whose folder must exist; a symbolic link is
+// followed and kept. An existing file keeps its permission bits; one that this process may not
+// write is refused. Empty on success, else the reason in words, without the path ("The file is
+// read-only", "The disk is full").
+std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes);
+
+} // namespace platform

@@ -1,0 +1,336 @@
+#include "platform/FileService.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t kBufferSize = 64 * 1024;
+constexpr char kAttributeName[] = "user.DOSATTRIB";
+constexpr unsigned kKeptInAttribute = DosAttribute::Hidden | DosAttribute::System | DosAttribute::Archive;
+
+QByteArray hostName(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// An open host file with one buffer: reads fill it, writes collect in it.
+class HostOpenFile : public OpenFile {
+public:
+    explicit HostOpenFile(int fd) : m_fd(fd), m_buffer(std::size_t(kBufferSize)) {}
+    ~HostOpenFile() override {
+        flushBuffer();
+        ::close(m_fd);
+    }
+
+    std::int64_t read(char* buffer, std::int64_t size) override {
+        std::int64_t done = 0;
+        while (done < size) {
+            if (m_start == m_end && !fill())
+                return done > 0 ? done : (m_error ? -1 : 0);
+            const std::int64_t n = std::min(size - done, m_end - m_start);
+            std::memcpy(buffer + done, m_buffer.data() + m_start, std::size_t(n));
+            m_start += n;
+            done += n;
+        }
+        return done;
+    }
+
+    std::int64_t write(const char* data, std::int64_t size) override {
+        if (m_error)
+            return -1;
+        std::int64_t done = 0;
+        while (done < size) {
+            if (m_end == kBufferSize && !flushBuffer())
+                return done;
+            const std::int64_t n = std::min(size - done, kBufferSize - m_end);
+            std::memcpy(m_buffer.data() + m_end, data + done, std::size_t(n));
+            m_end += n;
+            done += n;
+        }
+        return done;
+    }
+
+    bool seekToEnd() override {
+        if (!flushBuffer())
+            return false;
+        return ::lseek(m_fd, 0, SEEK_END) >= 0 || fail();
+    }
+
+    bool commit() override {
+        if (!flushBuffer())
+            return false;
+        return ::fsync(m_fd) == 0 || errno == EINVAL || fail();
+    }
+
+    std::optional<DosStamp> stamp() override {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            fail();
+            return std::nullopt;
+        }
+        return dosStampFromDateTime(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec));
+    }
+
+    int error() const override { return m_error; }
+
+private:
+    bool fail() {
+        m_error = dosErrorFromErrno(errno);
+        return false;
+    }
+
+    bool fill() {
+        m_start = m_end = 0;
+        for (;;) {
+            const ssize_t n = ::read(m_fd, m_buffer.data(), std::size_t(kBufferSize));
+            if (n >= 0) {
+                m_end = n;
+                return n > 0;
+            }
+            if (errno != EINTR)
+                return fail();
+        }
+    }
+
+    // Writes collected bytes; a short write keeps the rest in the buffer and fails.
+    bool flushBuffer() {
+        while (m_start < m_end) {
+            const ssize_t n = ::write(m_fd, m_buffer.data() + m_start, std::size_t(m_end - m_start));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = ENOSPC;
+                return fail();
+            }
+            m_start += n;
+        }
+        m_start = m_end = 0;
+        return true;
+    }
+
+    int m_fd;
+    std::vector<char> m_buffer;
+    std::int64_t m_start = 0;
+    std::int64_t m_end = 0;
+    int m_error = DosError::None;
+};
+
+OpenResult opened(int fd, const QString& path) {
+    if (fd < 0)
+        return {nullptr, dosErrorFromErrno(errno), path};
+    return {std::make_unique<HostOpenFile>(fd), DosError::None, path};
+}
+
+std::optional<unsigned> storedAttribute(const QByteArray& name) {
+    char text[32] = {};
+    const ssize_t n = ::getxattr(name.constData(), kAttributeName, text, sizeof text - 1);
+    if (n <= 0)
+        return std::nullopt;
+    text[n] = 0;
+    unsigned value = 0;
+    if (std::sscanf(text, "0x%x", &value) != 1 && std::sscanf(text, "%u", &value) != 1)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int dosErrorFromErrno(int error) {
+    switch (error) {
+    case 0:
+        return DosError::None;
+    case ENOENT:
+        return DosError::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return DosError::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return DosError::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENOTEMPTY:
+        return DosError::AccessDenied;
+    case EBADF:
+        return DosError::InvalidHandle;
+    case ENOMEM:
+        return DosError::NotEnoughMemory;
+    case EXDEV:
+        return DosError::NotSameDevice;
+    case EROFS:
+        return DosError::WriteProtect;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DosError::WriteFault;
+    case EIO:
+        return DosError::GeneralFailure;
+    case ETXTBSY:
+    case EBUSY:
+        return DosError::SharingViolation;
+    case EAGAIN:
+        return DosError::LockViolation;
+    case EOPNOTSUPP:
+        return DosError::NotSupported;
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+    case ESTALE:
+        return DosError::UnexpectedNetworkError;
+    case EEXIST:
+        return DosError::FileExists;
+    case EINVAL:
+        return DosError::InvalidParameter;
+    default:
+        return DosError::GeneralFailure;
+    }
+}
+
+DosStamp dosStampFromDateTime(const QDateTime& local) {
+    const QDateTime t = local.toLocalTime();
+    const QDate d = t.date();
+    const QTime c = t.time();
+    if (d.year() < 1980)
+        return {std::uint16_t((1 << 5) | 1), 0};
+    const int years = std::min(d.year() - 1980, 127);
+    return {std::uint16_t((years << 9) | (d.month() << 5) | d.day()),
+            std::uint16_t((c.hour() << 11) | (c.minute() << 5) | (c.second() / 2))};
+}
+
+QDateTime dateTimeFromDosStamp(DosStamp stamp) {
+    return QDateTime(QDate(int(stamp.year()), int(stamp.month()), int(stamp.day())),
+                     QTime(int(stamp.hour()), int(stamp.minute()), int(stamp.second())));
+}
+
+unsigned permissionsAllowedByUmask(unsigned requested) {
+    // The umask can only be read by setting it; the value is put back at once.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return requested & ~unsigned(mask);
+}
+
+OpenResult HostFileService::open(const QString& hostPath, OpenMode mode) {
+    const QByteArray name = hostName(hostPath);
+    switch (mode) {
+    case OpenMode::Read:
+        return opened(::open(name.constData(), O_RDONLY | O_CLOEXEC), hostPath);
+    case OpenMode::Append:
+        return opened(::open(name.constData(), O_WRONLY | O_CLOEXEC), hostPath);
+    case OpenMode::Create:
+        return opened(::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), hostPath);
+    }
+    return {nullptr, DosError::InvalidParameter, hostPath};
+}
+
+OpenResult HostFileService::createBeside(const QString& hostPath) {
+    const QFileInfo info(hostPath);
+    QByteArray pattern =
+        hostName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    return opened(fd, QFile::decodeName(pattern));
+}
+
+int HostFileService::rename(const QString& sourceHostPath, const QString& targetHostPath) {
+    if (::rename(hostName(sourceHostPath).constData(), hostName(targetHostPath).constData()) == 0)
+        return DosError::None;
+    return dosErrorFromErrno(errno);
+}
+
+bool HostFileService::remove(const QString& hostPath) {
+    return ::unlink(hostName(hostPath).constData()) == 0;
+}
+
+bool HostFileService::isFile(const QString& hostPath) {
+    struct stat st {};
+    return ::stat(hostName(hostPath).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HostFileService::setStamp(const QString& hostPath, DosStamp stamp) {
+    const QDateTime when = dateTimeFromDosStamp(stamp);
+    if (!when.isValid())
+        return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(when.toSecsSinceEpoch()), 0}};
+    return ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, 0) == 0;
+}
+
+std::optional<unsigned> HostFileService::attributes(const QString& hostPath) {
+    const QByteArray name = hostName(hostPath);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return std::nullopt;
+    unsigned value = storedAttribute(name).value_or(0) & kKeptInAttribute;
+    if ((st.st_mode & 0222) == 0)
+        value |= DosAttribute::ReadOnly;
+    return value;
+}
+
+bool HostFileService::setAttributes(const QString& hostPath, unsigned attributes) {
+    const QByteArray name = hostName(hostPath);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & DosAttribute::ReadOnly)
+        mode &= ~mode_t(0222);
+    else if ((mode & 0222) == 0)
+        mode |= permissionsAllowedByUmask(0222);
+    if (mode != (st.st_mode & 07777) && ::chmod(name.constData(), mode) != 0)
+        return false;
+    const unsigned kept = attributes & kKeptInAttribute;
+    if (kept == 0 && !storedAttribute(name))
+        return true;
+    const QByteArray text = "0x" + QByteArray::number(kept, 16);
+    if (::setxattr(name.constData(), kAttributeName, text.constData(), std::size_t(text.size()), 0) == 0)
+        return true;
+    // A file system without extended attributes keeps no hidden or system bit.
+    return errno == ENOTSUP || errno == EOPNOTSUPP;
+}
+
+std::optional<unsigned> HostFileService::permissions(const QString& hostPath) {
+    struct stat st {};
+    if (::stat(hostName(hostPath).constData(), &st) != 0)
+        return std::nullopt;
+    return unsigned(st.st_mode & 07777);
+}
+
+bool HostFileService::setPermissions(const QString& hostPath, unsigned mode) {
+    return ::chmod(hostName(hostPath).constData(), mode_t(mode)) == 0;
+}
+
+int HostFileService::makeFolders(const QString& hostFolder) {
+    return makeHostFolders(hostFolder);
+}
+
+int makeHostFolders(const QString& hostFolder) {
+    if (hostFolder.isEmpty())
+        return DosError::PathNotFound;
+    if (QFileInfo(hostFolder).isDir())
+        return DosError::None;
+    const QString parent = QFileInfo(hostFolder).path();
+    if (parent != hostFolder) {
+        if (const int error = makeHostFolders(parent))
+            return error;
+    }
+    if (::mkdir(hostName(hostFolder).constData(), 0777) != 0 && errno != EEXIST)
+        return dosErrorFromErrno(errno);
+    return QFileInfo(hostFolder).isDir() ? DosError::None : DosError::PathNotFound;
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Starting programs as the old system's program start did, without a shell: the command line
+// is split into the program and its arguments (blanks separate them; double quotes group), so
+// no text from a script or a user can make a command of its own. A bare program name is looked
+// for in the Windows directory, then the program's own folder, then each folder of PATH; a
+// name with a drive or a backslash is a DOS path, one with a slash a host path. ".EXE" is
+// optional and case is ignored ("REGEDIT.EXE" finds "regedit"). The caller gets a handle to
+// wait on.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class DriveMap;
+
+class RunningProgram {
+public:
+    virtual ~RunningProgram() = default;
+    virtual bool isRunning() = 0;
+    // The exit code once the program has ended within the time (a signal counts as 128 + its
+    // number); nothing while it still runs.
+    virtual std::optional<int> waitForExit(int milliseconds) = 0;
+};
+
+struct StartResult {
+    std::unique_ptr<RunningProgram> program;
+    int error = 0; // DOS code when program is null: 2 when no such program was found
+};
+
+// "prog a \"b c\"" -> {"prog", "a", "b c"}.
+QStringList splitCommandLine(const QString& commandLine);
+
+class ProgramStarter {
+public:
+    virtual ~ProgramStarter() = default;
+    virtual StartResult start(const QString& commandLine) = 0;
+};
+
+class HostProgramStarter : public ProgramStarter {
+public:
+    // programFolder: the host folder of the running program; searchPath: PATH's value.
+    HostProgramStarter(const DriveMap& drives, QString programFolder, QString searchPath);
+    StartResult start(const QString& commandLine) override;
+    // The host path of the executable a program name stands for.
+    std::optional<QString> findProgram(const QString& name) const;
+
+private:
+    const DriveMap& m_drives;
+    QString m_programFolder;
+    QStringList m_searchPath;
+};
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// What is left undone when SIGINT, SIGTERM or SIGHUP ends the program: the temporary files
+// still registered are deleted, one line goes to standard error and to the log, and the program
+// exits with 1. SIGKILL alone can leave the files behind.
+//
+// The handler does only what a signal handler may (unlink, write, _exit); the registry is
+// changed with those signals blocked, so the handler never sees it half-changed.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform::termination {
+
+// Sets the handlers. line: what is written on such an end, "%s" standing for the signal's name
+// ("install: stopped by %s; temporary copies removed, installation not complete").
+void installHandlers(const QByteArray& line);
+// Files deleted on such an end.
+void registerFile(const QString& hostPath);
+void unregisterFile(const QString& hostPath);
+// A descriptor the line is also written to (-1: none).
+void setLogDescriptor(int fd);
+
+} // namespace platform::termination

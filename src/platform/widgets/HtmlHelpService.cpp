@@ -1,0 +1,170 @@
+#include "platform/widgets/HtmlHelpService.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace platform {
+namespace {
+
+QString readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString firstMatch(const QString& html, const QString& pattern) {
+    const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption |
+                                                     QRegularExpression::DotMatchesEverythingOption);
+    return expression.match(html).captured(1).trimmed();
+}
+
+} // namespace
+
+QList<HelpTopic> ReadHelpTopics(const QString& folder) {
+    QList<HelpTopic> topics;
+    const QFileInfoList pages = QDir(folder).entryInfoList({QStringLiteral("*.html")}, QDir::Files);
+    for (const QFileInfo& page : pages) {
+        bool isNumber = false;
+        const int context = page.completeBaseName().toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        const QString html = readText(page.absoluteFilePath());
+        HelpTopic topic{
+            context, firstMatch(html, QStringLiteral("<title>(.*?)</title>")), {}, page.absoluteFilePath()};
+        const QString keywords =
+            firstMatch(html, QStringLiteral("<meta\\s+name=\"keywords\"\\s+content=\"(.*?)\""));
+        for (const QString& keyword : keywords.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            topic.keywords << keyword.trimmed();
+        topics.append(topic);
+    }
+    std::sort(topics.begin(), topics.end(),
+              [](const HelpTopic& a, const HelpTopic& b) { return a.context < b.context; });
+    return topics;
+}
+
+QList<HelpTopic> MatchHelpTopics(const QList<HelpTopic>& topics, const QString& partialKey) {
+    const QString key = partialKey.trimmed();
+    QList<HelpTopic> matches;
+    for (const HelpTopic& topic : topics) {
+        bool match = key.isEmpty() || topic.title.startsWith(key, Qt::CaseInsensitive);
+        for (const QString& keyword : topic.keywords)
+            match = match || keyword.startsWith(key, Qt::CaseInsensitive);
+        if (match)
+            matches.append(topic);
+    }
+    return matches;
+}
+
+HtmlHelpService::~HtmlHelpService() {
+    delete m_window;
+}
+
+QString HtmlHelpService::folderOf(const QString& helpFile) const {
+    // The help file is named with a DOS path; its base name selects the folder of pages.
+    const QString name = helpFile.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
+    const QString base = QFileInfo(name).completeBaseName().toLower();
+    for (const QString& root : m_roots) {
+        const QString folder = QDir(root).filePath(base);
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return {};
+}
+
+void HtmlHelpService::ensureWindow() {
+    if (m_window)
+        return;
+    m_window = new QDialog(nullptr, Qt::Window);
+    m_window->setObjectName(QStringLiteral("HelpWindow"));
+    // Help is no window of the program's own: closing the program's last one ends it.
+    m_window->setAttribute(Qt::WA_QuitOnClose, false);
+    m_window->setWindowTitle(QStringLiteral("Help"));
+    m_window->resize(640, 480);
+
+    m_search = new QLineEdit(m_window);
+    m_search->setObjectName(QStringLiteral("HelpSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Type a word to find a topic"));
+    auto* searchLabel = new QLabel(QStringLiteral("&Search:"), m_window);
+    searchLabel->setBuddy(m_search);
+    m_results = new QListWidget(m_window);
+    m_results->setObjectName(QStringLiteral("HelpTopics"));
+    m_results->setAccessibleName(QStringLiteral("Help topics"));
+    m_page = new QTextBrowser(m_window);
+    m_page->setObjectName(QStringLiteral("HelpPage"));
+    m_page->setAccessibleName(QStringLiteral("Help page"));
+
+    auto* left = new QWidget(m_window);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_search);
+    leftLayout->addLayout(searchRow);
+    leftLayout->addWidget(m_results);
+    auto* splitter = new QSplitter(m_window);
+    splitter->addWidget(left);
+    splitter->addWidget(m_page);
+    splitter->setStretchFactor(1, 2);
+    auto* layout = new QVBoxLayout(m_window);
+    layout->addWidget(splitter);
+
+    QObject::connect(m_search, &QLineEdit::textChanged, m_window, [this](const QString& text) {
+        m_results->clear();
+        for (const HelpTopic& topic : MatchHelpTopics(m_topics, text)) {
+            auto* item =
+                new QListWidgetItem(topic.title.isEmpty() ? QString::number(topic.context) : topic.title);
+            item->setData(Qt::UserRole, topic.path);
+            m_results->addItem(item);
+        }
+    });
+    QObject::connect(m_results, &QListWidget::currentItemChanged, m_window, [this](QListWidgetItem* item) {
+        if (item)
+            m_page->setSource(QUrl::fromLocalFile(item->data(Qt::UserRole).toString()));
+    });
+}
+
+void HtmlHelpService::showTopics(const QString& helpFile, const QString& partialKey) {
+    ensureWindow();
+    const QString folder = folderOf(helpFile);
+    m_topics = folder.isEmpty() ? QList<HelpTopic>() : ReadHelpTopics(folder);
+    m_search->setText(partialKey.trimmed());
+    emit m_search->textChanged(m_search->text());
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void HtmlHelpService::showContext(const QString& helpFile, int context) {
+    // A help file that is one HTML page of its own (a host path) answers every context.
+    if (const QFileInfo single(helpFile); single.isAbsolute() && single.isFile()) {
+        showTopics(QString(), QString());
+        m_page->setHtml(readText(helpFile));
+        return;
+    }
+    showTopics(helpFile, QString());
+    for (const HelpTopic& topic : m_topics) {
+        if (topic.context == context) {
+            m_page->setSource(QUrl::fromLocalFile(topic.path));
+            return;
+        }
+    }
+    m_page->setHtml(QStringLiteral("<p>There is no help page for topic %1 of %2.</p>")
+                        .arg(context)
+                        .arg(helpFile.toHtmlEscaped()));
+}
+
+void HtmlHelpService::searchKeyword(const QString& helpFile, const QString& partialKey) {
+    showTopics(helpFile, partialKey);
+    m_page->clear();
+    m_search->setFocus();
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// The host services and the settings file every window of the main program works with,
+// handed to each window's constructor beside the program's state.
+
+#include "platform/Clock.h"
+#include "platform/DriveMap.h"
+#include "platform/HelpService.h"
+#include "platform/TextEditor.h"
+#include "platform/UiServices.h"
+#include "settings/SettingsFile.h"
+
+namespace state {
+
+struct AppContext {
+    platform::UiServices& ui;
+    platform::HelpService& help;
+    platform::DriveMap& drives;
+    const platform::Clock& clock;
+    settings::SettingsFile settings;
+    QString helpFile; // DOS path of KALVORA3.HLP in the program's directory
+    platform::TextEditor& textEditor;
+};
+
+} // namespace state

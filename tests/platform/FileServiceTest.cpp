@@ -1,0 +1,166 @@
+// The host file service: DOS error codes, DOS date stamps, attributes, private files beside a
+// destination, folders.
+#include "platform/FileService.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace {
+
+using platform::DosAttribute::Hidden;
+using platform::DosAttribute::ReadOnly;
+using platform::DosAttribute::System;
+
+TEST(DosErrors, HostErrorsMapOntoTheDosCodes) {
+    const struct {
+        int error;
+        int dos;
+    } cases[] = {{ENOENT, 2},  {ENOTDIR, 3},  {EMFILE, 4}, {EACCES, 5},  {EPERM, 5},   {EROFS, 19},
+                 {ENOSPC, 29}, {ETXTBSY, 32}, {EBUSY, 32}, {EAGAIN, 33}, {EEXIST, 80}, {EIO, 31}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::dosErrorFromErrno(c.error), c.dos) << c.error;
+}
+
+TEST(DosStamps, PackingAndItsLimits) {
+    const struct {
+        QDateTime when;
+        std::uint16_t date;
+        std::uint16_t time;
+    } cases[] = {
+        {QDateTime(QDate(1994, 3, 15), QTime(14, 30, 59)), std::uint16_t((14 << 9) | (3 << 5) | 15),
+         std::uint16_t((14 << 11) | (30 << 5) | 29)},
+        {QDateTime(QDate(1980, 1, 1), QTime(0, 0, 0)), std::uint16_t((1 << 5) | 1), 0},
+        {QDateTime(QDate(1970, 6, 1), QTime(12, 0, 0)), std::uint16_t((1 << 5) | 1), 0},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)), std::uint16_t((46 << 9) | (12 << 5) | 31),
+         std::uint16_t((23 << 11) | (59 << 5) | 29)},
+    };
+    for (const auto& c : cases) {
+        const platform::DosStamp stamp = platform::dosStampFromDateTime(c.when);
+        EXPECT_EQ(stamp.date, c.date) << c.when.toString().toStdString();
+        EXPECT_EQ(stamp.time, c.time) << c.when.toString().toStdString();
+    }
+    const platform::DosStamp stamp{std::uint16_t((14 << 9) | (3 << 5) | 15),
+                                   std::uint16_t((14 << 11) | (30 << 5) | 29)};
+    EXPECT_EQ(platform::dateTimeFromDosStamp(stamp), QDateTime(QDate(1994, 3, 15), QTime(14, 30, 58)));
+}
+
+class FileServiceTest : public ::testing::Test {
+protected:
+    FileServiceTest() { QDir().mkpath(root.tempDir()); }
+    QString path(const char* name) const { return root.tempDir() + QLatin1Char('/') + QLatin1String(name); }
+    testsupport::TempDriveRoot root;
+    platform::HostFileService files;
+};
+
+TEST_F(FileServiceTest, OpenFailuresGiveDosCodes) {
+    testsupport::writeAll(path("FILE"), "x");
+    const struct {
+        QString path;
+        platform::OpenMode mode;
+        int error;
+    } cases[] = {
+        {path("MISSING"), platform::OpenMode::Read, 2},
+        {path("MISSING"), platform::OpenMode::Append, 2},
+        {path("FILE/BELOW"), platform::OpenMode::Create, 3},
+        {path("NO/SUCH/DIR"), platform::OpenMode::Create, 2},
+        {root.tempDir(), platform::OpenMode::Create, 5},
+    };
+    for (const auto& c : cases) {
+        const platform::OpenResult opened = files.open(c.path, c.mode);
+        EXPECT_FALSE(opened.file) << c.path.toStdString();
+        EXPECT_EQ(opened.error, c.error) << c.path.toStdString();
+    }
+}
+
+TEST_F(FileServiceTest, CreateAppendAndReadInSmallBlocks) {
+    {
+        platform::OpenResult created = files.open(path("F"), platform::OpenMode::Create);
+        ASSERT_TRUE(created.file);
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(created.file->write(QByteArray(1000, char('a' + i % 26)).constData(), 1000), 1000);
+        EXPECT_TRUE(created.file->commit());
+    }
+    {
+        platform::OpenResult appended = files.open(path("F"), platform::OpenMode::Append);
+        ASSERT_TRUE(appended.file);
+        ASSERT_TRUE(appended.file->seekToEnd());
+        EXPECT_EQ(appended.file->write("end", 3), 3);
+    }
+    platform::OpenResult opened = files.open(path("F"), platform::OpenMode::Read);
+    ASSERT_TRUE(opened.file);
+    QByteArray content;
+    char block[1024];
+    std::int64_t n = 0;
+    while ((n = opened.file->read(block, sizeof block)) > 0) {
+        content.append(block, qsizetype(n));
+        if (n < qint64(sizeof block))
+            break; // a short block is the last
+    }
+    EXPECT_EQ(content.size(), 300003);
+    EXPECT_TRUE(content.endsWith("nnnend"));
+    EXPECT_EQ(opened.file->read(block, sizeof block), 0);
+}
+
+TEST_F(FileServiceTest, FilesBesideAreNewAndPrivate) {
+    testsupport::writeAll(path("DEST.EXE"), "old");
+    platform::OpenResult first = files.createBeside(path("DEST.EXE"));
+    platform::OpenResult second = files.createBeside(path("DEST.EXE"));
+    ASSERT_TRUE(first.file && second.file);
+    EXPECT_NE(first.path, second.path);
+    EXPECT_EQ(QFileInfo(first.path).path(), root.tempDir());
+    EXPECT_EQ(files.permissions(first.path), 0600u);
+    EXPECT_EQ(first.file->write("new", 3), 3);
+    EXPECT_TRUE(first.file->commit());
+    EXPECT_EQ(files.rename(first.path, path("DEST.EXE")), 0);
+    EXPECT_EQ(testsupport::readAll(path("DEST.EXE")), QByteArray("new"));
+    EXPECT_EQ(files.rename(path("GONE"), path("DEST.EXE")), 2);
+    EXPECT_EQ(platform::OpenResult(files.createBeside(path("NO/DIR/X"))).error, 2);
+}
+
+TEST_F(FileServiceTest, StampsAndAttributes) {
+    testsupport::writeAll(path("F"), "x");
+    const platform::DosStamp stamp{std::uint16_t((14 << 9) | (3 << 5) | 15),
+                                   std::uint16_t((14 << 11) | (30 << 5) | 29)};
+    ASSERT_TRUE(files.setStamp(path("F"), stamp));
+    EXPECT_EQ(files.open(path("F"), platform::OpenMode::Read).file->stamp(), stamp);
+    EXPECT_EQ(QFileInfo(path("F")).lastModified(), QDateTime(QDate(1994, 3, 15), QTime(14, 30, 58)));
+
+    EXPECT_EQ(files.attributes(path("F")), 0u);
+    ASSERT_TRUE(files.setAttributes(path("F"), ReadOnly));
+    EXPECT_EQ(*files.permissions(path("F")) & 0222, 0u);
+    EXPECT_EQ(files.attributes(path("F")), ReadOnly);
+    ASSERT_TRUE(files.setAttributes(path("F"), 0));
+    EXPECT_NE(*files.permissions(path("F")) & 0200, 0u);
+    EXPECT_FALSE(files.attributes(path("MISSING")));
+
+    ASSERT_TRUE(files.setAttributes(path("F"), Hidden | System));
+    char text[16] = {};
+    const ssize_t n =
+        ::getxattr(QFile::encodeName(path("F")).constData(), "user.DOSATTRIB", text, sizeof text);
+    if (n < 0) {
+        EXPECT_EQ(files.attributes(path("F")), 0u) << "without extended attributes nothing is kept";
+        return;
+    }
+    EXPECT_EQ(QByteArray(text, int(n)), QByteArray("0x6"));
+    EXPECT_EQ(files.attributes(path("F")), Hidden | System);
+}
+
+TEST_F(FileServiceTest, FoldersAndTheirParentsAreMade) {
+    EXPECT_EQ(files.makeFolders(path("A/B/C")), 0);
+    EXPECT_TRUE(QFileInfo(path("A/B/C")).isDir());
+    EXPECT_EQ(files.makeFolders(path("A/B/C")), 0);
+    testsupport::writeAll(path("FILE"), "x");
+    EXPECT_EQ(files.makeFolders(path("FILE/SUB")), 3);
+    EXPECT_NE(files.makeFolders(path("FILE")), 0);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Starting programs without a shell: where a name is looked for, and what reaches the program.
+#include "platform/ProgramStarter.h"
+#include "platform/DriveMap.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramStarterTest : public ::testing::Test {
+protected:
+    ProgramStarterTest() {
+        for (const QString& folder : {windows(), own(), pathA(), pathB()})
+            QDir().mkpath(folder);
+    }
+    QString windows() const { return root.driveC() + QStringLiteral("/WINDOWS"); }
+    QString own() const { return root.root() + QStringLiteral("/own"); }
+    QString pathA() const { return root.root() + QStringLiteral("/bin-a"); }
+    QString pathB() const { return root.root() + QStringLiteral("/bin-b"); }
+
+    // A script that writes its arguments, one a line, beside itself in "<name>.args".
+    static QString addProgram(const QString& folder, const QString& name, int exitCode = 0) {
+        const QString path = folder + QLatin1Char('/') + name;
+        testsupport::writeAll(
+            path, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n"
+                                 "exit %1\n")
+                      .arg(exitCode)
+                      .toUtf8());
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    testsupport::TempDriveRoot root;
+    platform::DriveMap drives{root.root()};
+    platform::HostProgramStarter starter{drives, own(), pathA() + QLatin1Char(':') + pathB()};
+};
+
+TEST(CommandLine, SplitsAtBlanksWithQuotesGrouping) {
+    const struct {
+        const char* line;
+        QStringList parts;
+    } cases[] = {
+        {"prog", {"prog"}},
+        {"  REGEDIT.EXE  /S  file.reg ", {"REGEDIT.EXE", "/S", "file.reg"}},
+        {"prog \"two words\" x\"y z\"", {"prog", "two words", "xy z"}},
+        {"prog \"\"", {"prog", ""}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::splitCommandLine(QString::fromLatin1(c.line)), c.parts) << c.line;
+}
+
+TEST_F(ProgramStarterTest, LooksInTheWindowsDirectoryThenItsOwnFolderThenPath) {
+    const QString inPathB = addProgram(pathB(), QStringLiteral("tool"));
+    EXPECT_EQ(starter.findProgram(QStringLiteral("TOOL.EXE")), inPathB);
+    const QString inPathA = addProgram(pathA(), QStringLiteral("Tool.exe"));
+    EXPECT_EQ(starter.findProgram(QStringLiteral("tool")), inPathA);
+    const QString inOwn = addProgram(own(), QStringLiteral("TOOL"));
+    EXPECT_EQ(starter.findProgram(QStringLiteral("tool.exe")), inOwn);
+    const QString inWindows = addProgram(windows(), QStringLiteral("tool.EXE"));
+    EXPECT_EQ(starter.findProgram(QStringLiteral("Tool")), inWindows);
+
+    // Only executable files count.
+    testsupport::writeAll(windows() + QStringLiteral("/DATA.EXE"), "not a program");
+    EXPECT_FALSE(starter.findProgram(QStringLiteral("DATA.EXE")));
+    EXPECT_FALSE(starter.findProgram(QStringLiteral("missing")));
+    EXPECT_FALSE(starter.findProgram(QString()));
+}
+
+TEST_F(ProgramStarterTest, DosAndHostPathsNameTheFolder) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/Prog"));
+    const QString program = addProgram(root.driveC() + QStringLiteral("/Prog"), QStringLiteral("setup"));
+    addProgram(pathA(), QStringLiteral("setup"));
+    EXPECT_EQ(starter.findProgram(QStringLiteral("C:\\PROG\\SETUP.EXE")), program);
+    EXPECT_EQ(starter.findProgram(program), program);
+    EXPECT_FALSE(starter.findProgram(QStringLiteral("C:\\OTHER\\SETUP.EXE")));
+}
+
+TEST_F(ProgramStarterTest, RunsWithoutAShellAndCanBeWaitedFor) {
+    const QString program = addProgram(pathA(), QStringLiteral("echoargs"), 3);
+    const QString marker = root.root() + QStringLiteral("/injected");
+    platform::StartResult started =
+        starter.start(QStringLiteral("ECHOARGS.EXE \"a b\" ;touch$IFS%1 `touch %1` $(touch %1)").arg(marker));
+    ASSERT_TRUE(started.program);
+    EXPECT_EQ(started.program->waitForExit(10000), 3);
+    EXPECT_FALSE(started.program->isRunning());
+    EXPECT_EQ(testsupport::readAll(program + QStringLiteral(".args")),
+              QStringLiteral("a b\n;touch$IFS%1\n`touch\n%1`\n$(touch\n%1)\n").arg(marker).toUtf8());
+    EXPECT_FALSE(QFile::exists(marker));
+
+    const platform::StartResult missing = starter.start(QStringLiteral("NOSUCH.EXE /S"));
+    EXPECT_FALSE(missing.program);
+    EXPECT_EQ(missing.error, 2);
+}
+
+TEST_F(ProgramStarterTest, AWaitEndsWhileTheProgramRuns) {
+    const QString program = pathA() + QStringLiteral("/slow");
+    testsupport::writeAll(program, "#!/bin/sh\nsleep 0.3\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    platform::StartResult started = starter.start(QStringLiteral("slow"));
+    ASSERT_TRUE(started.program);
+    EXPECT_FALSE(started.program->waitForExit(0));
+    EXPECT_TRUE(started.program->isRunning());
+    EXPECT_EQ(started.program->waitForExit(10000), 0);
+}
+
+} // namespace

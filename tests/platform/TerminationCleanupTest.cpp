@@ -1,0 +1,57 @@
+// A termination signal ends the program with its temporary files removed and one line in the
+// log: run in a child process, since the handler ends the process it runs in.
+#include "platform/TerminationCleanup.h"
+#include "platform/TempFileService.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct SignalCase {
+    int signal;
+    const char* name;
+};
+
+TEST(TerminationCleanupTest, SignalRemovesRegisteredFilesAndLogsOneLine) {
+    for (const SignalCase c :
+         {SignalCase{SIGINT, "SIGINT"}, SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGHUP, "SIGHUP"}}) {
+        testsupport::TempDriveRoot root;
+        QDir().mkpath(root.tempDir());
+        const QString logPath = root.root() + QStringLiteral("/run.log");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::termination::installHandlers("test: stopped by %s");
+            platform::HostTempFileService temp;
+            temp.createTemporaryFile(QStringLiteral("ini"));
+            temp.createTemporaryFile(QStringLiteral("bmp"));
+            // One already deleted by its owner is no longer the handler's business.
+            if (const auto early = temp.createTemporaryFile(QStringLiteral("hlp")))
+                temp.removeTemporaryFile(*early);
+            const int log =
+                ::open(QFile::encodeName(logPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            platform::termination::setLogDescriptor(log);
+            ::raise(c.signal);
+            ::_exit(99); // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
+        EXPECT_TRUE(QDir(root.tempDir()).entryList(QDir::Files).isEmpty()) << c.name;
+        QFile log(logPath);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), QByteArray("test: stopped by ") + c.name + "\n");
+    }
+}
+
+} // namespace

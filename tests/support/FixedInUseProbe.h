@@ -1,0 +1,27 @@
+#pragma once
+// An in-use probe that answers from a table: a path is in use for as many more questions as
+// its count says.
+
+#include "platform/InUseProbe.h"
+
+#include <QMap>
+#include <QString>
+
+namespace testsupport {
+
+class FixedInUseProbe : public platform::InUseProbe {
+public:
+    bool inUse(const QString& hostPath) override {
+        ++questions;
+        const auto it = busyFor.find(hostPath);
+        if (it == busyFor.end() || *it == 0)
+            return false;
+        --*it;
+        return true;
+    }
+
+    QMap<QString, int> busyFor;
+    int questions = 0;
+};
+
+} // namespace testsupport

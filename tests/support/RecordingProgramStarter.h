@@ -1,0 +1,35 @@
+#pragma once
+// A program starter that starts nothing: it records each command line and hands back a
+// program that has already ended with the given code, or fails with the given DOS code.
+
+#include "platform/ProgramStarter.h"
+
+#include <QStringList>
+
+namespace testsupport {
+
+class EndedProgram : public platform::RunningProgram {
+public:
+    explicit EndedProgram(int exitCode) : m_exitCode(exitCode) {}
+    bool isRunning() override { return false; }
+    std::optional<int> waitForExit(int) override { return m_exitCode; }
+
+private:
+    int m_exitCode;
+};
+
+class RecordingProgramStarter : public platform::ProgramStarter {
+public:
+    platform::StartResult start(const QString& commandLine) override {
+        commandLines.append(commandLine);
+        if (failWith != 0)
+            return {nullptr, failWith};
+        return {std::make_unique<EndedProgram>(exitCode)};
+    }
+
+    QStringList commandLines;
+    int failWith = 0; // a DOS code makes every start fail
+    int exitCode = 0;
+};
+
+} // namespace testsupport

@@ -1,0 +1,10 @@
+#include "support/RecordingTextEditor.h"
+
+namespace platform {
+
+std::optional<QString> RecordingTextEditor::open(const EditorRequest& request) {
+    m_requests.append(request);
+    return m_failure;
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#include "support/ScriptedUiServices.h"
+
+namespace platform {
+
+MessageResult ScriptedUiServices::showMessage(const Message& message, QWidget*) {
+    m_messages.append(message);
+    if (!m_answers.empty()) {
+        const MessageResult answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    return buttonAt(message.buttons, message.defaultButton);
+}
+
+void ScriptedUiServices::setBusy(bool busy) {
+    m_busyDepth += busy ? 1 : -1;
+    if (busy)
+        ++m_busyCalls;
+}
+
+std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequest& request, QWidget*) {
+    m_saveRequests.append(request);
+    if (m_saveAnswers.empty())
+        return std::nullopt;
+    auto answer = m_saveAnswers.front();
+    m_saveAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedUiServices::clear() {
+    m_messages.clear();
+    m_saveRequests.clear();
+    m_answers.clear();
+    m_saveAnswers.clear();
+}
+
+} // namespace platform
