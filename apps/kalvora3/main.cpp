@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     platform::DriveMap drives = platform::DriveMap::fromEnvironment();
     drives.hostWindowsDirectory();
     platform::QtUiServices ui(drives);
-    platform::HtmlHelpService help(
-        {QCoreApplication::applicationDirPath() + QStringLiteral("/help"), QStringLiteral(KALVORA_HELP_DIR)});
+    platform::HtmlHelpService help(platform::HelpRootsBeside(QCoreApplication::applicationDirPath(),
+                                                             QStringLiteral(KALVORA_INSTALLED_HELP)));
     const platform::SystemClock clock;
     platform::DesktopTextEditor textEditor = platform::DesktopTextEditor::fromEnvironment();
     const QString helpFile =

@@ -63,6 +63,12 @@ QList<HelpTopic> MatchHelpTopics(const QList<HelpTopic>& topics, const QString& 
     return matches;
 }
 
+QStringList HelpRootsBeside(const QString& programDir, const QString& installedRelativeRoot) {
+    const QDir dir(programDir);
+    return {QDir::cleanPath(dir.filePath(QStringLiteral("help"))),
+            QDir::cleanPath(dir.filePath(installedRelativeRoot))};
+}
+
 HtmlHelpService::~HtmlHelpService() {
     delete m_window;
 }

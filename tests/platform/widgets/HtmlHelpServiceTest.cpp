@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -63,6 +64,32 @@ TEST_F(HtmlHelpTest, HelpFileNamesItsFolderWhateverItsPath) {
         }
     }
     FAIL() << "no help window";
+}
+
+// The pages are found from the program's own folder wherever the tree was moved: beside the
+// program in a build tree, in the data folder of an installed prefix.
+TEST(HelpRootsBeside, FindsThePagesOfABuildTreeAndOfAnInstalledPrefix) {
+    struct Layout {
+        const char* name;
+        const char* program; // the program's folder, under the temporary root
+        const char* pages;   // where the layout keeps the pages
+    };
+    const Layout layouts[] = {
+        {"build tree", "/build/apps/kalvora3", "/build/apps/kalvora3/help/kalvora3"},
+        {"installed prefix", "/opt/kalvora/bin", "/opt/kalvora/share/kalvora3/help/kalvora3"},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        testsupport::TempDriveRoot root;
+        const QString pages = root.root() + QString::fromLatin1(layout.pages);
+        testsupport::writeAll(pages + QStringLiteral("/6010.html"),
+                              "<html><head><title>Time calculator</title></head><body>Keys</body></html>");
+        const QString program = root.root() + QString::fromLatin1(layout.program);
+        QDir().mkpath(program);
+        platform::HtmlHelpService help(
+            platform::HelpRootsBeside(program, QStringLiteral("../share/kalvora3/help")));
+        EXPECT_EQ(help.folderOf(QStringLiteral("C:\\KALVORA\\KALVORA3.HLP")), QDir::cleanPath(pages));
+    }
 }
 
 TEST_F(HtmlHelpTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning) {
