@@ -92,6 +92,27 @@ TEST(HelpRootsBeside, FindsThePagesOfABuildTreeAndOfAnInstalledPrefix) {
     }
 }
 
+// F1 in a modal window: the help must take input over that window, and without one it blocks
+// nothing.
+TEST_F(HtmlHelpTest, HelpAskedFromAModalWindowIsNotBlockedByIt) {
+    platform::HtmlHelpService help({root.root() + QStringLiteral("/help")});
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    help.showContext(QStringLiteral("C:\\KALVORA3.HLP"), 2010);
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("HelpWindow"));
+    window->hide();
+    dialog.hide();
+
+    help.showContext(QStringLiteral("C:\\KALVORA3.HLP"), 100);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("HelpWindow"))
+            top->hide();
+}
+
 TEST_F(HtmlHelpTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning) {
     // Closing the program's last window ends it, as the help engine never kept a program alive.
     platform::HtmlHelpService help({root.root() + QStringLiteral("/help")});
