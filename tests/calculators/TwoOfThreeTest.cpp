@@ -78,33 +78,20 @@ TEST(SolveTwoOfThree, SaysSoWhenATypedValueIsNotAboveZero) {
         Outcome outcome;
         TwoOfThreeBox box; // the box filled, or the box refused
         const char* text;
-        const char* message;
+        const char* named; // the box and the value the message names; nullptr for no message
     };
     const Case cases[] = {
         {"-10", "26:58.38", "2:41.8", Outcome::Solved, TwoOfThreeBox::Distance, " 10.002348578492",
-         "The distance \"-10\" is not a value greater than zero, so it counts as an empty box and has been "
-         "calculated from the other two."},
-        {"10", "-50:00", "5:00", Outcome::Solved, TwoOfThreeBox::Time, "50:00",
-         "The time \"-50:00\" is not a value greater than zero, so it counts as an empty box and has been "
-         "calculated from the other two."},
-        {"10", "50:00", "0:00", Outcome::Solved, TwoOfThreeBox::Pace, "5:00",
-         "The pace \"0:00\" is not a value greater than zero, so it counts as an empty box and has been "
-         "calculated from the other two."},
-        {"abc", "1:00", "0:30", Outcome::Solved, TwoOfThreeBox::Distance, " 2",
-         "The distance \"abc\" is not a value greater than zero, so it counts as an empty box and has been "
-         "calculated from the other two."},
-        {"-10", "26:58.38", "", Outcome::UnusableEntry, TwoOfThreeBox::Distance, "",
-         "The distance \"-10\" is not a value greater than zero, so it counts as an empty box: fill in two "
-         "of the boxes with values greater than zero."},
-        {"", "0:00", "4:00", Outcome::UnusableEntry, TwoOfThreeBox::Time, "",
-         "The time \"0:00\" is not a value greater than zero, so it counts as an empty box: fill in two of "
-         "the boxes with values greater than zero."},
-        {"0", "1:00", "0:00", Outcome::UnusableEntry, TwoOfThreeBox::Distance, "",
-         "The distance \"0\" is not a value greater than zero, so it counts as an empty box: fill in two of "
-         "the boxes with values greater than zero."},
+         "distance \"-10\""},
+        {"10", "-50:00", "5:00", Outcome::Solved, TwoOfThreeBox::Time, "50:00", "time \"-50:00\""},
+        {"10", "50:00", "0:00", Outcome::Solved, TwoOfThreeBox::Pace, "5:00", "pace \"0:00\""},
+        {"abc", "1:00", "0:30", Outcome::Solved, TwoOfThreeBox::Distance, " 2", "distance \"abc\""},
+        {"-10", "26:58.38", "", Outcome::UnusableEntry, TwoOfThreeBox::Distance, "", "distance \"-10\""},
+        {"", "0:00", "4:00", Outcome::UnusableEntry, TwoOfThreeBox::Time, "", "time \"0:00\""},
+        {"0", "1:00", "0:00", Outcome::UnusableEntry, TwoOfThreeBox::Distance, "", "distance \"0\""},
         // Blank boxes are simply empty: no message about them.
-        {" ", "26:58.38", "2:41.8", Outcome::Solved, TwoOfThreeBox::Distance, " 10.002348578492", ""},
-        {"10", "26:58.38", "9:99", Outcome::Solved, TwoOfThreeBox::Pace, "2:41.8", ""},
+        {" ", "26:58.38", "2:41.8", Outcome::Solved, TwoOfThreeBox::Distance, " 10.002348578492", nullptr},
+        {"10", "26:58.38", "9:99", Outcome::Solved, TwoOfThreeBox::Pace, "2:41.8", nullptr},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.distance) + " | " + row.time + " | " + row.pace);
@@ -112,7 +99,14 @@ TEST(SolveTwoOfThree, SaysSoWhenATypedValueIsNotAboveZero) {
         ASSERT_EQ(answer.outcome, row.outcome);
         EXPECT_EQ(answer.box, row.box);
         EXPECT_EQ(answer.text, row.text);
-        EXPECT_EQ(answer.message, row.message);
+        std::string message;
+        if (row.named)
+            message = std::string("The ") + row.named +
+                      " is not a value greater than zero, so it counts as an empty box" +
+                      (row.outcome == Outcome::Solved
+                           ? " and has been calculated from the other two."
+                           : ": fill in two of the boxes with values greater than zero.");
+        EXPECT_EQ(answer.message, message);
     }
 }
 
