@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -54,6 +55,33 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
             << widget->metaObject()->className() << ")";
     }
     EXPECT_GT(checked, 60); // the main window, six editors, two log windows and two calculators
+}
+
+// Every control can be reached with Tab; an option button through its group's stop (the arrows
+// move within the group); a list or grid is one stop that Tab leaves again.
+TEST_F(AccessibilityTest, EveryControlOfEveryWindowIsReachedByTab) {
+    start();
+    click("Calculate");
+    for (const char* menu :
+         {"MnuCommonAdd", "MnuCommonSub", "MnuDistAdd", "MnuDistRemove", "MnuTimeAdd", "MnuTimeRemove"}) {
+        action(menu)->trigger();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->hide();
+    }
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (!isControl(widget))
+            continue;
+        SCOPED_TRACE(widget->window()->objectName().toStdString() + "/" + widget->objectName().toStdString());
+        bool reached = widget->focusPolicy() & Qt::TabFocus;
+        if (auto* option = qobject_cast<QRadioButton*>(widget); option && !reached) {
+            for (QRadioButton* sibling :
+                 option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                reached = reached || (sibling->isChecked() && (sibling->focusPolicy() & Qt::TabFocus));
+        }
+        EXPECT_TRUE(reached);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+            EXPECT_FALSE(view->tabKeyNavigation()) << "Tab would walk its cells and never leave";
+    }
 }
 
 TEST_F(AccessibilityTest, APressOnAMenuItemReturnsWhileItsWindowIsOpen) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -402,6 +403,24 @@ TEST_F(MainFormFixture, GridsSitAtTheirDesignedPlacesAndNoTextIsClipped) {
             if (other != widget)
                 EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
                     << other->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each opening shows the host's figures of that moment; OK closes the window and frees it.
+TEST_F(MainFormFixture, AboutOpensModalAndOkClosesIt) {
+    start();
+    for (int opening = 0; opening < 2; ++opening) {
+        action("mnuHelpAbout")->trigger();
+        auto* about = form->findChild<QDialog*>(QStringLiteral("AboutBoxFrm"));
+        ASSERT_NE(about, nullptr);
+        EXPECT_TRUE(about->isVisible() && about->isModal());
+        click("Cmd_OK", about);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form->findChild<QDialog*>(QStringLiteral("AboutBoxFrm")), nullptr);
     }
 }
 
