@@ -1,5 +1,7 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/FileService.h"
+
 #include "platform/AtomicSave.h"
 
 #include <QFile>
@@ -304,18 +306,12 @@ FileRead readStamped(const QString& path) {
 
 // Creates a folder and its missing parents. Empty on success, else the reason.
 std::optional<QString> makeFolders(const QString& folder) {
-    if (QFileInfo(folder).isDir())
+    if (makeHostFolders(folder) == DosError::None)
         return std::nullopt;
-    const QString parent = QFileInfo(folder).path();
-    if (parent != folder) {
-        if (auto reason = makeFolders(parent))
-            return reason;
-    }
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-        return QStringLiteral("Its folder cannot be created (%1)").arg(qt_error_string(errno).toLower());
-    if (!QFileInfo(folder).isDir())
+    // errno still tells the host's reason.
+    if (errno == ENOTDIR)
         return QStringLiteral("A file is in the way of its folder");
-    return std::nullopt;
+    return QStringLiteral("Its folder cannot be created (%1)").arg(qt_error_string(errno).toLower());
 }
 
 } // namespace
