@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace testsupport {
 
@@ -30,17 +29,14 @@ bool MainFormFixture::whileOpen(const char* menuName, const char* windowName,
     EXPECT_TRUE(item->isEnabled()) << menuName;
     if (!item->isEnabled())
         return false;
-    bool leftOpen = false;
-    QTimer::singleShot(0, form.get(), [&] {
-        QDialog* dialog = find<QDialog>(windowName);
-        if (!dialog)
-            return;
-        EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
-        steps(*dialog);
-        leftOpen = dialog->isVisible();
-        dialog->hide();
-    });
     item->trigger();
+    QDialog* dialog = find<QDialog>(windowName);
+    if (!dialog)
+        return false;
+    EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
+    steps(*dialog);
+    const bool leftOpen = dialog->isVisible();
+    dialog->hide();
     return leftOpen;
 }
 

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace {
 
@@ -152,16 +151,16 @@ TEST_F(SearchWindowsTest, EditingReplacesTheEntryUnderItsNewName) {
     defineSearch(QStringLiteral("Hills"), QStringLiteral("hill"), 0);
     whileOpen("MnuSearchEdit", "SrchModFrm", [&](QDialog& modify) {
         select(modify, "ChoiceList", 0);
-        QTimer::singleShot(0, form.get(), [&] {
-            QDialog* add = find<QDialog>("SrchAddFrm");
-            EXPECT_EQ(text("srchText", add), QStringLiteral("hill"));
-            setText("srchName", QStringLiteral("Climbs"), add);
-            click("Command1", add);
-            add->hide();
-        });
         click("Modify", &modify);
         EXPECT_FALSE(modify.isVisible());
     });
+    QDialog* add = find<QDialog>("SrchAddFrm");
+    ASSERT_TRUE(add && add->isVisible());
+    EXPECT_EQ(add->windowTitle(), QStringLiteral("Create & Edit Searches"));
+    EXPECT_EQ(text("srchText", add), QStringLiteral("hill"));
+    setText("srchName", QStringLiteral("Climbs"), add);
+    click("Command1", add);
+    add->hide();
     EXPECT_EQ(listed("MnuSearchDelete", "SrchSubFrm", "RemoveList"), (QStringList{"Climbs"}));
 }
 
