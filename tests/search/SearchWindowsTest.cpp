@@ -195,6 +195,35 @@ TEST_F(SearchWindowsTest, TheReportIsWrittenOpenedAndItsLocationSaved) {
     ui.queueSaveFile(std::nullopt);
     action("MnuNotepad")->trigger();
     EXPECT_TRUE(ini().contains("Statistics File=RUN.TXT"));
+
+    // A folder in the way: the file is named with the reason, and nothing is opened.
+    QDir().mkpath(logFolder() + QStringLiteral("/BLOCK.TXT"));
+    ui.queueSaveFile(platform::SaveFileAnswer{QStringLiteral("BLOCK.TXT"), QStringLiteral("C:\\KALVORA")});
+    const int requests = int(textEditor.requests().size());
+    action("MnuNotepad")->trigger();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Send Statistics to File"));
+    EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("C:\\KALVORA\\BLOCK.TXT")))
+        << ui.messages()[0].text.toStdString();
+    EXPECT_EQ(int(textEditor.requests().size()), requests);
+}
+
+TEST_F(SearchWindowsTest, AnotherLogIsChosenForTheDefinition) {
+    start();
+    ui.queueSaveFile(
+        platform::SaveFileAnswer{QStringLiteral("HILLS.LOG"), QStringLiteral("C:\\DATA\\RUNNING")});
+    whileOpen("MnuSearchNew", "SrchAddFrm", [&](QDialog& add) {
+        EXPECT_EQ(text("LogFileName", &add), QStringLiteral("C:\\KALVORA\\RUNLOG.TXT"));
+        click("Command3", &add);
+        EXPECT_EQ(text("LogFileName", &add), QStringLiteral("C:\\DATA\\RUNNING\\HILLS.LOG"));
+        setText("srchText", QStringLiteral("hill"), &add);
+        click("Command1", &add);
+    });
+    ASSERT_EQ(ui.saveRequests().size(), 1);
+    EXPECT_EQ(ui.saveRequests()[0].title, QStringLiteral("Search Log File"));
+    EXPECT_EQ(ui.saveRequests()[0].initialName, QStringLiteral("RUNLOG.TXT"));
+    EXPECT_TRUE(
+        ini().contains("SearchEntry 1=Search1|!klv!|C:\\DATA\\RUNNING|!klv!|HILLS.LOG|!klv!|hill|!klv!|"));
 }
 
 } // namespace
