@@ -146,6 +146,22 @@ TEST_F(SearchWindowsTest, ListsAreRebuiltAfterEveryChangeAndTheTicksPersist) {
     EXPECT_TRUE(ini().contains("Statistics Output=0"));
 }
 
+TEST_F(SearchWindowsTest, TheKeyboardChoosesAndBeginsASearch) {
+    start();
+    defineSearch(QStringLiteral("Runs"), QStringLiteral("x"), 0);
+    whileOpen("mnuSrchLog", "SrchLogFrm", [&](QDialog& choose) {
+        auto* list = find<QListWidget>("ChoiceList", &choose);
+        EXPECT_EQ(choose.focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->selectedItems().size(), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(choose.isVisible());
+    });
+    // The search ran: the log is missing, which it reports.
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("INVALID FILE")));
+}
+
 TEST_F(SearchWindowsTest, EditingReplacesTheEntryUnderItsNewName) {
     start();
     defineSearch(QStringLiteral("Hills"), QStringLiteral("hill"), 0);
