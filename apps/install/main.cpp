@@ -6,15 +6,18 @@
 #include "installer/core/SilentInstall.h"
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/core/TemporaryCopies.h"
+#include "installer/integration/SystemIntegration.h"
 #include "installer/windows/DisplayCheck.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
 #include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/DesktopMenuServer.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 #include "platform/InstanceLock.h"
 #include "platform/LzExpander.h"
+#include "platform/ProgramStarter.h"
 #include "platform/TempFileService.h"
 #include "platform/TerminationCleanup.h"
 #include "platform/widgets/HtmlHelpService.h"
@@ -40,7 +43,15 @@ struct HostServices {
     platform::HostTempFileService temp;
     platform::HostLzService lz;
     platform::HostFreeSpaceService freeSpace;
+    platform::HostProgramStarter starter{drives, QCoreApplication::applicationDirPath(),
+                                         qEnvironmentVariable("PATH")};
+    platform::DesktopFolders folders = platform::DesktopFolders::fromEnvironment();
+    platform::DesktopMenuServer shell{drives, folders};
     QString programPath() const { return drives.toDosPath(QCoreApplication::applicationFilePath()); }
+
+    installer::IntegrationServices integration(installer::TemporaryCopies& copies, bool desktopWindow) {
+        return {drives, copies, starter, shell, folders, desktopWindow};
+    }
 };
 
 int runSilent(const installer::InstallerArguments& arguments) {
@@ -79,6 +90,7 @@ int runSilent(const installer::InstallerArguments& arguments) {
     }
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::DoNotWait);
+    const installer::SystemIntegration integration(session, ui, host.integration(copies, false));
     const installer::InstallOutcome outcome = installer::runSilentInstall(
         session, {arguments.destination, arguments.options, QDateTime::currentDateTime()}, write);
     return outcome == installer::InstallOutcome::Completed ? ExitCompleted : ExitNotCompleted;
@@ -104,6 +116,8 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
 
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
+    const installer::SystemIntegration integration(session, ui,
+                                                   host.integration(copies, environment.desktop.style != 0));
     const installer::MainWindowSettings settings = session.createMainWindow();
     installer::FlowCommands commands(session.flow());
     installer::InstallerMainWindow window(resources, settings, environment.windowTitle,

@@ -17,4 +17,19 @@ public:
     void run() override {}
 };
 
+// A process built by another part of the installer (system integration) and attached once
+// the session exists; until then the fallback runs, or nothing.
+class ProcessSlot : public InstallProcess {
+public:
+    explicit ProcessSlot(InstallProcess* fallback = nullptr) : m_process(fallback) {}
+    void attach(InstallProcess& process) { m_process = &process; }
+    void run() override {
+        if (m_process)
+            m_process->run();
+    }
+
+private:
+    InstallProcess* m_process;
+};
+
 } // namespace installer

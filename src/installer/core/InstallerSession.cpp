@@ -8,9 +8,17 @@ InstallerSession::InstallerSession(InstallerEnvironment& environment, platform::
       m_conventions(m_script, environment.state, m_lengthMessage),
       m_diskSpace(m_conventions, m_counters, drives, freeSpace, ui),
       m_directories(drives, ui, environment.state.continueFlag, environment.debugMode),
-      m_pump(environment.state.continueFlag, waiting), m_completion(ui),
+      m_pump(environment.state.continueFlag, waiting), m_notice(ui),
       m_flow(environment, m_diskSpace, m_directories, ui,
              InstallProcesses{m_copy, m_registration, m_initialization, m_shell, m_completion}) {}
+
+void InstallerSession::attachIntegration(InstallProcess& registration, InstallProcess& initialization,
+                                         InstallProcess& shell, InstallProcess& completion) {
+    m_registration.attach(registration);
+    m_initialization.attach(initialization);
+    m_shell.attach(shell);
+    m_completion.attach(completion);
+}
 
 MainWindowSettings InstallerSession::createMainWindow() {
     m_environment.state.continueFlag.set();

@@ -34,6 +34,12 @@ public:
     // The main window's creation: sets the continue flag and reads [MainWindow].
     MainWindowSettings createMainWindow();
 
+    // The registration, initialization and shell processes and the end of a completed
+    // installation (the run after install); without them those do nothing, and a completed
+    // installation shows the completion notice alone.
+    void attachIntegration(InstallProcess& registration, InstallProcess& initialization,
+                           InstallProcess& shell, InstallProcess& completion);
+
     InstallerEnvironment& environment() { return m_environment; }
     const ScriptConventions& conventions() const { return m_conventions; }
     CopyCounters& counters() { return m_counters; }
@@ -52,10 +58,11 @@ private:
     DirectoryCreator m_directories;
     MessagePump m_pump;
     PendingProcess m_copy;
-    PendingProcess m_registration;
-    PendingProcess m_initialization;
-    PendingProcess m_shell;
-    CompletionNotice m_completion;
+    ProcessSlot m_registration;
+    ProcessSlot m_initialization;
+    ProcessSlot m_shell;
+    CompletionNotice m_notice;
+    ProcessSlot m_completion{&m_notice};
     InstallFlow m_flow;
 };
 

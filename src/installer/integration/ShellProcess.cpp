@@ -1,0 +1,98 @@
+#include "installer/integration/ShellProcess.h"
+
+#include "installer/core/FormatText.h"
+#include "installer/core/ShortenPath.h"
+#include "installer/core/StringTable.h"
+#include "installer/integration/ProcessStatus.h"
+#include "platform/ShellServer.h"
+
+namespace installer {
+namespace {
+
+const QString Section = QStringLiteral("PMOptions");
+
+// From the value's first "(" to its first ")" (included), or to its end when that ")" comes
+// before the "(" or there is none. Nothing without "(".
+std::optional<QString> itemText(const QString& value) {
+    const qsizetype open = value.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return std::nullopt;
+    const qsizetype close = value.indexOf(QLatin1Char(')'));
+    return close < open ? value.mid(open) : value.mid(open, close - open + 1);
+}
+
+} // namespace
+
+std::optional<QString> shellCommandText(const ScriptConventions& script, InstallerUi& ui, bool shellRunning,
+                                        const std::function<void(const QString&)>& onItem) {
+    QString group = script.script().readString(Section, QStringLiteral("PMGroup"));
+    if (group.isEmpty()) {
+        ui.showErrorBox(formatMessage(608, {Section}), DialogOwner::StatusDialog);
+        script.state().continueFlag.clear();
+        return std::nullopt;
+    }
+    // An over-long expansion is reported and the text stays unexpanded; the commands still go.
+    script.ExpandTokens(group);
+    QString commands = QStringLiteral("[CreateGroup") + group + QLatin1Char(']');
+    for (int i = 1; i <= MaxNumberedEntries; ++i) {
+        const QString value = script.script().readString(Section, QString::number(i));
+        if (value.isEmpty())
+            break;
+        std::optional<QString> item = itemText(value);
+        if (!item)
+            continue;
+        script.ExpandTokens(*item);
+        if (!script.OptionMaskPasses(value))
+            continue;
+        commands += QStringLiteral("[AddItem") + *item + QLatin1Char(']');
+        if (onItem)
+            onItem(*item);
+    }
+    if (!shellRunning)
+        commands += QStringLiteral("[ExitProgman(1)]");
+    return commands;
+}
+
+ShellProcess::ShellProcess(InstallerEnvironment& environment, const ScriptConventions& script,
+                           InstallerUi& ui, MessagePump& pump, platform::ShellServer& server)
+    : m_environment(environment), m_script(script), m_ui(ui), m_pump(pump), m_server(server) {}
+
+void ShellProcess::showItem(const QString& item) {
+    if (!m_environment.debugMode)
+        return;
+    QStringList fields;
+    m_script.SplitArguments(1, item, fields);
+    QString program = fields[0];
+    ShortenPath(program, 28, m_environment.state.continueFlag);
+    m_ui.setStatusText(StatusLine::Label1, text(636));
+    m_ui.setStatusText(StatusLine::Value1, program);
+    m_pump.Pause(DebugPauseMs);
+}
+
+void ShellProcess::run() {
+    ContinueFlag& flag = m_environment.state.continueFlag;
+    if (!flag.isSet() || m_script.CountEntries(Section) == 0)
+        return;
+    if (m_ui.showMessageDialog(text(601), text(602), MessageStyle::YesNo, 600, DialogOwner::StatusDialog) !=
+        ResultYes)
+        return;
+    const bool debug = m_environment.debugMode;
+    showProcessStatus(m_ui, 605, debug);
+    const bool shellRunning = m_server.shellRunning();
+    const bool answered = !debug && m_server.initiate();
+    if (!answered && !debug) {
+        m_ui.showErrorBox(text(411), DialogOwner::StatusDialog);
+        flag.clear();
+    }
+    if (flag.isSet()) {
+        const std::optional<QString> commands =
+            shellCommandText(m_script, m_ui, shellRunning, [this](const QString& item) { showItem(item); });
+        if (commands && flag.isSet() && !debug && !m_server.execute(*commands))
+            flag.clear();
+    }
+    // The server's end of the conversation; the debug mode started none.
+    if (answered)
+        m_server.terminate(TerminateWaitMs);
+}
+
+} // namespace installer
