@@ -23,6 +23,15 @@ bool looksLikeDosPath(const QString& text) {
            text[2] == QLatin1Char('\\');
 }
 
+// An argument wholly in double quotes loses them; quotes inside it stay for the command line.
+QString withoutEnclosingQuotes(const QString& argument) {
+    const QString trimmed = argument.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"')) && trimmed.endsWith(QLatin1Char('"')) &&
+        trimmed.count(QLatin1Char('"')) == 2)
+        return trimmed.mid(1, trimmed.size() - 2);
+    return trimmed;
+}
+
 } // namespace
 
 QList<ShellCommand> parseShellCommands(const QString& text) {
@@ -40,10 +49,10 @@ QList<ShellCommand> parseShellCommands(const QString& text) {
             bool quoted = false;
             for (; i < text.size(); ++i) {
                 const QChar c = text[i];
-                if (c == QLatin1Char('"')) {
+                if (c == QLatin1Char('"'))
                     quoted = !quoted;
-                } else if (!quoted && c == QLatin1Char(',')) {
-                    command.arguments << argument.trimmed();
+                if (!quoted && c == QLatin1Char(',')) {
+                    command.arguments << withoutEnclosingQuotes(argument);
                     argument.clear();
                 } else if (!quoted && c == QLatin1Char(')')) {
                     break;
@@ -51,7 +60,7 @@ QList<ShellCommand> parseShellCommands(const QString& text) {
                     argument += c;
                 }
             }
-            command.arguments << argument.trimmed();
+            command.arguments << withoutEnclosingQuotes(argument);
             i = text.indexOf(QLatin1Char(']'), i);
             if (i < 0)
                 i = text.size();
@@ -132,13 +141,14 @@ QString hostPathOrText(const DriveMap& drives, const QString& text) {
     return host.isEmpty() ? text : host;
 }
 
-QString hostExecLine(const DriveMap& drives, const QString& commandLine) {
+QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand) {
     QStringList parts;
     for (const QString& part : splitCommandLine(commandLine))
         parts << hostPathOrText(drives, part);
     QString exec = desktopExec(parts);
     // desktopExec doubled every "%"; the old placeholder for the file becomes the field code.
-    exec.replace(QStringLiteral("%%1"), QStringLiteral("%f"));
+    if (openCommand)
+        exec.replace(QStringLiteral("%%1"), QStringLiteral("%f"));
     return exec;
 }
 

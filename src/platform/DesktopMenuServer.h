@@ -48,8 +48,8 @@ struct DesktopFolders {
 };
 
 // The Exec value for a command line of the old system: split without a shell, DOS paths
-// turned into host paths, "%1" (the file to open) as the entry's "%f".
-QString hostExecLine(const DriveMap& drives, const QString& commandLine);
+// turned into host paths; with openCommand, "%1" (the file to open) becomes the entry's "%f".
+QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand = false);
 
 class DesktopMenuServer : public ShellServer {
 public:

@@ -47,7 +47,9 @@ void InitializationProcess::run() {
         m_pump.PumpMessages();
         QString value = m_script.script().readString(Section, QString::number(i));
         QStringList fields;
-        if (!m_script.ExpandTokens(value) || !m_script.SplitArguments(4, value, fields))
+        // Both always run: the split fills every field, also after a failed expansion.
+        const bool expanded = m_script.ExpandTokens(value);
+        if (!m_script.SplitArguments(4, value, fields) || !expanded)
             flag.clear();
         if (fields[0].isEmpty() || fields[1].isEmpty() || !flag.isSet())
             return;

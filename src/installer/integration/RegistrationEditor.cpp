@@ -161,7 +161,7 @@ bool RegistrationEditor::associate(const FileAssociation& a) {
     const QString name = a.description.isEmpty() ? a.className : a.description;
     const QByteArray entry =
         "[Desktop Entry]\nType=Application\nName=" + platform::desktopString(name).toUtf8() +
-        "\nExec=" + platform::hostExecLine(m_drives, a.command).toUtf8() +
+        "\nExec=" + platform::hostExecLine(m_drives, a.command, true).toUtf8() +
         "\nMimeType=" + a.mimeType.toUtf8() + ";\nNoDisplay=true\nTerminal=false\n";
     if (platform::saveAtomically(packages + QLatin1Char('/') + id + QStringLiteral(".xml"), package) ||
         platform::saveAtomically(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"), entry))

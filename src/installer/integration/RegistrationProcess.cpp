@@ -78,6 +78,7 @@ bool RegistrationProcess::rewrite(const QString& file) {
         return false;
     }
     target.write(expandRegistrationText(bytes, m_script));
+    target.flush(); // before the date: a later flush would change it again
     target.setFileTime(date, QFileDevice::FileModificationTime);
     target.close();
     m_copies.remove(*copy);
@@ -105,7 +106,9 @@ void RegistrationProcess::run() {
         m_pump.PumpMessages();
         QString value = m_script.script().readString(Section, QString::number(i));
         QStringList fields;
-        if (!m_script.ExpandTokens(value) || !m_script.SplitArguments(1, value, fields))
+        // Both always run: the split fills every field, also after a failed expansion.
+        const bool expanded = m_script.ExpandTokens(value);
+        if (!m_script.SplitArguments(1, value, fields) || !expanded)
             flag.clear();
         const QString file = fields[0];
         if (file.isEmpty() || !flag.isSet())
