@@ -2,6 +2,7 @@
 #include "IntegrationFixture.h"
 
 #include "installer/core/StringTable.h"
+#include "installer/integration/RunAfterInstall.h"
 
 #include <QDir>
 
@@ -84,6 +85,47 @@ TEST_F(IntegrationFixture, RunAfterInstallInDebugModeShowsTheCommandInstead) {
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_EQ(ui.messages().last().title, text(611));
     EXPECT_EQ(ui.messages().last().text, QStringLiteral("C:\\PROG\\RUN.EXE"));
+}
+
+} // namespace
+
+namespace {
+
+// A started program that runs for a number of waits.
+class CountingProgram : public platform::RunningProgram {
+public:
+    explicit CountingProgram(int& waits, int runsFor) : m_waits(waits), m_runsFor(runsFor) {}
+    bool isRunning() override { return m_waits < m_runsFor; }
+    std::optional<int> waitForExit(int) override {
+        ++m_waits;
+        return isRunning() ? std::nullopt : std::optional<int>(0);
+    }
+
+private:
+    int& m_waits;
+    int m_runsFor;
+};
+
+class CountingStarter : public platform::ProgramStarter {
+public:
+    platform::StartResult start(const QString&) override {
+        return {std::make_unique<CountingProgram>(waits, 5)};
+    }
+    int waits = 0;
+};
+
+TEST_F(IntegrationFixture, WaitForTheProgramOnlyWithADesktopWindow) {
+    start("[ExecuteAfterInstall]\r\nRunProgram=RUN.EXE\r\nShowDesktopDuringExec=1\r\n");
+    for (const bool desktopWindow : {false, true}) {
+        CountingStarter counting;
+        prepare(QString());
+        RunAfterInstall run(environment, session->conventions(), ui, session->pump(), counting,
+                            desktopWindow);
+        run.run();
+        EXPECT_EQ(counting.waits, desktopWindow ? 5 : 0) << desktopWindow;
+        // Hidden while waiting: nothing could cancel meanwhile.
+        EXPECT_EQ(ui.statusShown(), !desktopWindow) << desktopWindow;
+    }
 }
 
 } // namespace
