@@ -1,5 +1,6 @@
 // The installer: start-up, then the main window in its loop, or, with --silent, one
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
+#include "installer/copy/HostCopyProcess.h"
 #include "installer/core/CommandLine.h"
 #include "installer/core/InstallerSession.h"
 #include "installer/core/InstallerStartup.h"
@@ -7,6 +8,8 @@
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/core/TemporaryCopies.h"
 #include "installer/integration/SystemIntegration.h"
+#include "installer/windows/DesktopWindow.h"
+#include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/DisplayCheck.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
@@ -16,10 +19,11 @@
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 #include "platform/InstanceLock.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "platform/ProgramStarter.h"
 #include "platform/TempFileService.h"
 #include "platform/TerminationCleanup.h"
+#include "platform/VolumeService.h"
 #include "platform/widgets/HtmlHelpService.h"
 #include "platform/widgets/QtUiServices.h"
 
@@ -88,9 +92,11 @@ int runSilent(const installer::InstallerArguments& arguments) {
         write(installer::failedStartLine());
         return ExitNotCompleted;
     }
+    environment.unattended = true;
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::DoNotWait);
     const installer::SystemIntegration integration(session, ui, host.integration(copies, false));
+    installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::InstallOutcome outcome = installer::runSilentInstall(
         session, {arguments.destination, arguments.options, QDateTime::currentDateTime()}, write);
     return outcome == installer::InstallOutcome::Completed ? ExitCompleted : ExitNotCompleted;
@@ -113,17 +119,32 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
     }
     // Help, pictures and the button width are known now.
     resources = installer::WindowResources::forScreen(environment, help);
+    // The backdrop is read straight from the source directory: it is never stored compressed.
+    std::unique_ptr<installer::DesktopWindow> desktop;
+    if (environment.desktop.style != 0) {
+        desktop = std::make_unique<installer::DesktopWindow>(environment.desktop, environment.windowTitle,
+                                                             resources.fonts.system, resources.scale.dpiY());
+        const QString bitmap = environment.state.sourceDirectory + QStringLiteral("install.bmp");
+        desktop->prepare(environment.desktop.style, host.drives.toHostPath(bitmap), bitmap, ui,
+                         [&ui] { ui.advanceWait(); });
+        ui.setDesktopWindow(desktop.get());
+    }
 
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
-    const installer::SystemIntegration integration(session, ui,
-                                                   host.integration(copies, environment.desktop.style != 0));
+    const installer::SystemIntegration integration(session, ui, host.integration(copies, desktop != nullptr));
+    installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::MainWindowSettings settings = session.createMainWindow();
-    installer::FlowCommands commands(session.flow());
+    platform::HostVolumeService volumes;
+    installer::BrowserDirectoryChooser browser({resources, host.drives, volumes});
+    installer::FlowCommands commands(session.flow(), browser);
     installer::InstallerMainWindow window(resources, settings, environment.windowTitle,
                                           environment.state.sourceDirectory, commands, ui);
+    browser.setOwner(&window);
     ui.setMainWindow(&window);
     QObject::connect(&window, &installer::InstallerMainWindow::quitRequested, &app, &QCoreApplication::quit);
+    if (desktop)
+        desktop->show();
     window.show();
     ui.stopWait();
     app.exec();

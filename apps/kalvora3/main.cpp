@@ -1,5 +1,4 @@
 // Kalvora 3.0: wires the host services into the main window.
-#include "mainwin/AppContext.h"
 #include "mainwin/MainForm.h"
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
@@ -7,6 +6,8 @@
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/HtmlHelpService.h"
 #include "platform/widgets/QtUiServices.h"
+#include "state/AppContext.h"
+#include "state/ProgramState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     const QString helpFile =
         drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
 
-    mainwin::AppContext context{
+    state::AppContext context{
         ui,
         help,
         drives,
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     platform::HelpKeyFilter helpKeys(help, helpFile);
     app.installEventFilter(&helpKeys);
 
-    mainwin::MainForm mainForm(context);
+    state::ProgramState programState(context.settings);
+    mainwin::MainForm mainForm(context, programState);
     mainForm.show();
     return app.exec();
 }

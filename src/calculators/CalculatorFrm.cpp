@@ -3,6 +3,7 @@
 #include "platform/UiServices.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -97,12 +98,10 @@ QString spokenName(CalculatorKey key) {
 
 } // namespace
 
-CalculatorFrm::CalculatorFrm(platform::UiServices& ui, platform::HelpService&, QString, QWidget* parent)
-    : QDialog(parent), m_ui(ui) {
+CalculatorFrm::CalculatorFrm(platform::UiServices& ui, QWidget* parent) : QDialog(parent), m_ui(ui) {
     setObjectName(QStringLiteral("CalculatorFrm"));
     setWindowTitle(QStringLiteral("Time Calculator"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::MinimizeAndClose));
     setFixedSize(platform::twips(this, ClientWidth), platform::twips(this, ClientHeight));
     platform::setHelpContext(this, HelpContext);
 

@@ -5,6 +5,7 @@
 #include "platform/UiServices.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +37,7 @@ TwoThreeFrm::TwoThreeFrm(platform::UiServices& ui, platform::HelpService& help, 
     : QDialog(parent), m_ui(ui), m_help(help), m_helpFile(std::move(helpFile)) {
     setObjectName(QStringLiteral("TwoThreeFrm"));
     setWindowTitle(QStringLiteral("Two of Three"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::Close));
     setFixedSize(platform::twips(this, ClientWidth), platform::twips(this, ClientHeight));
     platform::setHelpContext(this, HelpContext);
 
@@ -64,17 +64,13 @@ TwoThreeFrm::TwoThreeFrm(platform::UiServices& ui, platform::HelpService& help, 
 }
 
 QLineEdit* TwoThreeFrm::addBox(const QString& objectName, const QString& caption, int top) {
-    auto* label = new QLabel(caption, this);
-    auto* box = new QLineEdit(this);
-    box->setObjectName(objectName);
-    label->setBuddy(box);
-    box->setAccessibleName(caption);
+    auto* label = platform::createLabelTwips(this, QString(), caption, Margin, top, LabelWidth, BoxHeight);
+    auto* box = platform::createChildTwips<QLineEdit>(this, objectName, BoxLeft, top, BoxWidth, BoxHeight);
+    platform::labelBox(label, box);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::yellow);
     palette.setColor(QPalette::Text, Qt::black);
     box->setPalette(palette);
-    platform::setGeometryTwips(label, Margin, top, LabelWidth, BoxHeight);
-    platform::setGeometryTwips(box, BoxLeft, top, BoxWidth, BoxHeight);
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/UiServices.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,17 +15,15 @@ const QString LineBreak = QStringLiteral("\n\r");
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                  int height) {
-    auto* label = new QLabel(platform::displayText(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    platform::setGeometryTwips(label, left, top, width, height);
-    return label;
+    return platform::createLabelTwips(parent, QString::fromLatin1(name), platform::displayText(text), left,
+                                      top, width, height);
 }
 } // namespace
 
 AboutBoxFrm::AboutBoxFrm(QWidget* parent, const platform::HostInfo& host) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBoxFrm"));
     setWindowTitle(QStringLiteral("About Kalvora"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::Close));
     const QSize size(platform::twips(this, 5640), platform::twips(this, 3180));
     setFixedSize(size);
 

@@ -16,10 +16,11 @@ std::size_t slotOf(ListKind kind) {
 }
 
 // The six editor windows, each made at its first opening as a child of the main window and
-// kept (hidden) between openings. They edit the main window's lists in place.
+// kept (hidden) between openings. They edit the program's lists in place.
 class ListEditorWindows : public QObject, public settings::ListEditorHost {
 public:
-    explicit ListEditorWindows(MainForm& form) : QObject(&form), m_form(form) {}
+    ListEditorWindows(MainForm& form, state::AppContext& context, state::ProgramState& state)
+        : QObject(&form), m_form(form), m_context(context), m_state(state) {}
 
     settings::ListAddWindow& addWindow(ListKind kind) {
         settings::ListAddWindow*& window = m_add[slotOf(kind)];
@@ -35,12 +36,9 @@ public:
         return *window;
     }
 
-    platform::UiServices& ui() override { return m_form.context().ui; }
-    const settings::SettingsFile& settingsFile() override { return m_form.context().settings; }
-
-    settings::ValueList& list(ListKind kind) override {
-        return settings::byList(kind, m_form.courses(), m_form.distanceGridList(), m_form.timeGridList());
-    }
+    platform::UiServices& ui() override { return m_context.ui; }
+    const settings::SettingsFile& settingsFile() override { return m_state.file(); }
+    settings::ValueList& list(ListKind kind) override { return m_state.list(kind); }
 
     // A removal window refills its list box whenever it opens, so only the main window's
     // displays and a grid list's add window (rebuilt after a removal) need telling here.
@@ -66,14 +64,16 @@ public:
 
 private:
     MainForm& m_form;
+    state::AppContext& m_context;
+    state::ProgramState& m_state;
     std::array<settings::ListAddWindow*, 3> m_add{};
     std::array<settings::ListRemoveWindow*, 3> m_remove{};
 };
 
 } // namespace
 
-void wireListEditors(MainForm& form) {
-    auto* windows = new ListEditorWindows(form);
+void wireListEditors(MainForm& form, state::AppContext& context, state::ProgramState& state) {
+    auto* windows = new ListEditorWindows(form, context, state);
     struct Item {
         const char* addMenu;
         const char* removeMenu;

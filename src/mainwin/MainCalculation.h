@@ -3,6 +3,7 @@
 // into the reference run, and the six result texts.
 
 #include "settings/ValueList.h"
+#include "state/ReferenceRun.h"
 
 #include <QString>
 
@@ -12,15 +13,7 @@ namespace mainwin {
 
 inline const QString MainWindowTitle = QStringLiteral("Main Program Window");
 
-// The reference run every window reads: time T0 in seconds, distance D0 in kilometres and
-// the correction factor g, as the last calculation left them.
-struct ReferenceRun {
-    double T0 = 0;
-    double D0 = 0;
-    double g = 0.05;
-    QString timeText;        // the time box's text as last read
-    bool inputError = false; // the last calculation refused its input
-};
+using state::ReferenceRun;
 
 struct MainInputs {
     QString distanceText;

@@ -5,6 +5,7 @@
 #include "mainwin/WindowWiring.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -70,19 +71,10 @@ const MenuItem MenuItems[] = {
     {"mnuHelpAbout", "&About Kalvora ...", "mnuHelp", false, false},
 };
 
-const char* const GatedItems[] = {"MnuNotepad", "mnuUpdateLog", "MnuDistTable", "MnuTimeTable", "MnuLogInfo"};
-
-bool isGated(const QString& name) {
-    for (const char* gated : GatedItems)
-        if (name == QLatin1String(gated))
-            return true;
-    return false;
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                   int height, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = platform::createChildTwips<QLabel>(parent, name, left, top, width, height);
-    label->setText(text);
+    auto* label =
+        platform::createLabelTwips(parent, QString::fromLatin1(name), text, left, top, width, height);
     label->setAlignment(alignment);
     return label;
 }
@@ -111,11 +103,11 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& descrip
 
 } // namespace
 
-MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context) {
+MainForm::MainForm(state::AppContext& context, state::ProgramState& state, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_state(state) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kalvora 3.0"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::MinimizeAndClose));
     platform::setHelpContext(this, 100);
 
     auto* client = new QWidget(this);
@@ -142,11 +134,10 @@ MainForm::MainForm(AppContext& context, QWidget* parent) : QMainWindow(parent), 
 
     setHeightTwips(CompactHeightTwips);
     placeOnScreen();
-    loadStartupSettings();
-    // The other windows start from the settings just loaded.
-    wireListEditors(*this);
-    wireRunLog(*this);
-    wireCalculators(*this);
+    showStartupSettings();
+    wireListEditors(*this, m_context, m_state);
+    wireRunLog(*this, m_context, m_state);
+    wireCalculators(*this, m_context);
     updateMenuState();
 }
 
@@ -253,8 +244,8 @@ void MainForm::buildGrids() {
     connect(m_gridMiButton, &QRadioButton::clicked, this, &MainForm::fillTimeGrid);
 
     // Design contents until the first calculation: the header rows.
-    FillGrid(m_distGrid, DistanceGridRows(m_run, {}));
-    FillGrid(m_timeGrid, TimeGridRows(m_run, {}, true));
+    FillGrid(m_distGrid, DistanceGridRows(m_state.run(), {}));
+    FillGrid(m_timeGrid, TimeGridRows(m_state.run(), {}, true));
 }
 
 void MainForm::buildMenus() {
@@ -305,7 +296,7 @@ void MainForm::updateMenuState() {
             for (QAction* child : m_menus.value(name)->actions())
                 available = available || m_available.value(child);
         }
-        action->setEnabled(available && (!isGated(name) || m_calculated));
+        action->setEnabled(available && (!item.gated || m_state.hasCalculated()));
     }
 }
 
@@ -325,29 +316,19 @@ void MainForm::placeOnScreen() {
     move((area.width() - width()) / 4, (area.height() - outerHeight) / 20);
 }
 
-void MainForm::loadStartupSettings() {
-    const settings::SettingsFile& file = m_context.settings;
-    m_general = settings::LoadGeneralSettings(file);
-    m_timeRun->setText(m_general.mainTime);
-    m_distanceBox->setEditText(m_general.mainDist);
-    m_kmButton->setChecked(m_general.unitsKm);
-    m_milesButton->setChecked(!m_general.unitsKm);
-    m_run.g = m_general.correction;
-
-    m_searches = settings::LoadSearches(file);
-    reloadCourses();
-    m_logSettings = settings::LoadLogSettings(file);
-}
-
-void MainForm::reloadCourses() {
-    m_courses = settings::LoadCourses(m_context.settings);
+void MainForm::showStartupSettings() {
+    const settings::GeneralSettings& general = m_state.general();
+    m_timeRun->setText(general.mainTime);
+    m_distanceBox->setEditText(general.mainDist);
+    m_kmButton->setChecked(general.unitsKm);
+    m_milesButton->setChecked(!general.unitsKm);
     refillDistanceBox();
 }
 
 void MainForm::refillDistanceBox() {
     const QString typed = m_distanceBox->currentText();
     m_distanceBox->clear();
-    m_distanceBox->addItems(m_courses.names());
+    m_distanceBox->addItems(m_state.courses().names());
     m_distanceBox->setEditText(typed);
 }
 
@@ -357,17 +338,16 @@ MainInputs MainForm::readInputs() const {
 }
 
 void MainForm::calculate() {
-    if (const std::optional<QString> refusal = ReadMainInputs(readInputs(), m_courses, m_run)) {
+    if (const std::optional<QString> refusal =
+            ReadMainInputs(readInputs(), m_state.courses(), m_state.run())) {
         m_context.ui.showMessage(
             {MainWindowTitle, *refusal, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
             this);
         return;
     }
     setHeightTwips(ExpandedHeightTwips);
-    m_calculated = true;
+    m_state.acceptCalculation();
     updateMenuState();
-    m_timeGridList = settings::LoadTimeGrid(m_context.settings);
-    m_distanceGridList = settings::LoadDistanceGrid(m_context.settings);
     showResults();
     fillDistanceGrid();
     fillTimeGrid();
@@ -376,7 +356,7 @@ void MainForm::calculate() {
 }
 
 void MainForm::showResults() {
-    const ResultTexts texts = ShowResults(m_run);
+    const ResultTexts texts = ShowResults(m_state.run());
     m_kphBox->setText(texts.kph);
     m_mphBox->setText(texts.mph);
     m_kmPaceBox->setText(texts.kmPace);
@@ -386,26 +366,26 @@ void MainForm::showResults() {
 }
 
 void MainForm::fillDistanceGrid() {
-    FillGrid(m_distGrid, DistanceGridRows(m_run, m_distanceGridList));
+    FillGrid(m_distGrid, DistanceGridRows(m_state.run(), m_state.distanceGridList()));
 }
 
 void MainForm::fillTimeGrid() {
     // Before any calculation there is no reference run: only the header row can be shown.
     const settings::ValueList none;
-    FillGrid(m_timeGrid,
-             TimeGridRows(m_run, m_calculated ? m_timeGridList : none, m_gridKmButton->isChecked()));
+    FillGrid(m_timeGrid, TimeGridRows(m_state.run(), m_state.hasCalculated() ? m_state.timeGridList() : none,
+                                      m_gridKmButton->isChecked()));
 }
 
 void MainForm::collectGeneralSettings() {
-    m_general.mainTime = m_timeRun->text();
-    m_general.mainDist = m_distanceBox->currentText();
-    m_general.unitsKm = m_kmButton->isChecked();
-    m_general.correction = m_run.g;
+    settings::GeneralSettings& general = m_state.general();
+    general.mainTime = m_timeRun->text();
+    general.mainDist = m_distanceBox->currentText();
+    general.unitsKm = m_kmButton->isChecked();
 }
 
 void MainForm::saveGeneralSettings(const QString& reportTitle) {
     collectGeneralSettings();
-    reportSaveFailure(reportTitle, settings::SaveGeneralSettings(m_context.settings, m_general));
+    reportSaveFailure(reportTitle, m_state.saveGeneral());
 }
 
 void MainForm::reportSaveFailure(const QString& title, const settings::SaveResult& result) {
@@ -420,8 +400,8 @@ void MainForm::reportSaveFailure(const QString& title, const settings::SaveResul
 
 void MainForm::closeEvent(QCloseEvent* event) {
     collectGeneralSettings();
-    const settings::SaveResult result = settings::SaveGeneralSettings(m_context.settings, m_general);
-    const settings::SaveResult logResult = settings::SaveLogSettings(m_context.settings, m_logSettings);
+    const settings::SaveResult result = m_state.saveGeneral();
+    const settings::SaveResult logResult = m_state.saveLogSettings();
     reportSaveFailure(MainWindowTitle, result ? result : logResult);
     event->accept();
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The main window: the three inputs, Calculate, the six results and the two prediction grids,
-// and the menus that open every other window. It owns the reference run and the settings
-// groups loaded at start-up; the calculation itself lives in MainCalculation.
+// and the menus that open every other window. The reference run, the settings groups and the
+// lists live in the program's state, which it shares with those windows; the calculation
+// itself lives in MainCalculation.
 
-#include "mainwin/AppContext.h"
 #include "mainwin/MainCalculation.h"
-#include "settings/GeneralSettings.h"
-#include "settings/LogSettings.h"
-#include "settings/SearchStore.h"
-#include "settings/ValueList.h"
+#include "settings/SettingsFile.h"
+#include "state/AppContext.h"
+#include "state/ProgramState.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -33,27 +32,15 @@ public:
     static constexpr int CompactHeightTwips = 2150;
     static constexpr int ExpandedHeightTwips = 6800;
 
-    explicit MainForm(AppContext& context, QWidget* parent = nullptr);
+    MainForm(state::AppContext& context, state::ProgramState& state, QWidget* parent = nullptr);
 
-    AppContext& context() { return m_context; }
-    const ReferenceRun& run() const { return m_run; }
-    bool hasCalculated() const { return m_calculated; }
     bool isExpanded() const { return m_expanded; }
-
-    settings::GeneralSettings& general() { return m_general; }
-    settings::LogSettings& logSettings() { return m_logSettings; }
-    QList<settings::SearchDefinition>& searches() { return m_searches; }
-    settings::ValueList& courses() { return m_courses; }
-    settings::ValueList& distanceGridList() { return m_distanceGridList; }
-    settings::ValueList& timeGridList() { return m_timeGridList; }
 
     // Connects a menu item (by its name) to the window it opens; items without a handler
     // stay disabled, and the gated ones are enabled only after the first accepted calculation.
     void setMenuHandler(const QString& menuName, std::function<void()> handler);
     QAction* menuAction(const QString& menuName) const { return m_actions.value(menuName); }
 
-    // Reloads the standard distances from the settings file and refills DistanceBox's list.
-    void reloadCourses();
     // Refills DistanceBox's list from the standard distances in memory (the typed text stays).
     void refillDistanceBox();
     // Refills the grids from the lists in memory with the current reference run.
@@ -81,22 +68,14 @@ private:
     void setHeightTwips(int outerTwips);
     void placeOnScreen();
     void updateMenuState();
-    void loadStartupSettings();
+    void showStartupSettings();
     void showResults();
     void collectGeneralSettings();
     MainInputs readInputs() const;
 
-    AppContext& m_context;
-    ReferenceRun m_run;
-    bool m_calculated = false;
+    state::AppContext& m_context;
+    state::ProgramState& m_state;
     bool m_expanded = false;
-
-    settings::GeneralSettings m_general;
-    settings::LogSettings m_logSettings;
-    QList<settings::SearchDefinition> m_searches;
-    settings::ValueList m_courses;
-    settings::ValueList m_distanceGridList;
-    settings::ValueList m_timeGridList;
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;

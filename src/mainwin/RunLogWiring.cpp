@@ -10,64 +10,71 @@ namespace {
 
 const QString LogChoiceTitle = QStringLiteral("Information Written to Run Log");
 
+// What the run log's windows work with: the main window for reports, the services, the state.
+struct RunLogScope {
+    MainForm& form;
+    state::AppContext& context;
+    state::ProgramState& state;
+};
+
 // "Save Run to File": the line goes to the log, the editor opens it and the general settings
 // are saved. A failed append changes nothing and keeps the window open for another file.
-void saveRun(MainForm& form, runlog::LogUpdateFrm* window) {
-    AppContext& context = form.context();
-    const settings::LogSettings& log = form.logSettings();
-    if (const auto failure = runlog::AppendRunToLog(log, form.run().T0, form.run().D0, context.clock.today(),
-                                                    context.drives)) {
+void saveRun(const RunLogScope& scope, runlog::LogUpdateFrm* window) {
+    state::AppContext& context = scope.context;
+    const settings::LogSettings& log = scope.state.logSettings();
+    const state::ReferenceRun& run = scope.state.run();
+    if (const auto failure =
+            runlog::AppendRunToLog(log, run.T0, run.D0, context.clock.today(), context.drives)) {
         context.ui.showMessage(runlog::AppendFailureMessage(*failure), window);
         return;
     }
     if (const auto failure = runlog::OpenLogInEditor(log, context.drives, context.textEditor,
                                                      platform::EditorWindow::Minimized))
         context.ui.showMessage(runlog::EditorFailureMessage(runlog::UpdateLogTitle, *failure), window);
-    form.saveGeneralSettings(runlog::UpdateLogTitle);
+    scope.form.saveGeneralSettings(runlog::UpdateLogTitle);
     window->hide();
 }
 
 // "Change Log File": a cancelled dialog keeps the location, which is shown and saved anyway.
-void changeLogFile(MainForm& form, runlog::LogUpdateFrm* window) {
-    settings::LogSettings& log = form.logSettings();
-    runlog::ChooseLogFile(log, form.context().ui, window);
-    window->showLogPath(runlog::LogPathForDisplay(log));
-    form.reportSaveFailure(runlog::UpdateLogTitle, settings::SaveLogSettings(form.context().settings, log));
+void changeLogFile(const RunLogScope& scope, runlog::LogUpdateFrm* window) {
+    runlog::ChooseLogFile(scope.state.logSettings(), scope.context.ui, window);
+    window->showLogPath(runlog::LogPathForDisplay(scope.state.logSettings()));
+    scope.form.reportSaveFailure(runlog::UpdateLogTitle, scope.state.saveLogSettings());
 }
 
-void viewRunLog(MainForm& form) {
-    AppContext& context = form.context();
-    if (const auto failure = runlog::OpenLogInEditor(form.logSettings(), context.drives, context.textEditor,
-                                                     platform::EditorWindow::Normal))
-        context.ui.showMessage(runlog::EditorFailureMessage(runlog::ViewLogTitle, *failure), &form);
+void viewRunLog(const RunLogScope& scope) {
+    state::AppContext& context = scope.context;
+    if (const auto failure = runlog::OpenLogInEditor(scope.state.logSettings(), context.drives,
+                                                     context.textEditor, platform::EditorWindow::Normal))
+        context.ui.showMessage(runlog::EditorFailureMessage(runlog::ViewLogTitle, *failure), &scope.form);
 }
 
 } // namespace
 
-void wireRunLog(MainForm& form) {
+void wireRunLog(MainForm& form, state::AppContext& context, state::ProgramState& state) {
+    const RunLogScope scope{form, context, state};
     // The column window lives from start-up on, with its boxes set once from the log settings
-    // the main window loaded.
+    // read at start-up.
     auto* choice = new runlog::LogChoiceFrm(&form);
-    choice->setFlags(form.logSettings().flags);
-    QObject::connect(choice, &runlog::LogChoiceFrm::saveSettingsClicked, choice, [&form, choice] {
-        form.logSettings().flags = choice->flags();
-        form.reportSaveFailure(LogChoiceTitle,
-                               settings::SaveLogSettings(form.context().settings, form.logSettings()));
+    choice->setFlags(state.logSettings().flags);
+    QObject::connect(choice, &runlog::LogChoiceFrm::saveSettingsClicked, choice, [scope, choice] {
+        scope.state.logSettings().flags = choice->flags();
+        scope.form.reportSaveFailure(LogChoiceTitle, scope.state.saveLogSettings());
         choice->hide();
     });
 
     auto* update = new runlog::LogUpdateFrm(&form);
     QObject::connect(update, &runlog::LogUpdateFrm::saveRunClicked, update,
-                     [&form, update] { saveRun(form, update); });
+                     [scope, update] { saveRun(scope, update); });
     QObject::connect(update, &runlog::LogUpdateFrm::changeLogFileClicked, update,
-                     [&form, update] { changeLogFile(form, update); });
+                     [scope, update] { changeLogFile(scope, update); });
 
     form.setMenuHandler(QStringLiteral("MnuLogInfo"), [choice] { choice->exec(); });
-    form.setMenuHandler(QStringLiteral("mnuUpdateLog"), [&form, update] {
-        update->showLogPath(runlog::LogPathForDisplay(form.logSettings()));
+    form.setMenuHandler(QStringLiteral("mnuUpdateLog"), [scope, update] {
+        update->showLogPath(runlog::LogPathForDisplay(scope.state.logSettings()));
         update->exec();
     });
-    form.setMenuHandler(QStringLiteral("MnuViewLog"), [&form] { viewRunLog(form); });
+    form.setMenuHandler(QStringLiteral("MnuViewLog"), [scope] { viewRunLog(scope); });
 }
 
 } // namespace mainwin

@@ -1,14 +1,18 @@
 #pragma once
 // Each subsystem's windows join the main window's menus through one wiring function; the main
-// window calls them all when it is built. Windows created here are children of the main
-// window, hidden rather than destroyed between openings.
+// window calls them all when it is built, with the services and the program's state the
+// windows share. Windows created here are children of the main window, hidden rather than
+// destroyed between openings.
+
+#include "state/AppContext.h"
+#include "state/ProgramState.h"
 
 namespace mainwin {
 
 class MainForm;
 
-void wireListEditors(MainForm& mainForm);
-void wireRunLog(MainForm& mainForm);
-void wireCalculators(MainForm& mainForm);
+void wireListEditors(MainForm& form, state::AppContext& context, state::ProgramState& state);
+void wireRunLog(MainForm& form, state::AppContext& context, state::ProgramState& state);
+void wireCalculators(MainForm& form, state::AppContext& context);
 
 } // namespace mainwin

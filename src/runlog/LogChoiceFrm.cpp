@@ -2,6 +2,7 @@
 
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -42,8 +43,7 @@ constexpr int ButtonWidth = (ClientWidth - 3 * Margin) / 2;
 LogChoiceFrm::LogChoiceFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("logChoiceFrm"));
     setWindowTitle(QStringLiteral("Information Written to Run Log"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::Close));
     platform::resizeTwips(this, ClientWidth, ClientHeight);
     platform::setHelpContext(this, HelpContext);
 

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,26 +29,23 @@ int buttonLeft(int column) {
 LogUpdateFrm::LogUpdateFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("logUpdateFrm"));
     setWindowTitle(QStringLiteral("Update Log File"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::Close));
     setFixedSize(platform::twips(this, ClientWidth), platform::twips(this, ClientHeight));
     platform::setHelpContext(this, HelpContext);
 
-    auto* label = new QLabel(QStringLiteral("Present Log File:"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    platform::setGeometryTwips(label, Margin, 120, ClientWidth - 2 * Margin, 255);
+    auto* label =
+        platform::createLabelTwips(this, QStringLiteral("Label1"), QStringLiteral("Present Log File:"),
+                                   Margin, 120, ClientWidth - 2 * Margin, 255);
 
     // Shows the path only: what is typed here is never read, so typing is not offered.
-    m_logStr = new QLineEdit(this);
-    m_logStr->setObjectName(QStringLiteral("LogStr"));
+    m_logStr = platform::createChildTwips<QLineEdit>(this, QStringLiteral("LogStr"), Margin, 405,
+                                                     ClientWidth - 2 * Margin, 345);
     m_logStr->setReadOnly(true);
-    m_logStr->setAccessibleName(QStringLiteral("Present Log File"));
-    label->setBuddy(m_logStr);
+    platform::labelBox(label, m_logStr);
     QPalette yellow = m_logStr->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 0));
     yellow.setColor(QPalette::Text, Qt::black);
     m_logStr->setPalette(yellow);
-    platform::setGeometryTwips(m_logStr, Margin, 405, ClientWidth - 2 * Margin, 345);
 
     QPushButton* saveRun = platform::createButtonTwips(this, "Command2", QStringLiteral("Save Run to File"),
                                                        buttonLeft(0), ButtonTop, ButtonWidth, ButtonHeight);

@@ -25,6 +25,19 @@ void SortByValue(int n, const std::vector<double>& values, std::vector<int>& ord
 
 enum class ListKind { Courses, TimeGrid, DistanceGrid };
 
+// The one of three things that belongs to the list.
+template <typename T> T& byList(ListKind kind, T& courses, T& distanceGrid, T& timeGrid) {
+    switch (kind) {
+    case ListKind::Courses:
+        return courses;
+    case ListKind::DistanceGrid:
+        return distanceGrid;
+    case ListKind::TimeGrid:
+        return timeGrid;
+    }
+    return courses;
+}
+
 struct ListStorage {
     QString section;
     QString countKey;

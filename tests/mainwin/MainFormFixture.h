@@ -2,9 +2,10 @@
 // A main window on a private drive root, with recording doubles for every host service:
 // tests drive its widgets by objectName and read what it showed and wrote.
 
-#include "mainwin/AppContext.h"
 #include "mainwin/MainForm.h"
 #include "platform/DriveMap.h"
+#include "state/AppContext.h"
+#include "state/ProgramState.h"
 #include "support/FixedClock.h"
 #include "support/RecordingHelpService.h"
 #include "support/RecordingTextEditor.h"
@@ -29,20 +30,23 @@ protected:
     platform::FixedClock clock{QDate(1995, 12, 20)};
     platform::RecordingTextEditor textEditor;
     QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
-    std::unique_ptr<mainwin::AppContext> context;
+    std::unique_ptr<state::AppContext> context;
+    std::unique_ptr<state::ProgramState> state;
     std::unique_ptr<mainwin::MainForm> form;
 
     // Builds the window; write a settings file first to start from it.
     void start() {
-        context = std::make_unique<mainwin::AppContext>(
-            mainwin::AppContext{ui, help, drives, clock, settings::SettingsFile(iniPath),
-                                QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor});
-        form = std::make_unique<mainwin::MainForm>(*context);
+        context = std::make_unique<state::AppContext>(
+            state::AppContext{ui, help, drives, clock, settings::SettingsFile(iniPath),
+                              QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor});
+        state = std::make_unique<state::ProgramState>(context->settings);
+        form = std::make_unique<mainwin::MainForm>(*context, *state);
         form->show();
     }
 
     void TearDown() override {
         form.reset();
+        state.reset();
         context.reset();
     }
 

@@ -2,11 +2,13 @@
 
 #include "mainwin/AboutBoxFrm.h"
 #include "platform/widgets/HelpKeyFilter.h"
+#include "support/FileEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +31,7 @@ TEST_F(MainFormFixture, StartsCompactWithTheDefaultInputs) {
     EXPECT_TRUE(find<QRadioButton>("kmbutton")->isChecked());
     EXPECT_EQ(text("DistCor"), QStringLiteral("5%"));
     EXPECT_TRUE(find<QPushButton>("Calculate")->isDefault());
-    EXPECT_DOUBLE_EQ(form->run().g, 0.05);
+    EXPECT_DOUBLE_EQ(state->run().g, 0.05);
     for (const char* gated : {"MnuNotepad", "mnuUpdateLog", "MnuDistTable", "MnuTimeTable", "MnuLogInfo"})
         EXPECT_FALSE(action(gated)->isEnabled()) << gated;
     for (const char* always : {"mnuFileExit", "helpc", "MnuSrchHelp", "mnuHelpAbout"})
@@ -84,7 +86,7 @@ TEST_F(MainFormFixture, CalculateShowsTheResultsAndGrows) {
     EXPECT_EQ(text("mipacebox"), QStringLiteral("   4:20 /mi"));
     EXPECT_EQ(text("kphbox"), QStringLiteral("   22.24 kph"));
     EXPECT_EQ(text("mphbox"), QStringLiteral("   13.82 mph"));
-    EXPECT_TRUE(form->hasCalculated());
+    EXPECT_TRUE(state->hasCalculated());
     // The calculation saves the general settings at once.
     EXPECT_TRUE(ini().contains("Main Time=26:58.38\r\n"));
     EXPECT_TRUE(ini().contains("Distance Correction Factor= .05\r\n"));
@@ -127,10 +129,31 @@ TEST_F(MainFormFixture, LoadsTheInputsFromTheSettingsFile) {
     ASSERT_EQ(distance->count(), 1);
     EXPECT_EQ(distance->itemText(0), QStringLiteral("Half"));
     EXPECT_TRUE(find<QRadioButton>("mbutton")->isChecked());
-    EXPECT_DOUBLE_EQ(form->run().g, 0.08);
+    EXPECT_DOUBLE_EQ(state->run().g, 0.08);
     click("Calculate");
-    EXPECT_DOUBLE_EQ(form->run().D0, 21.0975); // the course, not 0 miles
-    EXPECT_DOUBLE_EQ(form->run().g, 0.05);     // the correction box replaces the stored factor
+    EXPECT_DOUBLE_EQ(state->run().D0, 21.0975); // the course, not 0 miles
+    EXPECT_DOUBLE_EQ(state->run().g, 0.05);     // the correction box replaces the stored factor
+}
+
+// Start-up reads four groups, list entries included, from one read of the file; the grids a
+// calculation loads come from the same parse.
+TEST_F(MainFormFixture, StartUpReadsTheSettingsFileOnce) {
+    QByteArray bytes = "[General Information]\r\nMain Time=1:30:00\r\n[Standard Courses]\r\n"
+                       "Number Defined Courses= 50\r\n";
+    for (int i = 1; i <= 50; ++i)
+        bytes += "CourseEntry " + QByteArray::number(i) + "=Course " + QByteArray::number(i) + "|!klv!| " +
+                 QByteArray::number(i) + "|!klv!|\r\n";
+    bytes += "[Searches]\r\nNumber Defined Searches= 50\r\n";
+    for (int i = 1; i <= 50; ++i)
+        bytes +=
+            "SearchEntry " + QByteArray::number(i) + "=S|!klv!|C:\\KALVORA|!klv!|RUN.LOG|!klv!|x|!klv!|\r\n";
+    testsupport::writeAll(iniPath, bytes);
+    // A file changed within the last clock tick is read again on the next use: let it age.
+    QTest::qWait(30);
+    testsupport::FileEvents events(QFileInfo(iniPath).path());
+    start();
+    EXPECT_EQ(find<QComboBox>("DistanceBox")->count(), 50);
+    EXPECT_EQ(events.opens(QStringLiteral("KALVORA3.INI")), 1);
 }
 
 TEST_F(MainFormFixture, TypedDistanceIsNotCompletedToAStandardName) {
@@ -156,7 +179,7 @@ TEST_F(MainFormFixture, TypedDistanceIsNotCompletedToAStandardName) {
         EXPECT_EQ(distance->currentText(), QString::fromLatin1(row.typed)) << row.typed;
         if (row.km > 0) {
             EXPECT_TRUE(ui.messages().isEmpty()) << row.typed;
-            EXPECT_DOUBLE_EQ(form->run().D0, row.km) << row.typed;
+            EXPECT_DOUBLE_EQ(state->run().D0, row.km) << row.typed;
         } else {
             EXPECT_EQ(ui.messages().size(), 1) << row.typed;
         }
@@ -299,7 +322,7 @@ TEST_F(MainFormFixture, DamagedSettingsFileStartsWithDefaultsAndKeepsItsBytes) {
     start();
     auto* distance = find<QComboBox>("DistanceBox");
     EXPECT_EQ(distance->count(), settings::MaxEntries);      // the count is held at the limit
-    EXPECT_DOUBLE_EQ(form->run().g, 0);                      // "abc" reads as 0
+    EXPECT_DOUBLE_EQ(state->run().g, 0);                     // "abc" reads as 0
     EXPECT_TRUE(find<QRadioButton>("mbutton")->isChecked()); // "lots" reads as 0: miles
     click("Calculate");
     ASSERT_EQ(ui.messages().size(), 1); // the unreadable time is refused

@@ -1,15 +1,19 @@
 #include "platform/ProfileFile.h"
 
 #include "ByteText.h"
+#include "support/FileEvents.h"
+#include "support/PermissionBits.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +102,78 @@ TEST_F(ProfileFileTest, ReadInt) {
     EXPECT_EQ(ProfileFile(path + "missing").readInt("a", "k", -3), -3);
 }
 
+// The parsed file is kept while it is unchanged: reads after the first open nothing, and any
+// change on disk, even one that keeps the size, is seen by the next read.
+TEST_F(ProfileFileTest, ReadsOpenTheFileOnceWhileItIsUnchanged) {
+    QTest::qWait(30); // older than the clock tick it is read in (see RacyChangesAreSeen)
+    testsupport::FileEvents events(QFileInfo(path).path());
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(file.readString("General Information", "Main Time", "").toStdString(), "26:58.38");
+    EXPECT_EQ(file.readInt("General Information", "Main Units", 0), -1);
+    EXPECT_EQ(events.opens("KALVORA3.INI"), 1);
+
+    QByteArray changed = readAll(path);
+    changed.replace("26:58.38", "27:00.00");
+    writeAll(path, changed);
+    EXPECT_EQ(file.readString("General Information", "Main Time", "").toStdString(), "27:00.00");
+    // Our own write is seen at once, by this object and by any other.
+    ASSERT_FALSE(file.writeString("General Information", "Main Time", "28:00.00"));
+    EXPECT_EQ(file.readString("General Information", "Main Time", "").toStdString(), "28:00.00");
+    EXPECT_EQ(ProfileFile(path).readString("General Information", "Main Time", "").toStdString(), "28:00.00");
+    ::unlink(QFile::encodeName(path).constData());
+    EXPECT_EQ(file.readString("General Information", "Main Time", "gone").toStdString(), "gone");
+}
+
+// Changes in quick succession that keep the size may keep every time stamp too (file times
+// advance in ticks of milliseconds): a file changed so recently is read again until it is older.
+TEST_F(ProfileFileTest, RacyChangesAreSeen) {
+    for (int i = 0; i < 50; ++i) {
+        const QByteArray digit = QByteArray::number(i % 10);
+        writeAll(path, "[a]\r\nk=" + digit + "\r\n");
+        ASSERT_EQ(file.readString("a", "k", "").toUtf8(), digit) << i;
+    }
+}
+
+TEST_F(ProfileFileTest, UpdateWritesAGroupWholeOrNotAtAll) {
+    const QByteArray before = readAll(path);
+    testsupport::FileEvents events(QFileInfo(path).path());
+    // One name that cannot be stored refuses the whole group.
+    const auto refused = file.update(
+        {{"General Information", "Main Time", "1:00:00"}, {"New", "Bad=Key", "x"}, {"New", "k", "v"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->path, path);
+    EXPECT_EQ(escaped(readAll(path)), escaped(before));
+    ASSERT_FALSE(file.update(
+        {{"General Information", "Main Time", "1:00:00"}, {"New", "k", "v"}, {"New", "k2", "w"}}));
+    EXPECT_EQ(events.replacements("KALVORA3.INI"), 1);
+    EXPECT_EQ(file.readString("General Information", "Main Time", "").toStdString(), "1:00:00");
+    EXPECT_EQ(file.readString("New", "k2", "").toStdString(), "w");
+    EXPECT_TRUE(readAll(path).endsWith("\r\n[New]\r\nk=v\r\nk2=w\r\n"));
+}
+
+// A temporary file a killed save left is removed by the next save of that file; a temporary file
+// that a writer still holds, and files that only look alike, are kept.
+TEST_F(ProfileFileTest, WriteRemovesTheTemporaryFilesOfKilledSaves) {
+    const QString folder = QFileInfo(path).path();
+    const QStringList stale = {"KALVORA3.INI.~save-a1B2c3D4", "KALVORA3.INI.~save-00000000"};
+    const QStringList foreign = {"KALVORA3.INI.~save-short", "KALVORA3.INI.bak", "OTHER.INI.~save-a1B2c3D4",
+                                 "KALVORA3.INI.~save-a1B2c3D4x"};
+    for (const QString& name : stale + foreign)
+        writeAll(folder + '/' + name, "[General Information]\r\nMain Time=1\r\n");
+    const QString held = "KALVORA3.INI.~save-HeLd1234";
+    writeAll(folder + '/' + held, "partial");
+    QFile holder(folder + '/' + held);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX), 0);
+
+    ASSERT_FALSE(file.writeString("a", "k", "v"));
+    QStringList expected = foreign + QStringList{held, "KALVORA3.INI"};
+    QStringList entries = folderEntries();
+    expected.sort();
+    entries.sort();
+    EXPECT_EQ(entries.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
 TEST_F(ProfileFileTest, WriteKeepsOtherBytesAndReadsBack) {
     const QByteArray before = readAll(path);
     ASSERT_FALSE(file.writeString("General Information", "MAIN TIME", "1:00:00"));
@@ -146,16 +222,16 @@ void expectFailure(const ProfileFile& file, const QString& section, const QStrin
 }
 
 TEST_F(ProfileFileTest, FailsOnReadOnlyFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
+    const testsupport::PermissionBitsBind bind;
+    ASSERT_TRUE(bind.binding());
     const QByteArray before = readAll(path);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     expectFailure(file, "General Information", "Main Time", before);
 }
 
 TEST_F(ProfileFileTest, FailsOnReadOnlyFolder) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
+    const testsupport::PermissionBitsBind bind;
+    ASSERT_TRUE(bind.binding());
     const QByteArray before = readAll(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
     ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
@@ -165,8 +241,8 @@ TEST_F(ProfileFileTest, FailsOnReadOnlyFolder) {
 }
 
 TEST_F(ProfileFileTest, FailsOnUnreadableFileWithoutReplacingIt) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
+    const testsupport::PermissionBitsBind bind;
+    ASSERT_TRUE(bind.binding());
     const QByteArray before = readAll(path);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
     const auto error = file.writeString("General Information", "Main Time", "v");

@@ -1,5 +1,6 @@
 #include "runlog/LogFile.h"
 
+#include "support/PermissionBits.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -89,8 +90,8 @@ TEST_F(LogFileTest, AFullDiskIsReported) {
 }
 
 TEST_F(LogFileTest, AReadOnlyFileIsReportedAndKept) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes to read-only files";
+    const testsupport::PermissionBitsBind bind;
+    ASSERT_TRUE(bind.binding());
     const QString log = path(QStringLiteral("RUNLOG.TXT"));
     writeAll(log, "old\r\n");
     QFile::setPermissions(log, QFile::ReadOwner | QFile::ReadUser);

@@ -40,7 +40,7 @@ protected:
 
     void calculateOnce() {
         click("Calculate");
-        ASSERT_TRUE(form->hasCalculated());
+        ASSERT_TRUE(state->hasCalculated());
     }
 
     QDialog* window(const char* name) const { return find<QDialog>(name); }
@@ -135,7 +135,7 @@ TEST_F(RunLogWindowsTest, SaveSettingsStoresTheBoxesAndTheNextLineFollowsThem) {
     EXPECT_TRUE(ini.contains("Date Printed in Log= 0")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("Time Printed in Log= 1")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("Comment Printed= 0")) << ini.toStdString();
-    EXPECT_EQ(form->logSettings().flags, (std::array<int, 9>{0, 1, 1, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(state->logSettings().flags, (std::array<int, 9>{0, 1, 1, 0, 0, 1, 0, 0, 0}));
 
     whileOpen("mnuUpdateLog", "logUpdateFrm", [&](QDialog& update) { click("Command2", &update); });
     EXPECT_EQ(readAll(hostLog()), QByteArray("26:58\t 10.00 km\t  6.21 mi\t \r\n"));
@@ -150,7 +150,7 @@ TEST_F(RunLogWindowsTest, QuitKeepsTheClicksUnsavedUntilTheNextShowing) {
         click("Command2", &choice);
     });
     EXPECT_EQ(ini(), before);
-    EXPECT_EQ(form->logSettings().flags, settings::LogSettings().flags);
+    EXPECT_EQ(state->logSettings().flags, settings::LogSettings().flags);
     whileOpen("MnuLogInfo", "logChoiceFrm", [&](QDialog& choice) {
         EXPECT_EQ(find<QCheckBox>("wrtTimeCheck", &choice)->checkState(), Qt::Unchecked);
         click("Command2", &choice);

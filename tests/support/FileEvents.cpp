@@ -10,8 +10,10 @@
 namespace testsupport {
 
 FileEvents::FileEvents(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    // Closes are watched too, though never counted: inotify merges an event into an identical
+    // one still unread, so two opens in a row would count as one.
     if (m_fd >= 0)
-        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_MOVED_TO);
+        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE | IN_MOVED_TO);
 }
 
 FileEvents::~FileEvents() {

@@ -9,6 +9,7 @@
 #include <QChar>
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 class DriveMap;
@@ -19,8 +20,9 @@ namespace installer {
 
 class ScriptConventions;
 
-// What a drive counts as having free when the host cannot tell: no shortage is ever found.
-constexpr std::int64_t UnknownFreeSpace = 2147483647;
+// The free-space figure shown for a drive whose free space the host cannot tell. The check at
+// Install never compares against it: an unknown free space finds no shortage, whatever the size.
+constexpr std::int64_t UnknownFreeSpaceShown = 2147483647;
 
 // Bytes as whole kilobytes, truncating toward zero: the figures shown and compared.
 constexpr std::int64_t kilobytes(std::int64_t bytes) {
@@ -38,8 +40,8 @@ public:
     // ends at the first entry whose source or destination field is empty.
     std::int64_t ComputeRequiredSpace(QChar drive);
     // Free bytes of the drive ("A" is the first); when the host cannot tell, message 413 (with
-    // the first letter of the destination last taken) and UnknownFreeSpace.
-    std::int64_t DriveFreeSpace(DialogOwner owner, QChar drive);
+    // the first letter of the destination last taken) and nothing.
+    std::optional<std::int64_t> DriveFreeSpace(DialogOwner owner, QChar drive);
 
 private:
     const ScriptConventions& m_script;

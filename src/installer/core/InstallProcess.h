@@ -11,18 +11,12 @@ public:
     virtual void run() = 0;
 };
 
-// A process whose work has not been built yet: it leaves everything as it is.
-class PendingProcess : public InstallProcess {
-public:
-    void run() override {}
-};
-
-// A process built by another part of the installer (system integration) and attached once
-// the session exists; until then the fallback runs, or nothing.
+// The place of one process in the flow: runs the process plugged into it, and while none is,
+// the fallback it was made with, or nothing (a process whose work has not been built yet).
 class ProcessSlot : public InstallProcess {
 public:
     explicit ProcessSlot(InstallProcess* fallback = nullptr) : m_process(fallback) {}
-    void attach(InstallProcess& process) { m_process = &process; }
+    void plug(InstallProcess& process) { m_process = &process; }
     void run() override {
         if (m_process)
             m_process->run();

@@ -12,14 +12,6 @@ InstallerSession::InstallerSession(InstallerEnvironment& environment, platform::
       m_flow(environment, m_diskSpace, m_directories, ui,
              InstallProcesses{m_copy, m_registration, m_initialization, m_shell, m_completion}) {}
 
-void InstallerSession::attachIntegration(InstallProcess& registration, InstallProcess& initialization,
-                                         InstallProcess& shell, InstallProcess& completion) {
-    m_registration.attach(registration);
-    m_initialization.attach(initialization);
-    m_shell.attach(shell);
-    m_completion.attach(completion);
-}
-
 MainWindowSettings InstallerSession::createMainWindow() {
     m_environment.state.continueFlag.set();
     return MainWindowSettings::read(m_conventions);

@@ -48,6 +48,15 @@ public:
     MessagePump& pump() { return m_pump; }
     InstallFlow& flow() { return m_flow; }
 
+    // The processes the flow runs, plugged in by the subsystems that build them.
+    ProcessSlot& copyProcess() { return m_copy; }
+    ProcessSlot& registrationProcess() { return m_registration; }
+    ProcessSlot& initializationProcess() { return m_initialization; }
+    ProcessSlot& shellProcess() { return m_shell; }
+    // The end of a completed installation: the completion notice alone until the run after
+    // install is plugged in.
+    ProcessSlot& completionProcess() { return m_completion; }
+
 private:
     InstallerEnvironment& m_environment;
     InstallScript m_script;
@@ -57,7 +66,7 @@ private:
     DiskSpace m_diskSpace;
     DirectoryCreator m_directories;
     MessagePump m_pump;
-    PendingProcess m_copy;
+    ProcessSlot m_copy;
     ProcessSlot m_registration;
     ProcessSlot m_initialization;
     ProcessSlot m_shell;

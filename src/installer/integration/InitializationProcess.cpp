@@ -32,7 +32,7 @@ void InitializationProcess::showEntry(const QStringList& fields) {
     const StatusLine values[] = {StatusLine::Value1, StatusLine::Value2, StatusLine::Value3,
                                  StatusLine::Value4};
     for (int i = 0; i < 4; ++i) {
-        m_ui.setStatusText(labels[i], text(636 + i));
+        m_ui.setStatusText(labels[i], tableText(636 + i));
         m_ui.setStatusText(values[i], i == 0 ? file : fields[i]);
     }
     m_pump.Pause(DebugPauseMs);

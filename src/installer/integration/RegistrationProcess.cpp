@@ -118,7 +118,7 @@ void RegistrationProcess::run() {
         if (m_environment.debugMode) {
             QString shown = file;
             ShortenPath(shown, 28, flag);
-            m_ui.setStatusText(StatusLine::Label1, text(636));
+            m_ui.setStatusText(StatusLine::Label1, tableText(636));
             m_ui.setStatusText(StatusLine::Value1, shown);
             m_pump.Pause(DebugPauseMs);
             continue;

@@ -24,7 +24,7 @@ bool RunAfterInstall::answeredYes() {
         return true;
     const bool question = m_script.script().readInt(Section, QStringLiteral("YNButtons")) != 0;
     const int answer = m_ui.showMessageDialog(
-        note, text(602), question ? MessageStyle::YesNo : MessageStyle::Ok, 400, DialogOwner::StatusDialog);
+        note, tableText(602), question ? MessageStyle::YesNo : MessageStyle::Ok, 400, DialogOwner::StatusDialog);
     return !question || answer == ResultYes;
 }
 
@@ -43,7 +43,7 @@ void RunAfterInstall::run() {
         return;
     m_script.ExpandTokens(program);
     if (m_environment.debugMode) {
-        m_ui.showErrorBox(program, DialogOwner::StatusDialog, text(611));
+        m_ui.showErrorBox(program, DialogOwner::StatusDialog, tableText(611));
         return;
     }
     const platform::StartResult started = m_starter.start(program);

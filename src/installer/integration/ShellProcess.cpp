@@ -64,7 +64,7 @@ void ShellProcess::showItem(const QString& item) {
     m_script.SplitArguments(1, item, fields);
     QString program = fields[0];
     ShortenPath(program, 28, m_environment.state.continueFlag);
-    m_ui.setStatusText(StatusLine::Label1, text(636));
+    m_ui.setStatusText(StatusLine::Label1, tableText(636));
     m_ui.setStatusText(StatusLine::Value1, program);
     m_pump.Pause(DebugPauseMs);
 }
@@ -73,7 +73,7 @@ void ShellProcess::run() {
     ContinueFlag& flag = m_environment.state.continueFlag;
     if (!flag.isSet() || m_script.CountEntries(Section) == 0)
         return;
-    if (m_ui.showMessageDialog(text(601), text(602), MessageStyle::YesNo, 600, DialogOwner::StatusDialog) !=
+    if (m_ui.showMessageDialog(tableText(601), tableText(602), MessageStyle::YesNo, 600, DialogOwner::StatusDialog) !=
         ResultYes)
         return;
     const bool debug = m_environment.debugMode;
@@ -81,7 +81,7 @@ void ShellProcess::run() {
     const bool shellRunning = m_server.shellRunning();
     const bool answered = !debug && m_server.initiate();
     if (!answered && !debug) {
-        m_ui.showErrorBox(text(411), DialogOwner::StatusDialog);
+        m_ui.showErrorBox(tableText(411), DialogOwner::StatusDialog);
         flag.clear();
     }
     if (flag.isSet()) {

@@ -13,7 +13,10 @@ SystemIntegration::SystemIntegration(InstallerSession& session, InstallerUi& ui,
       m_shell(session.environment(), session.conventions(), ui, session.pump(), services.shell),
       m_runAfterInstall(session.environment(), session.conventions(), ui, session.pump(), services.starter,
                         services.desktopWindow) {
-    session.attachIntegration(m_registration, m_initialization, m_shell, m_runAfterInstall);
+    session.registrationProcess().plug(m_registration);
+    session.initializationProcess().plug(m_initialization);
+    session.shellProcess().plug(m_shell);
+    session.completionProcess().plug(m_runAfterInstall);
 }
 
 } // namespace installer

@@ -4,15 +4,16 @@
 
 namespace installer {
 
-InstallScript::InstallScript(QString hostPath) : m_file(std::move(hostPath)) {}
+InstallScript::InstallScript(QString hostPath)
+    : m_path(std::move(hostPath)), m_document(platform::ProfileFile(m_path).document()) {}
 
 QString InstallScript::readString(const QString& section, const QString& key, const QString& defaultValue,
                                   int bufferSize) const {
-    return m_file.readString(section, key, defaultValue, bufferSize);
+    return m_document->readString(section, key, defaultValue, bufferSize);
 }
 
 int InstallScript::readInt(const QString& section, const QString& key, int defaultValue) const {
-    return m_file.readInt(section, key, defaultValue);
+    return m_document->readInt(section, key, defaultValue);
 }
 
 } // namespace installer

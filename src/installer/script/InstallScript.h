@@ -1,11 +1,14 @@
 #pragma once
 // The installation script, read through the profile service and never written. Section and
 // key names match without regard to case; a missing key gives its default; a missing section
-// reads as one of missing keys. Every read opens and closes the script copy.
+// reads as one of missing keys. The script copy is read and parsed once, when this is made:
+// every key then comes from that document.
 
 #include "platform/ProfileFile.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace installer {
 
@@ -22,14 +25,15 @@ public:
     // hostPath: the temporary copy of "install.inf" made at start-up.
     explicit InstallScript(QString hostPath);
 
-    const QString& path() const { return m_file.path(); }
+    const QString& path() const { return m_path; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {},
                        int bufferSize = ValueBufferSize) const;
     int readInt(const QString& section, const QString& key, int defaultValue = 0) const;
 
 private:
-    platform::ProfileFile m_file;
+    QString m_path;
+    std::shared_ptr<const platform::ProfileDocument> m_document;
 };
 
 } // namespace installer

@@ -9,6 +9,7 @@
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -36,16 +37,16 @@ MessageDialog::MessageDialog(const WindowResources& resources, const QString& te
     setObjectName(QStringLiteral("OstrelMessage"));
     setWindowTitle(title);
     // A dialog frame with a title and nothing to close, size or minimize it with.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::None));
 
     auto* message = new MessageText(text, resources.fonts.system, this);
     message->setObjectName(QStringLiteral("MessageText"));
 
     QStringList captions;
     for (const int button : m_set.buttons)
-        captions << installer::text(buttonCaptionId(button));
+        captions << installer::tableText(buttonCaptionId(button));
     if (resources.helpAvailable)
-        captions << installer::text(buttonCaptionId(HelpButtonId));
+        captions << installer::tableText(buttonCaptionId(HelpButtonId));
     const QFont& buttonFont = resources.fonts.button;
 
     MessageDialogShape shape;
@@ -81,7 +82,7 @@ MessageDialog::MessageDialog(const WindowResources& resources, const QString& te
     }
 
     if (m_set.sourceField) {
-        auto* label = new QLabel(installer::text(618), this);
+        auto* label = new QLabel(installer::tableText(618), this);
         label->setObjectName(QStringLiteral("SourceLabel"));
         label->setFont(resources.fonts.label);
         m_source = new QLineEdit(sourceDirectory, this);

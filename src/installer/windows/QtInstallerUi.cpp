@@ -3,6 +3,7 @@
 #include "installer/core/StringTable.h"
 #include "installer/script/ContinueFlag.h"
 #include "installer/windows/MessageDialog.h"
+#include "installer/windows/MinimizeFollowers.h"
 #include "installer/windows/PlaceWindow.h"
 #include "installer/windows/ProgressBarFrame.h"
 #include "installer/windows/StatusDialog.h"
@@ -64,7 +65,7 @@ int QtInstallerUi::showMessageDialog(const QString& text, const QString& title, 
 
 void QtInstallerUi::showErrorBox(const QString& text, DialogOwner owner, const QString& title) {
     platform::Message message;
-    message.title = title.isEmpty() ? installer::text(406) : title;
+    message.title = title.isEmpty() ? installer::tableText(406) : title;
     // A long value (427's, a long path) would be cut at the box's edge: it wraps anywhere.
     message.text = breakableAnywhere(text);
     message.icon = platform::MessageIcon::Stop;
@@ -94,6 +95,7 @@ bool QtInstallerUi::createStatusDialog() {
     m_status = std::make_unique<StatusDialog>(m_resources, m_progress);
     setOwner(m_status.get(), m_main.data());
     connect(m_status.get(), &StatusDialog::cancelRequested, this, &QtInstallerUi::askToCancel);
+    new MinimizeFollowers(m_status.get(), [this] { return QList<QWidget*>{m_desktop, m_pictures}; });
     PlaceWindow(m_status.get(), m_resources.pictureCount > 0 ? 4 : 0);
     m_status->show();
     return true;
@@ -101,8 +103,8 @@ bool QtInstallerUi::createStatusDialog() {
 
 void QtInstallerUi::askToCancel() {
     const int answer =
-        showMessageDialog(text(624), text(602), MessageStyle::YesNo | MessageStyle::SecondDefault, 800,
-                          DialogOwner::StatusDialog);
+        showMessageDialog(tableText(624), tableText(602), MessageStyle::YesNo | MessageStyle::SecondDefault,
+                          800, DialogOwner::StatusDialog);
     if (answer == ResultYes)
         m_flag.clear();
 }
@@ -128,12 +130,21 @@ void QtInstallerUi::destroyStatusDialog() {
     m_status.reset();
 }
 
+void QtInstallerUi::setMainWindow(QWidget* window) {
+    m_main = window;
+    if (window)
+        new MinimizeFollowers(window, [this] { return QList<QWidget*>{m_desktop}; });
+}
+
 void QtInstallerUi::hideMainWindow() {
     if (m_main)
         m_main->hide();
 }
 
 void QtInstallerUi::showMainWindow() {
+    // A backdrop hidden with the minimized status dialog comes back with the main window.
+    if (m_desktop)
+        m_desktop->show();
     if (m_main)
         m_main->show();
 }

@@ -6,6 +6,7 @@
 #include "installer/windows/ProgressBarFrame.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -49,8 +50,7 @@ bool isLabel(StatusLine line) {
 
 StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& progress) {
     setObjectName(QStringLiteral("WORKING"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::MinimizeAndClose));
     setFont(resources.fonts.dialog);
     const DialogUnits units = DialogUnits::fromFont(QFontMetrics(resources.fonts.dialog));
     setFixedSize(units.x(TemplateSize.width()), units.y(TemplateSize.height()));
@@ -84,7 +84,7 @@ StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& p
     m_bar->setFont(resources.fonts.system);
     m_bar->setGeometry(units.toPixels(BarRect));
 
-    m_cancel = new QPushButton(installer::text(904), this);
+    m_cancel = new QPushButton(installer::tableText(904), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     m_cancel->setFont(resources.fonts.button);
     QRect cancelRect = units.toPixels(CancelRect);

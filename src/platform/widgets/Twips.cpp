@@ -1,6 +1,7 @@
 #include "platform/widgets/Twips.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -36,6 +37,21 @@ QPushButton* createButtonTwips(QWidget* parent, const QString& name, const QStri
     button->setText(caption);
     button->setAccessibleName(caption);
     return button;
+}
+
+QLabel* createLabelTwips(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                         int width, int height) {
+    auto* label = createChildTwips<QLabel>(parent, name, left, top, width, height);
+    label->setText(text);
+    return label;
+}
+
+void labelBox(QLabel* label, QWidget* box) {
+    label->setBuddy(box);
+    QString spoken = label->text().remove(QLatin1Char('&')).trimmed();
+    if (spoken.endsWith(QLatin1Char(':')))
+        spoken.chop(1);
+    box->setAccessibleName(spoken);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace platform {
@@ -28,5 +29,12 @@ W* createChildTwips(QWidget* parent, const QString& name, int left, int top, int
 // A command button with its objectName and caption (also its spoken name), placed in twips.
 QPushButton* createButtonTwips(QWidget* parent, const QString& name, const QString& caption, int left,
                                int top, int width, int height);
+
+// A label with its objectName (may be empty) and text, placed in twips.
+QLabel* createLabelTwips(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                         int width, int height);
+// The label names the box: Alt and its letter move there, and the box's spoken name is the
+// label's text without the mnemonic, the blanks around it and a closing colon.
+void labelBox(QLabel* label, QWidget* box);
 
 } // namespace platform

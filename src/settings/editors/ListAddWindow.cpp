@@ -49,17 +49,12 @@ int buttonsTop(const AddWindowLayout& layout) {
 }
 
 QLineEdit* addLabelledBox(QWidget* window, const char* name, const char* labelText, int top) {
-    auto* label = new QLabel(QString::fromLatin1(labelText), window);
-    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
-    platform::setGeometryTwips(label, LabelLeft, top, LabelWidth, RowHeight);
-    auto* box = new QLineEdit(window);
-    box->setObjectName(QString::fromLatin1(name));
-    platform::setGeometryTwips(box, BoxLeft, top, BoxWidth, RowHeight);
-    label->setBuddy(box);
-    QString accessible = label->text();
-    if (accessible.endsWith(QLatin1Char(':')))
-        accessible.chop(1);
-    box->setAccessibleName(accessible);
+    auto* label =
+        platform::createLabelTwips(window, QString::fromLatin1(name) + QStringLiteral("Label"),
+                                   QString::fromLatin1(labelText), LabelLeft, top, LabelWidth, RowHeight);
+    auto* box = platform::createChildTwips<QLineEdit>(window, QString::fromLatin1(name), BoxLeft, top,
+                                                      BoxWidth, RowHeight);
+    platform::labelBox(label, box);
     return box;
 }
 

@@ -12,19 +12,6 @@ namespace settings {
 
 enum class ListChange { Added, Removed };
 
-// The one of three things that belongs to the list.
-template <typename T> T& byList(ListKind kind, T& courses, T& distanceGrid, T& timeGrid) {
-    switch (kind) {
-    case ListKind::Courses:
-        return courses;
-    case ListKind::DistanceGrid:
-        return distanceGrid;
-    case ListKind::TimeGrid:
-        return timeGrid;
-    }
-    return courses;
-}
-
 class ListEditorHost {
 public:
     virtual ~ListEditorHost() = default;

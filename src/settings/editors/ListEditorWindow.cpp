@@ -2,6 +2,7 @@
 
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QPushButton>
 
@@ -12,7 +13,7 @@ ListEditorWindow::ListEditorWindow(ListKind kind, ListEditorHost& host, const Fr
     setObjectName(QString::fromLatin1(frame.objectName));
     setWindowTitle(QString::fromLatin1(frame.caption));
     // Fixed border, neither minimise nor maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(platform::windowFrame(platform::CaptionButtons::Close));
     setFixedSize(platform::twips(this, frame.widthTwips), platform::twips(this, frame.heightTwips));
     platform::setHelpContext(this, frame.helpContext);
 }

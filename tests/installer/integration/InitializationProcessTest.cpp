@@ -40,7 +40,7 @@ TEST_F(InitializationTest, EntriesAreWrittenWhereTheyBelong) {
     // Names are trimmed by the profile service; the value keeps its blanks as the script wrote it.
     EXPECT_TRUE(settings.contains("\r\nKey= with blanks \r\n")) << settings.toStdString();
     EXPECT_FALSE(QFile::exists(hostPath(QStringLiteral("C:\\WINDOWS\\WIN.INI"))));
-    EXPECT_EQ(ui.statusTitle(), text(625));
+    EXPECT_EQ(ui.statusTitle(), tableText(625));
 }
 
 TEST_F(InitializationTest, AFileThatCannotBeWrittenStopsTheProcess) {
@@ -60,7 +60,7 @@ TEST_F(InitializationTest, DebugModeWritesNothingAndShowsTheEntry) {
     start("[IniModifications]\r\n1=(KALVORA3.INI,General,Directory,[t])\r\n", true);
     runInitialization();
     EXPECT_FALSE(QFile::exists(hostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))));
-    EXPECT_EQ(ui.statusText(StatusLine::Label3), text(638));
+    EXPECT_EQ(ui.statusText(StatusLine::Label3), tableText(638));
     EXPECT_EQ(ui.statusText(StatusLine::Value3), QStringLiteral("Directory"));
     EXPECT_EQ(ui.statusText(StatusLine::Value4), QStringLiteral("C:\\PROG"));
 }

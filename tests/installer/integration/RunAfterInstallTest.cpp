@@ -70,7 +70,7 @@ TEST_F(IntegrationFixture, RunAfterInstallCases) {
         EXPECT_EQ(install(QStringLiteral("10")), InstallOutcome::Completed) << c.name;
         QStringList expected;
         if (c.notice)
-            expected << text(612);
+            expected << tableText(612);
         expected << c.otherMessages;
         EXPECT_EQ(texts().mid(before), expected) << c.name;
         EXPECT_EQ(starter.commandLines, c.started) << c.name;
@@ -83,7 +83,7 @@ TEST_F(IntegrationFixture, RunAfterInstallInDebugModeShowsTheCommandInstead) {
     EXPECT_EQ(install(QString()), InstallOutcome::Completed);
     EXPECT_TRUE(starter.commandLines.isEmpty());
     ASSERT_FALSE(ui.messages().isEmpty());
-    EXPECT_EQ(ui.messages().last().title, text(611));
+    EXPECT_EQ(ui.messages().last().title, tableText(611));
     EXPECT_EQ(ui.messages().last().text, QStringLiteral("C:\\PROG\\RUN.EXE"));
 }
 

@@ -39,8 +39,8 @@ TEST_F(ShellProcessTest, CommandTextUnderTheOptionString) {
         runShell();
         EXPECT_EQ(shell.executed, QStringList{QString::fromUtf8(c.text)}) << c.shellRunning;
         EXPECT_TRUE(environment.state.continueFlag.isSet());
-        EXPECT_EQ(ui.messages().last().text, text(601));
-        EXPECT_EQ(ui.statusTitle(), text(605));
+        EXPECT_EQ(ui.messages().last().text, tableText(601));
+        EXPECT_EQ(ui.statusTitle(), tableText(605));
         EXPECT_EQ(shell.terminateWaits.last(), ShellProcess::TerminateWaitMs);
     }
 }
@@ -73,7 +73,7 @@ TEST_F(ShellProcessTest, FailuresAndTheQuestion) {
     };
     const FailureCase cases[] = {
         {"No to 601 completes without a group", kUtilities, ResultNo, true, true, {}, false},
-        {"nothing answers", kUtilities, ResultYes, false, false, {text(411)}, false},
+        {"nothing answers", kUtilities, ResultYes, false, false, {tableText(411)}, false},
         {"PMGroup missing",
          "[PMOptions]\r\n1=(A.EXE,A)\r\n",
          ResultYes,
@@ -101,8 +101,8 @@ TEST_F(ShellProcessTest, NothingAnsweringAbortsTheInstallation) {
     start(kUtilities);
     shell.answers = false;
     EXPECT_EQ(install(QStringLiteral("10")), InstallOutcome::Aborted);
-    EXPECT_TRUE(texts().contains(text(411)));
-    EXPECT_TRUE(texts().contains(text(614)));
+    EXPECT_TRUE(texts().contains(tableText(411)));
+    EXPECT_TRUE(texts().contains(tableText(614)));
 }
 
 TEST_F(ShellProcessTest, DebugModeSendsNothingAndShowsEachItem) {
@@ -112,10 +112,10 @@ TEST_F(ShellProcessTest, DebugModeSendsNothingAndShowsEachItem) {
     EXPECT_EQ(shell.initiations, 0);
     EXPECT_TRUE(shell.executed.isEmpty());
     EXPECT_TRUE(shell.terminateWaits.isEmpty());
-    EXPECT_FALSE(texts().contains(text(411)));
+    EXPECT_FALSE(texts().contains(tableText(411)));
     EXPECT_TRUE(environment.state.continueFlag.isSet());
     // The last item shown: its first field.
-    EXPECT_EQ(ui.statusText(StatusLine::Label1), text(636));
+    EXPECT_EQ(ui.statusText(StatusLine::Label1), tableText(636));
     EXPECT_EQ(ui.statusText(StatusLine::Value1), QStringLiteral("C:\\UTIL\\README.TXT"));
     EXPECT_EQ(ui.statusText(StatusLine::Label2), QString());
 }

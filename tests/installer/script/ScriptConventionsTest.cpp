@@ -1,9 +1,12 @@
 #include "installer/script/ScriptConventions.h"
 #include "installer/script/ScriptValues.h"
 
+#include "support/FileEvents.h"
 #include "support/TempDriveRoot.h"
 
 #include <QStringList>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -21,15 +24,16 @@ public:
     QStringList values;
 };
 
-// A script copy on disk, read through the profile service as the installer reads it.
+// A script copy on disk, read through the profile service as the installer reads it: once,
+// when the script is made, so each script written makes a new one.
 class ScriptFixture : public ::testing::Test {
 protected:
     testsupport::TempDriveRoot root;
     QString path = root.tempDir() + QStringLiteral("/script.inf");
-    InstallScript script{path};
     InstallState state;
     RecordingSink sink;
-    ScriptConventions conventions{script, state, sink};
+    std::optional<InstallScript> script;
+    std::optional<ScriptConventions> conventions;
 
     void SetUp() override {
         state.continueFlag.set();
@@ -38,8 +42,14 @@ protected:
         state.sourceDirectory = QStringLiteral("A:\\");
         state.destinationDirectory = QStringLiteral("D:\\PROG");
         state.optionString = QString();
+        writeScript({});
     }
-    void writeScript(const QByteArray& bytes) { testsupport::writeAll(path, bytes); }
+    void writeScript(const QByteArray& bytes) {
+        testsupport::writeAll(path, bytes);
+        conventions.reset();
+        script.emplace(path);
+        conventions.emplace(*script, state, sink);
+    }
 };
 
 struct SplitCase {
@@ -168,13 +178,13 @@ TEST(ExpandTokens, SubstitutedTextIsNotScannedAgain) {
 TEST_F(ScriptFixture, ExpansionLimitIs400Characters) {
     // "C:\WINDOWS" is 10 characters: 390 + 10 = 400 fits, one more does not.
     QString fits = QString(390, u'a') + QStringLiteral("[w]");
-    EXPECT_TRUE(conventions.ExpandTokens(fits));
+    EXPECT_TRUE(conventions->ExpandTokens(fits));
     EXPECT_EQ(fits.size(), 400);
     EXPECT_TRUE(sink.values.isEmpty());
 
     const QString tooLong = QString(391, u'a') + QStringLiteral("[w]");
     QString value = tooLong;
-    EXPECT_FALSE(conventions.ExpandTokens(value));
+    EXPECT_FALSE(conventions->ExpandTokens(value));
     EXPECT_EQ(value, tooLong);
     ASSERT_EQ(sink.values.size(), 1);
     EXPECT_EQ(sink.values[0], tooLong);
@@ -185,7 +195,7 @@ TEST_F(ScriptFixture, ExpansionLimitIs400Characters) {
 TEST_F(ScriptFixture, OverLongSplitNamesTheWholeValue) {
     const QString value = QStringLiteral("(") + QString(401, u'z') + QStringLiteral(")");
     QStringList fields;
-    EXPECT_FALSE(conventions.SplitArguments(2, value, fields));
+    EXPECT_FALSE(conventions->SplitArguments(2, value, fields));
     EXPECT_EQ(fields.size(), 2);
     ASSERT_EQ(sink.values.size(), 1);
     EXPECT_EQ(sink.values[0], value);
@@ -194,14 +204,14 @@ TEST_F(ScriptFixture, OverLongSplitNamesTheWholeValue) {
 TEST_F(ScriptFixture, ClearedFlagFailsEveryOperation) {
     writeScript("[FileCopy]\r\n1=(10,A:\\X,C:\\Y)\r\n");
     state.continueFlag.clear();
-    EXPECT_EQ(conventions.CountEntries(QStringLiteral("FileCopy")), 0);
-    EXPECT_FALSE(conventions.OptionMaskPasses(QStringLiteral("(a)")));
+    EXPECT_EQ(conventions->CountEntries(QStringLiteral("FileCopy")), 0);
+    EXPECT_FALSE(conventions->OptionMaskPasses(QStringLiteral("(a)")));
     // Expansion and split still do their work (start-up relies on it) but report failure.
     QString value = QStringLiteral("[t]");
-    EXPECT_FALSE(conventions.ExpandTokens(value));
+    EXPECT_FALSE(conventions->ExpandTokens(value));
     EXPECT_EQ(value, QStringLiteral("D:\\PROG"));
     QStringList fields;
-    EXPECT_FALSE(conventions.SplitArguments(1, QStringLiteral("(A)"), fields));
+    EXPECT_FALSE(conventions->SplitArguments(1, QStringLiteral("(A)"), fields));
     EXPECT_EQ(fields, QStringList{QStringLiteral("A")});
 }
 
@@ -225,17 +235,32 @@ TEST_F(ScriptFixture, CountEntries) {
     for (const CountCase& c : cases) {
         writeScript(c.script);
         state.optionString = QString::fromUtf8(c.options);
-        EXPECT_EQ(conventions.CountEntries(QStringLiteral("FileCopy")), c.count) << c.script;
+        EXPECT_EQ(conventions->CountEntries(QStringLiteral("FileCopy")), c.count) << c.script;
     }
+}
+
+// The copy is read once, when the script is made: a count of 2,000 entries opens it no more.
+TEST_F(ScriptFixture, EveryKeyComesFromOneReadOfTheCopy) {
+    QByteArray bytes = "[FileCopy]\r\n";
+    for (int i = 1; i <= 2000; ++i)
+        bytes += QByteArray::number(i) + "=(10,A:\\X" + QByteArray::number(i) + ",C:\\Y){1}\r\n";
+    testsupport::FileEvents events(root.tempDir());
+    writeScript(bytes);
+    EXPECT_EQ(events.opens(QStringLiteral("script.inf")), 2); // the test's write and the one read
+    state.optionString = QStringLiteral("1");
+    EXPECT_EQ(conventions->CountEntries(QStringLiteral("FileCopy")), 2000);
+    EXPECT_EQ(script->readString(QStringLiteral("FileCopy"), QStringLiteral("2000")),
+              QStringLiteral("(10,A:\\X2000,C:\\Y){1}"));
+    EXPECT_EQ(events.opens(QStringLiteral("script.inf")), 0);
 }
 
 TEST_F(ScriptFixture, ValuesAreCutToTheirBuffers) {
     writeScript("[MainWindow]\r\nWindowText=" + QByteArray(10000, 'x') + "\r\nWindowTitleText=" +
                 QByteArray(100, 't') + "\r\n[FileCopy]\r\nMinOptions={" + QByteArray(40, '1') + "}\r\n");
-    EXPECT_EQ(script.readString("mainwindow", "windowtext").size(), 399);
-    EXPECT_EQ(script.readString("MainWindow", "WindowTitleText", "Install", TitleBufferSize).size(), 64);
-    EXPECT_EQ(script.readString("FileCopy", "MinOptions", "", MinOptionsBufferSize).size(), 20);
-    EXPECT_EQ(script.readString("MainWindow", "Missing", "Install"), QStringLiteral("Install"));
+    EXPECT_EQ(script->readString("mainwindow", "windowtext").size(), 399);
+    EXPECT_EQ(script->readString("MainWindow", "WindowTitleText", "Install", TitleBufferSize).size(), 64);
+    EXPECT_EQ(script->readString("FileCopy", "MinOptions", "", MinOptionsBufferSize).size(), 20);
+    EXPECT_EQ(script->readString("MainWindow", "Missing", "Install"), QStringLiteral("Install"));
 }
 
 TEST_F(ScriptFixture, GarbageScriptsReadAsMissingKeys) {
@@ -247,14 +272,14 @@ TEST_F(ScriptFixture, GarbageScriptsReadAsMissingKeys) {
     };
     for (const QByteArray& bytes : garbage) {
         writeScript(bytes);
-        const int count = conventions.CountEntries(QStringLiteral("FileCopy"));
+        const int count = conventions->CountEntries(QStringLiteral("FileCopy"));
         EXPECT_GE(count, 0);
-        QString value = script.readString(QStringLiteral("FileCopy"), QStringLiteral("1"));
-        conventions.ExpandTokens(value);
+        QString value = script->readString(QStringLiteral("FileCopy"), QStringLiteral("1"));
+        conventions->ExpandTokens(value);
         QStringList fields;
-        conventions.SplitArguments(7, value, fields);
+        conventions->SplitArguments(7, value, fields);
         EXPECT_EQ(fields.size(), 7);
-        EXPECT_EQ(script.readInt(QStringLiteral("Basic"), QStringLiteral("DebugMode"), 0), 0);
+        EXPECT_EQ(script->readInt(QStringLiteral("Basic"), QStringLiteral("DebugMode"), 0), 0);
     }
 }
 

@@ -200,8 +200,8 @@ TEST_F(ListEditorWindowsTest, MarathonInMilesBecomesAStandardDistanceTheMainWind
     EXPECT_TRUE(window->isVisible()); // several entries can be added in one visit
     EXPECT_EQ(ui.busyDepth(), 0);
     EXPECT_EQ(ui.busyCalls(), 1);
-    ASSERT_EQ(form->courses().count(), 1);
-    EXPECT_DOUBLE_EQ(form->courses().at(1).value, 42.1648128);
+    ASSERT_EQ(state->courses().count(), 1);
+    EXPECT_DOUBLE_EQ(state->courses().at(1).value, 42.1648128);
     EXPECT_TRUE(ini().contains("CourseEntry 1=Marathon|!klv!| 42.1648128|!klv!|\r\n"));
     auto* distanceBox = find<QComboBox>("DistanceBox");
     ASSERT_EQ(distanceBox->count(), 1);
@@ -219,7 +219,7 @@ TEST_F(ListEditorWindowsTest, MarathonInMilesBecomesAStandardDistanceTheMainWind
     click("mbutton");
     click("Calculate");
     EXPECT_TRUE(ui.messages().isEmpty());
-    EXPECT_DOUBLE_EQ(form->run().D0, 42.1648128);
+    EXPECT_DOUBLE_EQ(state->run().D0, 42.1648128);
     EXPECT_EQ(text("kmdistbox"), QStringLiteral("    42.2 km")); // «  42.2 km» centred in 14
 }
 
@@ -242,7 +242,7 @@ TEST_F(ListEditorWindowsTest, FullListWarnsOnOpeningAndShowsBothRefusals) {
              "Add Standard Distance: INVALID ENTRY: Distance must be greater than zero"}));
     EXPECT_EQ(ui.busyDepth(), 0);
     EXPECT_EQ(ini(), before);
-    EXPECT_EQ(form->courses().count(), 50);
+    EXPECT_EQ(state->courses().count(), 50);
     EXPECT_EQ(text("TextDesc", window), QStringLiteral("Too many")); // the fields stay as typed
     EXPECT_TRUE(window->isVisible());
 }
@@ -259,7 +259,7 @@ TEST_F(ListEditorWindowsTest, RemovingTheOnlyCourseThenNothingToClick) {
 
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(list->count(), 0);
-    EXPECT_EQ(form->courses().count(), 0);
+    EXPECT_EQ(state->courses().count(), 0);
     EXPECT_EQ(find<QComboBox>("DistanceBox")->count(), 0);
     EXPECT_EQ(context->settings.readInt("Standard Courses", "Number Defined Courses", -1), 0);
     EXPECT_TRUE(window->isVisible());
@@ -288,7 +288,7 @@ TEST_F(ListEditorWindowsTest, DoubleClickRemovesAGridEntryAndRefillsTheGrid) {
 
     EXPECT_TRUE(ui.messages().isEmpty()) << messageTexts().join(u'\n').toStdString();
     EXPECT_EQ(listTexts(list), QStringList({"E1", "E3"}));
-    EXPECT_EQ(form->distanceGridList().names(), QStringList({"E1", "E3"}));
+    EXPECT_EQ(state->distanceGridList().names(), QStringList({"E1", "E3"}));
     EXPECT_EQ(grid("DistGrid")->rowCount(), 3);
     EXPECT_EQ(grid("DistGrid")->item(2, 0)->text(), QStringLiteral("E3"));
     EXPECT_TRUE(window->isVisible());
@@ -328,13 +328,13 @@ TEST_F(ListEditorWindowsTest, HourTimeEntryComputesWithThreeThousandSixHundredSe
     setText("TimeBox", QStringLiteral("547:00"), window); // minutes beyond 16 bits cannot be read
     click("AddEntry", window);
     EXPECT_EQ(messageTexts(), QStringList({"Add Time Grid Entry: You must enter a time greater than zero"}));
-    EXPECT_EQ(form->timeGridList().count(), 0);
+    EXPECT_EQ(state->timeGridList().count(), 0);
 
     setText("TimeBox", QStringLiteral("1:00:00"), window);
     click("AddEntry", window);
     EXPECT_EQ(ui.messages().size(), 1);
-    ASSERT_EQ(form->timeGridList().count(), 1);
-    EXPECT_DOUBLE_EQ(form->timeGridList().at(1).value, 3600);
+    ASSERT_EQ(state->timeGridList().count(), 1);
+    EXPECT_DOUBLE_EQ(state->timeGridList().at(1).value, 3600);
     QTableWidget* times = grid("TimeGrid");
     ASSERT_EQ(times->rowCount(), 2);
     EXPECT_EQ(times->item(1, 0)->text(), QStringLiteral("Hour"));
@@ -358,7 +358,7 @@ TEST_F(ListEditorWindowsTest, NameHoldingTheFieldSeparatorIsRefused) {
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Add Standard Distance"));
     EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("|!klv!|")));
-    EXPECT_EQ(form->courses().count(), 0);
+    EXPECT_EQ(state->courses().count(), 0);
     EXPECT_FALSE(ini().contains("CourseEntry"));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The host services and the settings file every window of the main program works with,
-// handed to each window's constructor.
+// handed to each window's constructor beside the program's state.
 
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
@@ -9,7 +9,7 @@
 #include "platform/UiServices.h"
 #include "settings/SettingsFile.h"
 
-namespace mainwin {
+namespace state {
 
 struct AppContext {
     platform::UiServices& ui;
@@ -21,4 +21,4 @@ struct AppContext {
     platform::TextEditor& textEditor;
 };
 
-} // namespace mainwin
+} // namespace state
