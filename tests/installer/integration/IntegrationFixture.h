@@ -9,7 +9,7 @@
 #include "installer/integration/SystemIntegration.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "platform/TempFileService.h"
 #include "support/RecordingProgramStarter.h"
 #include "support/RecordingShellServer.h"
