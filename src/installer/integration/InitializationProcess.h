@@ -5,10 +5,7 @@
 // empty text. A write that fails shows 422 and stops the process.
 
 #include "installer/core/InstallProcess.h"
-#include "installer/core/InstallerEnvironment.h"
-#include "installer/core/InstallerUi.h"
-#include "installer/core/MessagePump.h"
-#include "installer/script/ScriptConventions.h"
+#include "installer/integration/ProcessContext.h"
 
 namespace platform {
 class DriveMap;
@@ -21,17 +18,13 @@ QString iniHostPath(const QString& file, const platform::DriveMap& drives);
 
 class InitializationProcess : public InstallProcess {
 public:
-    InitializationProcess(InstallerEnvironment& environment, const ScriptConventions& script, InstallerUi& ui,
-                          MessagePump& pump, const platform::DriveMap& drives);
+    InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives);
     void run() override;
 
 private:
     void showEntry(const QStringList& fields);
 
-    InstallerEnvironment& m_environment;
-    const ScriptConventions& m_script;
-    InstallerUi& m_ui;
-    MessagePump& m_pump;
+    ProcessContext m_context;
     const platform::DriveMap& m_drives;
 };
 

@@ -4,7 +4,7 @@
 #include "installer/core/ShortenPath.h"
 #include "installer/core/StringTable.h"
 #include "installer/core/TemporaryCopies.h"
-#include "installer/integration/ProcessStatus.h"
+#include "installer/integration/ProcessContext.h"
 #include "installer/integration/RegistrationEditor.h"
 #include "platform/DriveMap.h"
 #include "platform/ProgramStarter.h"
@@ -50,12 +50,10 @@ QByteArray expandRegistrationText(const QByteArray& bytes, const ScriptConventio
     return out;
 }
 
-RegistrationProcess::RegistrationProcess(InstallerEnvironment& environment, const ScriptConventions& script,
-                                         InstallerUi& ui, MessagePump& pump, const platform::DriveMap& drives,
+RegistrationProcess::RegistrationProcess(const ProcessContext& context, const platform::DriveMap& drives,
                                          TemporaryCopies& copies, platform::ProgramStarter& starter,
                                          RegistrationEditor& standIn)
-    : m_environment(environment), m_script(script), m_ui(ui), m_pump(pump), m_drives(drives),
-      m_copies(copies), m_starter(starter), m_standIn(standIn) {}
+    : m_context(context), m_drives(drives), m_copies(copies), m_starter(starter), m_standIn(standIn) {}
 
 bool RegistrationProcess::rewrite(const QString& file) {
     const std::optional<QString> copy = m_copies.CopyToTemporaryFile(file, QStringLiteral("tmp"));
@@ -63,7 +61,7 @@ bool RegistrationProcess::rewrite(const QString& file) {
         return false;
     QFile source(*copy);
     if (!source.open(QIODevice::ReadOnly)) {
-        m_ui.showErrorBox(formatMessage(409, {*copy}), DialogOwner::StatusDialog);
+        m_context.ui.showErrorBox(formatMessage(409, {*copy}), DialogOwner::StatusDialog);
         m_copies.remove(*copy);
         return false;
     }
@@ -73,11 +71,11 @@ bool RegistrationProcess::rewrite(const QString& file) {
     const QDateTime date = QFileInfo(host).lastModified();
     QFile target(host);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_ui.showErrorBox(formatMessage(409, {file}), DialogOwner::StatusDialog);
+        m_context.ui.showErrorBox(formatMessage(409, {file}), DialogOwner::StatusDialog);
         m_copies.remove(*copy);
         return false;
     }
-    target.write(expandRegistrationText(bytes, m_script));
+    target.write(expandRegistrationText(bytes, m_context.script));
     target.flush(); // before the date: a later flush would change it again
     target.setFileTime(date, QFileDevice::FileModificationTime);
     target.close();
@@ -93,34 +91,33 @@ void RegistrationProcess::mergeFile(const QString& file) {
     // Neither merge program exists on this host: the stand-in merges the file itself.
     if (m_standIn.merge(file))
         return;
-    m_ui.showErrorBox(formatMessage(410, {regedit}), DialogOwner::StatusDialog);
-    m_environment.state.continueFlag.clear();
+    m_context.ui.showErrorBox(formatMessage(410, {regedit}), DialogOwner::StatusDialog);
+    m_context.flag().clear();
+}
+
+void RegistrationProcess::showFile(const QString& file) {
+    QString shown = file;
+    ShortenPath(shown, 28, m_context.flag());
+    m_context.ui.setStatusText(StatusLine::Label1, tableText(636));
+    m_context.ui.setStatusText(StatusLine::Value1, shown);
+    m_context.pump.Pause(DebugPauseMs);
 }
 
 void RegistrationProcess::run() {
-    ContinueFlag& flag = m_environment.state.continueFlag;
-    if (!flag.isSet() || m_script.CountEntries(Section) == 0)
+    ContinueFlag& flag = m_context.flag();
+    if (!flag.isSet() || m_context.script.CountEntries(Section) == 0)
         return;
-    showProcessStatus(m_ui, 606, m_environment.debugMode);
+    showProcessStatus(m_context, 606);
     for (int i = 1; i <= MaxNumberedEntries; ++i) {
-        m_pump.PumpMessages();
-        QString value = m_script.script().readString(Section, QString::number(i));
-        QStringList fields;
-        // Both always run: the split fills every field, also after a failed expansion.
-        const bool expanded = m_script.ExpandTokens(value);
-        if (!m_script.SplitArguments(1, value, fields) || !expanded)
-            flag.clear();
-        const QString file = fields[0];
+        m_context.pump.PumpMessages();
+        const ScriptEntry entry = readEntry(m_context, Section, i, 1);
+        const QString& file = entry.fields[0];
         if (file.isEmpty() || !flag.isSet())
             return;
-        if (!m_script.OptionMaskPasses(value))
+        if (!m_context.script.OptionMaskPasses(entry.value))
             continue;
-        if (m_environment.debugMode) {
-            QString shown = file;
-            ShortenPath(shown, 28, flag);
-            m_ui.setStatusText(StatusLine::Label1, tableText(636));
-            m_ui.setStatusText(StatusLine::Value1, shown);
-            m_pump.Pause(DebugPauseMs);
+        if (m_context.debugMode()) {
+            showFile(file);
             continue;
         }
         if (!rewrite(file)) {

@@ -6,10 +6,7 @@
 // registration editor. 410 (with the REGEDIT command line) when no merge can run at all.
 
 #include "installer/core/InstallProcess.h"
-#include "installer/core/InstallerEnvironment.h"
-#include "installer/core/InstallerUi.h"
-#include "installer/core/MessagePump.h"
-#include "installer/script/ScriptConventions.h"
+#include "installer/integration/ProcessContext.h"
 
 #include <QByteArray>
 
@@ -30,19 +27,18 @@ QByteArray expandRegistrationText(const QByteArray& bytes, const ScriptConventio
 
 class RegistrationProcess : public InstallProcess {
 public:
-    RegistrationProcess(InstallerEnvironment& environment, const ScriptConventions& script, InstallerUi& ui,
-                        MessagePump& pump, const platform::DriveMap& drives, TemporaryCopies& copies,
-                        platform::ProgramStarter& starter, RegistrationEditor& standIn);
+    RegistrationProcess(const ProcessContext& context, const platform::DriveMap& drives,
+                        TemporaryCopies& copies, platform::ProgramStarter& starter,
+                        RegistrationEditor& standIn);
     void run() override;
 
 private:
     bool rewrite(const QString& file);
     void mergeFile(const QString& file);
 
-    InstallerEnvironment& m_environment;
-    const ScriptConventions& m_script;
-    InstallerUi& m_ui;
-    MessagePump& m_pump;
+    void showFile(const QString& file);
+
+    ProcessContext m_context;
     const platform::DriveMap& m_drives;
     TemporaryCopies& m_copies;
     platform::ProgramStarter& m_starter;

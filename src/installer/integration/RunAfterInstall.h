@@ -8,10 +8,7 @@
 
 #include "installer/core/InstallFlow.h"
 #include "installer/core/InstallProcess.h"
-#include "installer/core/InstallerEnvironment.h"
-#include "installer/core/InstallerUi.h"
-#include "installer/core/MessagePump.h"
-#include "installer/script/ScriptConventions.h"
+#include "installer/integration/ProcessContext.h"
 
 namespace platform {
 class ProgramStarter;
@@ -22,17 +19,13 @@ namespace installer {
 class RunAfterInstall : public InstallProcess {
 public:
     // desktopWindow: a desktop window is shown (the windowed installer with [Basic] ShowDesktop).
-    RunAfterInstall(InstallerEnvironment& environment, const ScriptConventions& script, InstallerUi& ui,
-                    MessagePump& pump, platform::ProgramStarter& starter, bool desktopWindow);
+    RunAfterInstall(const ProcessContext& context, platform::ProgramStarter& starter, bool desktopWindow);
     void run() override;
 
 private:
     bool answeredYes();
 
-    InstallerEnvironment& m_environment;
-    const ScriptConventions& m_script;
-    InstallerUi& m_ui;
-    MessagePump& m_pump;
+    ProcessContext m_context;
     platform::ProgramStarter& m_starter;
     bool m_desktopWindow;
     CompletionNotice m_notice;

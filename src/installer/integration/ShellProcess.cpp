@@ -3,7 +3,7 @@
 #include "installer/core/FormatText.h"
 #include "installer/core/ShortenPath.h"
 #include "installer/core/StringTable.h"
-#include "installer/integration/ProcessStatus.h"
+#include "installer/integration/ProcessContext.h"
 #include "platform/ShellServer.h"
 
 namespace installer {
@@ -53,40 +53,39 @@ std::optional<QString> shellCommandText(const ScriptConventions& script, Install
     return commands;
 }
 
-ShellProcess::ShellProcess(InstallerEnvironment& environment, const ScriptConventions& script,
-                           InstallerUi& ui, MessagePump& pump, platform::ShellServer& server)
-    : m_environment(environment), m_script(script), m_ui(ui), m_pump(pump), m_server(server) {}
+ShellProcess::ShellProcess(const ProcessContext& context, platform::ShellServer& server)
+    : m_context(context), m_server(server) {}
 
 void ShellProcess::showItem(const QString& item) {
-    if (!m_environment.debugMode)
+    if (!m_context.debugMode())
         return;
     QStringList fields;
-    m_script.SplitArguments(1, item, fields);
+    m_context.script.SplitArguments(1, item, fields);
     QString program = fields[0];
-    ShortenPath(program, 28, m_environment.state.continueFlag);
-    m_ui.setStatusText(StatusLine::Label1, tableText(636));
-    m_ui.setStatusText(StatusLine::Value1, program);
-    m_pump.Pause(DebugPauseMs);
+    ShortenPath(program, 28, m_context.flag());
+    m_context.ui.setStatusText(StatusLine::Label1, tableText(636));
+    m_context.ui.setStatusText(StatusLine::Value1, program);
+    m_context.pump.Pause(DebugPauseMs);
 }
 
 void ShellProcess::run() {
-    ContinueFlag& flag = m_environment.state.continueFlag;
-    if (!flag.isSet() || m_script.CountEntries(Section) == 0)
+    ContinueFlag& flag = m_context.flag();
+    if (!flag.isSet() || m_context.script.CountEntries(Section) == 0)
         return;
-    if (m_ui.showMessageDialog(tableText(601), tableText(602), MessageStyle::YesNo, 600, DialogOwner::StatusDialog) !=
-        ResultYes)
+    if (m_context.ui.showMessageDialog(tableText(601), tableText(602), MessageStyle::YesNo, 600,
+                                       DialogOwner::StatusDialog) != ResultYes)
         return;
-    const bool debug = m_environment.debugMode;
-    showProcessStatus(m_ui, 605, debug);
+    const bool debug = m_context.debugMode();
+    showProcessStatus(m_context, 605);
     const bool shellRunning = m_server.shellRunning();
     const bool answered = !debug && m_server.initiate();
     if (!answered && !debug) {
-        m_ui.showErrorBox(tableText(411), DialogOwner::StatusDialog);
+        m_context.ui.showErrorBox(tableText(411), DialogOwner::StatusDialog);
         flag.clear();
     }
     if (flag.isSet()) {
-        const std::optional<QString> commands =
-            shellCommandText(m_script, m_ui, shellRunning, [this](const QString& item) { showItem(item); });
+        const std::optional<QString> commands = shellCommandText(
+            m_context.script, m_context.ui, shellRunning, [this](const QString& item) { showItem(item); });
         if (commands && flag.isSet() && !debug && !m_server.execute(*commands))
             flag.clear();
     }

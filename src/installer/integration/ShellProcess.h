@@ -5,10 +5,7 @@
 // running before, and waits (at most 10 s) for the server to end the conversation.
 
 #include "installer/core/InstallProcess.h"
-#include "installer/core/InstallerEnvironment.h"
-#include "installer/core/InstallerUi.h"
-#include "installer/core/MessagePump.h"
-#include "installer/script/ScriptConventions.h"
+#include "installer/integration/ProcessContext.h"
 
 #include <optional>
 
@@ -26,8 +23,7 @@ std::optional<QString> shellCommandText(const ScriptConventions& script, Install
 
 class ShellProcess : public InstallProcess {
 public:
-    ShellProcess(InstallerEnvironment& environment, const ScriptConventions& script, InstallerUi& ui,
-                 MessagePump& pump, platform::ShellServer& server);
+    ShellProcess(const ProcessContext& context, platform::ShellServer& server);
     void run() override;
 
     // The longest wait for the server's end of the conversation.
@@ -36,10 +32,7 @@ public:
 private:
     void showItem(const QString& item);
 
-    InstallerEnvironment& m_environment;
-    const ScriptConventions& m_script;
-    InstallerUi& m_ui;
-    MessagePump& m_pump;
+    ProcessContext m_context;
     platform::ShellServer& m_server;
 };
 

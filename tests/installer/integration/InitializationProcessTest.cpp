@@ -15,7 +15,7 @@ class InitializationTest : public IntegrationFixture {
 protected:
     void runInitialization(const QString& options = QStringLiteral("10")) {
         prepare(options);
-        InitializationProcess process(environment, session->conventions(), ui, session->pump(), drives);
+        InitializationProcess process(context(), drives);
         process.run();
     }
     QByteArray ini(const QString& dosPath) const { return testsupport::readAll(hostPath(dosPath)); }

@@ -48,6 +48,9 @@ protected:
     // One process alone, with the status dialog up and the option string set.
     void prepare(const QString& options, const QString& destination = QStringLiteral("C:\\PROG"));
 
+    // What a process is built over.
+    installer::ProcessContext context() { return {environment, session->conventions(), ui, session->pump()}; }
+
     QString hostPath(const QString& dosPath) const { return drives.toHostPath(dosPath); }
     void writeDosFile(const QString& dosPath, const QByteArray& bytes) const;
     QStringList texts() const;

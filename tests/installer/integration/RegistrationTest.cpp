@@ -26,8 +26,7 @@ protected:
     void runRegistration(const QString& options = QStringLiteral("1")) {
         prepare(options);
         editor = std::make_unique<RegistrationEditor>(drives, folders, starter);
-        RegistrationProcess process(environment, session->conventions(), ui, session->pump(), drives, copies,
-                                    starter, *editor);
+        RegistrationProcess process(context(), drives, copies, starter, *editor);
         process.run();
     }
     QByteArray regFile() const { return testsupport::readAll(hostPath(kRegFile)); }

@@ -119,8 +119,7 @@ TEST_F(IntegrationFixture, WaitForTheProgramOnlyWithADesktopWindow) {
     for (const bool desktopWindow : {false, true}) {
         CountingStarter counting;
         prepare(QString());
-        RunAfterInstall run(environment, session->conventions(), ui, session->pump(), counting,
-                            desktopWindow);
+        RunAfterInstall run(context(), counting, desktopWindow);
         run.run();
         EXPECT_EQ(counting.waits, desktopWindow ? 5 : 0) << desktopWindow;
         // Hidden while waiting: nothing could cancel meanwhile.

@@ -18,7 +18,7 @@ class ShellProcessTest : public IntegrationFixture {
 protected:
     void runShell(const QString& options = QStringLiteral("10")) {
         prepare(options);
-        ShellProcess process(environment, session->conventions(), ui, session->pump(), shell);
+        ShellProcess process(context(), shell);
         process.run();
     }
 };
