@@ -218,9 +218,13 @@ bool DesktopMenuServer::addItem(const QStringList& arguments) {
     if (!directory.isEmpty())
         entry += "Path=" + desktopString(hostPathOrText(m_drives, directory)).toUtf8() + "\n";
     entry += "Terminal=false\nCategories=Utility;" + groupCategory(m_groupId).toUtf8() + ";\n";
-    return writeFile(m_folders.dataHome + QStringLiteral("/applications/") + QLatin1String(Vendor) +
-                         m_groupId + QLatin1Char('-') + desktopFileName(name) + QStringLiteral(".desktop"),
-                     entry);
+    // Two items whose names map alike both stay: the later one gets a number.
+    const QString base = m_folders.dataHome + QStringLiteral("/applications/") + QLatin1String(Vendor) +
+                         m_groupId + QLatin1Char('-') + desktopFileName(name);
+    QString path = base + QStringLiteral(".desktop");
+    for (int n = 2; m_written.contains(path); ++n)
+        path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".desktop");
+    return writeFile(path, entry);
 }
 
 } // namespace platform

@@ -157,6 +157,15 @@ TEST_F(DesktopMenuServerTest, TheItemsCommandRunsTheInstalledProgram) {
               hostPath(QStringLiteral("C:\\APP\\DATA.LOG")) + QStringLiteral("\na;b\n$HOME\n`id`\n"));
 }
 
+TEST_F(DesktopMenuServerTest, ItemsWhoseNamesMapAlikeAreAllKept) {
+    ASSERT_TRUE(
+        server.execute(QStringLiteral("[CreateGroup(G)][AddItem(A.EXE,Read me)][AddItem(B.EXE,Read/me)]"
+                                      "[AddItem(C.EXE,Read me)]")));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("ostrel-g-read_me-2.desktop"),
+                                      QStringLiteral("ostrel-g-read_me-3.desktop"),
+                                      QStringLiteral("ostrel-g-read_me.desktop")}));
+}
+
 TEST(DesktopMenuServer, CommandTextParsing) {
     const QList<platform::ShellCommand> commands = platform::parseShellCommands(
         QStringLiteral("[CreateGroup(Tools)][AddItem(\"C:\\A B\\X.EXE\",X, 1)][ExitProgman(1)][Reload]"));
