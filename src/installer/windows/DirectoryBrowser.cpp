@@ -75,23 +75,27 @@ DirectoryBrowser::DirectoryBrowser(const BrowserServices& services, const QStrin
     QStringList captions{installer::tableText(903), installer::tableText(904)};
     if (m_resources.helpAvailable)
         captions << installer::tableText(902);
-    const BrowserLayout layout(buttonWidthFor(m_resources, fonts.button, captions), m_resources.scale);
-    const QSize client = layout.clientSize();
-    setFixedSize(client);
-    const BrowserGeometry g = layout.place(client);
-
-    auto* icon = new QLabel(this);
-    icon->setPixmap(m_resources.programIcon.pixmap(32, 32));
-    icon->setGeometry(QRect(g.icon, QSize(32, 32)));
-    icon->setAccessibleName(QStringLiteral("Program icon"));
-
     auto* explanation = new QLabel(platform::displayText(text), this);
     explanation->setObjectName(QStringLiteral("BrowseText"));
     explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     explanation->setFont(fonts.text);
+    // A host font taller than the layout's pushes the rows below the explanation down rather
+    // than cutting it off.
+    const int bw = buttonWidthFor(m_resources, fonts.button, captions);
+    const int textHeight = explanation->heightForWidth(BrowserLayout(bw, m_resources.scale).textWidth());
+    const int growth = std::max(0, textHeight - m_resources.scale.y(42));
+    const BrowserLayout layout(bw, m_resources.scale, growth);
+    const QSize client = layout.clientSize();
+    setFixedSize(client);
+    const BrowserGeometry g = layout.place(client);
     explanation->setGeometry(g.text);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(m_resources.programIcon.pixmap(32, 32));
+    icon->setGeometry(QRect(g.icon, QSize(32, 32)));
+    icon->setAccessibleName(QStringLiteral("Program icon"));
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("SelectedEdit"));
