@@ -212,8 +212,14 @@ bool DesktopMenuServer::addItem(const QStringList& arguments) {
     QString name = arguments.value(1);
     if (name.isEmpty())
         name = QFileInfo(hostPathOrText(m_drives, command.first())).completeBaseName();
+    QString exec = hostExecLine(m_drives, arguments.value(0));
+    // A document (README.TXT) opens with the desktop's handler, as the old shell opened an item
+    // by its file's type.
+    if (const QFileInfo target(hostPathOrText(m_drives, command.first()));
+        target.isFile() && !target.isExecutable())
+        exec.prepend(QStringLiteral("xdg-open "));
     QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + desktopString(name).toUtf8() +
-                       "\nExec=" + hostExecLine(m_drives, arguments.value(0)).toUtf8() + "\n";
+                       "\nExec=" + exec.toUtf8() + "\n";
     const QString directory = arguments.value(6);
     if (!directory.isEmpty())
         entry += "Path=" + desktopString(hostPathOrText(m_drives, directory)).toUtf8() + "\n";

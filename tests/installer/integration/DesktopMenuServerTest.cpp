@@ -166,6 +166,13 @@ TEST_F(DesktopMenuServerTest, ItemsWhoseNamesMapAlikeAreAllKept) {
                                       QStringLiteral("ostrel-g-read_me.desktop")}));
 }
 
+TEST_F(DesktopMenuServerTest, ADocumentOpensWithTheDesktopsHandler) {
+    writeDosFile(QStringLiteral("C:\\APP\\README.TXT"), "Read me.\n");
+    ASSERT_TRUE(server.execute(QStringLiteral("[CreateGroup(App)][AddItem(C:\\APP\\README.TXT,Read me)]")));
+    EXPECT_EQ(execWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
+              (QStringList{QStringLiteral("xdg-open"), hostPath(QStringLiteral("C:\\APP\\README.TXT"))}));
+}
+
 TEST(DesktopMenuServer, CommandTextParsing) {
     const QList<platform::ShellCommand> commands = platform::parseShellCommands(
         QStringLiteral("[CreateGroup(Tools)][AddItem(\"C:\\A B\\X.EXE\",X, 1)][ExitProgman(1)][Reload]"));
