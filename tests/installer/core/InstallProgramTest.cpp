@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -345,13 +348,13 @@ TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
     env.insert(QStringLiteral("XDG_DATA_HOME"), data);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath,
-                                   QStringLiteral("C:\\SETUP\\")},
-                                  env);
+    const ProgramRun result = run(
+        {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")}, env);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation complete\n"))) << log().toStdString();
     // Registration: rewritten, merged by the stand-in.
-    EXPECT_TRUE(testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).endsWith("C:\\PROG\\RECORD.EXE %1"));
+    EXPECT_TRUE(
+        testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).endsWith("C:\\PROG\\RECORD.EXE %1"));
     EXPECT_TRUE(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/REG.DAT"))
                     .contains("HKEY_CLASSES_ROOT\\.klv = KalvoraLog"));
     EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(config + QStringLiteral("/mimeapps.list")))
@@ -372,6 +375,37 @@ TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
         QThread::msleep(20);
     EXPECT_EQ(testsupport::readAll(marker), QByteArray("a;b\n$HOME\n"));
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InstallProgramTest, SignalDuringAnUnattendedCopyLogsOneLineAndRemovesTheCopies) {
+    // The copy blocks on a source that is a named pipe until the test has sent the signal.
+    writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[FileCopy]\r\n1=(10,[r]\\BIG.DAT,[t],Big)\r\n");
+    const QByteArray fifo = QFile::encodeName(root.driveC() + QStringLiteral("/SETUP/BIG.DAT"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral(INSTALL_PROGRAM), {QStringLiteral("--silent"), QStringLiteral("--log"),
+                                                    logPath, QStringLiteral("C:\\SETUP\\")});
+    ASSERT_TRUE(process.waitForStarted());
+    // A writer can open the pipe without waiting only once the installer reads it.
+    int writer = -1;
+    QDeadlineTimer deadline(30000);
+    while ((writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) < 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_GE(writer, 0);
+    EXPECT_FALSE(temporaryFiles().isEmpty());
+    ::kill(pid_t(process.processId()), SIGTERM);
+    const ProgramRun result = finish(process);
+    ::close(writer);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(log().endsWith(
+        QStringLiteral("install: stopped by SIGTERM; temporary copies removed, installation not complete\n")))
+        << log().toStdString();
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }
 
 } // namespace
