@@ -136,8 +136,12 @@ bool RegistrationEditor::merge(const QString& dosPath) {
 bool RegistrationEditor::mergeDatabase(const RegistryEntries& entries) {
     const QString path = m_drives.hostWindowsDirectory() + QStringLiteral("/REG.DAT");
     RegistryEntries database = readDatabase(path);
-    for (auto it = entries.begin(); it != entries.end(); ++it)
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        // Keys match without regard to case, as in the registry: the new spelling replaces the old.
+        database.removeIf(
+            [&](const auto& old) { return old.key().compare(it.key(), Qt::CaseInsensitive) == 0; });
         database[it.key()] = it.value();
+    }
     QByteArray bytes;
     for (auto it = database.begin(); it != database.end(); ++it)
         bytes += (it.value().isEmpty() ? it.key() : it.key() + QStringLiteral(" = ") + it.value()).toUtf8() +

@@ -78,7 +78,8 @@ TEST_F(RegistrationTest, RegeditWhenRegloadIsMissingWithoutAMessage) {
 
 TEST_F(RegistrationTest, StandInMergesWhenNeitherProgramExists) {
     start("[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n");
-    writeDosFile(QStringLiteral("C:\\WINDOWS\\REG.DAT"), "HKEY_CLASSES_ROOT\\.txt = txtfile\r\n");
+    writeDosFile(QStringLiteral("C:\\WINDOWS\\REG.DAT"),
+                 "HKEY_CLASSES_ROOT\\.txt = txtfile\r\nHKEY_CLASSES_ROOT\\.KLV = OldClass\r\n");
     writeDosFile(kRegFile, "REGEDIT\r\n"
                            "HKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
                            "HKEY_CLASSES_ROOT\\KalvoraLog = Kalvora run log\r\n"
