@@ -3,7 +3,7 @@
 namespace installer {
 
 QSize BrowserLayout::clientSize() const {
-    return {m_scale.x(m_bw + 184), m_scale.y(264)};
+    return {m_scale.x(m_bw + 184), m_scale.y(264) + m_growth};
 }
 
 BrowserGeometry BrowserLayout::place(QSize client) const {
@@ -11,6 +11,8 @@ BrowserGeometry BrowserLayout::place(QSize client) const {
     const int h = client.height();
     const auto x = [this](int points) { return m_scale.x(points); };
     const auto y = [this](int points) { return m_scale.y(points); };
+    // Below the explanation every row moves down by the text's growth.
+    const auto below = [this](int points) { return m_scale.y(points) + m_growth; };
     const int fullWidth = w - x(16);
     const int listWidth = w - x(m_bw + 24);
     const int buttonLeft = w - x(m_bw + 8);
@@ -18,16 +20,16 @@ BrowserGeometry BrowserLayout::place(QSize client) const {
 
     BrowserGeometry g;
     g.icon = QPoint(w - x(m_bw / 2 + 8) - 16, h - y(16) - 32);
-    g.text = QRect(x(8), y(8), fullWidth, y(42));
-    g.selectedLabel = QRect(x(8), y(58), fullWidth, y(14));
-    g.selectedEdit = QRect(x(8), y(72) + 1, fullWidth, y(14));
-    g.directoriesLabel = QRect(x(8), y(94) + 1, listWidth, y(14));
-    g.directoryList = QRect(x(8), y(108) + 3, listWidth, y(84));
-    g.drivesLabel = QRect(x(8), y(200) + 3, w - x(m_bw + 40), y(14));
-    g.driveList = QRect(x(8), y(214) + 3, w - x(m_bw + 40), y(56));
-    g.ok = QRect(QPoint(buttonLeft, y(108) + 3), button);
-    g.cancel = QRect(QPoint(buttonLeft, y(134) + 3), button);
-    g.help = QRect(QPoint(buttonLeft, y(160) + 3), button);
+    g.text = QRect(x(8), y(8), fullWidth, y(42) + m_growth);
+    g.selectedLabel = QRect(x(8), below(58), fullWidth, y(14));
+    g.selectedEdit = QRect(x(8), below(72) + 1, fullWidth, y(14));
+    g.directoriesLabel = QRect(x(8), below(94) + 1, listWidth, y(14));
+    g.directoryList = QRect(x(8), below(108) + 3, listWidth, y(84));
+    g.drivesLabel = QRect(x(8), below(200) + 3, w - x(m_bw + 40), y(14));
+    g.driveList = QRect(x(8), below(214) + 3, w - x(m_bw + 40), y(56));
+    g.ok = QRect(QPoint(buttonLeft, below(108) + 3), button);
+    g.cancel = QRect(QPoint(buttonLeft, below(134) + 3), button);
+    g.help = QRect(QPoint(buttonLeft, below(160) + 3), button);
     return g;
 }
 

@@ -29,14 +29,20 @@ struct BrowserGeometry {
 
 class BrowserLayout {
 public:
-    BrowserLayout(int buttonWidth, const PointScale& scale) : m_bw(buttonWidth), m_scale(scale) {}
+    // textGrowth: pixels the explanation needs beyond its 42 points (a host font larger than
+    // the one the layout was drawn for); everything below it moves down by as much.
+    BrowserLayout(int buttonWidth, const PointScale& scale, int textGrowth = 0)
+        : m_bw(buttonWidth), m_scale(scale), m_growth(textGrowth) {}
 
     QSize clientSize() const;
+    // The explanation's width in the client area clientSize() gives.
+    int textWidth() const { return clientSize().width() - m_scale.x(16); }
     BrowserGeometry place(QSize client) const;
 
 private:
     int m_bw; // points
     PointScale m_scale;
+    int m_growth;
 };
 
 } // namespace installer
