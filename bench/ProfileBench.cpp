@@ -1,6 +1,6 @@
 // Profile-file reads and writes against QSettings' INI format on the same file contents: a
 // settings file as the main program keeps it (a few sections, fifty list entries).
-// Run: build/bench/profile_bench; compare each pair's times (ours / peer).
+// Run: build/bench/profile_bench; compare each Ours_ with its Peer_.
 #include "platform/ProfileFile.h"
 
 #include <QSettings>
@@ -30,7 +30,7 @@ struct Fixture {
     }
 };
 
-void ProfileRead(benchmark::State& state) {
+void Ours_ProfileRead(benchmark::State& state) {
     Fixture fixture;
     const platform::ProfileFile file(fixture.path);
     for (auto _ : state)
@@ -38,7 +38,7 @@ void ProfileRead(benchmark::State& state) {
                                                  QStringLiteral("CourseEntry 40"), QString(), 500));
 }
 
-void PeerRead(benchmark::State& state) {
+void Peer_ProfileRead(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
         // Each read opens the file anew, as the program's reads do.
@@ -47,7 +47,7 @@ void PeerRead(benchmark::State& state) {
     }
 }
 
-void ProfileWrite(benchmark::State& state) {
+void Ours_ProfileWrite(benchmark::State& state) {
     Fixture fixture;
     const platform::ProfileFile file(fixture.path);
     int i = 0;
@@ -56,7 +56,7 @@ void ProfileWrite(benchmark::State& state) {
                          QString::number(++i));
 }
 
-void PeerWrite(benchmark::State& state) {
+void Peer_ProfileWrite(benchmark::State& state) {
     Fixture fixture;
     int i = 0;
     for (auto _ : state) {
@@ -66,10 +66,10 @@ void PeerWrite(benchmark::State& state) {
     }
 }
 
-BENCHMARK(ProfileRead);
-BENCHMARK(PeerRead);
-BENCHMARK(ProfileWrite);
-BENCHMARK(PeerWrite);
+BENCHMARK(Ours_ProfileRead);
+BENCHMARK(Peer_ProfileRead);
+BENCHMARK(Ours_ProfileWrite);
+BENCHMARK(Peer_ProfileWrite);
 
 } // namespace
 

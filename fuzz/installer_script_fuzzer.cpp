@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,10 @@ public:
     void valueTooLong(const QString& value) override { INSTALLER_CHECK(!value.isEmpty()); }
 };
 
+// A folder of this process's own: fuzzing jobs running side by side never share the file.
 const QString& scriptPath() {
-    static const QString path = QDir::tempPath() + QStringLiteral("/installer_script_fuzzer.inf");
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/installer_script_fuzzer-XXXXXX"));
+    static const QString path = folder.filePath(QStringLiteral("install.inf"));
     return path;
 }
 

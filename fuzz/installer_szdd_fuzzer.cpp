@@ -3,7 +3,7 @@
 // gives exactly the length its header declares.
 #include "installer_fuzz_check.h"
 
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 
 #include <QByteArray>
 

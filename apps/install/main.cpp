@@ -1,5 +1,6 @@
 // The installer: start-up, then the main window in its loop, or, with --silent, one
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
+#include "installer/copy/HostCopyProcess.h"
 #include "installer/core/CommandLine.h"
 #include "installer/core/InstallerSession.h"
 #include "installer/core/InstallerStartup.h"
@@ -12,11 +13,12 @@
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
 #include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/QtPictureShow.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 #include "platform/InstanceLock.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "platform/TempFileService.h"
 #include "platform/TerminationCleanup.h"
 #include "platform/VolumeService.h"
@@ -80,8 +82,10 @@ int runSilent(const installer::InstallerArguments& arguments) {
         write(installer::failedStartLine());
         return ExitNotCompleted;
     }
+    environment.unattended = true;
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::DoNotWait);
+    installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::InstallOutcome outcome = installer::runSilentInstall(
         session, {arguments.destination, arguments.options, QDateTime::currentDateTime()}, write);
     return outcome == installer::InstallOutcome::Completed ? ExitCompleted : ExitNotCompleted;
@@ -117,6 +121,9 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
 
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
+    installer::HostCopyProcess copy(session, host.drives, ui);
+    installer::QtPictureShow pictures(environment.pictureCopies, ui);
+    copy.engine().setPictureWindow(pictures);
     const installer::MainWindowSettings settings = session.createMainWindow();
     platform::HostVolumeService volumes;
     installer::BrowserDirectoryChooser browser({resources, host.drives, volumes});

@@ -98,8 +98,7 @@ QString spokenName(CalculatorKey key) {
 
 } // namespace
 
-CalculatorFrm::CalculatorFrm(platform::UiServices& ui, platform::HelpService&, QString, QWidget* parent)
-    : QDialog(parent), m_ui(ui) {
+CalculatorFrm::CalculatorFrm(platform::UiServices& ui, QWidget* parent) : QDialog(parent), m_ui(ui) {
     setObjectName(QStringLiteral("CalculatorFrm"));
     setWindowTitle(QStringLiteral("Time Calculator"));
     setWindowFlags(platform::windowFrame(platform::CaptionButtons::MinimizeAndClose));

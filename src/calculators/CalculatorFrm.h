@@ -12,7 +12,6 @@ class QLabel;
 class QPushButton;
 
 namespace platform {
-class HelpService;
 class UiServices;
 } // namespace platform
 
@@ -22,10 +21,8 @@ class CalculatorFrm : public QDialog {
     Q_OBJECT
 public:
     // The window has no help button: F1 reaches its help context through the program's help-key
-    // filter, so the help service and file are not needed here; they keep the constructor the same
-    // as every other window's.
-    CalculatorFrm(platform::UiServices& ui, platform::HelpService& help, QString helpFile,
-                  QWidget* parent = nullptr);
+    // filter.
+    explicit CalculatorFrm(platform::UiServices& ui, QWidget* parent = nullptr);
 
     const TimeCalculator& calculator() const { return m_calculator; }
     // The objectName of a key's button: "Number0" ... "Number11" (10 is ":", 11 is "."),

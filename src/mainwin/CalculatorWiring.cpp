@@ -8,7 +8,7 @@ namespace mainwin {
 
 // Both windows are made once and kept: "Quit" hides them, and the next opening shows them again.
 void wireCalculators(MainForm& form, state::AppContext& context) {
-    auto* calculator = new calculators::CalculatorFrm(context.ui, context.help, context.helpFile, &form);
+    auto* calculator = new calculators::CalculatorFrm(context.ui, &form);
     auto* twoOfThree = new calculators::TwoThreeFrm(context.ui, context.help, context.helpFile, &form);
     form.setMenuHandler(QStringLiteral("MnuCalculator"), [calculator] { calculator->exec(); });
     form.setMenuHandler(QStringLiteral("MnuTwoOfThree"), [twoOfThree] { twoOfThree->exec(); });

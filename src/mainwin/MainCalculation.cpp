@@ -8,7 +8,7 @@
 namespace mainwin {
 namespace {
 
-const int ResultWidth = 14;
+constexpr int ResultWidth = 14;
 
 QString centred(const std::string& text) {
     return QString::fromStdString(pace::CentreText(text, ResultWidth));

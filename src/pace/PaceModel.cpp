@@ -10,6 +10,10 @@ double SpeedKmh(double T0, double D0) {
     return D0 / T0 * 3600;
 }
 
+double SpeedMph(double T0, double D0) {
+    return SpeedKmh(T0, D0) / KmPerMile;
+}
+
 double ConstantPaceTime(double T0, double D0, double D) {
     return T0 * (D / D0);
 }
@@ -58,7 +62,7 @@ std::string SpeedKmhText(double T0, double D0) {
 }
 
 std::string SpeedMphText(double T0, double D0) {
-    return FormatNumber(SpeedKmh(T0, D0) / KmPerMile) + " mph";
+    return FormatNumber(SpeedMph(T0, D0)) + " mph";
 }
 
 std::string PacePerKmText(double T0, double D0) {

@@ -8,6 +8,7 @@
 namespace pace {
 
 double SpeedKmh(double T0, double D0);
+double SpeedMph(double T0, double D0);
 double ConstantPaceTime(double T0, double D0, double D);
 std::string ConstantPaceTimeText(double T0, double D0, double D);
 std::string ConstantPaceDistanceText(double T0, double D0, double T, bool isKm);

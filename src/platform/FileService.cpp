@@ -18,9 +18,9 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t kBufferSize = 64 * 1024;
-constexpr char kAttributeName[] = "user.DOSATTRIB";
-constexpr unsigned kKeptInAttribute = DosAttribute::Hidden | DosAttribute::System | DosAttribute::Archive;
+constexpr std::int64_t BufferSize = 64 * 1024;
+constexpr char AttributeName[] = "user.DOSATTRIB";
+constexpr unsigned KeptInAttribute = DosAttribute::Hidden | DosAttribute::System | DosAttribute::Archive;
 
 QByteArray hostName(const QString& path) {
     return QFile::encodeName(path);
@@ -29,7 +29,7 @@ QByteArray hostName(const QString& path) {
 // An open host file with one buffer: reads fill it, writes collect in it.
 class HostOpenFile : public OpenFile {
 public:
-    explicit HostOpenFile(int fd) : m_fd(fd), m_buffer(std::size_t(kBufferSize)) {}
+    explicit HostOpenFile(int fd) : m_fd(fd), m_buffer(std::size_t(BufferSize)) {}
     ~HostOpenFile() override {
         flushBuffer();
         ::close(m_fd);
@@ -53,9 +53,9 @@ public:
             return -1;
         std::int64_t done = 0;
         while (done < size) {
-            if (m_end == kBufferSize && !flushBuffer())
+            if (m_end == BufferSize && !flushBuffer())
                 return done;
-            const std::int64_t n = std::min(size - done, kBufferSize - m_end);
+            const std::int64_t n = std::min(size - done, BufferSize - m_end);
             std::memcpy(m_buffer.data() + m_end, data + done, std::size_t(n));
             m_end += n;
             done += n;
@@ -95,7 +95,7 @@ private:
     bool fill() {
         m_start = m_end = 0;
         for (;;) {
-            const ssize_t n = ::read(m_fd, m_buffer.data(), std::size_t(kBufferSize));
+            const ssize_t n = ::read(m_fd, m_buffer.data(), std::size_t(BufferSize));
             if (n >= 0) {
                 m_end = n;
                 return n > 0;
@@ -137,7 +137,7 @@ OpenResult opened(int fd, const QString& path) {
 
 std::optional<unsigned> storedAttribute(const QByteArray& name) {
     char text[32] = {};
-    const ssize_t n = ::getxattr(name.constData(), kAttributeName, text, sizeof text - 1);
+    const ssize_t n = ::getxattr(name.constData(), AttributeName, text, sizeof text - 1);
     if (n <= 0)
         return std::nullopt;
     text[n] = 0;
@@ -275,7 +275,7 @@ std::optional<unsigned> HostFileService::attributes(const QString& hostPath) {
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         return std::nullopt;
-    unsigned value = storedAttribute(name).value_or(0) & kKeptInAttribute;
+    unsigned value = storedAttribute(name).value_or(0) & KeptInAttribute;
     if ((st.st_mode & 0222) == 0)
         value |= DosAttribute::ReadOnly;
     return value;
@@ -293,11 +293,11 @@ bool HostFileService::setAttributes(const QString& hostPath, unsigned attributes
         mode |= permissionsAllowedByUmask(0222);
     if (mode != (st.st_mode & 07777) && ::chmod(name.constData(), mode) != 0)
         return false;
-    const unsigned kept = attributes & kKeptInAttribute;
+    const unsigned kept = attributes & KeptInAttribute;
     if (kept == 0 && !storedAttribute(name))
         return true;
     const QByteArray text = "0x" + QByteArray::number(kept, 16);
-    if (::setxattr(name.constData(), kAttributeName, text.constData(), std::size_t(text.size()), 0) == 0)
+    if (::setxattr(name.constData(), AttributeName, text.constData(), std::size_t(text.size()), 0) == 0)
         return true;
     // A file system without extended attributes keeps no hidden or system bit.
     return errno == ENOTSUP || errno == EOPNOTSUPP;

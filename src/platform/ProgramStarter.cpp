@@ -22,7 +22,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kPollMilliseconds = 10;
+constexpr int PollMilliseconds = 10;
 
 class HostProgram : public RunningProgram {
 public:
@@ -31,12 +31,12 @@ public:
     bool isRunning() override { return !reap(); }
 
     std::optional<int> waitForExit(int milliseconds) override {
-        for (int waited = 0;; waited += kPollMilliseconds) {
+        for (int waited = 0;; waited += PollMilliseconds) {
             if (reap())
                 return m_exitCode;
             if (waited >= milliseconds)
                 return std::nullopt;
-            QThread::msleep(kPollMilliseconds);
+            QThread::msleep(PollMilliseconds);
         }
     }
 

@@ -1,54 +1,40 @@
 #include "platform/UiServices.h"
 
+#include <iterator>
+
 namespace platform {
 
+namespace {
+
+struct ButtonSet {
+    int count;
+    MessageResult buttons[3];
+};
+
+// By MessageButtons, in its order.
+constexpr ButtonSet ButtonSets[] = {
+    {1, {MessageResult::Ok}},
+    {2, {MessageResult::Ok, MessageResult::Cancel}},
+    {2, {MessageResult::Yes, MessageResult::No}},
+    {3, {MessageResult::Yes, MessageResult::No, MessageResult::Cancel}},
+    {2, {MessageResult::Retry, MessageResult::Cancel}},
+    {3, {MessageResult::Abort, MessageResult::Retry, MessageResult::Ignore}},
+};
+
+const ButtonSet& buttonSet(MessageButtons buttons) {
+    const auto index = std::size_t(buttons);
+    return index < std::size(ButtonSets) ? ButtonSets[index] : ButtonSets[0];
+}
+
+} // namespace
+
 int buttonCount(MessageButtons buttons) {
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return 1;
-    case MessageButtons::OkCancel:
-    case MessageButtons::YesNo:
-    case MessageButtons::RetryCancel:
-        return 2;
-    case MessageButtons::YesNoCancel:
-    case MessageButtons::AbortRetryIgnore:
-        return 3;
-    }
-    return 1;
+    return buttonSet(buttons).count;
 }
 
 MessageResult buttonAt(MessageButtons buttons, int index) {
-    using R = MessageResult;
-    static const R ok[] = {R::Ok};
-    static const R okCancel[] = {R::Ok, R::Cancel};
-    static const R yesNo[] = {R::Yes, R::No};
-    static const R yesNoCancel[] = {R::Yes, R::No, R::Cancel};
-    static const R retryCancel[] = {R::Retry, R::Cancel};
-    static const R abortRetryIgnore[] = {R::Abort, R::Retry, R::Ignore};
-    const R* set = ok;
-    switch (buttons) {
-    case MessageButtons::Ok:
-        set = ok;
-        break;
-    case MessageButtons::OkCancel:
-        set = okCancel;
-        break;
-    case MessageButtons::YesNo:
-        set = yesNo;
-        break;
-    case MessageButtons::YesNoCancel:
-        set = yesNoCancel;
-        break;
-    case MessageButtons::RetryCancel:
-        set = retryCancel;
-        break;
-    case MessageButtons::AbortRetryIgnore:
-        set = abortRetryIgnore;
-        break;
-    }
-    if (index < 0 || index >= buttonCount(buttons))
-        index = 0;
-    return set[index];
+    const ButtonSet& set = buttonSet(buttons);
+    return set.buttons[index >= 0 && index < set.count ? index : 0];
 }
 
 QString displayText(const QString& text) {

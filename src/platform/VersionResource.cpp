@@ -9,13 +9,13 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t kMaxBlock = 64 * 1024; // a block's length is a 16-bit word
-constexpr std::uint32_t kFixedSignature = 0xFEEF04BD;
-constexpr std::uint16_t kVersionType = 16;
-constexpr int kMaxSections = 96; // the format's own limit
-constexpr int kMaxDirectoryEntries = 4096;
-constexpr int kMaxNeTypes = 1024;
-constexpr std::uint16_t kNeIntegerType = 0x8000;
+constexpr std::int64_t MaxBlock = 64 * 1024; // a block's length is a 16-bit word
+constexpr std::uint32_t FixedSignature = 0xFEEF04BD;
+constexpr std::uint16_t VersionType = 16;
+constexpr int MaxSections = 96; // the format's own limit
+constexpr int MaxDirectoryEntries = 4096;
+constexpr int MaxNeTypes = 1024;
+constexpr std::uint16_t NeIntegerType = 0x8000;
 
 std::uint16_t word(const QByteArray& bytes, qsizetype at) {
     return std::uint16_t(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
@@ -151,7 +151,7 @@ class FileSource : public ByteSource {
 public:
     explicit FileSource(QFile& file) : m_file(file) {}
     std::optional<QByteArray> readAt(std::int64_t offset, std::int64_t size) override {
-        if (offset < 0 || size < 0 || size > kMaxBlock * 16 || !m_file.seek(offset))
+        if (offset < 0 || size < 0 || size > MaxBlock * 16 || !m_file.seek(offset))
             return std::nullopt;
         QByteArray bytes = m_file.read(size);
         if (bytes.size() != size)
@@ -201,7 +201,7 @@ std::optional<std::uint32_t> directoryEntry(PeImage& image, std::uint32_t rva,
     if (!header)
         return std::nullopt;
     const int count = word(*header, 12) + word(*header, 14);
-    if (count == 0 || count > kMaxDirectoryEntries)
+    if (count == 0 || count > MaxDirectoryEntries)
         return std::nullopt;
     const std::optional<QByteArray> entries = image.readRva(rva + 16, std::uint32_t(count) * 8);
     if (!entries)
@@ -220,7 +220,7 @@ std::optional<QByteArray> peVersionBlock(ByteSource& file, std::uint32_t peOffse
         return std::nullopt;
     const int sectionCount = word(*coff, 6);
     const std::uint16_t optionalSize = word(*coff, 20);
-    if (sectionCount > kMaxSections)
+    if (sectionCount > MaxSections)
         return std::nullopt;
     const std::optional<QByteArray> optional = file.readAt(std::int64_t(peOffset) + 24, optionalSize);
     if (!optional || optional->size() < 2)
@@ -247,7 +247,7 @@ std::optional<QByteArray> peVersionBlock(ByteSource& file, std::uint32_t peOffse
     for (int level = 0; level < 3; ++level) {
         const std::optional<std::uint32_t> entry =
             directoryEntry(image, resourceRva + offset,
-                           level == 0 ? std::optional<std::uint16_t>(kVersionType) : std::nullopt);
+                           level == 0 ? std::optional<std::uint16_t>(VersionType) : std::nullopt);
         // The first two levels lead to directories, the last to the data entry.
         if (!entry || ((*entry & 0x80000000u) != 0) != (level < 2))
             return std::nullopt;
@@ -256,7 +256,7 @@ std::optional<QByteArray> peVersionBlock(ByteSource& file, std::uint32_t peOffse
     const std::optional<QByteArray> data = image.readRva(resourceRva + offset, 16);
     if (!data)
         return std::nullopt;
-    const std::uint32_t size = std::min<std::uint32_t>(dword(*data, 4), kMaxBlock);
+    const std::uint32_t size = std::min<std::uint32_t>(dword(*data, 4), MaxBlock);
     return image.readRva(dword(*data, 0), size);
 }
 
@@ -272,18 +272,18 @@ std::optional<QByteArray> neVersionBlock(ByteSource& file, std::uint32_t neOffse
     if (shift > 16)
         return std::nullopt;
     at += 2;
-    for (int type = 0; type < kMaxNeTypes; ++type) {
+    for (int type = 0; type < MaxNeTypes; ++type) {
         const std::optional<QByteArray> info = file.readAt(at, 8);
         if (!info || word(*info, 0) == 0)
             return std::nullopt;
         const int count = word(*info, 2);
         at += 8;
-        if (word(*info, 0) == (kNeIntegerType | kVersionType) && count > 0) {
+        if (word(*info, 0) == (NeIntegerType | VersionType) && count > 0) {
             const std::optional<QByteArray> name = file.readAt(at, 12);
             if (!name)
                 return std::nullopt;
             const std::int64_t length =
-                std::min<std::int64_t>(std::int64_t(word(*name, 2)) << shift, kMaxBlock);
+                std::min<std::int64_t>(std::int64_t(word(*name, 2)) << shift, MaxBlock);
             return file.readAt(std::int64_t(word(*name, 0)) << shift, length);
         }
         at += std::int64_t(count) * 12;
@@ -294,9 +294,9 @@ std::optional<QByteArray> neVersionBlock(ByteSource& file, std::uint32_t neOffse
 } // namespace
 
 std::optional<VersionResource> parseVersionBlock(const QByteArray& block, bool wide) {
-    const std::optional<Node> root = readNode(block, 0, std::min<qsizetype>(block.size(), kMaxBlock), wide);
+    const std::optional<Node> root = readNode(block, 0, std::min<qsizetype>(block.size(), MaxBlock), wide);
     if (!root || root->key != QStringLiteral("VS_VERSION_INFO") || root->valueLength < 52 ||
-        binaryEnd(*root) < root->valueStart + 52 || dword(block, root->valueStart) != kFixedSignature)
+        binaryEnd(*root) < root->valueStart + 52 || dword(block, root->valueStart) != FixedSignature)
         return std::nullopt;
     VersionResource result;
     result.fileVersionHigh = dword(block, root->valueStart + 8);

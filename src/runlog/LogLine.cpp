@@ -31,13 +31,13 @@ std::string columnText(LogColumn column, double T0, double D0, const QDate& date
     case LogColumn::PaceKm:
         return bracketed(pace::ConstantPaceTimeText(T0, D0, 1), "/km");
     case LogColumn::SpeedKmh:
-        return bracketed(pace::FormatNumber(D0 / T0 * 3600), "kph");
+        return bracketed(pace::FormatNumber(pace::SpeedKmh(T0, D0)), "kph");
     case LogColumn::DistanceMiles:
         return pace::FormatDistance(miles, false);
     case LogColumn::PaceMile:
         return bracketed(pace::ConstantPaceTimeText(T0, miles, 1), "/mi");
     case LogColumn::SpeedMph:
-        return bracketed(pace::FormatNumber(D0 / (pace::KmPerMile * T0) * 3600), "mph");
+        return bracketed(pace::FormatNumber(pace::SpeedMph(T0, D0)), "mph");
     case LogColumn::Comment:
         break;
     }

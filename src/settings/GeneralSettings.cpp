@@ -17,7 +17,7 @@ GeneralSettings LoadGeneralSettings(const SettingsFile& file) {
     general.mainTime = file.readText(Section, MainTime, defaults.mainTime);
     general.mainDist = file.readText(Section, MainDist, defaults.mainDist);
     general.unitsKm = file.readInt(Section, MainUnits, -1) != 0;
-    general.correction = readNumber(file.readText(Section, Correction, QStringLiteral("0.05")));
+    general.correction = parseSettingNumber(file.readText(Section, Correction, QStringLiteral("0.05")));
     general.statisticsDirectory = file.readText(Section, StatisticsDirectory, defaults.statisticsDirectory);
     general.statisticsFile = file.readText(Section, StatisticsFile, defaults.statisticsFile);
     return general;
@@ -27,8 +27,8 @@ SaveResult SaveGeneralSettings(const SettingsFile& file, const GeneralSettings& 
     WriteBatch batch(file);
     batch.write(Section, MainTime, general.mainTime);
     batch.write(Section, MainDist, general.mainDist);
-    batch.write(Section, MainUnits, numberText(general.unitsKm ? -1 : 0));
-    batch.write(Section, Correction, numberText(general.correction));
+    batch.write(Section, MainUnits, formatSettingNumber(general.unitsKm ? -1 : 0));
+    batch.write(Section, Correction, formatSettingNumber(general.correction));
     batch.write(Section, StatisticsDirectory, general.statisticsDirectory);
     batch.write(Section, StatisticsFile, general.statisticsFile);
     return batch.commit();

@@ -23,7 +23,7 @@ ListEdit refused(const QString& message) {
 
 // The distance typed, in kilometres: converted from miles unless km is selected.
 double kilometresFrom(const QString& text, bool kmSelected) {
-    const double distance = readNumber(text);
+    const double distance = parseSettingNumber(text);
     return kmSelected ? distance : distance * pace::KmPerMile;
 }
 

@@ -29,7 +29,7 @@ SaveResult SaveLogSettings(const SettingsFile& file, const LogSettings& log) {
     batch.write(Section, DirectoryKey, log.directory);
     batch.write(Section, FileKey, log.fileName);
     for (int i = 0; i < LogColumnCount; ++i)
-        batch.write(Section, FlagKeys[i], numberText(log.flags[i]));
+        batch.write(Section, FlagKeys[i], formatSettingNumber(log.flags[i]));
     return batch.commit();
 }
 

@@ -48,11 +48,11 @@ QList<SearchDefinition> LoadSearches(const SettingsFile& file) {
         search.logDirectory = f[1];
         search.logFile = f[2];
         search.searchString = f[3];
-        search.restrictColumn = toInt16(readNumber(f[4]));
-        search.caseFlag = toInt16(readNumber(f[5]));
-        search.sortColumn = toInt16(readNumber(f[6]));
-        search.ascendingFlag = toInt16(readNumber(f[7]));
-        search.plotColumn = toInt16(readNumber(f[8]));
+        search.restrictColumn = toInt16(parseSettingNumber(f[4]));
+        search.caseFlag = toInt16(parseSettingNumber(f[5]));
+        search.sortColumn = toInt16(parseSettingNumber(f[6]));
+        search.ascendingFlag = toInt16(parseSettingNumber(f[7]));
+        search.plotColumn = toInt16(parseSettingNumber(f[8]));
         searches.append(search);
     }
     return searches;
@@ -60,14 +60,14 @@ QList<SearchDefinition> LoadSearches(const SettingsFile& file) {
 
 SaveResult SaveSearches(const SettingsFile& file, const QList<SearchDefinition>& searches) {
     WriteBatch batch(file);
-    batch.write(SearchSection, CountKey, numberText(double(searches.size())));
+    batch.write(SearchSection, CountKey, formatSettingNumber(double(searches.size())));
     for (int i = 1; i <= int(searches.size()); ++i) {
         const SearchDefinition& s = searches[i - 1];
-        batch.write(
-            SearchSection, entryKey(EntryPrefix, i),
-            joinFields({s.name, s.logDirectory, s.logFile, s.searchString, numberText(s.restrictColumn),
-                        numberText(s.caseFlag), numberText(s.sortColumn), numberText(s.ascendingFlag),
-                        numberText(s.plotColumn)}));
+        batch.write(SearchSection, entryKey(EntryPrefix, i),
+                    joinFields({s.name, s.logDirectory, s.logFile, s.searchString,
+                                formatSettingNumber(s.restrictColumn), formatSettingNumber(s.caseFlag),
+                                formatSettingNumber(s.sortColumn), formatSettingNumber(s.ascendingFlag),
+                                formatSettingNumber(s.plotColumn)}));
     }
     return batch.commit();
 }
@@ -90,8 +90,15 @@ SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputC
 
 GraphSettings LoadGraphSettings(const SettingsFile& file) {
     GraphSettings graph;
-    for (const GraphKey& key : GraphKeys)
-        graph.*key.field = file.readInt(GraphSection, QString::fromLatin1(key.key), graph.*key.field);
+    for (const GraphKey& key : GraphKeys) {
+        // Only a whole integer (blanks and a sign allowed) counts: a damaged value such as "abc"
+        // or "3x" keeps the default instead of reading as a stray code.
+        bool isInteger = false;
+        const int value =
+            file.readText(GraphSection, QString::fromLatin1(key.key), QString()).trimmed().toInt(&isInteger);
+        if (isInteger)
+            graph.*key.field = value;
+    }
     return graph;
 }
 

@@ -24,11 +24,11 @@ void WriteBatch::write(const QString& section, const QString& key, const QString
     m_writes.push_back({section, key, value});
 }
 
-QString numberText(double value) {
+QString formatSettingNumber(double value) {
     return QString::fromStdString(pace::NumberText(value));
 }
 
-double readNumber(const QString& text) {
+double parseSettingNumber(const QString& text) {
     return pace::ReadNumber(text.toStdString());
 }
 
@@ -57,7 +57,7 @@ QStringList splitFields(const QString& value, int fieldCount) {
 }
 
 QString entryKey(const QString& prefix, int index) {
-    return prefix + numberText(index);
+    return prefix + formatSettingNumber(index);
 }
 
 } // namespace settings

@@ -45,9 +45,9 @@ private:
 using SaveResult = std::optional<platform::ProfileError>;
 
 // The shortest decimal form with one blank before a non-negative value (" 3", "-1", " .05").
-QString numberText(double value);
+QString formatSettingNumber(double value);
 // The number-reading rule over a settings text.
-double readNumber(const QString& text);
+double parseSettingNumber(const QString& text);
 
 // Fields of a numbered entry: each followed by the separator, the last one included.
 inline const QString FieldSeparator = QStringLiteral("|!klv!|");

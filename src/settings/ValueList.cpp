@@ -67,7 +67,7 @@ ValueList LoadList(const SettingsFile& file, ListKind kind) {
     for (int i = 1; i <= count; ++i) {
         const QStringList fields =
             splitFields(file.readText(storage.section, entryKey(storage.entryPrefix, i), DefaultEntry), 2);
-        list.append({fields[0], readNumber(fields[1])});
+        list.append({fields[0], parseSettingNumber(fields[1])});
     }
     return list;
 }
@@ -75,11 +75,11 @@ ValueList LoadList(const SettingsFile& file, ListKind kind) {
 SaveResult SaveList(const SettingsFile& file, ListKind kind, const ValueList& list) {
     const ListStorage& storage = storageOf(kind);
     WriteBatch batch(file);
-    batch.write(storage.section, storage.countKey, numberText(list.count()));
+    batch.write(storage.section, storage.countKey, formatSettingNumber(list.count()));
     const QList<ValueEntry> sorted = list.sortedByValue();
     for (int i = 1; i <= int(sorted.size()); ++i)
         batch.write(storage.section, entryKey(storage.entryPrefix, i),
-                    joinFields({sorted[i - 1].name, numberText(sorted[i - 1].value)}));
+                    joinFields({sorted[i - 1].name, formatSettingNumber(sorted[i - 1].value)}));
     return batch.commit();
 }
 

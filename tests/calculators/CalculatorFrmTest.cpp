@@ -39,7 +39,7 @@ protected:
 
     platform::ScriptedUiServices m_ui;
     platform::RecordingHelpService m_help;
-    CalculatorFrm m_window{m_ui, m_help, HelpFile};
+    CalculatorFrm m_window{m_ui};
 };
 
 TEST_F(CalculatorFrmTest, StartsEmpty) {

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
             window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         return app.exec();
     }
-    calculators::CalculatorFrm window(ui, help, helpFile);
+    calculators::CalculatorFrm window(ui);
     window.show();
     QTest::keyClicks(window.findChild<QPushButton*>(QStringLiteral("Number7")), args.value(2));
     return app.exec();

@@ -4,6 +4,7 @@
 
 #include "runlog/RunLog.h"
 #include "support/TempDriveRoot.h"
+#include "support/TestScope.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ protected:
     // Asks with the log's request and lets the steps work the dialog once it is shown.
     std::optional<platform::SaveFileAnswer> ask(const settings::LogSettings& log,
                                                 const std::function<void(QFileDialog&)>& steps) {
-        QTimer::singleShot(0, [&steps] {
+        QTimer::singleShot(0, testsupport::testScope(), [&steps] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             steps(*dialog);
@@ -82,7 +83,7 @@ TEST_F(LogFileDialogTest, AnExistingFileIsChosenWithoutAQuestion) {
     const auto answer = ask(settings::LogSettings(), [&](QFileDialog& dialog) {
         dialog.selectFile(chosen);
         // A question about replacing the file would run modally inside accept(): answer it No.
-        QTimer::singleShot(0, [&asked] {
+        QTimer::singleShot(0, testsupport::testScope(), [&asked] {
             if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 asked = true;
                 question->done(QMessageBox::No);

@@ -61,8 +61,8 @@ QString wholeGenerationProblem(const QString& path) {
     const auto& storage = settings::storageOf(ListKind::Courses);
     const int count = reread.readInt(storage.section, storage.countKey, 0);
     for (int i = 1; i <= count; ++i) {
-        const QString expected =
-            settings::joinFields({QStringLiteral("Gen %1 #%2").arg(count).arg(i), settings::numberText(i)});
+        const QString expected = settings::joinFields(
+            {QStringLiteral("Gen %1 #%2").arg(count).arg(i), settings::formatSettingNumber(i)});
         const QString entry =
             reread.readText(storage.section, settings::entryKey(storage.entryPrefix, i), {});
         if (entry != expected)

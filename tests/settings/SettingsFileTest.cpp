@@ -12,7 +12,7 @@ TEST(NumberTextTest, WritesTheSettingsFileForms) {
     const Row rows[] = {
         {3, " 3"}, {-1, "-1"}, {0, " 0"}, {0.05, " .05"}, {1618.38, " 1618.38"}, {42.1648128, " 42.1648128"}};
     for (const Row& row : rows)
-        EXPECT_EQ(settings::numberText(row.value), QString::fromLatin1(row.text)) << row.value;
+        EXPECT_EQ(settings::formatSettingNumber(row.value), QString::fromLatin1(row.text)) << row.value;
 }
 
 TEST(EntryFieldsTest, SplitsOnTheSeparatorAndToleratesDamage) {

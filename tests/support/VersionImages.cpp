@@ -101,8 +101,8 @@ QByteArray versionBlock(const VersionFields& f, bool wide) {
 
 namespace {
 
-constexpr std::uint32_t kResourceRva = 0x1000;
-constexpr qsizetype kRawStart = 0x200;
+constexpr std::uint32_t ResourceRva = 0x1000;
+constexpr qsizetype RawStart = 0x200;
 
 // The resource section: type 16 -> name 1 -> language of the block -> data entry -> block.
 QByteArray resourceSection(const QByteArray& block) {
@@ -115,7 +115,7 @@ QByteArray resourceSection(const QByteArray& block) {
     directory(0x00, 16, 0x80000000u | 0x18);
     directory(0x18, 1, 0x80000000u | 0x30);
     directory(0x30, 0x0409, 0x48);
-    putDword(section, 0x48, kResourceRva + 0x58);
+    putDword(section, 0x48, ResourceRva + 0x58);
     putDword(section, 0x4C, std::uint32_t(block.size()));
     return section + block;
 }
@@ -124,7 +124,7 @@ QByteArray peImage(bool pe64, const std::optional<QByteArray>& block) {
     const QByteArray section = block ? resourceSection(*block) : QByteArray(16, '\0');
     const qsizetype optionalSize = pe64 ? 240 : 224;
     const qsizetype directories = pe64 ? 112 : 96;
-    QByteArray image(kRawStart, '\0');
+    QByteArray image(RawStart, '\0');
     image[0] = 'M';
     image[1] = 'Z';
     putDword(image, 0x3C, 0x40);
@@ -138,15 +138,15 @@ QByteArray peImage(bool pe64, const std::optional<QByteArray>& block) {
     putWord(image, optional, pe64 ? 0x20B : 0x10B);
     putDword(image, optional + directories - 4, 16);
     if (block) {
-        putDword(image, optional + directories + 16, kResourceRva);
+        putDword(image, optional + directories + 16, ResourceRva);
         putDword(image, optional + directories + 20, std::uint32_t(section.size()));
     }
     const qsizetype table = optional + optionalSize;
     image.replace(table, 8, QByteArray(".rsrc\0\0\0", 8));
     putDword(image, table + 8, std::uint32_t(section.size()));
-    putDword(image, table + 12, kResourceRva);
+    putDword(image, table + 12, ResourceRva);
     putDword(image, table + 16, std::uint32_t((section.size() + 0x1FF) & ~0x1FF));
-    putDword(image, table + 20, kRawStart);
+    putDword(image, table + 20, RawStart);
     image += section;
     image.append((0x200 - image.size() % 0x200) % 0x200, '\0');
     return image;

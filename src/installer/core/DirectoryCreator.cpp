@@ -27,7 +27,7 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
         return m_flag.isSet();
     if (!exists(dir)) {
         if (ask == AskFirst::Yes &&
-            m_ui.showMessageDialog(formatMessage(632, {dir}), text(602), MessageStyle::YesNo, 1200,
+            m_ui.showMessageDialog(formatMessage(632, {dir}), tableText(602), MessageStyle::YesNo, 1200,
                                    DialogOwner::MainWindow) != ResultYes)
             return false;
         if (!m_debugMode)

@@ -36,7 +36,7 @@ QString formatText(const QString& pattern, const QStringList& args) {
 }
 
 QString formatMessage(int id, const QStringList& args) {
-    return formatText(text(id), args);
+    return formatText(tableText(id), args);
 }
 
 } // namespace installer

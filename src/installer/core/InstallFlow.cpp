@@ -78,7 +78,7 @@ bool InstallFlow::validDestination(const QString& destination) {
     } else {
         return true;
     }
-    m_ui.showMessageDialog(formatMessage(message, args), text(611), MessageStyle::Ok, 1300,
+    m_ui.showMessageDialog(formatMessage(message, args), tableText(611), MessageStyle::Ok, 1300,
                            DialogOwner::MainWindow);
     return false;
 }
@@ -92,8 +92,8 @@ bool InstallFlow::enoughSpace(const QString& destination) {
     const std::int64_t missing = required - kilobytes(*available);
     if (missing <= 0)
         return true;
-    return m_ui.showMessageDialog(formatMessage(621, {QString(drive), QString::number(missing)}), text(611),
-                                  MessageStyle::YesNo | MessageStyle::SecondDefault, 700,
+    return m_ui.showMessageDialog(formatMessage(621, {QString(drive), QString::number(missing)}),
+                                  tableText(611), MessageStyle::YesNo | MessageStyle::SecondDefault, 700,
                                   DialogOwner::MainWindow) == ResultYes;
 }
 
@@ -124,7 +124,7 @@ InstallOutcome InstallFlow::install(const std::optional<QString>& sourceText, co
     }
     m_ui.hideMainWindow();
     runProcesses();
-    m_ui.setStatusTitle(text(609));
+    m_ui.setStatusTitle(tableText(609));
     for (StatusLine line : {StatusLine::Value1, StatusLine::Value2, StatusLine::Value4, StatusLine::Label1,
                             StatusLine::Label4, StatusLine::Label3, StatusLine::Value3})
         m_ui.setStatusText(line, {});
@@ -134,8 +134,9 @@ InstallOutcome InstallFlow::install(const std::optional<QString>& sourceText, co
         m_processes.completion.run();
     } else {
         m_ui.beep(BeepKind::Hand);
-        m_ui.setStatusText(StatusLine::Label2, text(613));
-        m_ui.showMessageDialog(text(614), text(611), MessageStyle::Ok, 500, DialogOwner::StatusDialog);
+        m_ui.setStatusText(StatusLine::Label2, tableText(613));
+        m_ui.showMessageDialog(tableText(614), tableText(611), MessageStyle::Ok, 500,
+                               DialogOwner::StatusDialog);
         m_ui.showMainWindow();
         outcome = InstallOutcome::Aborted;
     }
@@ -153,8 +154,8 @@ void InstallFlow::runProcesses() {
 }
 
 void CompletionNotice::run() {
-    m_ui.setStatusText(StatusLine::Label2, text(610));
-    m_ui.showMessageDialog(text(612), text(611), MessageStyle::Ok, 300, DialogOwner::StatusDialog);
+    m_ui.setStatusText(StatusLine::Label2, tableText(610));
+    m_ui.showMessageDialog(tableText(612), tableText(611), MessageStyle::Ok, 300, DialogOwner::StatusDialog);
 }
 
 } // namespace installer

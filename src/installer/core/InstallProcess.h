@@ -11,10 +11,18 @@ public:
     virtual void run() = 0;
 };
 
-// A process whose work has not been built yet: it leaves everything as it is.
-class PendingProcess : public InstallProcess {
+// The place of one process in the flow: runs the process plugged into it, and leaves
+// everything as it is while none is (a process whose work has not been built yet).
+class ProcessSlot : public InstallProcess {
 public:
-    void run() override {}
+    void plug(InstallProcess& process) { m_process = &process; }
+    void run() override {
+        if (m_process)
+            m_process->run();
+    }
+
+private:
+    InstallProcess* m_process = nullptr;
 };
 
 } // namespace installer

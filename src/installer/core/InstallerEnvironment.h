@@ -28,6 +28,7 @@ struct InstallerEnvironment {
     QString helpCopy;          // host path of the copy of install.hlp; empty without help
     QStringList pictureCopies; // host paths; their number is the picture count
     bool debugMode = false;
+    bool unattended = false; // install --silent: no person answers questions
     bool helpAvailable = false;
     int buttonWidth = 45; // points: 45 + [Basic] ExtraButtonWidth
     QString windowTitle;  // [MainWindow] WindowTitleText, expanded, 64 characters at most

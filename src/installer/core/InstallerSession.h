@@ -42,6 +42,12 @@ public:
     MessagePump& pump() { return m_pump; }
     InstallFlow& flow() { return m_flow; }
 
+    // The processes the flow runs, plugged in by the subsystems that build them.
+    ProcessSlot& copyProcess() { return m_copy; }
+    ProcessSlot& registrationProcess() { return m_registration; }
+    ProcessSlot& initializationProcess() { return m_initialization; }
+    ProcessSlot& shellProcess() { return m_shell; }
+
 private:
     InstallerEnvironment& m_environment;
     InstallScript m_script;
@@ -51,10 +57,10 @@ private:
     DiskSpace m_diskSpace;
     DirectoryCreator m_directories;
     MessagePump m_pump;
-    PendingProcess m_copy;
-    PendingProcess m_registration;
-    PendingProcess m_initialization;
-    PendingProcess m_shell;
+    ProcessSlot m_copy;
+    ProcessSlot m_registration;
+    ProcessSlot m_initialization;
+    ProcessSlot m_shell;
     CompletionNotice m_completion;
     InstallFlow m_flow;
 };

@@ -76,6 +76,10 @@ public:
 
     virtual void beep(BeepKind kind) = 0;
 
+    // A line for the unattended run's standard error and log (one per installed file, notes
+    // about skipped files); windows show nothing for it.
+    virtual void note(const QString& /*line*/) {}
+
     // The wait window of start-up: shown with its text and the first slice, advanced once per
     // step, destroyed when the main window is up.
     virtual void startWait() = 0;

@@ -69,8 +69,8 @@ InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& 
 
     const SpaceFigures figures = session.flow().recomputeDiskSpace(destination, options);
     log(QStringLiteral("%1 %2 %3; %4 %5 %3")
-            .arg(text(640), figureText(figures, &SpaceFigures::requiredKb), text(642), text(641),
-                 figureText(figures, &SpaceFigures::freeKb)));
+            .arg(tableText(640), figureText(figures, &SpaceFigures::requiredKb), tableText(642),
+                 tableText(641), figureText(figures, &SpaceFigures::freeKb)));
     const std::optional<QString> source =
         settings.showSourceDir ? std::optional<QString>(session.environment().state.sourceDirectory)
                                : std::nullopt;

@@ -1,6 +1,7 @@
 #include "installer/core/SilentInstallerUi.h"
 
 #include "installer/core/StringTable.h"
+#include "platform/UiServices.h"
 
 #include <QStringList>
 
@@ -11,11 +12,7 @@ namespace {
 // The title, then the text with each of its line breaks ("\n\r", or a lone CR or LF) starting
 // an indented line, so that a log reads like the message box looked.
 QString logLines(const QString& title, const QString& text) {
-    QString body = text;
-    body.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = body.split(QLatin1Char('\n'));
+    QStringList lines = platform::displayText(text).split(QLatin1Char('\n'));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (!lines[i].isEmpty())
             lines[i].prepend(QStringLiteral("    "));
@@ -27,7 +24,7 @@ QString buttonName(int result) {
     static const int ids[] = {0, 903, 904, 910, 911, 912, 905, 906};
     if (result <= 0 || result > 7)
         return QStringLiteral("(closed)");
-    return text(ids[result]).remove(QLatin1Char('&'));
+    return tableText(ids[result]).remove(QLatin1Char('&'));
 }
 
 } // namespace
@@ -71,13 +68,19 @@ int SilentInstallerUi::showMessageDialog(const QString& text, const QString& tit
 }
 
 void SilentInstallerUi::showErrorBox(const QString& text, DialogOwner, const QString& title) {
-    record(ShownMessage{title.isEmpty() ? installer::text(406) : title, text, 0, 0, true, ResultOk});
+    record(ShownMessage{title.isEmpty() ? installer::tableText(406) : title, text, 0, 0, true, ResultOk});
 }
 
 void SilentInstallerUi::record(const ShownMessage& message) {
     m_messages.append(message);
     if (m_write)
         m_write(logLines(message.title, message.text));
+}
+
+void SilentInstallerUi::note(const QString& line) {
+    m_notes.append(line);
+    if (m_write)
+        m_write(line);
 }
 
 bool SilentInstallerUi::createStatusDialog() {

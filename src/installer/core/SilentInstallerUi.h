@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -35,6 +36,7 @@ public:
                           QString* sourceDirectory = nullptr) override;
     void showErrorBox(const QString& text, DialogOwner owner, const QString& title = {}) override;
     void beep(BeepKind) override {}
+    void note(const QString& line) override;
 
     void startWait() override {}
     void advanceWait() override { ++m_waitAdvances; }
@@ -55,6 +57,7 @@ public:
     void setAfterDialog(std::function<void(const ShownMessage&)> hook) { m_afterDialog = std::move(hook); }
 
     const QList<ShownMessage>& messages() const { return m_messages; }
+    const QStringList& notes() const { return m_notes; }
     bool statusShown() const { return m_statusShown; }
     bool mainWindowShown() const { return m_mainWindowShown; }
     QString statusTitle() const { return m_statusTitle; }
@@ -68,6 +71,7 @@ private:
     std::function<void(const ShownMessage&)> m_afterDialog;
     std::deque<int> m_answers;
     QList<ShownMessage> m_messages;
+    QStringList m_notes;
     QString m_statusTitle;
     QList<std::pair<StatusLine, QString>> m_statusLines;
     bool m_statusShown = false;

@@ -16,7 +16,7 @@ struct Entry {
 // Every text the installer shows, by number. Line breaks inside messages are "\n\r" (or
 // "\n\n\r" for an empty line), as the message dialog expects them. Numbers not listed
 // have no text.
-constexpr Entry kStrings[] = {
+constexpr Entry Strings[] = {
     {401, "Unable to create window.\n\n\rProbably low on memory."},
     {402, "Installation program already running.\n\rOnly one copy of the program is allowed to run."},
     {403, "Unable to create temporary file."},
@@ -212,15 +212,15 @@ constexpr Entry kStrings[] = {
     {913, "B&rowse"},
 };
 
-static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
+static_assert(std::is_sorted(std::begin(Strings), std::end(Strings),
                              [](const Entry& a, const Entry& b) { return a.id < b.id; }));
 
 } // namespace
 
-QString text(int id) {
-    const auto* it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+QString tableText(int id) {
+    const auto* it = std::lower_bound(std::begin(Strings), std::end(Strings), id,
                                       [](const Entry& e, int wanted) { return e.id < wanted; });
-    if (it == std::end(kStrings) || it->id != id)
+    if (it == std::end(Strings) || it->id != id)
         return {};
     return QString::fromUtf8(it->text);
 }

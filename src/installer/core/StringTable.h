@@ -7,6 +7,6 @@
 
 namespace installer {
 
-QString text(int id);
+QString tableText(int id);
 
 } // namespace installer

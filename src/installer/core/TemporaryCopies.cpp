@@ -2,7 +2,7 @@
 
 #include "installer/core/FormatText.h"
 #include "platform/DriveMap.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "platform/TempFileService.h"
 
 #include <QFileInfo>

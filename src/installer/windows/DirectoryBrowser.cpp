@@ -72,9 +72,9 @@ DirectoryBrowser::DirectoryBrowser(const BrowserServices& services, const QStrin
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     const WindowFonts& fonts = m_resources.fonts;
-    QStringList captions{installer::text(903), installer::text(904)};
+    QStringList captions{installer::tableText(903), installer::tableText(904)};
     if (m_resources.helpAvailable)
-        captions << installer::text(902);
+        captions << installer::tableText(902);
     auto* explanation = new QLabel(platform::displayText(text), this);
     explanation->setObjectName(QStringLiteral("BrowseText"));
     explanation->setTextFormat(Qt::PlainText);
@@ -103,8 +103,8 @@ DirectoryBrowser::DirectoryBrowser(const BrowserServices& services, const QStrin
     m_edit->setMaxLength(MaxBrowsePath);
     m_edit->setValidator(new UpperCaseValidator(m_edit));
     m_edit->setGeometry(g.selectedEdit);
-    createLabel(installer::text(645), fonts.label, g.selectedLabel, m_edit, QStringLiteral("SelectedLabel"),
-                this);
+    createLabel(installer::tableText(645), fonts.label, g.selectedLabel, m_edit,
+                QStringLiteral("SelectedLabel"), this);
 
     // Both lists draw their entries in rows of the larger of the font's height and a picture's.
     const int itemHeight = std::max(QFontMetrics(fonts.normal).height(), BrowserPictureSize);
@@ -116,7 +116,7 @@ DirectoryBrowser::DirectoryBrowser(const BrowserServices& services, const QStrin
     m_directories->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_directories->setGeometry(g.directoryList);
     m_directories->installEventFilter(this);
-    createLabel(installer::text(643), fonts.label, g.directoriesLabel, m_directories,
+    createLabel(installer::tableText(643), fonts.label, g.directoriesLabel, m_directories,
                 QStringLiteral("DirectoriesLabel"), this);
     connect(m_directories, &QListWidget::itemDoubleClicked, this, &DirectoryBrowser::enterSelected);
 
@@ -128,11 +128,11 @@ DirectoryBrowser::DirectoryBrowser(const BrowserServices& services, const QStrin
     m_drives->setMaxVisibleItems(std::max(1, g.driveList.height() / itemHeight));
     m_drives->setGeometry(g.driveList.x(), g.driveList.y(), g.driveList.width(),
                           std::max(m_drives->sizeHint().height(), m_resources.scale.y(14)));
-    createLabel(installer::text(644), fonts.label, g.drivesLabel, m_drives, QStringLiteral("DrivesLabel"),
-                this);
+    createLabel(installer::tableText(644), fonts.label, g.drivesLabel, m_drives,
+                QStringLiteral("DrivesLabel"), this);
 
     const auto addButton = [&](int captionId, const QRect& rect, int number) {
-        auto* button = new QPushButton(installer::text(captionId), this);
+        auto* button = new QPushButton(installer::tableText(captionId), this);
         button->setObjectName(QStringLiteral("Button%1").arg(number));
         button->setFont(fonts.button);
         button->setGeometry(rect);
@@ -274,8 +274,8 @@ int BrowseDirectory(QWidget* owner, const QString& text, const QString& title, Q
 std::optional<QString> BrowserDirectoryChooser::choose(DirectoryChoice which) {
     const bool destination = which == DirectoryChoice::Destination;
     QString path;
-    if (BrowseDirectory(m_owner, text(destination ? 648 : 647), text(646), path, destination ? 1500 : 1600,
-                        m_services) != 1)
+    if (BrowseDirectory(m_owner, tableText(destination ? 648 : 647), tableText(646), path,
+                        destination ? 1500 : 1600, m_services) != 1)
         return std::nullopt;
     return path;
 }

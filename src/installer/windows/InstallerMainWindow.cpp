@@ -72,9 +72,9 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
 
     const bool hasOptions = settings.optionCount > 0;
     MainWindowShape shape;
-    shape.buttonWidth =
-        buttonWidthFor(resources, resources.fonts.button,
-                       {text(900), text(901), text(902), text(907), text(908), text(909), text(913)});
+    shape.buttonWidth = buttonWidthFor(resources, resources.fonts.button,
+                                       {tableText(900), tableText(901), tableText(902), tableText(907),
+                                        tableText(908), tableText(909), tableText(913)});
     shape.extraWidth = settings.extraWidth;
     shape.extraHeight = settings.extraHeight;
     shape.optionCount = settings.optionCount;
@@ -129,7 +129,7 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
 
     createSpaceLines(g);
     if (settings.showSourceDir) {
-        m_source = createDirectoryRow(text(649), g.sourceLabel, g.sourceEdit, sourceDirectory,
+        m_source = createDirectoryRow(tableText(649), g.sourceLabel, g.sourceEdit, sourceDirectory,
                                       QStringLiteral("SourceEdit"));
         if (shape.browseShown) {
             QPushButton* browse = createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse"));
@@ -137,7 +137,7 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
                     [this] { chooseDirectory(DirectoryChoice::Source); });
         }
     }
-    m_destination = createDirectoryRow(text(650), g.destinationLabel, g.destinationEdit,
+    m_destination = createDirectoryRow(tableText(650), g.destinationLabel, g.destinationEdit,
                                        settings.startDestDir, QStringLiteral("DestinationEdit"));
     if (shape.browseShown) {
         QPushButton* browse = createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse"));
@@ -194,7 +194,7 @@ void InstallerMainWindow::scrollText(QLabel* windowText, const QRect& area) {
 }
 
 void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
-    auto* group = new OptionsGroupBox(text(617), this);
+    auto* group = new OptionsGroupBox(tableText(617), this);
     group->setObjectName(QStringLiteral("OptionsGroup"));
     group->setFont(m_resources.fonts.label);
     group->setGeometry(g.optionsGroup);
@@ -244,10 +244,11 @@ QLabel* InstallerMainWindow::createSpaceLine(int captionId, const QRect& caption
     // Today's drives hold more kilobytes than 40 points of digits show: the figure gets room
     // for eleven, and its caption moves left to make way.
     const QRect value = widenToFit(valueRect, captionWidth(normal, QStringLiteral("99999999999")), true);
-    createStatic(text(captionId), captionRect.translated(value.left() - valueRect.left(), 0), normal, right);
+    createStatic(tableText(captionId), captionRect.translated(value.left() - valueRect.left(), 0), normal,
+                 right);
     QLabel* figure = createStatic(QString(), value, normal, right);
-    figure->setAccessibleName(text(captionId));
-    createStatic(text(642), unitRect, m_resources.fonts.button, Qt::AlignLeft | Qt::AlignVCenter);
+    figure->setAccessibleName(tableText(captionId));
+    createStatic(tableText(642), unitRect, m_resources.fonts.button, Qt::AlignLeft | Qt::AlignVCenter);
     return figure;
 }
 
@@ -283,7 +284,7 @@ QLineEdit* InstallerMainWindow::createDirectoryRow(const QString& caption, const
 }
 
 QPushButton* InstallerMainWindow::createButton(int captionId, const QRect& rect, const QString& name) {
-    auto* button = new QPushButton(text(captionId), this);
+    auto* button = new QPushButton(tableText(captionId), this);
     button->setObjectName(name);
     button->setFont(m_resources.fonts.button);
     button->setGeometry(rect);
@@ -363,7 +364,7 @@ void InstallerMainWindow::chooseDirectory(DirectoryChoice which) {
 }
 
 void InstallerMainWindow::showAbout() {
-    m_ui.showMessageDialog(text(615), text(607), MessageStyle::Ok, 200, DialogOwner::MainWindow);
+    m_ui.showMessageDialog(tableText(615), tableText(607), MessageStyle::Ok, 200, DialogOwner::MainWindow);
 }
 
 void InstallerMainWindow::closeEvent(QCloseEvent* event) {
@@ -380,7 +381,7 @@ void InstallerMainWindow::closeEvent(QCloseEvent* event) {
 void InstallerMainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // The old system menu's one extra item.
     QMenu menu(this);
-    connect(menu.addAction(text(607)), &QAction::triggered, this, &InstallerMainWindow::showAbout);
+    connect(menu.addAction(tableText(607)), &QAction::triggered, this, &InstallerMainWindow::showAbout);
     menu.exec(event->globalPos());
 }
 

@@ -44,9 +44,9 @@ MessageDialog::MessageDialog(const WindowResources& resources, const QString& te
 
     QStringList captions;
     for (const int button : m_set.buttons)
-        captions << installer::text(buttonCaptionId(button));
+        captions << installer::tableText(buttonCaptionId(button));
     if (resources.helpAvailable)
-        captions << installer::text(buttonCaptionId(HelpButtonId));
+        captions << installer::tableText(buttonCaptionId(HelpButtonId));
     const QFont& buttonFont = resources.fonts.button;
 
     MessageDialogShape shape;
@@ -82,7 +82,7 @@ MessageDialog::MessageDialog(const WindowResources& resources, const QString& te
     }
 
     if (m_set.sourceField) {
-        auto* label = new QLabel(installer::text(618), this);
+        auto* label = new QLabel(installer::tableText(618), this);
         label->setObjectName(QStringLiteral("SourceLabel"));
         label->setFont(resources.fonts.label);
         m_source = new QLineEdit(sourceDirectory, this);

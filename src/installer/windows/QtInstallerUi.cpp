@@ -65,7 +65,7 @@ int QtInstallerUi::showMessageDialog(const QString& text, const QString& title, 
 
 void QtInstallerUi::showErrorBox(const QString& text, DialogOwner owner, const QString& title) {
     platform::Message message;
-    message.title = title.isEmpty() ? installer::text(406) : title;
+    message.title = title.isEmpty() ? installer::tableText(406) : title;
     // A long value (427's, a long path) would be cut at the box's edge: it wraps anywhere.
     message.text = breakableAnywhere(text);
     message.icon = platform::MessageIcon::Stop;
@@ -103,8 +103,8 @@ bool QtInstallerUi::createStatusDialog() {
 
 void QtInstallerUi::askToCancel() {
     const int answer =
-        showMessageDialog(text(624), text(602), MessageStyle::YesNo | MessageStyle::SecondDefault, 800,
-                          DialogOwner::StatusDialog);
+        showMessageDialog(tableText(624), tableText(602), MessageStyle::YesNo | MessageStyle::SecondDefault,
+                          800, DialogOwner::StatusDialog);
     if (answer == ResultYes)
         m_flag.clear();
 }

@@ -84,7 +84,7 @@ StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& p
     m_bar->setFont(resources.fonts.system);
     m_bar->setGeometry(units.toPixels(BarRect));
 
-    m_cancel = new QPushButton(installer::text(904), this);
+    m_cancel = new QPushButton(installer::tableText(904), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     m_cancel->setFont(resources.fonts.button);
     QRect cancelRect = units.toPixels(CancelRect);

@@ -9,7 +9,7 @@
 namespace installer {
 
 WaitWindow::WaitWindow(const QFont& font, QWidget* parent)
-    : QFrame(parent, Qt::Window | Qt::FramelessWindowHint), m_text(text(604).left(400)) {
+    : QFrame(parent, Qt::Window | Qt::FramelessWindowHint), m_text(tableText(604).left(400)) {
     setObjectName(QStringLiteral("OstrelWait"));
     setWindowTitle(m_text);
     setAccessibleName(m_text);

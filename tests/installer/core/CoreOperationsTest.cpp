@@ -10,9 +10,10 @@
 #include "installer/core/StringTable.h"
 #include "installer/core/TemporaryCopies.h"
 #include "platform/DriveMap.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
+#include "support/TestScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,38 +26,38 @@ namespace {
 using namespace installer;
 
 TEST(StringTable, TextsAreDecoded) {
-    EXPECT_EQ(text(412),
+    EXPECT_EQ(tableText(412),
               QStringLiteral(
                   "Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\rdirec\\tory\tWrong."));
-    EXPECT_EQ(text(608), QStringLiteral("Error in \"INSTALL.INF\".\n\n\rSection %s."));
+    EXPECT_EQ(tableText(608), QStringLiteral("Error in \"INSTALL.INF\".\n\n\rSection %s."));
     EXPECT_EQ(
-        text(402),
+        tableText(402),
         QStringLiteral(
             "Installation program already running.\n\rOnly one copy of the program is allowed to run."));
-    EXPECT_EQ(text(406), QStringLiteral("Install Error"));
-    EXPECT_EQ(text(648),
+    EXPECT_EQ(tableText(406), QStringLiteral("Install Error"));
+    EXPECT_EQ(tableText(648),
               QStringLiteral("Specify the target directory where files can be placed by the installation "
                              "program.\n\rIf the directory don't exist, it will be created."));
-    EXPECT_EQ(text(713), QStringLiteral("Invalid data"));
-    EXPECT_EQ(text(737), QStringLiteral("Not supported"));   // code 50
-    EXPECT_EQ(text(768), QStringLiteral("Net write fault")); // code 88
-    EXPECT_EQ(text(513), QStringLiteral("Unknown"));
-    EXPECT_EQ(text(913), QStringLiteral("B&rowse"));
+    EXPECT_EQ(tableText(713), QStringLiteral("Invalid data"));
+    EXPECT_EQ(tableText(737), QStringLiteral("Not supported"));   // code 50
+    EXPECT_EQ(tableText(768), QStringLiteral("Net write fault")); // code 88
+    EXPECT_EQ(tableText(513), QStringLiteral("Unknown"));
+    EXPECT_EQ(tableText(913), QStringLiteral("B&rowse"));
     EXPECT_TRUE(
-        text(615).startsWith(QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\r")));
+        tableText(615).startsWith(QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\r")));
 }
 
 TEST(StringTable, NumberRangesAreComplete) {
     const std::pair<int, int> ranges[] = {{401, 429}, {501, 513}, {701, 713}, {715, 769}, {900, 913}};
     for (const auto& [first, last] : ranges) {
         for (int id = first; id <= last; ++id)
-            EXPECT_FALSE(text(id).isEmpty()) << id;
+            EXPECT_FALSE(tableText(id).isEmpty()) << id;
     }
     for (int id : {801, 803, 805, 806, 807, 808, 809, 601, 614, 650})
-        EXPECT_FALSE(text(id).isEmpty()) << id;
+        EXPECT_FALSE(tableText(id).isEmpty()) << id;
     // Numbers the table does not use.
     for (int id : {0, 400, 500, 616, 622, 700, 714, 802, 804, 914, 100000})
-        EXPECT_TRUE(text(id).isEmpty()) << id;
+        EXPECT_TRUE(tableText(id).isEmpty()) << id;
 }
 
 struct FormatCase {
@@ -256,7 +257,7 @@ TEST(MessagePumpTest, PumpsOnlyWhileTheFlagIsSet) {
     ContinueFlag flag;
     MessagePump pump(flag, Waiting::Wait);
     int handled = 0;
-    QTimer::singleShot(0, [&handled] { ++handled; });
+    QTimer::singleShot(0, testsupport::testScope(), [&handled] { ++handled; });
     // During start-up the flag is 0: nothing is handled.
     EXPECT_FALSE(pump.PumpMessages());
     EXPECT_EQ(handled, 0);
@@ -271,7 +272,7 @@ TEST(MessagePumpTest, PauseEndsWhenTheFlagDrops) {
     MessagePump pump(flag, Waiting::Wait);
     // The Cancel of the status dialog arrives while a debug pause runs; a pause that missed it
     // would hang here for ten minutes.
-    QTimer::singleShot(10, [&flag] { flag.clear(); });
+    QTimer::singleShot(10, testsupport::testScope(), [&flag] { flag.clear(); });
     pump.Pause(600000);
     EXPECT_FALSE(flag.isSet());
 
@@ -280,15 +281,14 @@ TEST(MessagePumpTest, PauseEndsWhenTheFlagDrops) {
     MessagePump silent(flag, Waiting::DoNotWait);
     bool ran = false;
     // The timer must die with the test: it never fires here, and would later write to `ran`.
-    QObject scope;
-    QTimer::singleShot(0, &scope, [&ran] { ran = true; });
+    QTimer::singleShot(0, testsupport::testScope(), [&ran] { ran = true; });
     silent.Pause(600000);
     EXPECT_FALSE(ran);
 }
 
 TEST(MessagePumpTest, ModalLoopReturnsItsResult) {
     ModalMessageLoop loop;
-    QTimer::singleShot(0, [&loop] {
+    QTimer::singleShot(0, testsupport::testScope(), [&loop] {
         EXPECT_TRUE(loop.isRunning());
         loop.end(7);
     });

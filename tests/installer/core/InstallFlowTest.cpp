@@ -10,7 +10,7 @@
 #include "installer/core/StringTable.h"
 #include "installer/core/TemporaryCopies.h"
 #include "platform/DriveMap.h"
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -60,10 +60,10 @@ protected:
     }
 };
 
-constexpr char kHtmlHelp[] = "\xEF\xBB\xBF\n  <!DOCTYPE HTML><html><title>Setup help</title></html>";
+constexpr char HtmlHelp[] = "\xEF\xBB\xBF\n  <!DOCTYPE HTML><html><title>Setup help</title></html>";
 
 TEST_F(InstallerFixture, StartupReadsBasicAndTheWindowTitle) {
-    writeSetupFile(QStringLiteral("install.hlp"), kHtmlHelp);
+    writeSetupFile(QStringLiteral("install.hlp"), HtmlHelp);
     writeSetupFile(QStringLiteral("1.bmp"), "BM1");
     writeSetupFile(QStringLiteral("2.bmp"), "BM2");
     ASSERT_TRUE(start("[Basic]\r\nDebugMode=1\r\nExtraButtonWidth=10\r\nShowHelp=1\r\n"
@@ -73,7 +73,7 @@ TEST_F(InstallerFixture, StartupReadsBasicAndTheWindowTitle) {
     EXPECT_TRUE(environment.debugMode);
     EXPECT_EQ(environment.buttonWidth, 55);
     EXPECT_TRUE(environment.helpAvailable);
-    EXPECT_EQ(testsupport::readAll(environment.helpCopy), QByteArray(kHtmlHelp));
+    EXPECT_EQ(testsupport::readAll(environment.helpCopy), QByteArray(HtmlHelp));
     ASSERT_EQ(environment.pictureCount(), 2);
     EXPECT_EQ(testsupport::readAll(environment.pictureCopies[1]), QByteArray("BM2"));
     EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\SETUP\\"));
@@ -118,7 +118,7 @@ TEST_F(InstallerFixture, HelpFileTheHostCannotShowCountsAsNone) {
         {"old help engine file", QByteArray("?_\x03\x00\x10\x00\x00\x00", 8), false},
         {"plain text", "Press F1 for help.", false},
         {"empty", "", false},
-        {"HTML page", kHtmlHelp, true},
+        {"HTML page", HtmlHelp, true},
         {"HTML without doctype", "<html><body>Help</body></html>", true},
     };
     for (const HelpCase& c : cases) {
@@ -146,8 +146,8 @@ TEST_F(InstallerFixture, StartupFailures) {
     EXPECT_FALSE(startup.run(environment, QStringLiteral("C:\\SETUP\\"), QString(),
                              SystemVersion{3 * 256 + 0, 5 * 256}));
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Unable to locate B:\\install.inf."),
-                                    QStringLiteral("Unable to locate C:\\NOWHERE\\install.inf."), text(402),
-                                    text(428)}));
+                                    QStringLiteral("Unable to locate C:\\NOWHERE\\install.inf."),
+                                    tableText(402), tableText(428)}));
     EXPECT_TRUE(systemVersionSufficient(HostSystemVersion));
     EXPECT_FALSE(systemVersionSufficient({3 * 256 + 10, 3 * 256 + 20}));
 }
@@ -227,14 +227,14 @@ TEST(OptionMasks, ApplyAndRead) {
     EXPECT_EQ(optionStringOf({}), QString());
 }
 
-constexpr char kTwoFiles[] = "[FileCopy]\r\n"
-                             "1=(1500,[r]\\A.TXT,[t],File A,0,Disk 1,0){10}\r\n"
-                             "2=(1000,[r]\\B.TXT,C:\\OTHER,File B,0,Disk 1,0){01}\r\n"
-                             "3=(700,[r]\\C.TXT,D:\\ELSE,File C,0,Disk 1,0)\r\n"
-                             "[MainWindow]\r\n1=(A,1)\r\n2=(B,1)\r\n";
+constexpr char TwoFiles[] = "[FileCopy]\r\n"
+                            "1=(1500,[r]\\A.TXT,[t],File A,0,Disk 1,0){10}\r\n"
+                            "2=(1000,[r]\\B.TXT,C:\\OTHER,File B,0,Disk 1,0){01}\r\n"
+                            "3=(700,[r]\\C.TXT,D:\\ELSE,File C,0,Disk 1,0)\r\n"
+                            "[MainWindow]\r\n1=(A,1)\r\n2=(B,1)\r\n";
 
 TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
-    ASSERT_TRUE(start(kTwoFiles));
+    ASSERT_TRUE(start(TwoFiles));
     session->createMainWindow();
     setFreeBytes(2048);
     DiskSpace& space = session->diskSpace();
@@ -291,7 +291,7 @@ TEST_F(InstallerFixture, RequiredSpaceStopsWhereTheCopyListStops) {
 }
 
 TEST_F(InstallerFixture, SpaceFiguresFollowTheDestinationField) {
-    ASSERT_TRUE(start(kTwoFiles));
+    ASSERT_TRUE(start(TwoFiles));
     session->createMainWindow();
     setFreeBytes(10 * 1024);
     InstallFlow& flow = session->flow();
@@ -393,10 +393,10 @@ TEST_F(FlowFixture, DestinationValidation) {
         EXPECT_EQ(outcome, InstallOutcome::Refused) << c.destination;
         ASSERT_EQ(ui.messages().size(), before + 1) << c.destination;
         const ShownMessage& shown = ui.messages().last();
-        EXPECT_EQ(shown.title, text(611));
+        EXPECT_EQ(shown.title, tableText(611));
         EXPECT_EQ(shown.helpContext, 1300u);
         if (c.message == 412)
-            EXPECT_EQ(shown.text, text(412)) << c.destination;
+            EXPECT_EQ(shown.text, tableText(412)) << c.destination;
         else
             EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Path contains a character"))) << c.destination;
         EXPECT_FALSE(environment.state.continueFlag.isSet());
@@ -408,7 +408,7 @@ TEST_F(FlowFixture, DestinationValidation) {
 }
 
 TEST_F(FlowFixture, CompletedInstallationRunsEveryProcessInOrder) {
-    makeFlow(kTwoFiles);
+    makeFlow(TwoFiles);
     environment.state.sourceDirectory = QStringLiteral("C:\\SETUP\\");
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\APPS\\KALVORA\\"), QStringLiteral("11")),
               InstallOutcome::Completed);
@@ -419,11 +419,11 @@ TEST_F(FlowFixture, CompletedInstallationRunsEveryProcessInOrder) {
     EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\SETUP"));
     EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("C:\\APPS\\KALVORA"));
     EXPECT_EQ(environment.state.optionString, QStringLiteral("11"));
-    EXPECT_EQ(texts(), (QStringList{formatMessage(632, {"C:\\APPS\\KALVORA"}), text(612)}));
-    EXPECT_EQ(ui.messages()[0].title, text(602));
+    EXPECT_EQ(texts(), (QStringList{formatMessage(632, {"C:\\APPS\\KALVORA"}), tableText(612)}));
+    EXPECT_EQ(ui.messages()[0].title, tableText(602));
     EXPECT_EQ(ui.messages()[1].helpContext, 300u);
-    EXPECT_EQ(ui.statusTitle(), text(609));
-    EXPECT_EQ(ui.statusText(StatusLine::Label2), text(610));
+    EXPECT_EQ(ui.statusTitle(), tableText(609));
+    EXPECT_EQ(ui.statusText(StatusLine::Label2), tableText(610));
     EXPECT_FALSE(ui.statusShown());
     EXPECT_FALSE(ui.mainWindowShown());
     // The totals are those of the selection at Install.
@@ -431,14 +431,14 @@ TEST_F(FlowFixture, CompletedInstallationRunsEveryProcessInOrder) {
 }
 
 TEST_F(FlowFixture, AbortThenAnotherTry) {
-    makeFlow(kTwoFiles);
+    makeFlow(TwoFiles);
     registration->failNext = true;
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
               InstallOutcome::Aborted);
     EXPECT_EQ(order, (QStringList{"copy", "registration"}));
-    EXPECT_EQ(texts().last(), text(614));
+    EXPECT_EQ(texts().last(), tableText(614));
     EXPECT_EQ(ui.messages().last().helpContext, 500u);
-    EXPECT_EQ(ui.statusText(StatusLine::Label2), text(613));
+    EXPECT_EQ(ui.statusText(StatusLine::Label2), tableText(613));
     EXPECT_TRUE(ui.mainWindowShown());
     EXPECT_FALSE(ui.statusShown());
     EXPECT_FALSE(environment.state.continueFlag.isSet());
@@ -448,7 +448,7 @@ TEST_F(FlowFixture, AbortThenAnotherTry) {
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
               InstallOutcome::Completed);
     EXPECT_EQ(order, (QStringList{"copy", "registration", "initialization", "shell"}));
-    EXPECT_EQ(texts().last(), text(612));
+    EXPECT_EQ(texts().last(), tableText(612));
 }
 
 // A drive whose free space cannot be told has no shortage, however much the selection needs:
@@ -469,7 +469,7 @@ TEST_F(FlowFixture, UnknownFreeSpaceFindsNoShortageForLargeSelections) {
 }
 
 TEST_F(FlowFixture, ShortageAndDirectoryQuestions) {
-    makeFlow(kTwoFiles);
+    makeFlow(TwoFiles);
     setFreeBytes(1024);
     // 621 defaults to No: the installation stops before anything runs.
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QStringLiteral("11")),
@@ -499,7 +499,7 @@ TEST_F(FlowFixture, ShortageAndDirectoryQuestions) {
 }
 
 TEST_F(FlowFixture, CancelInTheStatusDialogAborts) {
-    makeFlow(kTwoFiles);
+    makeFlow(TwoFiles);
     // The user answers Yes to 624 while the copy runs: the flag drops, later processes skip.
     copy->failNext = true;
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\"), QStringLiteral("11")),

@@ -72,13 +72,13 @@ protected:
     QString log() const { return QString::fromUtf8(testsupport::readAll(logPath)); }
 };
 
-constexpr char kScript[] = "[Basic]\r\nShowHelp=0\r\n"
-                           "[MainWindow]\r\nWindowTitleText=Test Setup\r\nStartDestDir=C:\\PROG\r\n"
-                           "1=(&Program files,1)\r\n2=(&Help files,0)\r\n3=(&Samples,1)\r\n"
-                           "[FileCopy]\r\nMinOptions={100}\r\n";
+constexpr char Script[] = "[Basic]\r\nShowHelp=0\r\n"
+                          "[MainWindow]\r\nWindowTitleText=Test Setup\r\nStartDestDir=C:\\PROG\r\n"
+                          "1=(&Program files,1)\r\n2=(&Help files,0)\r\n3=(&Samples,1)\r\n"
+                          "[FileCopy]\r\nMinOptions={100}\r\n";
 
 TEST_F(InstallProgramTest, SilentInstallationCompletes) {
-    writeSetup(kScript);
+    writeSetup(Script);
     const ProgramRun result =
         run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("--dest"),
              QStringLiteral("c:\\apps\\test\\"), QStringLiteral("--options"), QStringLiteral("01"),
@@ -104,7 +104,7 @@ struct RefusedDestination {
 };
 
 TEST_F(InstallProgramTest, RefusedDestinationsEndNonZero) {
-    writeSetup(kScript);
+    writeSetup(Script);
     const RefusedDestination cases[] = {
         {"PROG", {"Install Notice: Path must include drive letter."}},
         {"C:\\A|B", {"Install Notice: Path contains a character that cannot be used in a directory name: |"}},
@@ -131,7 +131,7 @@ struct FailingStart {
 };
 
 TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
-    writeSetup(kScript);
+    writeSetup(Script);
     const FailingStart cases[] = {
         {"missing source",
          {"--silent", "C:\\NOWHERE\\"},
@@ -165,7 +165,7 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
 }
 
 TEST_F(InstallProgramTest, SecondInstanceIsRefusedAndLeavesTheFirstOnesLogAlone) {
-    writeSetup(kScript);
+    writeSetup(Script);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
     platform::FileInstanceLock running(QStringLiteral("ostrel-install"));
     ASSERT_TRUE(running.tryAcquire());
@@ -186,7 +186,7 @@ TEST_F(InstallProgramTest, VersionIsShown) {
 }
 
 TEST_F(InstallProgramTest, WithoutADisplayTheWindowedInstallerSaysSo) {
-    writeSetup(kScript);
+    writeSetup(Script);
     QProcessEnvironment env = environment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -243,7 +243,7 @@ TEST_F(InstallProgramTest, LogHasAHeaderOneLinePerOptionAndTheOutcome) {
 }
 
 TEST_F(InstallProgramTest, ControlCharacterInTheDestinationIsNamedByItsCode) {
-    writeSetup(kScript);
+    writeSetup(Script);
     const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dest"),
                                    QStringLiteral("C:\\A\tB"), QStringLiteral("C:\\SETUP\\")});
     EXPECT_EQ(result.exitCode, 1);

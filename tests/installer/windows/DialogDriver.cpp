@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "support/TestScope.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,7 +20,7 @@ QDialog* openMessageDialog() {
 }
 
 void onNextDialog(std::function<void(QDialog&)> act, SeenDialog* seen, QWidget* owner) {
-    QTimer::singleShot(0, [act = std::move(act), seen, owner] {
+    QTimer::singleShot(0, testsupport::testScope(), [act = std::move(act), seen, owner] {
         QDialog* dialog = openMessageDialog();
         if (!dialog) {
             ADD_FAILURE() << "no message dialog is open";

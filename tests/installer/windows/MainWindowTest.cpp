@@ -6,6 +6,7 @@
 #include "WindowsUi.h"
 
 #include "installer/windows/InstallerMainWindow.h"
+#include "support/TestScope.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -434,7 +435,7 @@ TEST_F(MainWindowFixture, ContextMenuShowsTheAboutText) {
     resources.helpAvailable = true;
     open(threeOptions());
     windowstest::SeenDialog seen;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) {
             ADD_FAILURE() << "no context menu";

@@ -92,26 +92,26 @@ int main(int argc, char** argv) {
     }
     if (scene.startsWith(QStringLiteral("msg"))) {
         const QString which = scene.mid(3);
-        QString text = installer::text(612);
+        QString text = installer::tableText(612);
         unsigned style = 0;
-        QString title = installer::text(611);
+        QString title = installer::tableText(611);
         QString source = QStringLiteral("B:\\DISK2");
         if (which == QStringLiteral("0")) {
-            text = installer::text(412);
+            text = installer::tableText(412);
         } else if (which == QStringLiteral("1")) {
             style = 1;
-            text = installer::text(614);
+            text = installer::tableText(614);
         } else if (which == QStringLiteral("2")) {
             style = 0x102;
             text = QStringLiteral("Unable to open source file.\n\n\rB:\\KALVORA.EX_\n\n\rFile not found.");
         } else if (which == QStringLiteral("3")) {
             style = 3;
-            title = installer::text(602);
+            title = installer::tableText(602);
             text = QStringLiteral("Directory does not exist.\n\n\rC:\\KALVORA\n\n\rCreate directory.");
         } else if (which == QStringLiteral("4")) {
             style = 0x104;
-            title = installer::text(602);
-            text = installer::text(624);
+            title = installer::tableText(602);
+            text = installer::tableText(624);
         } else if (which == QStringLiteral("source")) {
             style = 0x2001;
             text = QStringLiteral(
@@ -133,11 +133,11 @@ int main(int argc, char** argv) {
     }
     if (scene.startsWith(QStringLiteral("status"))) { // "status40": the bar at 40 %
         ui.createStatusDialog();
-        ui.setStatusTitle(installer::text(623));
-        ui.setStatusText(StatusLine::Label1, installer::text(618));
-        ui.setStatusText(StatusLine::Label2, installer::text(619));
-        ui.setStatusText(StatusLine::Label4, installer::text(620));
-        ui.setStatusText(StatusLine::Label3, installer::text(633));
+        ui.setStatusTitle(installer::tableText(623));
+        ui.setStatusText(StatusLine::Label1, installer::tableText(618));
+        ui.setStatusText(StatusLine::Label2, installer::tableText(619));
+        ui.setStatusText(StatusLine::Label4, installer::tableText(620));
+        ui.setStatusText(StatusLine::Label3, installer::tableText(633));
         ui.setStatusText(StatusLine::Value1, QStringLiteral("a:\\...\\system\\drivers\\file.drv"));
         ui.setStatusText(StatusLine::Value2, QStringLiteral("c:\\...\\system\\drivers\\file.drv"));
         ui.setStatusText(StatusLine::Value4, QStringLiteral("4 / 10"));

@@ -7,6 +7,7 @@
 #include "installer/windows/ProgressBarFrame.h"
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WaitWindow.h"
+#include "support/TestScope.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -124,7 +125,7 @@ TEST_F(StatusFixture, CloseWhileAQuestionIsOpenAsksNothingMore) {
     SeenDialog seen;
     windowstest::onNextDialog(
         [&](QDialog& d) {
-            QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, testsupport::testScope(), [&] {
                 for (QWidget* widget : QApplication::topLevelWidgets()) {
                     if (widget->objectName() == QLatin1String("OstrelMessage") && widget->isVisible() &&
                         widget != &d) {

@@ -1,5 +1,6 @@
 #include "platform/widgets/HtmlHelpService.h"
 #include "support/TempDriveRoot.h"
+#include "support/TestScope.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -73,7 +74,7 @@ TEST_F(HtmlHelpTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning) {
     help.showContext(QStringLiteral("C:\\KALVORA3.HLP"), 2010);
     QTimer::singleShot(0, &mainWindow, &QWidget::close);
     // Ends a failing run with its own code; exit(), unlike quit(), closes no window itself.
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(10000, testsupport::testScope(), [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 
 #include <QFileInfo>
 
@@ -16,13 +16,13 @@ namespace platform {
 
 namespace {
 
-constexpr char kSzddSignature[] = {'S', 'Z', 'D', 'D', char(0x88), char(0xF0), char(0x27), char(0x33)};
-constexpr char kQbasicSignature[] = {'S',        'Z',        ' ',        char(0x88),
-                                     char(0xF0), char(0x27), char(0x33), char(0xD1)};
-constexpr int kSignatureSize = 8;
-constexpr int kCopyBlock = 64 * 1024;
+constexpr char SzddSignature[] = {'S', 'Z', 'D', 'D', char(0x88), char(0xF0), char(0x27), char(0x33)};
+constexpr char QbasicSignature[] = {'S',        'Z',        ' ',        char(0x88),
+                                    char(0xF0), char(0x27), char(0x33), char(0xD1)};
+constexpr int SignatureSize = 8;
+constexpr int CopyBlock = 64 * 1024;
 // Expanded bytes waiting between the decompressor and the reader.
-constexpr std::size_t kRingSize = 256 * 1024;
+constexpr std::size_t RingSize = 256 * 1024;
 
 // libmspack reaches its input and output through a table of C functions. The "file name" it
 // is handed is the address of an Endpoint; the functions below forward to it. None of them
@@ -185,7 +185,7 @@ class SzddReader : public LzReader, private Endpoint {
 public:
     SzddReader(std::unique_ptr<Input> input, msszdd_decompressor* szdd, msszddd_header* header)
         : m_input(std::move(input)), m_szdd(szdd), m_header(header),
-          m_declared(header->length < 0 ? 0 : std::uint64_t(header->length)), m_ring(kRingSize) {
+          m_declared(header->length < 0 ? 0 : std::uint64_t(header->length)), m_ring(RingSize) {
         m_worker = std::thread([this] { expand(); });
     }
 
@@ -203,18 +203,18 @@ public:
     int read(char* buffer, int size) override {
         std::unique_lock lock(m_mutex);
         // A block is short only at the end: callers take a short block as the last one.
-        const std::size_t wanted = std::min(std::size_t(std::max(size, 0)), kRingSize);
+        const std::size_t wanted = std::min(std::size_t(std::max(size, 0)), RingSize);
         m_dataArrived.wait(lock, [&] { return m_count >= wanted || m_finished; });
         if (m_count == 0)
             return int(endResult());
         const std::size_t n = std::min(std::size_t(std::max(size, 0)), m_count);
         for (std::size_t done = 0; done < n;) {
-            const std::size_t run = std::min(n - done, kRingSize - m_head);
+            const std::size_t run = std::min(n - done, RingSize - m_head);
             std::memcpy(buffer + done, m_ring.data() + m_head, run);
-            m_head = (m_head + run) % kRingSize;
+            m_head = (m_head + run) % RingSize;
             done += run;
         }
-        const bool wasFull = m_count == kRingSize;
+        const bool wasFull = m_count == RingSize;
         m_count -= n;
         lock.unlock();
         if (wasFull)
@@ -250,16 +250,16 @@ private:
         if (m_produced + std::uint64_t(bytes) > m_declared)
             return -1;
         for (std::size_t done = 0; done < std::size_t(bytes);) {
-            m_spaceFreed.wait(lock, [this] { return m_count < kRingSize || m_closed; });
+            m_spaceFreed.wait(lock, [this] { return m_count < RingSize || m_closed; });
             if (m_closed)
                 return -1;
-            const std::size_t tail = (m_head + m_count) % kRingSize;
+            const std::size_t tail = (m_head + m_count) % RingSize;
             const std::size_t run =
-                std::min({std::size_t(bytes) - done, kRingSize - m_count, kRingSize - tail});
+                std::min({std::size_t(bytes) - done, RingSize - m_count, RingSize - tail});
             std::memcpy(m_ring.data() + tail, in + done, run);
             m_count += run;
             done += run;
-            if (m_count == kRingSize || done == std::size_t(bytes)) {
+            if (m_count == RingSize || done == std::size_t(bytes)) {
                 lock.unlock();
                 m_dataArrived.notify_one();
                 lock.lock();
@@ -340,7 +340,7 @@ private:
 
 // Reads up to the signature's size; fewer only at the end of the file.
 std::int64_t readHead(OpenFile& file, QByteArray& head) {
-    head.resize(kSignatureSize + 2);
+    head.resize(SignatureSize + 2);
     std::int64_t done = 0;
     while (done < head.size()) {
         const std::int64_t n = file.read(head.data() + done, head.size() - done);
@@ -357,8 +357,8 @@ std::int64_t readHead(OpenFile& file, QByteArray& head) {
 } // namespace
 
 bool hasSzddSignature(const QByteArray& head) {
-    return head.startsWith(QByteArray(kSzddSignature, kSignatureSize)) ||
-           head.startsWith(QByteArray(kQbasicSignature, kSignatureSize));
+    return head.startsWith(QByteArray(SzddSignature, SignatureSize)) ||
+           head.startsWith(QByteArray(QbasicSignature, SignatureSize));
 }
 
 QString expandedFileName(const QString& name, char missingChar) {
@@ -400,7 +400,7 @@ LzExpansion expandSzdd(const QByteArray& bytes) {
         result.error = opened.error;
         return result;
     }
-    char block[kCopyBlock];
+    char block[CopyBlock];
     int n = 0;
     while ((n = opened.reader->read(block, sizeof block)) > 0)
         result.data.append(block, n);
@@ -423,9 +423,9 @@ QString HostLzService::expandedName(const QString& hostPath) {
         return name;
     // The normal format keeps the missing character right after its method byte; the QBasic
     // format keeps none.
-    const bool normal = head.startsWith(QByteArray(kSzddSignature, kSignatureSize));
+    const bool normal = head.startsWith(QByteArray(SzddSignature, SignatureSize));
     return expandedFileName(name,
-                            normal && head.size() > kSignatureSize + 1 ? head[kSignatureSize + 1] : char(0));
+                            normal && head.size() > SignatureSize + 1 ? head[SignatureSize + 1] : char(0));
 }
 
 LzOpenResult HostLzService::openReader(const QString& hostPath) {
@@ -442,9 +442,9 @@ LzError HostLzService::copy(const QString& sourceHostPath, const QString& target
     OpenResult target = m_files.open(targetHostPath, OpenMode::Create);
     if (!target.file)
         return LzError::BadOutHandle;
-    std::vector<char> block(kCopyBlock);
+    std::vector<char> block(CopyBlock);
     int n = 0;
-    while ((n = source.reader->read(block.data(), kCopyBlock)) > 0) {
+    while ((n = source.reader->read(block.data(), CopyBlock)) > 0) {
         if (target.file->write(block.data(), n) != n)
             return LzError::Write;
     }

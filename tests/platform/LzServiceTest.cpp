@@ -1,5 +1,5 @@
 // SZDD expansion, in memory and through the host's files.
-#include "platform/LzExpander.h"
+#include "platform/LzService.h"
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
 

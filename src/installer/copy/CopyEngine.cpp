@@ -1,0 +1,369 @@
+#include "installer/copy/CopyEngine.h"
+
+#include "installer/copy/SystemErrorText.h"
+#include "installer/core/DirectoryCreator.h"
+#include "installer/core/FormatText.h"
+#include "installer/core/MessagePump.h"
+#include "installer/core/ShortenPath.h"
+#include "installer/core/StringTable.h"
+#include "installer/script/ScriptConventions.h"
+#include "platform/DriveMap.h"
+#include "platform/FileService.h"
+#include "platform/LzService.h"
+
+#include <optional>
+
+namespace installer {
+
+namespace {
+
+constexpr int kBlock = 1024;
+constexpr int kStatusPathLength = 28;
+constexpr int kDebugPause = 1500;
+
+bool isProgram(const char* start, int size) {
+    const QByteArray head(start, std::min(size, 4));
+    return head.startsWith("\x7F"
+                           "ELF") ||
+           head.startsWith("#!");
+}
+
+} // namespace
+
+// Where the blocks go: a private file beside the destination that replaces it once whole, or,
+// for append, the existing destination itself.
+class CopyEngine::Target {
+public:
+    Target(platform::FileService& files, QString destination, bool append)
+        : m_files(files), m_destination(std::move(destination)), m_append(append) {}
+
+    ~Target() {
+        if (m_file && !m_append) {
+            m_file.reset();
+            m_files.remove(m_path);
+        }
+    }
+
+    // 0, or the message (419, 420, 421) with its error text filled in by the caller.
+    int open(int& error) {
+        if (m_append) {
+            platform::OpenResult opened = m_files.open(m_destination, platform::OpenMode::Append);
+            error = opened.error;
+            if (!opened.file)
+                return 419;
+            m_file = std::move(opened.file);
+            return m_file->seekToEnd() ? 0 : 420;
+        }
+        // A read-only file is not replaced, as the old system's create refused it.
+        const std::optional<unsigned> existing = m_files.attributes(m_destination);
+        if (existing && (*existing & platform::DosAttribute::ReadOnly)) {
+            error = platform::DosError::AccessDenied;
+            return 421;
+        }
+        platform::OpenResult opened = m_files.createBeside(m_destination);
+        error = opened.error;
+        if (!opened.file)
+            return 421;
+        m_file = std::move(opened.file);
+        m_path = opened.path;
+        return 0;
+    }
+
+    bool write(const char* data, int size) { return m_file->write(data, size) == size; }
+
+    // Makes the written content the destination's: flushed, with its permissions, the
+    // existing file's hidden and system bits, and the date; then renamed into place. Returns
+    // 0, or the message number of the failure (425, 421 with error set); a date that cannot be
+    // set is reported through stampFailed and is no failure.
+    int install(unsigned newPermissions, platform::DosStamp stamp, bool& stampFailed, int& error) {
+        if (!m_file->commit())
+            return 425;
+        m_file.reset();
+        const QString written = m_append ? m_destination : m_path;
+        if (!m_append) {
+            const std::optional<unsigned> previous = m_files.permissions(m_destination);
+            const std::optional<unsigned> attributes = m_files.attributes(m_destination);
+            m_files.setPermissions(written, previous.value_or(newPermissions) | (newPermissions & 0111));
+            if (attributes)
+                m_files.setAttributes(written, *attributes);
+        }
+        stampFailed = !m_files.setStamp(written, stamp);
+        if (m_append)
+            return 0;
+        error = m_files.rename(m_path, m_destination);
+        if (error == 0)
+            return 0;
+        m_files.remove(m_path);
+        return 421;
+    }
+
+private:
+    platform::FileService& m_files;
+    QString m_destination;
+    bool m_append;
+    std::unique_ptr<platform::OpenFile> m_file;
+    QString m_path;
+};
+
+CopyEngine::CopyEngine(InstallerEnvironment& environment, const ScriptConventions& script,
+                       CopyCounters& counters, DirectoryCreator& directories, MessagePump& pump,
+                       InstallerUi& ui, const CopyServices& services)
+    : m_env(environment), m_script(script), m_counters(counters), m_directories(directories), m_pump(pump),
+      m_ui(ui), m_services(services),
+      m_existing(ui, services.files, services.versions, services.inUse, environment.unattended) {}
+
+QString CopyEngine::host(const QString& dosPath) const {
+    return m_services.drives.toHostPath(dosPath);
+}
+
+void CopyEngine::RunCopyProcess() {
+    m_counters.fileNumber = 0;
+    m_counters.bytesCopied = 0;
+    ContinueFlag& flag = m_env.state.continueFlag;
+    const QString section = QStringLiteral("FileCopy");
+    if (!flag.isSet() || m_script.CountEntries(section) == 0)
+        return;
+    m_ui.setStatusTitle(tableText(623));
+    for (StatusLine line : {StatusLine::Value1, StatusLine::Value2, StatusLine::Value4, StatusLine::Value3})
+        m_ui.setStatusText(line, {});
+    m_ui.setStatusText(StatusLine::Label1, tableText(618));
+    m_ui.setStatusText(StatusLine::Label2, tableText(619));
+    m_ui.setStatusText(StatusLine::Label4, tableText(620));
+    m_ui.setStatusText(StatusLine::Label3, tableText(633));
+    const bool pictures = m_env.pictureCount() != 0;
+    if (pictures)
+        m_pictures->create();
+    for (int i = 1; i <= MaxNumberedEntries; ++i) {
+        m_pump.PumpMessages();
+        QString value = m_script.script().readString(section, QString::number(i));
+        QStringList fields;
+        if (!m_script.ExpandTokens(value) || !m_script.SplitArguments(7, value, fields))
+            flag.clear();
+        CopyEntry entry = CopyEntry::fromFields(fields);
+        // The first disk is the one in the drive, whether or not its entry is selected.
+        if (i == 1)
+            m_currentDiskLabel = entry.diskLabel;
+        if (entry.source.isEmpty() || entry.destinationDirectory.isEmpty() || !flag.isSet())
+            break;
+        if (m_script.OptionMaskPasses(value)) {
+            ++m_counters.fileNumber;
+            flag.assign(CopyOneFile(entry, m_counters.fileTotal, m_counters.fileNumber) != 0);
+        }
+    }
+    if (pictures)
+        m_pictures->destroy();
+}
+
+bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
+    if (!forced && (entry.diskLabel.isEmpty() || entry.diskLabel == m_currentDiskLabel))
+        return true;
+    if (entry.diskLabel.isEmpty())
+        entry.diskLabel = tableText(635);
+    // Unattended, every disk is expected in the source directory: a missing one shows when
+    // its file cannot be opened.
+    if (!m_env.unattended) {
+        QString& sourceDirectory = m_env.state.sourceDirectory;
+        const int answer = m_ui.showMessageDialog(formatMessage(627, {entry.diskLabel}), tableText(611),
+                                                  MessageStyle::OkCancel | MessageStyle::SourceField, 900,
+                                                  DialogOwner::StatusDialog, &sourceDirectory);
+        if (answer == ResultCancel)
+            return false;
+        if (answer == ResultOk)
+            entry.source = sourceDirectory + QLatin1Char('\\') + fileNamePart(entry.source);
+    }
+    m_currentDiskLabel = entry.diskLabel;
+    return true;
+}
+
+std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, bool& retry, bool& skipped) {
+    retry = false;
+    skipped = false;
+    platform::OpenResult opened = m_services.files.open(host(entry.source), platform::OpenMode::Read);
+    if (opened.file)
+        return std::move(opened.file);
+    if (m_env.unattended && !entry.diskLabel.isEmpty())
+        m_ui.note(
+            QStringLiteral("Disk \"%1\" is missing: %2 is not there.").arg(entry.diskLabel, entry.source));
+    // Unattended the default is Abort: an incomplete installation is not reported as done.
+    const unsigned style =
+        MessageStyle::AbortRetryIgnore | (m_env.unattended ? 0 : MessageStyle::SecondDefault);
+    const int answer =
+        m_ui.showMessageDialog(formatMessage(628, {entry.source, systemErrorText(opened.error)}), tableText(611),
+                               style, 1000, DialogOwner::StatusDialog);
+    retry = answer == ResultRetry;
+    skipped = answer == ResultIgnore;
+    return nullptr;
+}
+
+void CopyEngine::showStatus(const CopyEntry& entry, const QString& destination, std::uint32_t fileTotal,
+                            std::uint32_t fileNumber) {
+    const ContinueFlag& flag = m_env.state.continueFlag;
+    QString source = entry.source;
+    QString target = destination;
+    ShortenPath(source, kStatusPathLength, flag);
+    ShortenPath(target, kStatusPathLength, flag);
+    m_ui.setStatusText(StatusLine::Value1, source.toLower());
+    m_ui.setStatusText(StatusLine::Value2, target.toLower());
+    m_ui.setStatusText(StatusLine::Value4, QStringLiteral("%1 / %2").arg(fileNumber).arg(fileTotal));
+    m_ui.setStatusText(StatusLine::Value3, entry.description);
+}
+
+ExistingOutcome CopyEngine::existingFile(const CopyEntry& entry, const QString& destination,
+                                         platform::DosStamp stamp, QString& note) {
+    if (entry.overwriteMode == OverwriteAlways || !m_services.files.isFile(host(destination)))
+        return ExistingOutcome::Copy;
+    const ExistingDecision decision = m_existing.DecideExistingFile(
+        {host(entry.source), destination, host(destination), entry.description, entry.overwriteMode, stamp});
+    note = decision.note;
+    return decision.outcome;
+}
+
+void CopyEngine::fail(const QString& message) {
+    m_ui.showErrorBox(message, DialogOwner::StatusDialog);
+    m_env.state.continueFlag.clear();
+}
+
+CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* target,
+                                            std::uint64_t& bytes) {
+    const ContinueFlag& flag = m_env.state.continueFlag;
+    const int pictureCount = m_env.pictureCount();
+    char block[kBlock];
+    for (;;) {
+        if (const std::optional<int> picture =
+                scheduledPicture(m_counters.bytesCopied, m_counters.byteTotal, pictureCount)) {
+            m_pictures->showPicture(*picture);
+            if (m_env.desktop.style == 0)
+                m_pictures->realizePalette();
+        }
+        const int n = reader.read(block, kBlock);
+        if (n < 0) {
+            fail(lzErrorText(platform::LzError(n)));
+            return BlockEnd::Failed;
+        }
+        if (target && n > 0 && !target->write(block, n)) {
+            fail(tableText(425));
+            return BlockEnd::Failed;
+        }
+        if (bytes == 0 && n > 0)
+            m_startsAsProgram = isProgram(block, n);
+        bytes += std::uint64_t(n);
+        m_counters.bytesCopied += std::uint32_t(n);
+        m_ui.drawProgressBar(m_counters.bytesCopied, m_counters.byteTotal, false);
+        m_pump.PumpMessages();
+        if (n != kBlock)
+            return BlockEnd::Whole;
+        // Cancel: the file stops after this block, and its partial copy is not installed.
+        if (!flag.isSet())
+            return BlockEnd::Cancelled;
+    }
+}
+
+QString CopyEngine::installFile(const CopyEntry& entry, const QString& destination,
+                                std::unique_ptr<platform::OpenFile> source, platform::DosStamp stamp,
+                                std::uint64_t& bytes) {
+    const bool append = entry.overwriteMode == OverwriteAppend;
+    platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
+    if (!reader.reader) {
+        fail(lzErrorText(reader.error));
+        return {};
+    }
+    std::optional<Target> target;
+    if (!m_env.debugMode) {
+        target.emplace(m_services.files, host(destination), append);
+        int error = 0;
+        if (const int failure = target->open(error)) {
+            fail(formatMessage(failure, failure == 420 ? QStringList{destination}
+                                                       : QStringList{destination, systemErrorText(error)}));
+            return {};
+        }
+    }
+    m_startsAsProgram = false;
+    const BlockEnd end = copyBlocks(*reader.reader, target ? &*target : nullptr, bytes);
+    if (end != BlockEnd::Whole)
+        return end == BlockEnd::Cancelled ? QStringLiteral("cancelled") : QString();
+    if (m_env.debugMode) {
+        m_pump.Pause(kDebugPause);
+        return QStringLiteral("read (debug mode)");
+    }
+    // DOS has no execute bit: a program (by its first bytes, or the source's own bits) is made
+    // executable as far as the umask allows.
+    const bool program =
+        m_startsAsProgram || (m_services.files.permissions(host(entry.source)).value_or(0) & 0111);
+    const unsigned permissions = platform::permissionsAllowedByUmask(program ? 0777 : 0666);
+    bool stampFailed = false;
+    int error = 0;
+    const int failure = target->install(permissions, stamp, stampFailed, error);
+    if (stampFailed)
+        m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
+    if (failure) {
+        fail(failure == 425 ? tableText(425) : formatMessage(421, {destination, systemErrorText(error)}));
+        return {};
+    }
+    return append ? QStringLiteral("appended") : QStringLiteral("copied");
+}
+
+void CopyEngine::setAttributes(const CopyEntry& entry, const QString& destination) {
+    const unsigned requested = requestedAttributes(entry.attributes);
+    const QString path = host(destination);
+    const std::optional<unsigned> current = m_services.files.attributes(path);
+    if (!current || (requested != 0 && !m_services.files.setAttributes(path, *current | requested)))
+        m_ui.showErrorBox(tableText(429), DialogOwner::StatusDialog);
+}
+
+void CopyEngine::logFile(const CopyEntry& entry, const QString& destination, std::uint64_t bytes,
+                         const QString& decision) {
+    m_ui.note(
+        QStringLiteral("%1 -> %2, %3 bytes, %4").arg(entry.source, destination).arg(bytes).arg(decision));
+}
+
+int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber) {
+    ContinueFlag& flag = m_env.state.continueFlag;
+    if (!m_directories.EnsureDirectory(entry.destinationDirectory, AskFirst::No))
+        return 0;
+    if (entry.description.isEmpty())
+        entry.description = tableText(634);
+    std::unique_ptr<platform::OpenFile> sourceFile;
+    QString destination;
+    for (bool forced = false; !sourceFile;) {
+        if (!promptForDisk(entry, forced))
+            return 0;
+        destination = entry.destinationDirectory + QLatin1Char('\\') +
+                      fileNamePart(m_services.lz.expandedName(host(entry.source)));
+        showStatus(entry, destination, fileTotal, fileNumber);
+        bool skipped = false;
+        sourceFile = openSource(entry, forced, skipped);
+        if (!sourceFile && skipped) {
+            m_counters.byteTotal -= entry.size;
+            logFile(entry, destination, 0, QStringLiteral("skipped, source missing"));
+            return flag.value();
+        }
+        if (!sourceFile && !forced) {
+            logFile(entry, destination, 0, QStringLiteral("stopped, source missing"));
+            return 0;
+        }
+    }
+    const std::optional<platform::DosStamp> stamp = sourceFile->stamp();
+    if (!stamp) {
+        m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
+        flag.clear();
+        return 0;
+    }
+    QString note;
+    const ExistingOutcome outcome = existingFile(entry, destination, *stamp, note);
+    if (outcome == ExistingOutcome::Copy) {
+        std::uint64_t bytes = 0;
+        const QString done = installFile(entry, destination, std::move(sourceFile), *stamp, bytes);
+        logFile(entry, destination, bytes, done.isEmpty() ? QStringLiteral("failed") : done);
+    } else {
+        if (outcome == ExistingOutcome::Skip)
+            m_counters.byteTotal -= entry.size;
+        if (outcome == ExistingOutcome::Stop)
+            flag.clear();
+        logFile(entry, destination, 0, note);
+    }
+    if (!entry.attributes.isEmpty() && flag.isSet() && !m_env.debugMode)
+        setAttributes(entry, destination);
+    return flag.value();
+}
+
+} // namespace installer

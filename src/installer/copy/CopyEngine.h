@@ -1,0 +1,106 @@
+#pragma once
+// The copy process: walks [FileCopy], asks for the right disk, opens each selected source
+// (expanding SZDD files on the fly), lets the existing-file check decide about a file already
+// there, writes the destination in 1024-byte blocks while the status dialog, the progress bar
+// and the picture show follow, and gives the installed file the source's date, time and the
+// attributes the entry asks for.
+//
+// Each file is written to a private temporary file beside its destination and renamed into
+// place once it is whole, so a failure or Cancel in the middle leaves the previous file (or no
+// file) rather than a truncated one; append entries append in place. Files installed before a
+// failure stay installed.
+
+#include "installer/copy/CopyEntry.h"
+#include "installer/copy/ExistingFile.h"
+#include "installer/copy/PictureSchedule.h"
+#include "installer/core/CopyCounters.h"
+#include "installer/core/InstallProcess.h"
+#include "installer/core/InstallerEnvironment.h"
+#include "installer/core/InstallerUi.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class DriveMap;
+class FileService;
+class InUseProbe;
+class LzReader;
+class LzService;
+class OpenFile;
+class VersionService;
+} // namespace platform
+
+namespace installer {
+
+class DirectoryCreator;
+class MessagePump;
+class ScriptConventions;
+
+struct CopyServices {
+    platform::DriveMap& drives;
+    platform::FileService& files;
+    platform::LzService& lz;
+    platform::VersionService& versions;
+    platform::InUseProbe& inUse;
+};
+
+class CopyEngine : public InstallProcess {
+public:
+    CopyEngine(InstallerEnvironment& environment, const ScriptConventions& script, CopyCounters& counters,
+               DirectoryCreator& directories, MessagePump& pump, InstallerUi& ui,
+               const CopyServices& services);
+
+    void run() override { RunCopyProcess(); }
+    void RunCopyProcess();
+    // The continue flag's value after the copy (1 go on, 0 stop). The prompt may change the
+    // entry's source and disk label, and an empty description becomes "No Description".
+    int CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber);
+
+    // The window the picture schedule posts to; none until one is given.
+    void setPictureWindow(PictureWindow& window) { m_pictures = &window; }
+    const QString& currentDiskLabel() const { return m_currentDiskLabel; }
+
+private:
+    class Target;
+
+    bool promptForDisk(CopyEntry& entry, bool forced);
+    // Opens the source, with the open-failure question; empty when the file is not copied
+    // (then skipped tells Ignore from Abort).
+    std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, bool& retry, bool& skipped);
+    void showStatus(const CopyEntry& entry, const QString& destination, std::uint32_t fileTotal,
+                    std::uint32_t fileNumber);
+    ExistingOutcome existingFile(const CopyEntry& entry, const QString& destination, platform::DosStamp stamp,
+                                 QString& note);
+    enum class BlockEnd { Whole, Failed, Cancelled };
+    // The block loop into target (none in debug mode). A failure is reported and clears the
+    // continue flag.
+    BlockEnd copyBlocks(platform::LzReader& reader, Target* target, std::uint64_t& bytes);
+    // Expands the open source into the destination and installs it; the log's word for what
+    // happened, empty after a failure.
+    QString installFile(const CopyEntry& entry, const QString& destination,
+                        std::unique_ptr<platform::OpenFile> source, platform::DosStamp stamp,
+                        std::uint64_t& bytes);
+    void fail(const QString& message);
+    void setAttributes(const CopyEntry& entry, const QString& destination);
+    void logFile(const CopyEntry& entry, const QString& destination, std::uint64_t bytes,
+                 const QString& decision);
+    QString host(const QString& dosPath) const;
+
+    InstallerEnvironment& m_env;
+    const ScriptConventions& m_script;
+    CopyCounters& m_counters;
+    DirectoryCreator& m_directories;
+    MessagePump& m_pump;
+    InstallerUi& m_ui;
+    CopyServices m_services;
+    ExistingFileCheck m_existing;
+    NoPictureWindow m_noPictures;
+    PictureWindow* m_pictures = &m_noPictures;
+    QString m_currentDiskLabel;
+    bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
+};
+
+} // namespace installer

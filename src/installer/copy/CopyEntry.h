@@ -1,0 +1,43 @@
+#pragma once
+// One numbered entry of [FileCopy], split into its seven fields.
+
+#include "platform/FileService.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace installer {
+
+// Overwrite modes; any other value overwrites without asking.
+enum OverwriteMode : int {
+    OverwriteAsk = 0,
+    OverwriteAlways = 1,
+    OverwriteNever = 2,
+    OverwriteByVersion = 3,
+    OverwriteByDate = 4,
+    OverwriteAppend = 5,
+};
+
+struct CopyEntry {
+    std::uint32_t size = 0;
+    QString source;               // DOS path; the insert-disk prompt may change its folder
+    QString destinationDirectory; // DOS path
+    QString description;
+    int overwriteMode = OverwriteAsk;
+    QString diskLabel;
+    QString attributes;
+
+    // The seven fields in order, as SplitArguments gives them.
+    static CopyEntry fromFields(const QStringList& fields);
+};
+
+// A plain decimal-to-long conversion: leading digits (after blanks and a sign), 0 if none.
+long leadingNumber(const QString& text);
+// The DOS attribute bits the first three characters ask for (H, R, S in either case).
+unsigned requestedAttributes(const QString& letters);
+// Everything after the last "\" (the whole path when it has none).
+QString fileNamePart(const QString& path);
+
+} // namespace installer

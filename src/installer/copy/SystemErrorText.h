@@ -1,0 +1,17 @@
+#pragma once
+// The texts the copy engine's messages carry for a failure: the system file error texts by
+// DOS code (the host's errors are mapped onto those codes by the file service), and the LZ
+// library's texts by its negative codes.
+
+#include "platform/LzService.h"
+
+#include <QString>
+
+namespace installer {
+
+// 1-13 and 15-36: string 700 + code; 50-72: 687 + code; 80-88: 680 + code; else 769.
+QString systemErrorText(int dosCode);
+// -1 801, -3 803, -5 805, -6 807, -7 808, -8 809, any other 806.
+QString lzErrorText(platform::LzError error);
+
+} // namespace installer
