@@ -114,8 +114,11 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
         desktop = std::make_unique<installer::DesktopWindow>(environment.desktop, environment.windowTitle,
                                                              resources.fonts.system, resources.scale.dpiY());
         const QString bitmap = environment.state.sourceDirectory + QStringLiteral("install.bmp");
-        desktop->prepare(environment.desktop.style, host.drives.toHostPath(bitmap), bitmap, ui,
-                         [&ui] { ui.advanceWait(); });
+        // A large picture keeps the wait window turning while it loads.
+        desktop->prepare(environment.desktop.style, host.drives.toHostPath(bitmap), bitmap, ui, [&ui] {
+            ui.advanceWait();
+            QCoreApplication::processEvents();
+        });
         ui.setDesktopWindow(desktop.get());
     }
 
