@@ -6,7 +6,8 @@
 # - script_bench: reading, counting and space accounting of an install script of 1,000, 2,000
 #   and 5,000 entries against one QFile::readAll of the same file (a flat ratio: linear);
 # - startup_bench: KALVORA3's start to its mapped window, with full lists in its settings file,
-#   against a bare Qt window, under a private Xvfb (display $KALVORA_BENCH_DISPLAY, default :97);
+#   against a bare Qt window and against one that shows a line of text (and so loads fonts),
+#   under a private Xvfb (display $KALVORA_BENCH_DISPLAY, default :97);
 # - graph_bench: the graph of a 500-point search against Qt Charts drawing the same points with
 #   its plain series and default axes (ours adds the symbol images, spacing axes, overlays, bars).
 set -euo pipefail
@@ -52,4 +53,5 @@ awk 'BEGIN {
 }' >"$work/drives/c/WINDOWS/KALVORA3.INI"
 
 DISPLAY=$display DOSDRIVES="$work/drives" XDG_RUNTIME_DIR="$work/runtime" \
-  build-bench/bench/startup_bench 15 build-bench/apps/kalvora3/KALVORA3 build-bench/bench/bare_window
+  build-bench/bench/startup_bench 15 build-bench/apps/kalvora3/KALVORA3 build-bench/bench/bare_window \
+  build-bench/bench/bare_text_window

@@ -9,6 +9,7 @@
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
 #include "platform/UiServices.h"
+#include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/PrintService.h"
 #include "platform/widgets/Twips.h"
 
@@ -78,6 +79,7 @@ GraphFrm::GraphFrm(GraphServices services, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
     platform::resizeTwips(this, WidthTwips, HeightTwips);
+    platform::setHelpContext(this, HelpContext);
 
     // As the central widget the chart fills the client area at every size.
     m_graph = new RunGraph(this);

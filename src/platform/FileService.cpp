@@ -329,8 +329,11 @@ int makeHostFolders(const QString& hostFolder) {
             return error;
     }
     if (::mkdir(hostName(hostFolder).constData(), 0777) != 0 && errno != EEXIST)
-        return dosErrorFromErrno(errno);
-    return QFileInfo(hostFolder).isDir() ? DosError::None : DosError::PathNotFound;
+        return dosErrorFromErrno(errno); // errno still tells the host's reason
+    if (QFileInfo(hostFolder).isDir())
+        return DosError::None;
+    errno = ENOTDIR;
+    return DosError::PathNotFound;
 }
 
 } // namespace platform

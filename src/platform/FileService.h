@@ -117,7 +117,8 @@ public:
     virtual std::optional<unsigned> permissions(const QString& hostPath) = 0;
     virtual bool setPermissions(const QString& hostPath, unsigned mode) = 0;
 
-    // Creates the folder and its missing parents; 0 or the DOS code of the failure.
+    // Creates the folder and its missing parents; 0 or the DOS code of the failure (errno
+    // then holds the host's reason).
     virtual int makeFolders(const QString& hostFolder) = 0;
 };
 

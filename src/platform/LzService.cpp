@@ -205,8 +205,11 @@ public:
         // A block is short only at the end: callers take a short block as the last one.
         const std::size_t wanted = std::min(std::size_t(std::max(size, 0)), RingSize);
         m_dataArrived.wait(lock, [&] { return m_count >= wanted || m_finished; });
-        if (m_count == 0)
+        // The last block of a file whose length is not its header's is an error, not a short end.
+        if (m_finished && m_count < wanted && endResult() != LzError::None)
             return int(endResult());
+        if (m_count == 0)
+            return 0;
         const std::size_t n = std::min(std::size_t(std::max(size, 0)), m_count);
         for (std::size_t done = 0; done < n;) {
             const std::size_t run = std::min(n - done, RingSize - m_head);

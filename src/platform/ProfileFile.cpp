@@ -1,5 +1,7 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/FileService.h"
+
 #include "platform/AtomicSave.h"
 
 #include <QFile>
@@ -298,18 +300,9 @@ FileRead readStamped(const QString& path) {
 
 // Creates a folder and its missing parents. Empty on success, else the reason.
 std::optional<QString> makeFolders(const QString& folder) {
-    if (QFileInfo(folder).isDir())
+    if (makeHostFolders(folder) == DosError::None)
         return std::nullopt;
-    const QString parent = QFileInfo(folder).path();
-    if (parent != folder) {
-        if (auto reason = makeFolders(parent))
-            return reason;
-    }
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-        return QStringLiteral("Cannot create the folder %1: %2").arg(folder, qt_error_string(errno));
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("%1 is not a folder").arg(folder);
-    return std::nullopt;
+    return QStringLiteral("Cannot create the folder %1: %2").arg(folder, qt_error_string(errno));
 }
 
 } // namespace

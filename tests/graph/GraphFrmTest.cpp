@@ -11,6 +11,7 @@
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -118,6 +119,32 @@ TEST_F(GraphFrmTest, SearchPlotsMinutesAndALaterSearchRedraws) {
     EXPECT_EQ(dataSeries(window)->count(), 3);
     EXPECT_EQ(axis(window, Qt::Vertical)->titleText(), QStringLiteral("Distance"));
     EXPECT_EQ(chartOf(window).title(), QStringLiteral("Long runs"));
+}
+
+TEST_F(GraphFrmTest, EveryControlHasASpokenNameAndTakesTheFocus) {
+    GraphFrm& window = plot({1500});
+    const struct {
+        const char* name;
+        const char* spoken;
+    } controls[] = {
+        {"runGraph", "Graph of the search results"},
+        {"labelText", "Enter Your Title or Label Below:"},
+        {"ok", "OK"},
+        {"quit", "Quit"},
+        {"Ymax", "Maximum Y"},
+        {"Ymin", "Minimum Y"},
+        {"numTicks", "Number of Ticks"},
+        {"OK", "OK"},
+        {"Quit", "Quit"},
+    };
+    for (const auto& control : controls) {
+        auto* widget = window.findChild<QWidget*>(QString::fromLatin1(control.name));
+        ASSERT_NE(widget, nullptr) << control.name;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << control.name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(control.spoken)) << control.name;
+        EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << control.name;
+    }
 }
 
 TEST_F(GraphFrmTest, ChartFillsTheClientAreaAtEverySize) {

@@ -17,9 +17,9 @@ namespace installer {
 
 namespace {
 
-constexpr int kBlock = 1024;
-constexpr int kStatusPathLength = 28;
-constexpr int kDebugPause = 1500;
+constexpr int BlockSize = 1024;
+constexpr int StatusPathLength = 28;
+constexpr int DebugPause = 1500;
 
 bool isProgram(const char* start, int size) {
     const QByteArray head(start, std::min(size, 4));
@@ -200,8 +200,8 @@ void CopyEngine::showStatus(const CopyEntry& entry, const QString& destination, 
     const ContinueFlag& flag = m_env.state.continueFlag;
     QString source = entry.source;
     QString target = destination;
-    ShortenPath(source, kStatusPathLength, flag);
-    ShortenPath(target, kStatusPathLength, flag);
+    ShortenPath(source, StatusPathLength, flag);
+    ShortenPath(target, StatusPathLength, flag);
     m_ui.setStatusText(StatusLine::Value1, source.toLower());
     m_ui.setStatusText(StatusLine::Value2, target.toLower());
     m_ui.setStatusText(StatusLine::Value4, QStringLiteral("%1 / %2").arg(fileNumber).arg(fileTotal));
@@ -227,7 +227,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
                                             std::uint64_t& bytes) {
     const ContinueFlag& flag = m_env.state.continueFlag;
     const int pictureCount = m_env.pictureCount();
-    char block[kBlock];
+    char block[BlockSize];
     for (;;) {
         if (const std::optional<int> picture =
                 scheduledPicture(m_counters.bytesCopied, m_counters.byteTotal, pictureCount)) {
@@ -235,7 +235,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
             if (m_env.desktop.style == 0)
                 m_pictures->realizePalette();
         }
-        const int n = reader.read(block, kBlock);
+        const int n = reader.read(block, BlockSize);
         if (n < 0) {
             fail(lzErrorText(platform::LzError(n)));
             return BlockEnd::Failed;
@@ -250,7 +250,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         m_counters.bytesCopied += std::uint32_t(n);
         m_ui.drawProgressBar(m_counters.bytesCopied, m_counters.byteTotal, false);
         m_pump.PumpMessages();
-        if (n != kBlock)
+        if (n != BlockSize)
             return BlockEnd::Whole;
         // Cancel: the file stops after this block, and its partial copy is not installed.
         if (!flag.isSet())
@@ -282,7 +282,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     if (end != BlockEnd::Whole)
         return end == BlockEnd::Cancelled ? QStringLiteral("cancelled") : QString();
     if (m_env.debugMode) {
-        m_pump.Pause(kDebugPause);
+        m_pump.Pause(DebugPause);
         return QStringLiteral("read (debug mode)");
     }
     // DOS has no execute bit: a program (by its first bytes, or the source's own bits) is made

@@ -11,8 +11,8 @@ namespace installer {
 
 namespace {
 
-constexpr int kLongestInfo = 350;
-constexpr int kLanguageNameLength = 29; // a buffer of 30 characters
+constexpr int LongestInfo = 350;
+constexpr int LanguageNameLength = 29; // a buffer of 30 characters
 
 QString number(unsigned value) {
     return QString::number(value);
@@ -28,7 +28,7 @@ std::optional<VersionInfo> ReadVersionInfo(platform::VersionService& versions, c
     const std::optional<platform::VersionResource> resource = versions.read(hostPath);
     if (!resource || !resource->companyName || !resource->fileDescription)
         return std::nullopt;
-    if (resource->companyName->size() + resource->fileDescription->size() >= kLongestInfo)
+    if (resource->companyName->size() + resource->fileDescription->size() >= LongestInfo)
         return std::nullopt;
     VersionInfo info;
     info.versionHigh = resource->fileVersionHigh;
@@ -38,7 +38,7 @@ std::optional<VersionInfo> ReadVersionInfo(platform::VersionService& versions, c
     info.infoText = formatMessage(626, {*resource->companyName, *resource->fileDescription,
                                         number(info.versionHigh >> 16), number(info.versionHigh & 0xFFFF),
                                         number(info.versionLow >> 16), number(info.versionLow & 0xFFFF),
-                                        platform::languageName(info.language).left(kLanguageNameLength),
+                                        platform::languageName(info.language).left(LanguageNameLength),
                                         codePageName(info.codePage)});
     return info;
 }

@@ -3,7 +3,7 @@
 namespace installer {
 
 namespace {
-constexpr std::uint32_t kBlock = 1024;
+constexpr std::uint32_t BlockSize = 1024;
 }
 
 std::optional<int> scheduledPicture(std::uint32_t bytesCopied, std::uint32_t byteTotal, int count) {
@@ -13,7 +13,7 @@ std::optional<int> scheduledPicture(std::uint32_t bytesCopied, std::uint32_t byt
     const std::uint32_t share = byteTotal / std::uint32_t(count);
     if (share == 0)
         return bytesCopied == 0 ? std::optional<int>(1) : std::nullopt;
-    if (bytesCopied % share >= kBlock)
+    if (bytesCopied % share >= BlockSize)
         return std::nullopt;
     const std::uint32_t picture = bytesCopied / share + 1;
     if (picture > std::uint32_t(count))

@@ -77,6 +77,31 @@ constexpr char Script[] = "[Basic]\r\nShowHelp=0\r\n"
                           "1=(&Program files,1)\r\n2=(&Help files,0)\r\n3=(&Samples,1)\r\n"
                           "[FileCopy]\r\nMinOptions={100}\r\n";
 
+TEST_F(InstallProgramTest, SilentInstallationCopiesEveryFileWithItsDateAndLogsIt) {
+    QByteArray data(300000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i * 13 + (i >> 8));
+    QDir().mkpath(root.driveC() + QStringLiteral("/SETUP"));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/DATA.BIN"), data);
+    QFile source(root.driveC() + QStringLiteral("/SETUP/DATA.BIN"));
+    ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+    const QDateTime when(QDate(1996, 7, 4), QTime(9, 15, 30));
+    ASSERT_TRUE(source.setFileTime(when, QFileDevice::FileModificationTime));
+    source.close();
+    writeSetup(QByteArray(Script) + "1=(300000,[r]\\DATA.BIN,[t]\\DATA,Data,0,Disk 1,)\r\n");
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("--dest"),
+             QStringLiteral("C:\\PROG"), QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString installed = root.driveC() + QStringLiteral("/PROG/DATA/DATA.BIN");
+    EXPECT_EQ(testsupport::readAll(installed), data);
+    EXPECT_EQ(QFileInfo(installed).lastModified(), when);
+    const QString log = QString::fromUtf8(testsupport::readAll(logPath));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("C:\\SETUP\\DATA.BIN -> C:\\PROG\\DATA\\DATA.BIN, 300000 bytes, copied")))
+        << log.toStdString();
+}
+
 TEST_F(InstallProgramTest, SilentInstallationCompletes) {
     writeSetup(Script);
     const ProgramRun result =

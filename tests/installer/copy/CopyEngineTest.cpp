@@ -1,0 +1,335 @@
+// The copy engine on disk sets the tests build: disk prompts, the list walk, expansion, dates,
+// attributes, the picture schedule, debug mode, and failures injected through the file layer.
+#include "CopyFixture.h"
+
+#include "installer/copy/PictureSchedule.h"
+#include "installer/core/FormatText.h"
+#include "installer/core/StringTable.h"
+#include "support/SzddBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace installer;
+using copytest::CopyFixture;
+
+const QByteArray Readme =
+    "Kalvora 3.0 read me.\r\nRun, log, predict. Run, log, predict. Run, log, predict.\r\n";
+
+QByteArray fixture(const char* name) {
+    return testsupport::readAll(QStringLiteral(COPY_TEST_DATA "/") + QLatin1String(name));
+}
+
+QByteArray patterned(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 31 + (i >> 10));
+    return bytes;
+}
+
+class CopyEngineTest : public ::testing::Test, public CopyFixture {
+protected:
+    // The prompts for disks, in order, by their label.
+    QStringList diskPrompts() const {
+        QStringList labels;
+        for (const ShownMessage& m : ui.messages()) {
+            if (m.helpContext == 900)
+                labels.append(m.text.section(QStringLiteral("\n\n\r"), 1, 1));
+        }
+        return labels;
+    }
+    int count(int message) const {
+        const QString start = tableText(message).left(20);
+        int n = 0;
+        for (const QString& t : messageTexts())
+            n += t.startsWith(start) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(CopyEngineTest, InstallsEveryFileExpandedWithTheSourceDate) {
+    writeSetupFile(QStringLiteral("README.TXT_"), fixture("README.TXT_")); // made by mscompress
+    writeSetupFile(QStringLiteral("SETUP.EX_"), testsupport::szddLiterals("MZ program", 'E'));
+    const QByteArray big = patterned(100 * 1024 + 17);
+    writeSetupFile(QStringLiteral("DATA.BIN"), big);
+    const QDateTime when(QDate(1994, 3, 15), QTime(14, 30, 58));
+    QFile source(setupFile(QStringLiteral("DATA.BIN")));
+    ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(source.setFileTime(when, QFileDevice::FileModificationTime));
+    source.close();
+    start("[FileCopy]\r\n1=(90,[r]\\README.TXT_,[t],Read "
+          "me,0,,)\r\n2=(10,[r]\\SETUP.EX_,[t]\\BIN,Program,0,,)\r\n"
+          "3=(102417,[r]\\DATA.BIN,[t],Data,0,,)\r\n");
+    ASSERT_TRUE(runCopy());
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("README.TXT"))), Readme);
+    EXPECT_EQ(testsupport::readAll(destDir() + QStringLiteral("/BIN/SETUP.EXE")), QByteArray("MZ program"));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("DATA.BIN"))), big);
+    EXPECT_EQ(QFileInfo(destFile(QStringLiteral("DATA.BIN"))).lastModified(), when);
+    EXPECT_EQ(session->counters().fileNumber, 3u);
+    EXPECT_EQ(session->counters().bytesCopied, std::uint32_t(Readme.size() + 10 + big.size()));
+    EXPECT_EQ(ui.statusTitle(), tableText(623));
+    EXPECT_EQ(ui.statusText(StatusLine::Value4), QStringLiteral("3 / 3"));
+    EXPECT_EQ(ui.statusText(StatusLine::Value2), QStringLiteral("c:\\prog\\data.bin"));
+    EXPECT_EQ(ui.notes().value(0),
+              QStringLiteral("C:\\SETUP\\README.TXT_ -> C:\\PROG\\README.TXT, %1 bytes, copied")
+                  .arg(Readme.size()));
+    EXPECT_TRUE(strayFiles().isEmpty());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CopyEngineTest, DiskPromptsOnlyWhenTheLabelChanges) {
+    for (const char* name : {"A1.TXT", "A2.TXT", "B1.TXT", "B2.TXT", "N.TXT"})
+        writeSetupFile(QLatin1String(name), name);
+    start("[FileCopy]\r\n1=(1,[r]\\A1.TXT,[t],,0,Disk A,)\r\n2=(1,[r]\\B1.TXT,[t],,0,Disk B,)\r\n"
+          "3=(1,[r]\\B2.TXT,[t],,0,Disk B,)\r\n4=(1,[r]\\N.TXT,[t],,0,,)\r\n5=(1,[r]\\A2.TXT,[t],,0,Disk "
+          "A,)\r\n");
+    ASSERT_TRUE(runCopy());
+    EXPECT_EQ(diskPrompts(), (QStringList{QStringLiteral("Disk B"), QStringLiteral("Disk A")}));
+    EXPECT_EQ(engine->currentDiskLabel(), QStringLiteral("Disk A"));
+}
+
+TEST_F(CopyEngineTest, ADeselectedFirstEntryStillNamesTheFirstDiskAndAGapEndsTheList) {
+    for (const char* name : {"ONE.TXT", "TWO.TXT", "FOUR.TXT"})
+        writeSetupFile(QLatin1String(name), name);
+    start("[FileCopy]\r\n1=(1,[r]\\ONE.TXT,[t],,0,Disk 1,){01}\r\n2=(1,[r]\\TWO.TXT,[t],,0,Disk 1,){10}\r\n"
+          "4=(1,[r]\\FOUR.TXT,[t],,0,Disk 2,)\r\n");
+    ASSERT_TRUE(runCopy(QStringLiteral("10")));
+    EXPECT_TRUE(diskPrompts().isEmpty());
+    EXPECT_FALSE(QFile::exists(destFile(QStringLiteral("ONE.TXT"))));
+    EXPECT_TRUE(QFile::exists(destFile(QStringLiteral("TWO.TXT"))));
+    EXPECT_FALSE(QFile::exists(destFile(QStringLiteral("FOUR.TXT"))));
+    EXPECT_EQ(session->counters().fileNumber, 1u);
+}
+
+TEST_F(CopyEngineTest, PromptAnswersOkWithANewFolderCancelOrClose) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/DISK2"));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/DISK2/B.TXT"), "from disk 2");
+    writeSetupFile(QStringLiteral("B.TXT"), "from setup");
+    start("[FileCopy]\r\n1=(1,[r]\\B.TXT,[t],,1,Disk 1,)\r\n2=(1,[r]\\B.TXT,[t]\\X,,1,Disk 2,)\r\n");
+    ui.setAfterDialog([&](const ShownMessage& m) {
+        if (m.helpContext == 900)
+            environment.state.sourceDirectory = QStringLiteral("C:\\DISK2");
+    });
+    ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::readAll(destDir() + QStringLiteral("/X/B.TXT")), QByteArray("from disk 2"));
+    EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\DISK2"));
+
+    ui.setAfterDialog({});
+    ui.queueAnswer(ResultCancel);
+    EXPECT_FALSE(runCopy());
+    ui.queueAnswer(ResultClosed); // the source stays as it was
+    EXPECT_TRUE(runCopy());
+    EXPECT_EQ(testsupport::readAll(destDir() + QStringLiteral("/X/B.TXT")), QByteArray("from setup"));
+    EXPECT_EQ(diskPrompts().size(), 3);
+}
+
+TEST_F(CopyEngineTest, SourceThatCannotBeOpened) {
+    writeSetupFile(QStringLiteral("A.TXT"), "a");
+    writeSetupFile(QStringLiteral("B.TXT"), "b");
+    start("[FileCopy]\r\n1=(1000,[r]\\A.TXT,[t],,0,,)\r\n2=(50,[r]\\B.TXT,[t],,0,,)\r\n");
+    files.openFaults[QStringLiteral("A.TXT")] = {platform::DosError::SharingViolation, 1};
+    ui.queueAnswer(ResultAbort);
+    EXPECT_FALSE(runCopy());
+    ASSERT_EQ(count(628), 1);
+    EXPECT_EQ(ui.messages()[0].text,
+              formatMessage(628, {QStringLiteral("C:\\SETUP\\A.TXT"), QStringLiteral("Sharing violation")}));
+    EXPECT_EQ(ui.messages()[0].style, MessageStyle::AbortRetryIgnore | MessageStyle::SecondDefault);
+    EXPECT_FALSE(QFile::exists(destFile(QStringLiteral("B.TXT"))));
+
+    // Retry prompts for the disk ("Installation disk" for an entry without a label) and opens again.
+    files.openFaults[QStringLiteral("A.TXT")] = {platform::DosError::FileNotFound, 1};
+    ui.queueAnswer(ResultRetry);
+    EXPECT_TRUE(runCopy());
+    EXPECT_EQ(diskPrompts(), QStringList{tableText(635)});
+    EXPECT_TRUE(QFile::exists(destFile(QStringLiteral("A.TXT"))));
+
+    // Ignore skips the file and lowers the byte total by its size.
+    QFile::remove(destFile(QStringLiteral("A.TXT")));
+    files.openFaults[QStringLiteral("A.TXT")] = {platform::DosError::FileNotFound, 1};
+    ui.queueAnswer(ResultIgnore);
+    EXPECT_TRUE(runCopy());
+    EXPECT_FALSE(QFile::exists(destFile(QStringLiteral("A.TXT"))));
+    EXPECT_TRUE(QFile::exists(destFile(QStringLiteral("B.TXT"))));
+    EXPECT_EQ(session->counters().byteTotal, 50u);
+}
+
+TEST_F(CopyEngineTest, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
+    writeSetupFile(QStringLiteral("BIG.BIN"), patterned(200 * 1024));
+    writeSetupFile(QStringLiteral("NEXT.TXT"), "next");
+    writeDestFile(QStringLiteral("BIG.BIN"), "the old version");
+    start("[FileCopy]\r\n1=(204800,[r]\\BIG.BIN,[t],,1,,)\r\n2=(4,[r]\\NEXT.TXT,[t],,0,,)\r\n");
+    files.writeLimit = 100 * 1024;
+    EXPECT_FALSE(runCopy());
+    EXPECT_EQ(count(425), 1);
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("BIG.BIN"))), QByteArray("the old version"));
+    EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFile::exists(destFile(QStringLiteral("NEXT.TXT"))));
+    EXPECT_EQ(ui.notes().value(0).section(QStringLiteral(", "), -1), QStringLiteral("failed"));
+}
+
+TEST_F(CopyEngineTest, CancelKeepsThePreviousFileAndTheOnesBefore) {
+    writeSetupFile(QStringLiteral("FIRST.TXT"), "first");
+    writeSetupFile(QStringLiteral("BIG.BIN"), patterned(64 * 1024));
+    writeDestFile(QStringLiteral("BIG.BIN"), "previous");
+    start("[FileCopy]\r\n1=(5,[r]\\FIRST.TXT,[t],,0,,)\r\n2=(65536,[r]\\BIG.BIN,[t],,1,,)\r\n");
+    ui.onProgress = [&](std::uint32_t done, std::uint32_t) {
+        if (done > 10 * 1024)
+            environment.state.continueFlag.clear();
+    };
+    EXPECT_FALSE(runCopy());
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("FIRST.TXT"))), QByteArray("first"));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("BIG.BIN"))), QByteArray("previous"));
+    EXPECT_TRUE(strayFiles().isEmpty());
+    EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+TEST_F(CopyEngineTest, DestinationFailures) {
+    writeSetupFile(QStringLiteral("RO.TXT"), "new");
+    writeDestFile(QStringLiteral("RO.TXT"), "read-only old");
+    ASSERT_TRUE(files.setAttributes(destFile(QStringLiteral("RO.TXT")), platform::DosAttribute::ReadOnly));
+    writeSetupFile(QStringLiteral("LOG.TXT"), "more");
+    start("[FileCopy]\r\n1=(3,[r]\\RO.TXT,[t],,1,,)\r\n2=(4,[r]\\LOG.TXT,[t],,5,,)\r\n");
+    EXPECT_FALSE(runCopy());
+    EXPECT_EQ(messageTexts().value(0),
+              formatMessage(421, {QStringLiteral("C:\\PROG\\RO.TXT"), QStringLiteral("Access denied")}));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("RO.TXT"))), QByteArray("read-only old"));
+
+    // Append to a missing file fails with 419; to an existing one it appends in place.
+    start("[FileCopy]\r\n1=(4,[r]\\LOG.TXT,[t],,5,,)\r\n");
+    EXPECT_FALSE(runCopy());
+    EXPECT_EQ(messageTexts().last(),
+              formatMessage(419, {QStringLiteral("C:\\PROG\\LOG.TXT"),
+                                  QStringLiteral("File not found (or path invalid)")}));
+    writeDestFile(QStringLiteral("LOG.TXT"), "some ");
+    EXPECT_TRUE(runCopy());
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("LOG.TXT"))), QByteArray("some more"));
+    EXPECT_TRUE(ui.notes().last().endsWith(QStringLiteral(", 4 bytes, appended")));
+}
+
+TEST_F(CopyEngineTest, CorruptOrTruncatedSzddIsReportedWithItsLzText) {
+    const QByteArray packed = fixture("README.TXT_");
+    writeDestFile(QStringLiteral("README.TXT"), "old");
+    for (const QByteArray& bad :
+         {packed.left(packed.size() - 5), testsupport::szddLiterals(Readme, 0, 9999)}) {
+        writeSetupFile(QStringLiteral("README.TXT_"), bad);
+        start("[FileCopy]\r\n1=(90,[r]\\README.TXT_,[t],,1,,)\r\n");
+        EXPECT_FALSE(runCopy()) << ui.notes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messageTexts().value(messageTexts().size() - 1), tableText(803));
+        EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("README.TXT"))), QByteArray("old"));
+        EXPECT_TRUE(strayFiles().isEmpty());
+    }
+}
+
+TEST_F(CopyEngineTest, AttributesByTheFirstThreeLettersAndProgramsExecutable) {
+    for (const char* name : {"RH.TXT", "LATE.TXT", "KEEP.TXT"})
+        writeSetupFile(QLatin1String(name), name);
+    writeSetupFile(QStringLiteral("TOOL.SH"), "#!/bin/sh\necho tool\n");
+    writeSetupFile(QStringLiteral("ELF.BIN"), QByteArray("\x7F"
+                                                         "ELF\x02\x01\x01",
+                                                         7));
+    writeDestFile(QStringLiteral("KEEP.TXT"), "kept");
+    start("[FileCopy]\r\n1=(1,[r]\\RH.TXT,[t],,0,,rh)\r\n2=(1,[r]\\LATE.TXT,[t],,0,,xyzH)\r\n"
+          "3=(1,[r]\\TOOL.SH,[t],,0,,)\r\n4=(1,[r]\\ELF.BIN,[t],,0,,)\r\n5=(1,[r]\\KEEP.TXT,[t],,2,,R)\r\n");
+    ASSERT_TRUE(runCopy());
+    const unsigned rh = *files.attributes(destFile(QStringLiteral("RH.TXT")));
+    EXPECT_TRUE(rh & platform::DosAttribute::ReadOnly);
+    EXPECT_EQ(*files.permissions(destFile(QStringLiteral("RH.TXT"))) & 0222, 0u);
+    EXPECT_EQ(*files.attributes(destFile(QStringLiteral("LATE.TXT"))), 0u);
+    for (const char* program : {"TOOL.SH", "ELF.BIN"})
+        EXPECT_NE(*files.permissions(destFile(QLatin1String(program))) & 0100, 0u) << program;
+    EXPECT_EQ(*files.permissions(destFile(QStringLiteral("RH.TXT"))) & 0111, 0u);
+    // Mode 2 keeps the existing file, which still gets the attributes.
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("KEEP.TXT"))), QByteArray("kept"));
+    EXPECT_TRUE(*files.attributes(destFile(QStringLiteral("KEEP.TXT"))) & platform::DosAttribute::ReadOnly);
+    EXPECT_TRUE(ui.notes().last().endsWith(QStringLiteral("kept existing")));
+}
+
+TEST_F(CopyEngineTest, DebugModeReadsEverythingAndTouchesNothing) {
+    writeSetupFile(QStringLiteral("A.TXT"), "aaa");
+    writeDestFile(QStringLiteral("B.TXT"), "old");
+    writeSetupFile(QStringLiteral("B.TXT"), "new b");
+    start("[Basic]\r\nShowHelp=0\r\nDebugMode=1\r\n[FileCopy]\r\n1=(3,[r]\\A.TXT,[t]\\SUB,,0,,R)\r\n2=(5,[r]"
+          "\\B.TXT,[t],,1,,H)\r\n");
+    ASSERT_TRUE(environment.debugMode);
+    ASSERT_TRUE(runCopy());
+    EXPECT_FALSE(QFileInfo::exists(destDir() + QStringLiteral("/SUB")));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("B.TXT"))), QByteArray("old"));
+    EXPECT_EQ(*files.attributes(destFile(QStringLiteral("B.TXT"))), 0u);
+    EXPECT_EQ(session->counters().bytesCopied, 8u);
+    EXPECT_TRUE(strayFiles().isEmpty());
+}
+
+TEST_F(CopyEngineTest, UnattendedAMissingDiskEndsTheRunNamingItsLabel) {
+    writeSetupFile(QStringLiteral("ONE.TXT"), "one");
+    start("[FileCopy]\r\n1=(3,[r]\\ONE.TXT,[t],,0,Disk 1,)\r\n2=(3,[r]\\TWO.TXT,[t],,0,Disk 2,)\r\n");
+    environment.unattended = true;
+    engine = std::make_unique<CopyEngine>(environment, session->conventions(), session->counters(),
+                                          session->directories(), session->pump(), ui,
+                                          CopyServices{drives, files, lz, versions, inUse});
+    EXPECT_FALSE(runCopy());
+    EXPECT_TRUE(diskPrompts().isEmpty());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].result, ResultAbort);
+    EXPECT_TRUE(ui.notes().join(QLatin1Char('\n')).contains(QStringLiteral("Disk \"Disk 2\" is missing")));
+    EXPECT_TRUE(QFile::exists(destFile(QStringLiteral("ONE.TXT"))));
+}
+
+class RecordingPictures : public PictureWindow {
+public:
+    void create() override { events.append(QStringLiteral("create")); }
+    void destroy() override { events.append(QStringLiteral("destroy")); }
+    void showPicture(int number) override { events.append(QString::number(number)); }
+    void realizePalette() override { ++palettes; }
+    QStringList events;
+    int palettes = 0;
+};
+
+TEST_F(CopyEngineTest, PicturesFollowTheBytes) {
+    writeSetupFile(QStringLiteral("A.BIN"), patterned(3000));
+    writeSetupFile(QStringLiteral("B.BIN"), patterned(3000));
+    for (const char* name : {"1.bmp", "2.bmp", "3.bmp"})
+        writeSetupFile(QLatin1String(name), "BM");
+    start(
+        "[FileCopy]\r\nTotalPictures=3\r\n1=(3000,[r]\\A.BIN,[t],,0,,)\r\n2=(3000,[r]\\B.BIN,[t],,0,,)\r\n");
+    ASSERT_EQ(environment.pictureCount(), 3);
+    RecordingPictures pictures;
+    engine->setPictureWindow(pictures);
+    ASSERT_TRUE(runCopy());
+    // Shares of 2000 bytes; blocks start at 0, 1024, 2048, then (after a short block) 3000, 4024,
+    // 5048: picture 2 is asked for again at 3000, still within its first 1024 bytes.
+    EXPECT_EQ(pictures.events,
+              (QStringList{QStringLiteral("create"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("destroy")}));
+    EXPECT_EQ(pictures.palettes, 4);
+}
+
+TEST(PictureSchedule, SharesAndTheirEdges) {
+    const struct {
+        std::uint32_t copied;
+        std::uint32_t total;
+        int count;
+        std::optional<int> picture;
+    } cases[] = {
+        {0, 10000, 4, 1},
+        {1023, 10000, 4, 1},
+        {1024, 10000, 4, std::nullopt},
+        {2500, 10000, 4, 2},
+        {3523, 10000, 4, 2},
+        {10000, 10000, 4, std::nullopt},
+        {0, 3, 4, 1},
+        {1024, 3, 4, std::nullopt},
+        {0, 100, 0, std::nullopt},
+        {2000000000u, 4000000000u, 2, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scheduledPicture(c.copied, c.total, c.count), c.picture) << c.copied << "/" << c.total;
+}
+
+} // namespace

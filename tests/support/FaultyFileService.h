@@ -1,0 +1,102 @@
+#pragma once
+// The host file service with failures injected: opens of a named file fail with a DOS code
+// (a given number of times), and writes fail once a number of bytes has been written, so
+// fault tests run as root without filling a disk.
+
+#include "platform/FileService.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+#include <limits>
+
+namespace testsupport {
+
+class FaultyFileService : public platform::FileService {
+public:
+    struct OpenFault {
+        int error = platform::DosError::AccessDenied;
+        int times = std::numeric_limits<int>::max();
+    };
+
+    // Opens (any mode) of files with this name (case ignored) fail.
+    QMap<QString, OpenFault> openFaults;
+    // Every written file takes this many bytes in all, then each write fails (write fault).
+    std::int64_t writeLimit = std::numeric_limits<std::int64_t>::max();
+    int opens = 0;
+
+    platform::OpenResult open(const QString& hostPath, platform::OpenMode mode) override {
+        ++opens;
+        if (const std::optional<int> error = fault(hostPath))
+            return {nullptr, *error, hostPath};
+        return wrap(m_host.open(hostPath, mode));
+    }
+    platform::OpenResult createBeside(const QString& hostPath) override {
+        return wrap(m_host.createBeside(hostPath));
+    }
+    int rename(const QString& from, const QString& to) override { return m_host.rename(from, to); }
+    bool remove(const QString& hostPath) override { return m_host.remove(hostPath); }
+    bool isFile(const QString& hostPath) override { return m_host.isFile(hostPath); }
+    bool setStamp(const QString& hostPath, platform::DosStamp stamp) override {
+        return m_host.setStamp(hostPath, stamp);
+    }
+    std::optional<unsigned> attributes(const QString& hostPath) override {
+        return m_host.attributes(hostPath);
+    }
+    bool setAttributes(const QString& hostPath, unsigned attributes) override {
+        return m_host.setAttributes(hostPath, attributes);
+    }
+    std::optional<unsigned> permissions(const QString& hostPath) override {
+        return m_host.permissions(hostPath);
+    }
+    bool setPermissions(const QString& hostPath, unsigned mode) override {
+        return m_host.setPermissions(hostPath, mode);
+    }
+    int makeFolders(const QString& hostFolder) override { return m_host.makeFolders(hostFolder); }
+
+private:
+    class LimitedFile : public platform::OpenFile {
+    public:
+        LimitedFile(std::unique_ptr<platform::OpenFile> file, FaultyFileService& owner)
+            : m_file(std::move(file)), m_owner(owner) {}
+        std::int64_t read(char* buffer, std::int64_t size) override { return m_file->read(buffer, size); }
+        std::int64_t write(const char* data, std::int64_t size) override {
+            const std::int64_t room = std::max<std::int64_t>(0, m_owner.writeLimit - m_owner.m_written);
+            const std::int64_t n = m_file->write(data, std::min(size, room));
+            m_owner.m_written += std::max<std::int64_t>(n, 0);
+            if (n < size)
+                m_failed = true;
+            return n;
+        }
+        bool seekToEnd() override { return m_file->seekToEnd(); }
+        bool commit() override { return m_file->commit(); }
+        std::optional<platform::DosStamp> stamp() override { return m_file->stamp(); }
+        int error() const override { return m_failed ? platform::DosError::WriteFault : m_file->error(); }
+
+    private:
+        std::unique_ptr<platform::OpenFile> m_file;
+        FaultyFileService& m_owner;
+        bool m_failed = false;
+    };
+
+    std::optional<int> fault(const QString& hostPath) {
+        for (auto it = openFaults.begin(); it != openFaults.end(); ++it) {
+            if (it.key().compare(QFileInfo(hostPath).fileName(), Qt::CaseInsensitive) == 0 && it->times > 0) {
+                --it->times;
+                return it->error;
+            }
+        }
+        return std::nullopt;
+    }
+
+    platform::OpenResult wrap(platform::OpenResult opened) {
+        if (opened.file)
+            opened.file = std::make_unique<LimitedFile>(std::move(opened.file), *this);
+        return opened;
+    }
+
+    platform::HostFileService m_host;
+    std::int64_t m_written = 0;
+};
+
+} // namespace testsupport
