@@ -57,4 +57,9 @@ awk 'BEGIN {
 DISPLAY=$display DOSDRIVES="$work/drives" XDG_RUNTIME_DIR="$work/runtime" \
   build-bench/bench/startup_bench 15 build-bench/apps/kalvora3/KALVORA3 build-bench/bench/bare_window \
   build-bench/bench/bare_text_window
+
+# The run-log search against ripgrep, grep and mawk.
 build-bench/bench/search_bench build-bench/apps/kalvora-search/kalvora-search
+
+# The copy engine against cp and a bare libmspack extraction.
+scripts/copy-bench.sh
