@@ -1,7 +1,8 @@
 // Start-up time to a mapped window, a program against its peer in the same run: each is started
 // in turn, and the time from its start to the X server's MapNotify for its first top-level
-// window is taken; the program is then ended. Prints the median of each and their ratio.
-// Usage: startup_bench RUNS PROGRAM PEER   (DISPLAY must name a running X server without a
+// window is taken; the program is then ended. Prints the median of each and their ratio, for
+// each peer given.
+// Usage: startup_bench RUNS PROGRAM PEER...   (DISPLAY must name a running X server without a
 // window manager, such as Xvfb, so that nothing else maps windows meanwhile)
 #include <xcb/xcb.h>
 
@@ -59,8 +60,8 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS PROGRAM PEER\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s RUNS PROGRAM PEER...\n", argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
@@ -74,22 +75,26 @@ int main(int argc, char** argv) {
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    std::vector<double> program, peer;
+    // times[0] is the program's, then one per peer.
+    std::vector<std::vector<double>> times(std::size_t(argc - 2));
     for (int i = 0; i < runs; ++i) {
-        // Alternating, so that a slow moment of the machine falls on both.
-        for (auto [path, times] : {std::pair{argv[2], &program}, std::pair{argv[3], &peer}}) {
-            const std::optional<double> ms = timeToMap(connection, path);
+        // In turn, so that a slow moment of the machine falls on all of them.
+        for (std::size_t p = 0; p < times.size(); ++p) {
+            const std::optional<double> ms = timeToMap(connection, argv[p + 2]);
             if (!ms) {
-                std::fprintf(stderr, "%s mapped no window\n", path);
+                std::fprintf(stderr, "%s mapped no window\n", argv[p + 2]);
                 return 1;
             }
-            times->push_back(*ms);
+            times[p].push_back(*ms);
         }
     }
-    const double ours = median(program);
-    const double theirs = median(peer);
-    std::printf("%-14s ours %10.1f ms  peer %10.1f ms  ratio %.2f\n", "StartToMapped", ours, theirs,
-                ours / theirs);
+    const double ours = median(times[0]);
+    for (std::size_t p = 1; p < times.size(); ++p) {
+        const std::string peer = argv[p + 2];
+        const double theirs = median(times[p]);
+        std::printf("StartToMapped vs %-17s ours %7.1f ms  peer %7.1f ms  ratio %.2f\n",
+                    peer.substr(peer.find_last_of('/') + 1).c_str(), ours, theirs, ours / theirs);
+    }
     xcb_disconnect(connection);
     return 0;
 }

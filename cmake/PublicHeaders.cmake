@@ -24,4 +24,26 @@ function(kalvora_public_headers target)
     endif()
   endforeach()
   target_include_directories(${target} PUBLIC ${root})
+  set_property(TARGET ${target} PROPERTY KALVORA_PUBLIC_HEADERS ON)
+endfunction()
+
+# kalvora_check_public_headers(<folder>)
+#
+# Stops the configuration when a library below the folder has no include directory of its
+# own: its headers would be reachable by nobody, and the error would otherwise show as a
+# missing header far from its cause.
+function(kalvora_check_public_headers folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(exposed ${target} KALVORA_PUBLIC_HEADERS)
+    if(type MATCHES "_LIBRARY$" AND NOT exposed)
+      message(FATAL_ERROR "${target}: call kalvora_public_headers(${target}) after add_library "
+                          "(cmake/PublicHeaders.cmake); there is no global include directory.")
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    kalvora_check_public_headers(${child})
+  endforeach()
 endfunction()

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     INSTALLER_CHECK(read.block.colours.size() == qsizetype(info.coloursUsed));
     INSTALLER_CHECK(info.coloursUsed <= 256);
     INSTALLER_CHECK(info.width > 0 && info.height != 0);
-    INSTALLER_CHECK(std::int64_t(info.width) * std::abs(std::int64_t(info.height)) <= installer::MaxBitmapPixels);
+    INSTALLER_CHECK(std::int64_t(info.width) * std::abs(std::int64_t(info.height)) <=
+                    installer::MaxBitmapPixels);
     const QImage image = installer::bitmapImage(read.block);
     INSTALLER_CHECK(image.width() == info.width);
     INSTALLER_CHECK(image.height() == std::abs(std::int64_t(info.height)));

@@ -6,23 +6,27 @@
 # - script_bench: reading, counting and space accounting of an install script of 1,000, 2,000
 #   and 5,000 entries against one QFile::readAll of the same file (a flat ratio: linear);
 # - startup_bench: KALVORA3's start to its mapped window, with full lists in its settings file,
-#   against a bare Qt window, under a private Xvfb (display $KALVORA_BENCH_DISPLAY, default :97).
+#   against a bare Qt window and against one that shows a line of text (and so loads fonts),
+#   under a private Xvfb (display $KALVORA_BENCH_DISPLAY, default :97);
+# - graph_bench: the graph of a 500-point search against Qt Charts drawing the same points with
+#   its plain series and default axes (ours adds the symbol images, spacing axes, overlays, bars).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVORA_BENCH=ON -DKALVORA_TESTS=OFF >/dev/null
 cmake --build build-bench >/dev/null
 
 ratios() {
-  awk '/_median/ { name = $1; sub(/_median/, "", name); cpu[name] = $4 }
+  awk '/_median/ { name = $1; sub(/_median/, "", name); cpu[name] = $4; unit[name] = $5 }
        END {
          for (op in cpu) if (op ~ /^Ours_/) {
            peer = op; sub(/^Ours_/, "Peer_", peer); shown = op; sub(/^Ours_/, "", shown)
-           if (peer in cpu) printf "%-22s ours %12.0f ns  peer %12.0f ns  ratio %.2f\n", shown, cpu[op], cpu[peer], cpu[op] / cpu[peer]
+           if (peer in cpu) printf "%-24s ours %12.2f %s  peer %12.2f %s  ratio %.2f\n", shown, cpu[op], unit[op], cpu[peer], unit[peer], cpu[op] / cpu[peer]
          }
        }' | sort
 }
-for bench in profile_bench script_bench; do
-  build-bench/bench/$bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null | ratios
+for bench in profile_bench script_bench graph_bench; do
+  QT_QPA_PLATFORM=offscreen build-bench/bench/$bench --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | ratios
 done
 
 display=${KALVORA_BENCH_DISPLAY:-:97}
@@ -49,7 +53,8 @@ awk 'BEGIN {
 }' >"$work/drives/c/WINDOWS/KALVORA3.INI"
 
 DISPLAY=$display DOSDRIVES="$work/drives" XDG_RUNTIME_DIR="$work/runtime" \
-  build-bench/bench/startup_bench 15 build-bench/apps/kalvora3/KALVORA3 build-bench/bench/bare_window
+  build-bench/bench/startup_bench 15 build-bench/apps/kalvora3/KALVORA3 build-bench/bench/bare_window \
+  build-bench/bench/bare_text_window
 
 # The copy engine against cp and a bare libmspack extraction.
 scripts/copy-bench.sh

@@ -7,6 +7,8 @@
 #include "installer/core/SilentInstall.h"
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/core/TemporaryCopies.h"
+#include "installer/windows/DesktopWindow.h"
+#include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/DisplayCheck.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
@@ -18,6 +20,7 @@
 #include "platform/LzService.h"
 #include "platform/TempFileService.h"
 #include "platform/TerminationCleanup.h"
+#include "platform/VolumeService.h"
 #include "platform/widgets/HtmlHelpService.h"
 #include "platform/widgets/QtUiServices.h"
 
@@ -104,16 +107,31 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
     }
     // Help, pictures and the button width are known now.
     resources = installer::WindowResources::forScreen(environment, help);
+    // The backdrop is read straight from the source directory: it is never stored compressed.
+    std::unique_ptr<installer::DesktopWindow> desktop;
+    if (environment.desktop.style != 0) {
+        desktop = std::make_unique<installer::DesktopWindow>(environment.desktop, environment.windowTitle,
+                                                             resources.fonts.system, resources.scale.dpiY());
+        const QString bitmap = environment.state.sourceDirectory + QStringLiteral("install.bmp");
+        desktop->prepare(environment.desktop.style, host.drives.toHostPath(bitmap), bitmap, ui,
+                         [&ui] { ui.advanceWait(); });
+        ui.setDesktopWindow(desktop.get());
+    }
 
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
     installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::MainWindowSettings settings = session.createMainWindow();
-    installer::FlowCommands commands(session.flow());
+    platform::HostVolumeService volumes;
+    installer::BrowserDirectoryChooser browser({resources, host.drives, volumes});
+    installer::FlowCommands commands(session.flow(), browser);
     installer::InstallerMainWindow window(resources, settings, environment.windowTitle,
                                           environment.state.sourceDirectory, commands, ui);
+    browser.setOwner(&window);
     ui.setMainWindow(&window);
     QObject::connect(&window, &installer::InstallerMainWindow::quitRequested, &app, &QCoreApplication::quit);
+    if (desktop)
+        desktop->show();
     window.show();
     ui.stopWait();
     app.exec();

@@ -18,8 +18,17 @@ namespace {
 const QString TemporaryMark = QStringLiteral(".~save-");
 constexpr int RandomLength = 8;
 
+// In words and without the path: the caller names the file, in the form its user knows.
 QString systemReason(const QString& what, int error) {
-    return QStringLiteral("%1: %2").arg(what, qt_error_string(error));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("The disk is full");
+    case EROFS:
+        return QStringLiteral("The drive is read-only");
+    default:
+        return QStringLiteral("%1 (%2)").arg(what, qt_error_string(error).toLower());
+    }
 }
 
 QByteArray encoded(const QString& path) {
@@ -146,7 +155,9 @@ std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray&
         // Opening for writing asks the file system itself, with this process's own rights.
         const Descriptor probe(::open(encoded(target).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
         if (probe.get() < 0)
-            return systemReason(QStringLiteral("Cannot write %1").arg(target), errno);
+            return errno == EACCES || errno == EPERM
+                       ? QStringLiteral("The file is read-only")
+                       : systemReason(QStringLiteral("The file cannot be written"), errno);
     }
 
     removeStaleTemporaries(folder, fileName);
@@ -155,12 +166,12 @@ std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray&
     Descriptor fd(openUnnamed(folder));
     const bool unnamed = fd.get() >= 0;
     if (!unnamed && !unnamedFilesUnsupported(errno))
-        return systemReason(QStringLiteral("Cannot create a file in %1").arg(folder), errno);
+        return systemReason(QStringLiteral("No new file can be made in its folder"), errno);
     if (!unnamed) {
         temporary = randomName(target);
         fd.reset(::open(encoded(temporary).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666));
         if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX) != 0)
-            return systemReason(QStringLiteral("Cannot create a file in %1").arg(folder), errno);
+            return systemReason(QStringLiteral("No new file can be made in its folder"), errno);
     }
     const auto failAndClean = [&](const QString& what) -> std::optional<QString> {
         const int error = errno;
@@ -170,11 +181,11 @@ std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray&
     };
 
     if (!writeAll(fd.get(), bytes))
-        return failAndClean(QStringLiteral("Cannot write %1").arg(target));
+        return failAndClean(QStringLiteral("The file cannot be written"));
     if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
-        return failAndClean(QStringLiteral("Cannot keep the permissions of %1").arg(target));
+        return failAndClean(QStringLiteral("Its permissions cannot be kept"));
     if (::fsync(fd.get()) != 0)
-        return failAndClean(QStringLiteral("Cannot write %1").arg(target));
+        return failAndClean(QStringLiteral("The file cannot be written"));
 
     if (unnamed) {
         for (int attempt = 0; attempt < 16; ++attempt) {
@@ -183,15 +194,15 @@ std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray&
                 break;
             if (errno != EEXIST) {
                 temporary.clear();
-                return failAndClean(QStringLiteral("Cannot create a file in %1").arg(folder));
+                return failAndClean(QStringLiteral("No new file can be made in its folder"));
             }
             temporary.clear();
         }
         if (temporary.isEmpty())
-            return systemReason(QStringLiteral("Cannot create a file in %1").arg(folder), EEXIST);
+            return systemReason(QStringLiteral("No new file can be made in its folder"), EEXIST);
     }
     if (::rename(encoded(temporary).constData(), encoded(target).constData()) != 0)
-        return failAndClean(QStringLiteral("Cannot replace %1").arg(target));
+        return failAndClean(QStringLiteral("The file cannot be replaced"));
 
     // The rename itself reaches the disk with the folder.
     const Descriptor folderFd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

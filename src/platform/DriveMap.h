@@ -13,6 +13,7 @@
 // Each program keeps a current drive and a current directory per drive.
 
 #include <QChar>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,8 @@ public:
     const QString& rootFolder() const { return m_root; }
     std::optional<Drive> drive(QChar letter) const;
     DriveKind kind(QChar letter) const;
+    // Every mapped drive, in letter order.
+    QList<Drive> drives() const { return m_drives.values(); }
 
     // "C:\KALVORA\RUNLOG.TXT" -> "<root>/c/kalvora/runlog.txt" when those exist in any case,
     // else "<root>/c/KALVORA/RUNLOG.TXT". Relative paths resolve against the current directory

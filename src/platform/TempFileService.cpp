@@ -14,6 +14,7 @@ std::optional<QString> HostTempFileService::createTemporaryFile(const QString& p
     // QDir::tempPath() honours $TMPDIR and falls back to /tmp. mkstemps creates the file with
     // mode 0600 and never reuses an existing name.
     QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + prefix) + "XXXXXX.tmp";
+    const termination::SignalsHeld held; // created and registered as one step
     const int fd = mkstemps(pattern.data(), 4);
     if (fd < 0)
         return std::nullopt;

@@ -18,24 +18,6 @@ std::string g_before; // the line up to the signal's name
 std::string g_after;  // and after it
 volatile int g_logFd = -1;
 
-// Blocks the three signals while the registry changes.
-class Blocked {
-public:
-    Blocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : Signals)
-            sigaddset(&set, s);
-        sigprocmask(SIG_BLOCK, &set, &m_old);
-    }
-    ~Blocked() { sigprocmask(SIG_SETMASK, &m_old, nullptr); }
-    Blocked(const Blocked&) = delete;
-    Blocked& operator=(const Blocked&) = delete;
-
-private:
-    sigset_t m_old;
-};
-
 void writeAll(int fd, const char* text, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, text, size);
@@ -70,9 +52,21 @@ extern "C" void onTerminationSignal(int signal) {
 
 } // namespace
 
+SignalsHeld::SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : Signals)
+        sigaddset(&set, s);
+    sigprocmask(SIG_BLOCK, &set, &m_old);
+}
+
+SignalsHeld::~SignalsHeld() {
+    sigprocmask(SIG_SETMASK, &m_old, nullptr);
+}
+
 void installHandlers(const QByteArray& line) {
     {
-        const Blocked blocked;
+        const SignalsHeld held;
         const qsizetype at = line.indexOf("%s");
         g_before = line.left(at < 0 ? line.size() : at).toStdString();
         g_after = (at < 0 ? QByteArray() : line.mid(at + 2)).toStdString() + '\n';
@@ -88,13 +82,13 @@ void installHandlers(const QByteArray& line) {
 
 void registerFile(const QString& hostPath) {
     std::string path = QFile::encodeName(hostPath).toStdString();
-    const Blocked blocked;
+    const SignalsHeld held;
     g_files.push_back(std::move(path));
 }
 
 void unregisterFile(const QString& hostPath) {
     const std::string path = QFile::encodeName(hostPath).toStdString();
-    const Blocked blocked;
+    const SignalsHeld held;
     std::erase(g_files, path);
 }
 

@@ -9,11 +9,26 @@
 #include <QByteArray>
 #include <QString>
 
+#include <csignal>
+
 namespace platform::termination {
 
 // Sets the handlers. line: what is written on such an end, "%s" standing for the signal's name
 // ("install: stopped by %s; temporary copies removed, installation not complete").
 void installHandlers(const QByteArray& line);
+// Holds the three signals back while it lives, so that a file created and then registered
+// under it cannot be left behind by a signal that comes in between.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_old;
+};
+
 // Files deleted on such an end.
 void registerFile(const QString& hostPath);
 void unregisterFile(const QString& hostPath);

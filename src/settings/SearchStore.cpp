@@ -90,8 +90,15 @@ SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputC
 
 GraphSettings LoadGraphSettings(const SettingsFile& file) {
     GraphSettings graph;
-    for (const GraphKey& key : GraphKeys)
-        graph.*key.field = file.readInt(GraphSection, QString::fromLatin1(key.key), graph.*key.field);
+    for (const GraphKey& key : GraphKeys) {
+        // Only a whole integer (blanks and a sign allowed) counts: a damaged value such as "abc"
+        // or "3x" keeps the default instead of reading as a stray code.
+        bool isInteger = false;
+        const int value =
+            file.readText(GraphSection, QString::fromLatin1(key.key), QString()).trimmed().toInt(&isInteger);
+        if (isInteger)
+            graph.*key.field = value;
+    }
     return graph;
 }
 

@@ -39,7 +39,8 @@ SearchOutputChoices LoadSearchOutputChoices(const SettingsFile& file);
 // Each as the check box's plain digit ("1", "0"), without the leading blank of number text.
 SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputChoices& choices);
 
-// The graph's appearance codes, stored under the property names.
+// The graph's appearance codes, stored under the property names. A stored value that is not an
+// integer reads as the default; the graph window decides which codes it can draw.
 struct GraphSettings {
     int background = 7;
     int colorData = 4;

@@ -15,7 +15,8 @@ constexpr std::uint32_t CoreHeaderSize = 12;
 
 std::uint32_t little32(const QByteArray& bytes, int offset) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + offset;
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 std::uint16_t little16(const QByteArray& bytes, int offset) {
@@ -97,7 +98,8 @@ bool readExactly(QIODevice& device, char* into, qint64 size) {
     return device.read(into, size) == size;
 }
 
-BitmapError readBits(QIODevice& device, qint64 size, QByteArray& bits, const std::function<void()>& afterChunk) {
+BitmapError readBits(QIODevice& device, qint64 size, QByteArray& bits,
+                     const std::function<void()>& afterChunk) {
     bits.resize(size);
     for (qint64 done = 0; done < size;) {
         const qint64 chunk = std::min<qint64>(BitmapChunkSize, size - done);
@@ -122,7 +124,8 @@ BitmapRead ReadBitmap(QIODevice& device, const std::function<void()>& afterChunk
     const qint64 length = device.size();
     const QByteArray fileHeader = device.read(FileHeaderSize);
     if (fileHeader.size() != FileHeaderSize || !fileHeader.startsWith("BM"))
-        return failure(fileHeader.size() == FileHeaderSize ? BitmapError::NotABitmap : BitmapError::Truncated);
+        return failure(fileHeader.size() == FileHeaderSize ? BitmapError::NotABitmap
+                                                           : BitmapError::Truncated);
     const QByteArray infoHeader = device.read(InfoHeaderSize);
     if (infoHeader.size() != InfoHeaderSize)
         return failure(BitmapError::Truncated);

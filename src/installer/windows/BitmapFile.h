@@ -25,15 +25,15 @@ namespace installer {
 
 enum class BitmapError {
     None,
-    CannotOpen,      // the file cannot be opened for reading
-    NotABitmap,      // no "BM" signature, or a width or height of 0 or below
-    CoreHeader,      // the 12-byte header of the OS/2 form
-    Unsupported,     // compressed bits, or a bit count other than 1, 4, 8 and 24
-    TooManyColours,  // a colour count above 256
-    TooLarge,        // width x height past what a picture may hold
-    BadImageSize,    // an image size too small for the rows the dimensions need
-    BadBitsOffset,   // a bits offset inside the headers or the colour table
-    Truncated,       // the file ends before a header, the table or the bits
+    CannotOpen,     // the file cannot be opened for reading
+    NotABitmap,     // no "BM" signature, or a width or height of 0 or below
+    CoreHeader,     // the 12-byte header of the OS/2 form
+    Unsupported,    // compressed bits, or a bit count other than 1, 4, 8 and 24
+    TooManyColours, // a colour count above 256
+    TooLarge,       // width x height past what a picture may hold
+    BadImageSize,   // an image size too small for the rows the dimensions need
+    BadBitsOffset,  // a bits offset inside the headers or the colour table
+    Truncated,      // the file ends before a header, the table or the bits
 };
 
 // The fields of the info header the installer uses.

@@ -133,7 +133,6 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
                                       QStringLiteral("SourceEdit"));
         if (shape.browseShown) {
             QPushButton* browse = createButton(913, g.sourceBrowse, QStringLiteral("SourceBrowse"));
-            browse->setEnabled(m_commands.canChooseDirectory());
             connect(browse, &QPushButton::clicked, this,
                     [this] { chooseDirectory(DirectoryChoice::Source); });
         }
@@ -142,7 +141,6 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
                                        settings.startDestDir, QStringLiteral("DestinationEdit"));
     if (shape.browseShown) {
         QPushButton* browse = createButton(909, g.destinationBrowse, QStringLiteral("DestinationBrowse"));
-        browse->setEnabled(m_commands.canChooseDirectory());
         connect(browse, &QPushButton::clicked, this,
                 [this] { chooseDirectory(DirectoryChoice::Destination); });
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window asks of the install flow: the disk-space figures while the options and
 // the destination change, the Install command, and a directory chosen with the browser.
-// FlowCommands serves them from InstallFlow; tests give their own.
+// FlowCommands serves them from InstallFlow and a DirectoryChooser; tests give their own.
 
 #include "installer/core/InstallFlow.h"
 
@@ -22,13 +22,18 @@ public:
                                    const QString& optionString) = 0;
     // The directory the user picked, or nothing when cancelled.
     virtual std::optional<QString> chooseDirectory(DirectoryChoice which) = 0;
-    // Whether a browser is there to choose with; the Browse buttons are disabled otherwise.
-    virtual bool canChooseDirectory() const { return true; }
+};
+
+// Picks a directory for the Browse buttons: the chosen path, or nothing when cancelled.
+class DirectoryChooser {
+public:
+    virtual ~DirectoryChooser() = default;
+    virtual std::optional<QString> choose(DirectoryChoice which) = 0;
 };
 
 class FlowCommands : public MainWindowCommands {
 public:
-    explicit FlowCommands(InstallFlow& flow) : m_flow(flow) {}
+    FlowCommands(InstallFlow& flow, DirectoryChooser& chooser) : m_flow(flow), m_chooser(chooser) {}
 
     SpaceFigures recomputeDiskSpace(const QString& destinationText, const QString& optionString) override {
         return m_flow.recomputeDiskSpace(destinationText, optionString);
@@ -37,12 +42,11 @@ public:
                            const QString& optionString) override {
         return m_flow.install(sourceText, destinationText, optionString);
     }
-    // The directory browser is not built yet: the Browse buttons stay disabled until it is.
-    std::optional<QString> chooseDirectory(DirectoryChoice) override { return std::nullopt; }
-    bool canChooseDirectory() const override { return false; }
+    std::optional<QString> chooseDirectory(DirectoryChoice which) override { return m_chooser.choose(which); }
 
 private:
     InstallFlow& m_flow;
+    DirectoryChooser& m_chooser;
 };
 
 } // namespace installer

@@ -3,6 +3,7 @@
 #include "installer/core/StringTable.h"
 #include "installer/script/ContinueFlag.h"
 #include "installer/windows/MessageDialog.h"
+#include "installer/windows/MinimizeFollowers.h"
 #include "installer/windows/PlaceWindow.h"
 #include "installer/windows/ProgressBarFrame.h"
 #include "installer/windows/StatusDialog.h"
@@ -94,6 +95,7 @@ bool QtInstallerUi::createStatusDialog() {
     m_status = std::make_unique<StatusDialog>(m_resources, m_progress);
     setOwner(m_status.get(), m_main.data());
     connect(m_status.get(), &StatusDialog::cancelRequested, this, &QtInstallerUi::askToCancel);
+    new MinimizeFollowers(m_status.get(), [this] { return QList<QWidget*>{m_desktop, m_pictures}; });
     PlaceWindow(m_status.get(), m_resources.pictureCount > 0 ? 4 : 0);
     m_status->show();
     return true;
@@ -128,12 +130,21 @@ void QtInstallerUi::destroyStatusDialog() {
     m_status.reset();
 }
 
+void QtInstallerUi::setMainWindow(QWidget* window) {
+    m_main = window;
+    if (window)
+        new MinimizeFollowers(window, [this] { return QList<QWidget*>{m_desktop}; });
+}
+
 void QtInstallerUi::hideMainWindow() {
     if (m_main)
         m_main->hide();
 }
 
 void QtInstallerUi::showMainWindow() {
+    // A backdrop hidden with the minimized status dialog comes back with the main window.
+    if (m_desktop)
+        m_desktop->show();
     if (m_main)
         m_main->show();
 }

@@ -28,8 +28,14 @@ public:
     QtInstallerUi(const WindowResources& resources, ContinueFlag& flag, platform::UiServices& messageBoxes);
     ~QtInstallerUi() override;
 
-    // The window the flow hides and shows, and the owner DialogOwner::MainWindow names.
-    void setMainWindow(QWidget* window) { m_main = window; }
+    // The window the flow hides and shows, and the owner DialogOwner::MainWindow names. The
+    // desktop backdrop follows its minimizing.
+    void setMainWindow(QWidget* window);
+    // The backdrop, if there is one: shown again with the main window, and hidden and shown
+    // with the minimized and restored status dialog.
+    void setDesktopWindow(QWidget* window) { m_desktop = window; }
+    // The copy's picture window, which follows the status dialog like the backdrop.
+    void setPictureWindow(QWidget* window) { m_pictures = window; }
     StatusDialog* statusDialog() const { return m_status.get(); }
     WaitWindow* waitWindow() const { return m_wait.get(); }
 
@@ -60,6 +66,8 @@ private:
     ContinueFlag& m_flag;
     platform::UiServices& m_messageBoxes;
     QPointer<QWidget> m_main;
+    QPointer<QWidget> m_desktop;
+    QPointer<QWidget> m_pictures;
     std::unique_ptr<WaitWindow> m_wait;
     std::unique_ptr<StatusDialog> m_status;
     ProgressBarState m_progress; // the last drawn percent, for the whole run

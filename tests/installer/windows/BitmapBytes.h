@@ -18,12 +18,12 @@ struct BitmapBytes {
     std::uint16_t bitCount = 8;
     std::uint32_t headerSize = 40;
     std::uint32_t compression = 0;
-    QList<QRgb> table;                           // written as the colour table
-    std::optional<std::uint32_t> coloursUsed;    // default: the table's size
-    std::optional<std::uint32_t> imageSize;      // default: the bits' size
-    std::optional<std::uint32_t> bitsOffset;     // default: right after the table (and gap)
-    int gap = 0;                                 // bytes between the table and the bits
-    QByteArray bits;                             // rows bottom-up, padded to 4 bytes
+    QList<QRgb> table;                        // written as the colour table
+    std::optional<std::uint32_t> coloursUsed; // default: the table's size
+    std::optional<std::uint32_t> imageSize;   // default: the bits' size
+    std::optional<std::uint32_t> bitsOffset;  // default: right after the table (and gap)
+    int gap = 0;                              // bytes between the table and the bits
+    QByteArray bits;                          // rows bottom-up, padded to 4 bytes
 
     QByteArray bytes() const;
 };

@@ -37,7 +37,8 @@ QList<QRgb> greyTable(int count) {
 BitmapBytes eightBit() {
     BitmapBytes b;
     b.table = greyTable(4);
-    b.bits = QByteArray::fromHex("00010203" "03020100"); // bottom row first
+    b.bits = QByteArray::fromHex("00010203"
+                                 "03020100"); // bottom row first
     return b;
 }
 
@@ -190,14 +191,16 @@ TEST(BitmapFile, RefusesWhatDoesNotAddUp) {
         {"height 0", with([](BitmapBytes& b) { b.height = 0; }), BitmapError::NotABitmap},
         {"16 bits", with([](BitmapBytes& b) { b.bitCount = 16; }), BitmapError::Unsupported},
         {"run-length compressed", with([](BitmapBytes& b) { b.compression = 1; }), BitmapError::Unsupported},
-        {"image size below the rows", with([](BitmapBytes& b) { b.imageSize = 7; }), BitmapError::BadImageSize},
+        {"image size below the rows", with([](BitmapBytes& b) { b.imageSize = 7; }),
+         BitmapError::BadImageSize},
         {"image size past the end", with([](BitmapBytes& b) { b.imageSize = 0xFFFFFFF0; }),
          BitmapError::Truncated},
         {"bits offset inside the table", with([](BitmapBytes& b) { b.bitsOffset = 60; }),
          BitmapError::BadBitsOffset},
         {"bits offset past the end", with([](BitmapBytes& b) { b.bitsOffset = 0xFFFFFFFF; }),
          BitmapError::Truncated},
-        {"huge header size", [] {
+        {"huge header size",
+         [] {
              QByteArray bytes = eightBit().bytes();
              bytes[14 + 3] = char(0x7F);
              return bytes;

@@ -4,23 +4,28 @@
 
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerSession.h"
+#include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
+#include "support/FixedVolumeService.h"
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,8 @@ protected:
     InstallerEnvironment environment;
     WindowResources resources = WindowResources::forScreen(environment, help);
     QtInstallerUi ui{resources, environment.state.continueFlag, boxes};
+    testsupport::FixedVolumeService volumes;
+    BrowserDirectoryChooser browser{{resources, drives, volumes}};
     std::unique_ptr<InstallerSession> session;
     std::unique_ptr<FlowCommands> commands;
     std::unique_ptr<InstallerMainWindow> window;
@@ -60,10 +67,11 @@ protected:
         environment.state.systemDirectory = drives.systemDirectory();
         session = std::make_unique<InstallerSession>(environment, drives, freeSpace, ui, Waiting::DoNotWait);
         const MainWindowSettings settings = session->createMainWindow();
-        commands = std::make_unique<FlowCommands>(session->flow());
+        commands = std::make_unique<FlowCommands>(session->flow(), browser);
         window = std::make_unique<InstallerMainWindow>(resources, settings, QStringLiteral("Install"),
                                                        environment.state.sourceDirectory, *commands, ui);
         ui.setMainWindow(window.get());
+        browser.setOwner(window.get());
         window->show();
         QApplication::processEvents();
     }
@@ -139,10 +147,30 @@ namespace installer {
 namespace {
 
 // Until a directory browser exists the Browse button is shown but cannot be pressed.
-TEST_F(MainWindowFlowFixture, BrowseIsDisabledWithoutABrowser) {
-    auto* browse = window->findChild<QPushButton*>(QStringLiteral("DestinationBrowse"));
-    ASSERT_NE(browse, nullptr);
-    EXPECT_FALSE(browse->isEnabled());
+TEST_F(MainWindowFlowFixture, BrowseChoosesTheDestinationWithTheBrowser) {
+    QDir(root.driveC()).mkpath(QStringLiteral("GAMES"));
+    drives.setCurrentDirectory(u'C', QStringLiteral("\\GAMES"));
+    QString title, text;
+    bool ownerEnabled = true;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() != QLatin1String("OstrelBrowse") || !widget->isVisible())
+                continue;
+            title = widget->windowTitle();
+            text = widget->findChild<QLabel*>(QStringLiteral("BrowseText"))->text();
+            ownerEnabled = window->isEnabled();
+            widget->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            return;
+        }
+        ADD_FAILURE() << "no browser is open";
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("DestinationBrowse")), Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Select Directory"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Specify the target directory")));
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("DestinationEdit"))->text(),
+              QStringLiteral("C:\\GAMES"));
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#include "installer/windows/PictureLoading.h"
+
+#include "installer/core/FormatText.h"
+#include "installer/windows/BitmapFile.h"
+
+namespace installer {
+
+std::optional<QImage> loadPicture(const QString& hostPath, const QString& shownName, InstallerUi& ui,
+                                  DialogOwner owner, const std::function<void()>& afterChunk) {
+    const BitmapRead read = ReadBitmapFile(hostPath, afterChunk);
+    if (read.error == BitmapError::CannotOpen)
+        ui.showErrorBox(formatMessage(409, {shownName}), owner);
+    QImage image;
+    if (read.ok())
+        image = bitmapImage(read.block);
+    if (image.isNull()) {
+        ui.showErrorBox(formatMessage(414, {shownName}), owner);
+        return std::nullopt;
+    }
+    return image;
+}
+
+} // namespace installer

@@ -1,0 +1,39 @@
+#pragma once
+// The picture show the copy process drives: the picture window from the copy's start to its
+// end, and the pictures its schedule asks for, posted so that they are loaded and shown at
+// the next message pump, as the old show-picture message was.
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace installer {
+
+class PictureShowWindow;
+class QtInstallerUi;
+
+class QtPictureShow {
+public:
+    // copies: host paths of the picture copies made at start-up.
+    QtPictureShow(const QStringList& copies, QtInstallerUi& ui);
+    ~QtPictureShow();
+
+    // The hidden window, owned by the main window and kept behind the status dialog.
+    void create();
+    void destroy();
+    // Posts picture number (1-based) to the window.
+    void showPicture(int number);
+    // The palette of a true-colour display needs no realizing: the pictures are drawn with
+    // their own colours.
+    void realizePalette() {}
+
+    PictureShowWindow* window() const { return m_window.get(); }
+
+private:
+    QStringList m_copies;
+    QtInstallerUi& m_ui;
+    std::unique_ptr<PictureShowWindow> m_window;
+};
+
+} // namespace installer

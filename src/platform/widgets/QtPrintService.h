@@ -1,0 +1,13 @@
+#pragma once
+// PrintService through Qt's print dialog.
+
+#include "platform/widgets/PrintService.h"
+
+namespace platform {
+
+class QtPrintService : public PrintService {
+public:
+    bool choosePrinter(QPrinter& printer, QWidget* owner) override;
+};
+
+} // namespace platform

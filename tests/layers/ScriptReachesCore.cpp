@@ -1,0 +1,2 @@
+// Must not compile: the script conventions lie below the installer core and cannot see it.
+#include "installer/core/InstallerUi.h"
