@@ -102,6 +102,17 @@ TEST_F(InstallProgramTest, SilentInstallationCopiesEveryFileWithItsDateAndLogsIt
         << log.toStdString();
 }
 
+TEST_F(InstallProgramTest, SilentInstallationEndsWithExitOneWhenADiskIsMissing) {
+    writeSetup(QByteArray(Script) + "1=(10,[r]\\DISK2\\MISSING.DAT,[t],Data,0,Disk 2,)\r\n");
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dest"),
+                                   QStringLiteral("C:\\PROG"), QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Disk \"Disk 2\" is missing")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Unable to open source file.")))
+        << result.err.toStdString();
+}
+
 TEST_F(InstallProgramTest, SilentInstallationCompletes) {
     writeSetup(Script);
     const ProgramRun result =
