@@ -14,6 +14,7 @@
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
 #include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/QtPictureShow.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/DesktopMenuServer.h"
 #include "platform/DriveMap.h"
@@ -125,8 +126,11 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
         desktop = std::make_unique<installer::DesktopWindow>(environment.desktop, environment.windowTitle,
                                                              resources.fonts.system, resources.scale.dpiY());
         const QString bitmap = environment.state.sourceDirectory + QStringLiteral("install.bmp");
-        desktop->prepare(environment.desktop.style, host.drives.toHostPath(bitmap), bitmap, ui,
-                         [&ui] { ui.advanceWait(); });
+        // A large picture keeps the wait window turning while it loads.
+        desktop->prepare(environment.desktop.style, host.drives.toHostPath(bitmap), bitmap, ui, [&ui] {
+            ui.advanceWait();
+            QCoreApplication::processEvents();
+        });
         ui.setDesktopWindow(desktop.get());
     }
 
@@ -134,6 +138,8 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
                                         installer::Waiting::Wait);
     const installer::SystemIntegration integration(session, ui, host.integration(copies, desktop != nullptr));
     installer::HostCopyProcess copy(session, host.drives, ui);
+    installer::QtPictureShow pictures(environment.pictureCopies, ui);
+    copy.engine().setPictureWindow(pictures);
     const installer::MainWindowSettings settings = session.createMainWindow();
     platform::HostVolumeService volumes;
     installer::BrowserDirectoryChooser browser({resources, host.drives, volumes});
