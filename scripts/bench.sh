@@ -55,3 +55,6 @@ awk 'BEGIN {
 DISPLAY=$display DOSDRIVES="$work/drives" XDG_RUNTIME_DIR="$work/runtime" \
   build-bench/bench/startup_bench 15 build-bench/apps/kalvora3/KALVORA3 build-bench/bench/bare_window \
   build-bench/bench/bare_text_window
+
+# The copy engine against cp and a bare libmspack extraction.
+scripts/copy-bench.sh

@@ -16,14 +16,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVORA3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kalvora 3.0"));
-    // The windows are laid out for an 8-point sans-serif face.
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(mainwin::MainForm::programFont());
 
     platform::DriveMap drives = platform::DriveMap::fromEnvironment();
     drives.hostWindowsDirectory();
     platform::QtUiServices ui(drives);
-    platform::HtmlHelpService help(
-        {QCoreApplication::applicationDirPath() + QStringLiteral("/help"), QStringLiteral(KALVORA_HELP_DIR)});
+    platform::HtmlHelpService help(platform::HelpRootsBeside(QCoreApplication::applicationDirPath(),
+                                                             QStringLiteral(KALVORA_INSTALLED_HELP)));
     const platform::SystemClock clock;
     platform::DesktopTextEditor textEditor = platform::DesktopTextEditor::fromEnvironment();
     const QString helpFile =
