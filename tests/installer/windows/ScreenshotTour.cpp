@@ -3,8 +3,10 @@
 //   status<percent>, wait, browse, desktop<mode>, pictures)
 // browse opens the directory browser on the drives of $DOSDRIVES; desktop2 and desktop7 show a
 // drawn backdrop with a caption; pictures shows the status dialog with a picture above it.
-// prints "READY" once the window is up and runs until it is killed. Built for the screenshot
+// Prints "READY" once the window is up and runs until it is killed. Built for the screenshot
 // check only; not a test and not part of the product.
+
+#include "BitmapBytes.h"
 
 #include "installer/core/FormatText.h"
 #include "installer/core/InstallerEnvironment.h"
@@ -22,10 +24,8 @@
 #include "platform/VolumeService.h"
 #include "platform/widgets/QtUiServices.h"
 #include "support/RecordingHelpService.h"
-#include "support/TempDriveRoot.h"
 #include "support/ScriptedUiServices.h"
-
-#include "BitmapBytes.h"
+#include "support/TempDriveRoot.h"
 
 #include <QApplication>
 #include <QPainter>
