@@ -158,6 +158,7 @@ MainForm::MainForm(state::AppContext& context, state::ProgramState& state, QWidg
     wireListEditors(*this, m_context, m_state);
     wireRunLog(*this, m_context, m_state);
     wireCalculators(*this, m_context);
+    wireSearches(*this, m_context, m_state);
     updateMenuState();
 }
 

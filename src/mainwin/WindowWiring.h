@@ -14,5 +14,6 @@ class MainForm;
 void wireListEditors(MainForm& form, state::AppContext& context, state::ProgramState& state);
 void wireRunLog(MainForm& form, state::AppContext& context, state::ProgramState& state);
 void wireCalculators(MainForm& form, state::AppContext& context);
+void wireSearches(MainForm& form, state::AppContext& context, state::ProgramState& state);
 
 } // namespace mainwin

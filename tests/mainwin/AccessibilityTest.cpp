@@ -44,6 +44,12 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
                 dialog->hide();
     }
+    const std::pair<const char*, const char*> searchWindows[] = {{"MnuSearchNew", "SrchAddFrm"},
+                                                                 {"MnuSearchEdit", "SrchModFrm"},
+                                                                 {"MnuSearchDelete", "SrchSubFrm"},
+                                                                 {"mnuSrchLog", "SrchLogFrm"}};
+    for (const auto& [menu, window] : searchWindows)
+        whileOpen(menu, window, [](QDialog&) {});
     int checked = 0;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!isControl(widget))
@@ -54,7 +60,8 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
             << window->objectName().toStdString() << "/" << widget->objectName().toStdString() << " ("
             << widget->metaObject()->className() << ")";
     }
-    EXPECT_GT(checked, 60); // the main window, six editors, two log windows and two calculators
+    EXPECT_GT(checked,
+              80); // the main window, six editors, two log windows, two calculators, four search windows
 }
 
 // Every control can be reached with Tab; an option button through its group's stop (the arrows
