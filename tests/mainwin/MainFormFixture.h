@@ -69,8 +69,7 @@ protected:
     QByteArray ini() const { return readAll(iniPath); }
 
     // Opens a menu item's window, runs the steps while it is shown modally, and closes it if
-    // the steps left it open; tells whether they did. The menu item returns at once: the window
-    // is modal without a nested event loop.
+    // the steps left it open; tells whether they did.
     bool whileOpen(const char* menuName, const char* windowName, const std::function<void(QDialog&)>& steps);
 };
 
