@@ -1,8 +1,11 @@
 #include "mainwin/WindowWiring.h"
 
+#include "analysis/windows/RacePredictorFrm.h"
 #include "importer/ActivityFile.h"
 #include "importer/LogImport.h"
 #include "mainwin/MainForm.h"
+#include "pace/PaceModel.h"
+#include "pace/TimeText.h"
 
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -61,12 +64,28 @@ void importRunsIntoLog(const RunnerScope& scope) {
     scope.context.ui.showMessage(importer::ImportSummaryMessage(outcome, log.fullPath()), &scope.form);
 }
 
+// "Race Predictor ...": every model for the distance grid's entries and the reference run.
+void showPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* window) {
+    const state::ReferenceRun& run = scope.state.run();
+    std::vector<analysis::PredictorDistance> distances;
+    for (const settings::ValueEntry& entry : scope.state.distanceGridList().entries())
+        distances.push_back({entry.name.toStdString(), entry.value});
+    const QString runText =
+        QString::fromStdString(pace::DistanceKmText(run.D0) + " in " + pace::FormatTime(run.T0));
+    window->showPredictions(runText, analysis::Vdot(run.T0, run.D0),
+                            analysis::PredictRaces(run.T0, run.D0, run.g, distances));
+    window->exec();
+}
+
 } // namespace
 
 void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramState& state) {
     const RunnerScope scope{form, context, state};
     form.setMenuHandler(QStringLiteral("MnuImportRun"), [scope] { importRun(scope); });
     form.setMenuHandler(QStringLiteral("MnuImportLog"), [scope] { importRunsIntoLog(scope); });
+    auto* predictor = new analysis::RacePredictorFrm(&form);
+    form.setMenuHandler(QStringLiteral("MnuPredictor"),
+                        [scope, predictor] { showPredictor(scope, predictor); });
 }
 
 } // namespace mainwin
