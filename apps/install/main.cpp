@@ -7,17 +7,21 @@
 #include "installer/core/SilentInstall.h"
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/core/TemporaryCopies.h"
+#include "installer/integration/SystemIntegration.h"
 #include "installer/windows/DesktopWindow.h"
 #include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/DisplayCheck.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
 #include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/QtPictureShow.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/DesktopMenuServer.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 #include "platform/InstanceLock.h"
 #include "platform/LzService.h"
+#include "platform/ProgramStarter.h"
 #include "platform/TempFileService.h"
 #include "platform/TerminationCleanup.h"
 #include "platform/VolumeService.h"
@@ -44,7 +48,15 @@ struct HostServices {
     platform::HostTempFileService temp;
     platform::HostLzService lz;
     platform::HostFreeSpaceService freeSpace;
+    platform::HostProgramStarter starter{drives, QCoreApplication::applicationDirPath(),
+                                         qEnvironmentVariable("PATH")};
+    platform::DesktopFolders folders = platform::DesktopFolders::fromEnvironment();
+    platform::DesktopMenuServer shell{drives, folders};
     QString programPath() const { return drives.toDosPath(QCoreApplication::applicationFilePath()); }
+
+    installer::IntegrationServices integration(installer::TemporaryCopies& copies, bool desktopWindow) {
+        return {drives, copies, starter, shell, folders, desktopWindow};
+    }
 };
 
 int runSilent(const installer::InstallerArguments& arguments) {
@@ -84,6 +96,7 @@ int runSilent(const installer::InstallerArguments& arguments) {
     environment.unattended = true;
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::DoNotWait);
+    const installer::SystemIntegration integration(session, ui, host.integration(copies, false));
     installer::HostCopyProcess copy(session, host.drives, ui);
     const installer::InstallOutcome outcome = installer::runSilentInstall(
         session, {arguments.destination, arguments.options, QDateTime::currentDateTime()}, write);
@@ -113,14 +126,20 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
         desktop = std::make_unique<installer::DesktopWindow>(environment.desktop, environment.windowTitle,
                                                              resources.fonts.system, resources.scale.dpiY());
         const QString bitmap = environment.state.sourceDirectory + QStringLiteral("install.bmp");
-        desktop->prepare(environment.desktop.style, host.drives.toHostPath(bitmap), bitmap, ui,
-                         [&ui] { ui.advanceWait(); });
+        // A large picture keeps the wait window turning while it loads.
+        desktop->prepare(environment.desktop.style, host.drives.toHostPath(bitmap), bitmap, ui, [&ui] {
+            ui.advanceWait();
+            QCoreApplication::processEvents();
+        });
         ui.setDesktopWindow(desktop.get());
     }
 
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
+    const installer::SystemIntegration integration(session, ui, host.integration(copies, desktop != nullptr));
     installer::HostCopyProcess copy(session, host.drives, ui);
+    installer::QtPictureShow pictures(environment.pictureCopies, ui);
+    copy.engine().setPictureWindow(pictures);
     const installer::MainWindowSettings settings = session.createMainWindow();
     platform::HostVolumeService volumes;
     installer::BrowserDirectoryChooser browser({resources, host.drives, volumes});

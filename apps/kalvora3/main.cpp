@@ -2,9 +2,11 @@
 #include "mainwin/MainForm.h"
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
+#include "platform/TempFileService.h"
 #include "platform/widgets/DesktopTextEditor.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/HtmlHelpService.h"
+#include "platform/widgets/QtPrintService.h"
 #include "platform/widgets/QtUiServices.h"
 #include "state/AppContext.h"
 #include "state/ProgramState.h"
@@ -16,16 +18,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALVORA3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kalvora 3.0"));
-    // The windows are laid out for an 8-point sans-serif face.
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(mainwin::MainForm::programFont());
 
     platform::DriveMap drives = platform::DriveMap::fromEnvironment();
     drives.hostWindowsDirectory();
     platform::QtUiServices ui(drives);
-    platform::HtmlHelpService help(
-        {QCoreApplication::applicationDirPath() + QStringLiteral("/help"), QStringLiteral(KALVORA_HELP_DIR)});
+    platform::HtmlHelpService help(platform::HelpRootsBeside(QCoreApplication::applicationDirPath(),
+                                                             QStringLiteral(KALVORA_INSTALLED_HELP)));
     const platform::SystemClock clock;
     platform::DesktopTextEditor textEditor = platform::DesktopTextEditor::fromEnvironment();
+    platform::HostTempFileService tempFiles;
+    platform::QtPrintService print;
     const QString helpFile =
         drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
 
@@ -36,7 +39,9 @@ int main(int argc, char** argv) {
         clock,
         settings::SettingsFile(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
         helpFile,
-        textEditor};
+        textEditor,
+        tempFiles,
+        print};
     platform::HelpKeyFilter helpKeys(help, helpFile);
     app.installEventFilter(&helpKeys);
 

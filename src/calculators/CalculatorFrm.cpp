@@ -107,7 +107,8 @@ CalculatorFrm::CalculatorFrm(platform::UiServices& ui, QWidget* parent) : QDialo
 
     m_readout = new QLabel(this);
     m_readout->setObjectName(QStringLiteral("Readout"));
-    m_readout->setAccessibleName(QStringLiteral("Display"));
+    // Its spoken name is the shown value (set on every change, see refresh); this says what it is.
+    m_readout->setAccessibleDescription(QStringLiteral("Calculator display"));
     m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_readout->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_readout->setFont(QFont(QStringLiteral("MS Sans Serif"), ReadoutPointSize));
@@ -167,6 +168,11 @@ bool CalculatorFrm::eventFilter(QObject* watched, QEvent* event) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         const QString text = keyEvent->text();
         const bool chord = keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!chord && (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)) {
+            // Return and the keypad's Enter mean "=", whichever key has the focus.
+            press(CalculatorKey::Equals);
+            return true;
+        }
         if (!chord && text.size() == 1 && text[0].unicode() < 128) {
             if (const std::optional<CalculatorKey> key = keyForTypedCharacter(text[0].toLatin1())) {
                 press(*key);
@@ -211,6 +217,7 @@ void CalculatorFrm::refresh() {
         font.setPointSize(font.pointSize() - 1);
     m_readout->setFont(font);
     m_readout->setText(text);
+    m_readout->setAccessibleName(text.trimmed());
     m_hms->setText(QString::fromStdString(m_calculator.hmsCaption()));
 }
 

@@ -84,9 +84,10 @@ void TwoThreeFrm::solve() {
         m_distance->text().toStdString(), m_time->text().toStdString(), m_pace->text().toStdString());
     switch (answer.outcome) {
     case TwoOfThreeAnswer::Outcome::InsufficientEntries:
-        m_ui.showMessage({QString::fromLatin1(TwoOfThreeTitle), QString::fromLatin1(InsufficientEntriesText),
-                          platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
-                         this);
+        tell(QString::fromLatin1(InsufficientEntriesText));
+        return;
+    case TwoOfThreeAnswer::Outcome::UnusableEntry:
+        tell(QString::fromStdString(answer.message));
         return;
     case TwoOfThreeAnswer::Outcome::ArithmeticFailure:
         return;
@@ -97,6 +98,14 @@ void TwoThreeFrm::solve() {
                         : answer.box == TwoOfThreeBox::Time   ? m_time
                                                               : m_pace;
     target->setText(QString::fromStdString(answer.text));
+    if (!answer.message.empty())
+        tell(QString::fromStdString(answer.message));
+}
+
+void TwoThreeFrm::tell(const QString& text) {
+    m_ui.showMessage({QString::fromLatin1(TwoOfThreeTitle), text, platform::MessageIcon::Exclamation,
+                      platform::MessageButtons::Ok},
+                     this);
 }
 
 } // namespace calculators

@@ -26,6 +26,7 @@ private:
     QLineEdit* addBox(const QString& objectName, const QString& caption, int top);
     QPushButton* addButton(const QString& objectName, const QString& caption, int column);
     void solve();
+    void tell(const QString& text);
 
     platform::UiServices& m_ui;
     platform::HelpService& m_help;

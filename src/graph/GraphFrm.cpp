@@ -8,9 +8,9 @@
 #include "graph/YaxisFrm.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
+#include "platform/PrintService.h"
 #include "platform/UiServices.h"
 #include "platform/widgets/HelpKeyFilter.h"
-#include "platform/widgets/PrintService.h"
 #include "platform/widgets/Twips.h"
 
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 #include "calculators/CalculatorFrm.h"
 #include "calculators/TwoThreeFrm.h"
 #include "mainwin/MainForm.h"
+#include "platform/widgets/ModalWindow.h"
 
 namespace mainwin {
 
@@ -10,8 +11,8 @@ namespace mainwin {
 void wireCalculators(MainForm& form, state::AppContext& context) {
     auto* calculator = new calculators::CalculatorFrm(context.ui, &form);
     auto* twoOfThree = new calculators::TwoThreeFrm(context.ui, context.help, context.helpFile, &form);
-    form.setMenuHandler(QStringLiteral("MnuCalculator"), [calculator] { calculator->exec(); });
-    form.setMenuHandler(QStringLiteral("MnuTwoOfThree"), [twoOfThree] { twoOfThree->exec(); });
+    form.setMenuHandler(QStringLiteral("MnuCalculator"), [calculator] { platform::showModal(calculator); });
+    form.setMenuHandler(QStringLiteral("MnuTwoOfThree"), [twoOfThree] { platform::showModal(twoOfThree); });
 }
 
 } // namespace mainwin

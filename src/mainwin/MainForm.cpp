@@ -4,6 +4,7 @@
 #include "mainwin/PredictionGrids.h"
 #include "mainwin/WindowWiring.h"
 #include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/WindowFrame.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -29,6 +31,18 @@ namespace {
 // The outer heights include the caption and the menu bar; this is their share in twips.
 constexpr int CaptionAndMenuTwips = 6800 - 6192;
 constexpr int ClientWidthTwips = 4752;
+
+// The results sit between the input frame (bottom 1500) and DistGrid (top 2940), with the
+// heading above the grid; rows of 315 twips hold an 8-point line edit without clipping.
+constexpr int ResultHeadsTop = 1500;
+constexpr int ResultHeadsHeight = 225;
+constexpr int ResultRowsTop = 1725;
+constexpr int ResultRowPitch = 330;
+constexpr int ResultBoxHeight = 315;
+constexpr int DistGridTop = 2940;
+constexpr int TimeGridTop = 4455;
+constexpr int GridHeight = 1230;
+constexpr int GridHeadingHeight = 225;
 
 struct MenuItem {
     const char* name;
@@ -86,15 +100,16 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int le
     return label;
 }
 
+// Filled by the program only, but a tab stop all the same: a keyboard or screen-reader user
+// reaches the results the way everyone else reads them.
 QLineEdit* makeResultBox(QWidget* parent, const char* name, const QString& description, int left, int top) {
-    auto* box = platform::createChildTwips<QLineEdit>(parent, name, left, top, 1650, 315);
-    box->setFocusPolicy(Qt::ClickFocus); // no tab stop: filled by the program only
+    auto* box = platform::createChildTwips<QLineEdit>(parent, name, left, top, 1650, ResultBoxHeight);
     box->setAccessibleName(description);
     return box;
 }
 
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& description, int top) {
-    auto* grid = platform::createChildTwips<QTableWidget>(parent, name, 120, top, 4515, 1230);
+    auto* grid = platform::createChildTwips<QTableWidget>(parent, name, 120, top, 4515, GridHeight);
     grid->setColumnCount(3);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
@@ -104,6 +119,8 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& descrip
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
     grid->setTextElideMode(Qt::ElideNone); // a long name is cut by its column, not shortened
+    // One tab stop: Tab leaves the grid instead of walking its cells for ever.
+    grid->setTabKeyNavigation(false);
     grid->setAccessibleName(description);
     return grid;
 }
@@ -129,14 +146,17 @@ MainForm::MainForm(state::AppContext& context, state::ProgramState& state, QWidg
     buildResults();
     buildGrids();
     buildMenus();
+    chainTabOrder();
 
     setMenuHandler(QStringLiteral("mnuFileExit"), [this] { close(); });
     setMenuHandler(QStringLiteral("helpc"), [this] { m_context.help.showContext(m_context.helpFile, 100); });
     setMenuHandler(QStringLiteral("MnuSrchHelp"),
                    [this] { m_context.help.searchKeyword(m_context.helpFile, QStringLiteral(" ")); });
     setMenuHandler(QStringLiteral("mnuHelpAbout"), [this] {
-        AboutBoxFrm about(this);
-        about.exec();
+        // Made afresh at each opening: it shows the host's figures of that moment.
+        auto* about = new AboutBoxFrm(this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        platform::showModal(about);
     });
 
     setHeightTwips(CompactHeightTwips);
@@ -145,8 +165,13 @@ MainForm::MainForm(state::AppContext& context, state::ProgramState& state, QWidg
     wireListEditors(*this, m_context, m_state);
     wireRunLog(*this, m_context, m_state);
     wireCalculators(*this, m_context);
+    wireSearches(*this, m_context, m_state);
     wireRunnerTools(*this, m_context, m_state);
     updateMenuState();
+}
+
+QFont MainForm::programFont() {
+    return QFont(QStringLiteral("MS Sans Serif"), 8);
 }
 
 void MainForm::buildInputFrame() {
@@ -193,67 +218,82 @@ void MainForm::buildInputFrame() {
     m_calculateButton->setDefault(true);
     m_calculateButton->setAutoDefault(true);
     connect(m_calculateButton, &QPushButton::clicked, this, &MainForm::calculate);
-    // Enter anywhere in the input frame presses the default button.
-    connect(m_timeRun, &QLineEdit::returnPressed, this, &MainForm::calculate);
-    connect(m_distCor, &QLineEdit::returnPressed, this, &MainForm::calculate);
-    connect(m_distanceBox->lineEdit(), &QLineEdit::returnPressed, this, &MainForm::calculate);
 
-    auto* help = platform::createChildTwips<QPushButton>(m_input, "Command1", 2700, 1065, 1500, 345);
-    help->setText(QStringLiteral("Help"));
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this,
+    m_helpButton = platform::createChildTwips<QPushButton>(m_input, "Command1", 2700, 1065, 1500, 345);
+    m_helpButton->setText(QStringLiteral("Help"));
+    // Return on the focused Help button presses it, as on any command button but the default.
+    m_helpButton->setAutoDefault(true);
+    connect(m_helpButton, &QPushButton::clicked, this,
             [this] { m_context.help.showContext(m_context.helpFile, 2000); });
-
-    setTabOrder(m_distanceBox, m_kmButton);
-    setTabOrder(m_kmButton, m_timeRun);
-    setTabOrder(m_timeRun, m_distCor);
-    setTabOrder(m_distCor, m_calculateButton);
-    setTabOrder(m_calculateButton, help);
 }
 
 void MainForm::buildResults() {
     QWidget* client = centralWidget();
     const Qt::Alignment centre = Qt::AlignCenter;
-    makeLabel(client, "Label4", QStringLiteral("Kilometers"), 1200, 1530, 1650, 255, centre);
-    makeLabel(client, "Label3", QStringLiteral("Miles"), 2985, 1530, 1650, 255, centre);
-    makeLabel(client, "Label7", QStringLiteral("Distance"), 120, 1815, 1050, 285);
-    makeLabel(client, "Label5", QStringLiteral("Pace"), 120, 2160, 1050, 285);
-    makeLabel(client, "Label6", QStringLiteral("Speed"), 120, 2505, 1050, 285);
-    m_kmDistBox = makeResultBox(client, "kmdistbox", QStringLiteral("Distance in kilometres"), 1200, 1800);
-    m_miDistBox = makeResultBox(client, "midistbox", QStringLiteral("Distance in miles"), 2985, 1800);
-    m_kmPaceBox = makeResultBox(client, "kmpacebox", QStringLiteral("Pace per kilometre"), 1200, 2145);
-    m_miPaceBox = makeResultBox(client, "mipacebox", QStringLiteral("Pace per mile"), 2985, 2145);
-    m_kphBox = makeResultBox(client, "kphbox", QStringLiteral("Speed in kilometres per hour"), 1200, 2490);
-    m_mphBox = makeResultBox(client, "mphbox", QStringLiteral("Speed in miles per hour"), 2985, 2490);
+    const auto rowTop = [](int row) { return ResultRowsTop + row * ResultRowPitch; };
+    m_expandedOnly = {
+        makeLabel(client, "Label4", QStringLiteral("Kilometers"), 1200, ResultHeadsTop, 1650,
+                  ResultHeadsHeight, centre),
+        makeLabel(client, "Label3", QStringLiteral("Miles"), 2985, ResultHeadsTop, 1650, ResultHeadsHeight,
+                  centre),
+        makeLabel(client, "Label7", QStringLiteral("Distance"), 120, rowTop(0), 1050, ResultBoxHeight),
+        makeLabel(client, "Label5", QStringLiteral("Pace"), 120, rowTop(1), 1050, ResultBoxHeight),
+        makeLabel(client, "Label6", QStringLiteral("Speed"), 120, rowTop(2), 1050, ResultBoxHeight),
+    };
+    m_kmDistBox =
+        makeResultBox(client, "kmdistbox", QStringLiteral("Distance in kilometres"), 1200, rowTop(0));
+    m_miDistBox = makeResultBox(client, "midistbox", QStringLiteral("Distance in miles"), 2985, rowTop(0));
+    m_kmPaceBox = makeResultBox(client, "kmpacebox", QStringLiteral("Pace per kilometre"), 1200, rowTop(1));
+    m_miPaceBox = makeResultBox(client, "mipacebox", QStringLiteral("Pace per mile"), 2985, rowTop(1));
+    m_kphBox =
+        makeResultBox(client, "kphbox", QStringLiteral("Speed in kilometres per hour"), 1200, rowTop(2));
+    m_mphBox = makeResultBox(client, "mphbox", QStringLiteral("Speed in miles per hour"), 2985, rowTop(2));
+    m_expandedOnly << m_kmDistBox << m_miDistBox << m_kmPaceBox << m_miPaceBox << m_kphBox << m_mphBox;
 }
 
 void MainForm::buildGrids() {
     QWidget* client = centralWidget();
-    auto* distLabel = makeLabel(client, "Label9", QStringLiteral("Time for Various Distances"), 120, 2850,
-                                4515, 255, Qt::AlignCenter);
-    m_distGrid = makeGrid(client, "DistGrid", QStringLiteral("Time for Various Distances"), 3105);
+    auto* distLabel = makeLabel(client, "Label9", QStringLiteral("Time for Various Distances"), 120,
+                                DistGridTop - GridHeadingHeight, 4515, GridHeadingHeight, Qt::AlignCenter);
+    m_distGrid = makeGrid(client, "DistGrid", QStringLiteral("Time for Various Distances"), DistGridTop);
     distLabel->setBuddy(m_distGrid);
-    auto* timeLabel = makeLabel(client, "Label10", QStringLiteral("Distances for Various Times"), 120, 4380,
-                                4515, 255, Qt::AlignCenter);
-    m_timeGrid = makeGrid(client, "TimeGrid", QStringLiteral("Distances for Various Times"), 4635);
+    auto* timeLabel = makeLabel(client, "Label10", QStringLiteral("Distances for Various Times"), 120,
+                                TimeGridTop - GridHeadingHeight, 4515, GridHeadingHeight, Qt::AlignCenter);
+    m_timeGrid = makeGrid(client, "TimeGrid", QStringLiteral("Distances for Various Times"), TimeGridTop);
     timeLabel->setBuddy(m_timeGrid);
 
-    m_gridKmButton = platform::createChildTwips<QRadioButton>(client, "gridkmbutton", 1500, 5880, 900, 285);
+    const int unitsTop = TimeGridTop + GridHeight + 60;
+    m_gridKmButton =
+        platform::createChildTwips<QRadioButton>(client, "gridkmbutton", 1500, unitsTop, 900, 285);
     m_gridKmButton->setText(QStringLiteral("Km"));
     m_gridKmButton->setChecked(true);
-    m_gridMiButton = platform::createChildTwips<QRadioButton>(client, "gridmibutton", 2550, 5880, 1050, 285);
+    m_gridMiButton =
+        platform::createChildTwips<QRadioButton>(client, "gridmibutton", 2550, unitsTop, 1050, 285);
     m_gridMiButton->setText(QStringLiteral("Miles"));
+    m_expandedOnly << distLabel << m_distGrid << timeLabel << m_timeGrid << m_gridKmButton << m_gridMiButton;
     // A group of their own: auto-exclusion looks at every radio button below their parent, the
     // input frame's too, so without it a click on "Miles" left "Km" selected as well.
     auto* gridUnits = new QButtonGroup(this);
     gridUnits->addButton(m_gridKmButton);
     gridUnits->addButton(m_gridMiButton);
-    connect(m_gridKmButton, &QRadioButton::clicked, this, &MainForm::fillTimeGrid);
-    connect(m_gridMiButton, &QRadioButton::clicked, this, &MainForm::fillTimeGrid);
+    // On the state change, not the click: the keyboard's arrows and an accessibility toggle
+    // change the unit without clicking. "Km" toggles on every change of either button.
+    connect(m_gridKmButton, &QRadioButton::toggled, this, &MainForm::fillTimeGrid);
 
     // Design contents until the first calculation: the header rows.
     FillGrid(m_distGrid, DistanceGridRows(m_state.run(), {}));
     FillGrid(m_timeGrid, TimeGridRows(m_state.run(), {}, true));
+}
+
+// Reading order: the inputs, the results row by row, the grids, the grid's unit. The hidden
+// lower half is out of the chain until the window grows (hidden widgets take no focus).
+void MainForm::chainTabOrder() {
+    const QList<QWidget*> chain{m_distanceBox,     m_kmButton,    m_milesButton, m_timeRun,   m_distCor,
+                                m_calculateButton, m_helpButton,  m_kmDistBox,   m_miDistBox, m_kmPaceBox,
+                                m_miPaceBox,       m_kphBox,      m_mphBox,      m_distGrid,  m_timeGrid,
+                                m_gridKmButton,    m_gridMiButton};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void MainForm::buildMenus() {
@@ -313,6 +353,8 @@ void MainForm::setHeightTwips(int outerTwips) {
     const int width = platform::twips(this, ClientWidthTwips);
     setFixedSize(width, menuBar()->sizeHint().height() + clientHeight);
     m_expanded = outerTwips == ExpandedHeightTwips;
+    for (QWidget* widget : m_expandedOnly)
+        widget->setVisible(m_expanded);
 }
 
 void MainForm::placeOnScreen() {
@@ -410,11 +452,29 @@ void MainForm::saveGeneralSettings(const QString& reportTitle) {
 void MainForm::reportSaveFailure(const QString& title, const settings::SaveResult& result) {
     if (!result)
         return;
-    const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2\n\r"
+    const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2.\n\r"
                                         "Kalvora keeps working with the values it has in memory.")
                              .arg(m_context.drives.toDosPath(result->path), result->reason);
     m_context.ui.showMessage({title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
                              this);
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool chord = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (enter && !chord) {
+        // What no control took (a box, a grid, an option button) presses the default button.
+        calculate();
+        return;
+    }
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        // Ctrl+Tab leaves a control that keeps Tab for itself.
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #include "state/AppContext.h"
 #include "state/ProgramState.h"
 
+#include <QFont>
 #include <QHash>
 #include <QMainWindow>
 
@@ -33,6 +34,9 @@ public:
     static constexpr int ExpandedHeightTwips = 6800;
 
     MainForm(state::AppContext& context, state::ProgramState& state, QWidget* parent = nullptr);
+
+    // The face the windows are laid out for: 8-point sans serif (the program sets it for all).
+    static QFont programFont();
 
     bool isExpanded() const { return m_expanded; }
 
@@ -63,12 +67,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildInputFrame();
     void buildResults();
     void buildGrids();
     void buildMenus();
+    void chainTabOrder();
     void setHeightTwips(int outerTwips);
     void placeOnScreen();
     void updateMenuState();
@@ -92,6 +98,7 @@ private:
     QLineEdit* m_timeRun = nullptr;
     QLineEdit* m_distCor = nullptr;
     QPushButton* m_calculateButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
     QLineEdit* m_kmDistBox = nullptr;
     QLineEdit* m_miDistBox = nullptr;
     QLineEdit* m_kmPaceBox = nullptr;
@@ -102,6 +109,7 @@ private:
     QTableWidget* m_timeGrid = nullptr;
     QRadioButton* m_gridKmButton = nullptr;
     QRadioButton* m_gridMiButton = nullptr;
+    QList<QWidget*> m_expandedOnly; // the results and grids, shown once the window grows
 };
 
 } // namespace mainwin

@@ -1,6 +1,7 @@
 #include "mainwin/WindowWiring.h"
 
 #include "mainwin/MainForm.h"
+#include "platform/widgets/ModalWindow.h"
 #include "runlog/LogChoiceFrm.h"
 #include "runlog/LogUpdateFrm.h"
 #include "runlog/RunLog.h"
@@ -69,10 +70,10 @@ void wireRunLog(MainForm& form, state::AppContext& context, state::ProgramState&
     QObject::connect(update, &runlog::LogUpdateFrm::changeLogFileClicked, update,
                      [scope, update] { changeLogFile(scope, update); });
 
-    form.setMenuHandler(QStringLiteral("MnuLogInfo"), [choice] { choice->exec(); });
+    form.setMenuHandler(QStringLiteral("MnuLogInfo"), [choice] { platform::showModal(choice); });
     form.setMenuHandler(QStringLiteral("mnuUpdateLog"), [scope, update] {
         update->showLogPath(runlog::LogPathForDisplay(scope.state.logSettings()));
-        update->exec();
+        platform::showModal(update);
     });
     form.setMenuHandler(QStringLiteral("MnuViewLog"), [scope] { viewRunLog(scope); });
 }

@@ -133,34 +133,29 @@ bool isSaveTemporaryOf(const QString& fileName, const QString& candidate) {
     return true;
 }
 
-std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes) {
-    const QFileInfo link(hostPath);
-    const QString target = link.isSymLink() && link.exists() ? link.canonicalFilePath() : hostPath;
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    const QString fileName = info.fileName();
+namespace {
 
-    struct stat existing {};
-    const bool exists = ::stat(encoded(target).constData(), &existing) == 0;
-    if (exists) {
-        // Opening for writing asks the file system itself, with this process's own rights.
-        const Descriptor probe(::open(encoded(target).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-        if (probe.get() < 0)
-            return systemReason(QStringLiteral("Cannot write %1").arg(target), errno);
-    }
+struct Target {
+    QString path;
+    QString folder;
+    bool exists = false;
+    mode_t mode = 0;
+};
 
-    removeStaleTemporaries(folder, fileName);
-
+// Writes the bytes to a locked temporary file beside the target and renames it over the target.
+// An unnamed file (given its name once complete) leaves nothing behind however early a kill
+// comes; where the file system or a missing /proc has none, a named one is made and locked at once.
+std::optional<QString> replaceFile(const Target& target, const QByteArray& bytes, bool unnamedWanted) {
     QString temporary;
-    Descriptor fd(openUnnamed(folder));
+    Descriptor fd(unnamedWanted ? openUnnamed(target.folder) : -1);
     const bool unnamed = fd.get() >= 0;
-    if (!unnamed && !unnamedFilesUnsupported(errno))
-        return systemReason(QStringLiteral("Cannot create a file in %1").arg(folder), errno);
+    if (unnamedWanted && !unnamed && !unnamedFilesUnsupported(errno))
+        return systemReason(QStringLiteral("No new file can be made in its folder"), errno);
     if (!unnamed) {
-        temporary = randomName(target);
+        temporary = randomName(target.path);
         fd.reset(::open(encoded(temporary).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666));
         if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX) != 0)
-            return systemReason(QStringLiteral("Cannot create a file in %1").arg(folder), errno);
+            return systemReason(QStringLiteral("No new file can be made in its folder"), errno);
     }
     const auto failAndClean = [&](const QString& what) -> std::optional<QString> {
         const int error = errno;
@@ -170,34 +165,53 @@ std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray&
     };
 
     if (!writeAll(fd.get(), bytes))
-        return failAndClean(QStringLiteral("Cannot write %1").arg(target));
-    if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
-        return failAndClean(QStringLiteral("Cannot keep the permissions of %1").arg(target));
+        return failAndClean(QStringLiteral("The file cannot be written"));
+    if (target.exists && ::fchmod(fd.get(), target.mode & 07777) != 0)
+        return failAndClean(QStringLiteral("Its permissions cannot be kept"));
     if (::fsync(fd.get()) != 0)
-        return failAndClean(QStringLiteral("Cannot write %1").arg(target));
+        return failAndClean(QStringLiteral("The file cannot be written"));
 
-    if (unnamed) {
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            temporary = randomName(target);
-            if (linkUnnamed(fd.get(), temporary))
-                break;
-            if (errno != EEXIST) {
-                temporary.clear();
-                return failAndClean(QStringLiteral("Cannot create a file in %1").arg(folder));
-            }
-            temporary.clear();
-        }
-        if (temporary.isEmpty())
-            return systemReason(QStringLiteral("Cannot create a file in %1").arg(folder), EEXIST);
+    for (int attempt = 0; unnamed && temporary.isEmpty(); ++attempt) {
+        const QString name = randomName(target.path);
+        if (linkUnnamed(fd.get(), name))
+            temporary = name;
+        else if (errno == ENOENT)
+            return replaceFile(target, bytes, false); // no /proc to name the file through
+        else if (errno != EEXIST || attempt == 16)
+            return systemReason(QStringLiteral("No new file can be made in its folder"), errno);
     }
-    if (::rename(encoded(temporary).constData(), encoded(target).constData()) != 0)
-        return failAndClean(QStringLiteral("Cannot replace %1").arg(target));
+    if (::rename(encoded(temporary).constData(), encoded(target.path).constData()) != 0)
+        return failAndClean(QStringLiteral("The file cannot be replaced"));
 
     // The rename itself reaches the disk with the folder.
-    const Descriptor folderFd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folderFd(::open(encoded(target.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() >= 0)
         ::fsync(folderFd.get());
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes) {
+    const QFileInfo link(hostPath);
+    Target target;
+    target.path = link.isSymLink() && link.exists() ? link.canonicalFilePath() : hostPath;
+    const QFileInfo info(target.path);
+    target.folder = info.absolutePath();
+
+    struct stat existing {};
+    target.exists = ::stat(encoded(target.path).constData(), &existing) == 0;
+    target.mode = existing.st_mode;
+    if (target.exists) {
+        // Opening for writing asks the file system itself, with this process's own rights.
+        const Descriptor probe(::open(encoded(target.path).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        if (probe.get() < 0)
+            return errno == EACCES || errno == EPERM
+                       ? QStringLiteral("The file is read-only")
+                       : systemReason(QStringLiteral("The file cannot be written"), errno);
+    }
+    removeStaleTemporaries(target.folder, info.fileName());
+    return replaceFile(target, bytes, true);
 }
 
 } // namespace platform

@@ -18,7 +18,8 @@ bool isSaveTemporaryOf(const QString& fileName, const QString& candidate);
 
 // Replaces (or creates) the file at hostPath, whose folder must exist; a symbolic link is
 // followed and kept. An existing file keeps its permission bits; one that this process may not
-// write is refused. Empty on success, else the system's reason.
+// write is refused. Empty on success, else the reason in words, without the path ("The file is
+// read-only", "The disk is full").
 std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes);
 
 } // namespace platform

@@ -23,6 +23,7 @@ constexpr int SignatureSize = 8;
 constexpr int CopyBlock = 64 * 1024;
 // Expanded bytes waiting between the decompressor and the reader.
 constexpr std::size_t RingSize = 256 * 1024;
+constexpr std::size_t StageSize = 16 * 1024;
 
 // libmspack reaches its input and output through a table of C functions. The "file name" it
 // is handed is the address of an Endpoint; the functions below forward to it. None of them
@@ -204,23 +205,27 @@ public:
         std::unique_lock lock(m_mutex);
         // A block is short only at the end: callers take a short block as the last one.
         const std::size_t wanted = std::min(std::size_t(std::max(size, 0)), RingSize);
+        m_wanted = wanted;
         m_dataArrived.wait(lock, [&] { return m_count >= wanted || m_finished; });
+        m_wanted = 0;
         // The last block of a file whose length is not its header's is an error, not a short end.
         if (m_finished && m_count < wanted && endResult() != LzError::None)
             return int(endResult());
         if (m_count == 0)
             return 0;
-        const std::size_t n = std::min(std::size_t(std::max(size, 0)), m_count);
+        const std::size_t n = std::min(wanted, m_count);
         for (std::size_t done = 0; done < n;) {
             const std::size_t run = std::min(n - done, RingSize - m_head);
             std::memcpy(buffer + done, m_ring.data() + m_head, run);
             m_head = (m_head + run) % RingSize;
             done += run;
         }
-        const bool wasFull = m_count == RingSize;
         m_count -= n;
+        // The decompressor, once it found the ring full, waits until half of it is free, so
+        // the two sides do not wake each other for every block.
+        const bool wake = m_producerWaiting && m_count <= RingSize / 2;
         lock.unlock();
-        if (wasFull)
+        if (wake)
             m_spaceFreed.notify_one();
         return int(n);
     }
@@ -230,6 +235,7 @@ public:
 private:
     void expand() {
         const int code = m_szdd->extract(m_szdd, m_header, asName(*this));
+        flushStage();
         {
             std::lock_guard lock(m_mutex);
             m_code = code;
@@ -247,29 +253,48 @@ private:
         return m_produced == m_declared ? LzError::None : LzError::Read;
     }
 
+    // libmspack writes its output a byte at a time: the bytes collect in a stage of the
+    // decompressor's own and go into the ring, under the lock, a stage at a time.
     int write(const void* buffer, int bytes) override {
-        const char* in = static_cast<const char*>(buffer);
-        std::unique_lock lock(m_mutex);
         if (m_produced + std::uint64_t(bytes) > m_declared)
             return -1;
-        for (std::size_t done = 0; done < std::size_t(bytes);) {
-            m_spaceFreed.wait(lock, [this] { return m_count < RingSize || m_closed; });
-            if (m_closed)
+        m_produced += std::uint64_t(bytes);
+        const char* in = static_cast<const char*>(buffer);
+        for (int done = 0; done < bytes;) {
+            const int run = std::min(bytes - done, int(StageSize - m_staged));
+            std::memcpy(m_stage.data() + m_staged, in + done, std::size_t(run));
+            m_staged += std::size_t(run);
+            done += run;
+            if (m_staged == StageSize && !flushStage())
                 return -1;
+        }
+        return bytes;
+    }
+
+    // False when the reader has gone.
+    bool flushStage() {
+        std::unique_lock lock(m_mutex);
+        for (std::size_t done = 0; done < m_staged;) {
+            if (m_count == RingSize) {
+                m_producerWaiting = true;
+                m_spaceFreed.wait(lock, [this] { return m_count <= RingSize / 2 || m_closed; });
+                m_producerWaiting = false;
+            }
+            if (m_closed)
+                return false;
             const std::size_t tail = (m_head + m_count) % RingSize;
-            const std::size_t run =
-                std::min({std::size_t(bytes) - done, RingSize - m_count, RingSize - tail});
-            std::memcpy(m_ring.data() + tail, in + done, run);
+            const std::size_t run = std::min({m_staged - done, RingSize - m_count, RingSize - tail});
+            std::memcpy(m_ring.data() + tail, m_stage.data() + done, run);
             m_count += run;
             done += run;
-            if (m_count == RingSize || done == std::size_t(bytes)) {
+            if (m_wanted != 0 && m_count >= m_wanted) {
                 lock.unlock();
                 m_dataArrived.notify_one();
                 lock.lock();
             }
         }
-        m_produced += std::uint64_t(bytes);
-        return bytes;
+        m_staged = 0;
+        return true;
     }
     int read(void*, int) override { return -1; }
     int seek(off_t, int) override { return -1; }
@@ -284,9 +309,13 @@ private:
     std::condition_variable m_dataArrived;
     std::condition_variable m_spaceFreed;
     std::vector<char> m_ring;
-    std::size_t m_head = 0;  // first unread byte
-    std::size_t m_count = 0; // bytes waiting
-    std::uint64_t m_produced = 0;
+    std::size_t m_head = 0;       // first unread byte
+    std::size_t m_count = 0;      // bytes waiting
+    std::uint64_t m_produced = 0; // by the decompressor's thread; read once it has finished
+    std::vector<char> m_stage = std::vector<char>(StageSize);
+    std::size_t m_staged = 0;
+    std::size_t m_wanted = 0; // what a waiting reader asks for; 0 when none waits
+    bool m_producerWaiting = false;
     bool m_finished = false;
     bool m_closed = false;
     int m_code = MSPACK_ERR_OK;

@@ -260,13 +260,20 @@ struct FileRead {
     bool settled = false;
 };
 
+// Reasons in words and without the path: the caller names the file, in the form its user knows.
+const QString FolderInTheWay = QStringLiteral("A folder of that name is in the way");
+
+QString unreadable(int error) {
+    return QStringLiteral("The file cannot be read (%1)").arg(qt_error_string(error).toLower());
+}
+
 FileRead readStamped(const QString& path) {
     FileRead read;
     const timespec start = fileClockNow();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
-            read.failure = qt_error_string(errno);
+            read.failure = unreadable(errno);
             read.stamp = stampOf(path);
         }
         read.settled = !read.failure;
@@ -274,8 +281,7 @@ FileRead readStamped(const QString& path) {
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        read.failure =
-            S_ISDIR(info.st_mode) ? QStringLiteral("%1 is a folder").arg(path) : qt_error_string(errno);
+        read.failure = S_ISDIR(info.st_mode) ? FolderInTheWay : unreadable(errno);
         ::close(fd);
         return read;
     }
@@ -286,7 +292,7 @@ FileRead readStamped(const QString& path) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            read.failure = qt_error_string(errno);
+            read.failure = unreadable(errno);
             break;
         }
         if (got == 0)
@@ -302,7 +308,10 @@ FileRead readStamped(const QString& path) {
 std::optional<QString> makeFolders(const QString& folder) {
     if (makeHostFolders(folder) == DosError::None)
         return std::nullopt;
-    return QStringLiteral("Cannot create the folder %1: %2").arg(folder, qt_error_string(errno));
+    // errno still tells the host's reason.
+    if (errno == ENOTDIR)
+        return QStringLiteral("A file is in the way of its folder");
+    return QStringLiteral("Its folder cannot be created (%1)").arg(qt_error_string(errno).toLower());
 }
 
 } // namespace
@@ -604,7 +613,7 @@ std::optional<ProfileError> ProfileFile::update(const std::vector<ProfileWrite>&
 
     const QFileInfo info(m_path);
     if (info.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(m_path));
+        return fail(FolderInTheWay);
     // Never replace a file that could not be read: its other keys would be lost.
     FileRead read = readStamped(m_path);
     if (read.failure)

@@ -97,7 +97,7 @@ private:
 
 struct ProfileError {
     QString path;   // the host path that failed
-    QString reason; // the system's reason, readable by a user
+    QString reason; // in words, without the path: "The file is read-only"
 };
 
 // One key to write, as a group save gives it.

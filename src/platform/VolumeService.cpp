@@ -33,15 +33,6 @@ QString unescapeMountInfo(const QString& text) {
     return unescaped(text, "\\", 3, 8);
 }
 
-bool isNetworkType(const QString& type) {
-    static const QStringList types{
-        QStringLiteral("nfs"),        QStringLiteral("nfs4"),          QStringLiteral("cifs"),
-        QStringLiteral("smb3"),       QStringLiteral("smbfs"),         QStringLiteral("ncpfs"),
-        QStringLiteral("afs"),        QStringLiteral("ceph"),          QStringLiteral("9p"),
-        QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.glusterfs")};
-    return types.contains(type);
-}
-
 bool holds(const QString& mountPoint, const QString& path) {
     return mountPoint == u'/' || path == mountPoint || path.startsWith(mountPoint + u'/');
 }
@@ -60,31 +51,42 @@ QString labelOfDevice(const QString& device) {
 
 } // namespace
 
-VolumeInfo HostVolumeService::volume(const QString& hostFolder) const {
-    const QString path = QFileInfo(hostFolder).canonicalFilePath();
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (path.isEmpty() || !mounts.open(QIODevice::ReadOnly))
-        return {};
-    QString bestMount, bestType, bestSource;
+MountEntry mountHolding(const QByteArray& mountInfo, const QString& path) {
+    MountEntry best;
     // Later lines mount over earlier ones; the longest mount point holding the path wins.
-    for (const QByteArray& line : mounts.readAll().split('\n')) {
+    for (const QByteArray& line : mountInfo.split('\n')) {
         const QStringList fields = QString::fromUtf8(line).split(u' ');
         const qsizetype dash = fields.indexOf(QStringLiteral("-"));
         if (fields.size() < 5 || dash < 0 || dash + 2 >= fields.size())
             continue;
         const QString mountPoint = unescapeMountInfo(fields[4]);
-        if (holds(mountPoint, path) && mountPoint.size() >= bestMount.size()) {
-            bestMount = mountPoint;
-            bestType = fields[dash + 1];
-            bestSource = unescapeMountInfo(fields[dash + 2]);
-        }
+        if (holds(mountPoint, path) && mountPoint.size() >= best.mountPoint.size())
+            best = {mountPoint, fields[dash + 1], unescapeMountInfo(fields[dash + 2])};
     }
+    return best;
+}
+
+bool isNetworkFileSystem(const QString& type) {
+    static const QStringList types{
+        QStringLiteral("nfs"),        QStringLiteral("nfs4"),          QStringLiteral("cifs"),
+        QStringLiteral("smb3"),       QStringLiteral("smbfs"),         QStringLiteral("ncpfs"),
+        QStringLiteral("afs"),        QStringLiteral("ceph"),          QStringLiteral("9p"),
+        QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.glusterfs")};
+    return types.contains(type);
+}
+
+VolumeInfo HostVolumeService::volume(const QString& hostFolder) const {
+    const QString path = QFileInfo(hostFolder).canonicalFilePath();
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (path.isEmpty() || !mounts.open(QIODevice::ReadOnly))
+        return {};
+    const MountEntry mount = mountHolding(mounts.readAll(), path);
     VolumeInfo info;
-    info.network = isNetworkType(bestType);
+    info.network = isNetworkFileSystem(mount.type);
     if (info.network)
-        info.networkName = bestSource;
-    else if (bestSource.startsWith(QStringLiteral("/dev/")))
-        info.label = labelOfDevice(bestSource);
+        info.networkName = mount.source;
+    else if (mount.source.startsWith(QStringLiteral("/dev/")))
+        info.label = labelOfDevice(mount.source);
     return info;
 }
 

@@ -2,6 +2,7 @@
 // What the host tells about the file system that holds a drive's folder: its volume label and,
 // for a network file system, the name it is connected to (the mount's source).
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -17,6 +18,19 @@ public:
     virtual ~VolumeService() = default;
     virtual VolumeInfo volume(const QString& hostFolder) const = 0;
 };
+
+// A line of /proc/self/mountinfo: where it is mounted, its file system type and its source.
+struct MountEntry {
+    QString mountPoint;
+    QString type;
+    QString source;
+};
+
+// The mount that holds a canonical host path (the longest mount point above it, the last
+// one mounted there); empty when the text names none.
+MountEntry mountHolding(const QByteArray& mountInfo, const QString& path);
+// NFS, SMB, sshfs and the other file systems reached over a network.
+bool isNetworkFileSystem(const QString& type);
 
 // The mount that holds the folder, from /proc/self/mountinfo; its label from the device's
 // entry in /dev/disk/by-label.

@@ -6,6 +6,7 @@
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -160,6 +161,44 @@ TEST_F(CalculatorFrmTest, EveryKeyIsNamedForScreenReaders) {
     EXPECT_EQ(button("Number11")->text(), ".");
     EXPECT_EQ(button("Operator2")->text(), "X");
     EXPECT_EQ(button("Operator2")->accessibleName(), "Times");
+}
+
+TEST_F(CalculatorFrmTest, ReturnAndKeypadEnterMeanEquals) {
+    struct Row {
+        const char* focused; // the key that has the focus: Return must not press it
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Row rows[] = {
+        {"Number7", Qt::Key_Return, Qt::NoModifier},
+        {"Operator1", Qt::Key_Return, Qt::NoModifier},
+        {"Number7", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Cancel", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.focused);
+        type("c5+3");
+        button(row.focused)->setFocus();
+        QTest::keyClick(button(row.focused), row.key, row.modifiers);
+        EXPECT_EQ(readout(), "8 ");
+    }
+    EXPECT_TRUE(m_ui.messages().isEmpty());
+}
+
+// A screen reader hears the shown value, after every change of the display.
+TEST_F(CalculatorFrmTest, TheReadoutSpeaksTheShownValue) {
+    auto* readoutLabel = m_window.findChild<QLabel*>(QStringLiteral("Readout"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(readoutLabel);
+    ASSERT_NE(accessible, nullptr);
+    QStringList spoken{accessible->text(QAccessible::Name)};
+    for (const char* typed : {"1", ":", "3", "0"}) {
+        type(typed);
+        spoken << accessible->text(QAccessible::Name);
+    }
+    click("HMS");
+    spoken << accessible->text(QAccessible::Name);
+    EXPECT_EQ(spoken.join(QLatin1Char(' ')).toStdString(), "0 1 1: 1:3 1:30 90");
+    EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
 }
 
 } // namespace

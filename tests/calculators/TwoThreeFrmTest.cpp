@@ -71,6 +71,26 @@ TEST_F(TwoThreeFrmTest, OneBoxIsNotEnough) {
     EXPECT_EQ(texts(), QStringList({"10", "", ""}));
 }
 
+TEST_F(TwoThreeFrmTest, AValueNotAboveZeroIsNamedNotQuietlyReplaced) {
+    // With the other two usable, the box is calculated as an empty one, and the user is told.
+    fill("-10", "26:58.38", "2:41.8");
+    click("Command1");
+    EXPECT_EQ(texts(), QStringList({" 10.002348578492", "26:58.38", "2:41.8"}));
+    ASSERT_EQ(m_ui.messages().size(), 1);
+    EXPECT_TRUE(m_ui.messages()[0].text.startsWith("The distance \"-10\" is not a value greater than zero"));
+
+    // With two boxes filled and one of them unusable, nothing changes and the box is named.
+    fill("-10", "26:58.38", "");
+    click("Command1");
+    EXPECT_EQ(texts(), QStringList({"-10", "26:58.38", ""}));
+    ASSERT_EQ(m_ui.messages().size(), 2);
+    const platform::Message& refusal = m_ui.messages()[1];
+    EXPECT_EQ(refusal.title, "Two of Three");
+    EXPECT_EQ(refusal.icon, platform::MessageIcon::Exclamation);
+    EXPECT_TRUE(refusal.text.startsWith("The distance \"-10\" is not a value greater than zero"));
+    EXPECT_TRUE(refusal.text.endsWith("fill in two of the boxes with values greater than zero."));
+}
+
 TEST_F(TwoThreeFrmTest, AnArithmeticFailureChangesNothing) {
     fill("10", "600:00", "");
     click("Command1");

@@ -6,7 +6,7 @@
 
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
-#include "platform/widgets/PrintService.h"
+#include "platform/PrintService.h"
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"

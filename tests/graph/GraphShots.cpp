@@ -1,12 +1,12 @@
 // Shows the graph window with a sample search for a screenshot; not a test.
-//   graph_shots symbols|lines|bars|bars3d|mono|sticks [points [symbol]]
+//   graph_shots symbols|lines|bars|bars3d|mono|monosymbols|sticks [points [symbol]]
 //   graph_shots print FILE.pdf [points]    prints the line plot with all stats in monochrome
 #include "graph/GraphCommands.h"
 #include "graph/GraphFrm.h"
 #include "graph/RunGraph.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
-#include "platform/widgets/PrintService.h"
+#include "platform/PrintService.h"
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
 
@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
     } else if (kind == QLatin1String("mono")) {
         graph::ToggleDrawStyle(p);
         graph::ChooseBar(p, 1);
+    } else if (kind == QLatin1String("monosymbols")) {
+        graph::ToggleDrawStyle(p);
+        graph::ChooseSymbol(p, 6);
+        graph::ApplyStats(p, graph::Overlay::Mean | graph::Overlay::BestFit, false);
     } else {
         graph::ChooseSymbol(p, app.arguments().value(3, QStringLiteral("3")).toInt());
     }

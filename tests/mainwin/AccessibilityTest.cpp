@@ -3,10 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -40,6 +44,12 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
                 dialog->hide();
     }
+    const std::pair<const char*, const char*> searchWindows[] = {{"MnuSearchNew", "SrchAddFrm"},
+                                                                 {"MnuSearchEdit", "SrchModFrm"},
+                                                                 {"MnuSearchDelete", "SrchSubFrm"},
+                                                                 {"mnuSrchLog", "SrchLogFrm"}};
+    for (const auto& [menu, window] : searchWindows)
+        whileOpen(menu, window, [](QDialog&) {});
     int checked = 0;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!isControl(widget))
@@ -50,7 +60,73 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
             << window->objectName().toStdString() << "/" << widget->objectName().toStdString() << " ("
             << widget->metaObject()->className() << ")";
     }
-    EXPECT_GT(checked, 60); // the main window, six editors, two log windows and two calculators
+    EXPECT_GT(checked,
+              80); // the main window, six editors, two log windows, two calculators, four search windows
+}
+
+// Every control can be reached with Tab; an option button through its group's stop (the arrows
+// move within the group); a list or grid is one stop that Tab leaves again.
+TEST_F(AccessibilityTest, EveryControlOfEveryWindowIsReachedByTab) {
+    start();
+    click("Calculate");
+    for (const char* menu :
+         {"MnuCommonAdd", "MnuCommonSub", "MnuDistAdd", "MnuDistRemove", "MnuTimeAdd", "MnuTimeRemove"}) {
+        action(menu)->trigger();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->hide();
+    }
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (!isControl(widget))
+            continue;
+        SCOPED_TRACE(widget->window()->objectName().toStdString() + "/" + widget->objectName().toStdString());
+        bool reached = widget->focusPolicy() & Qt::TabFocus;
+        if (auto* option = qobject_cast<QRadioButton*>(widget); option && !reached) {
+            for (QRadioButton* sibling :
+                 option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                reached = reached || (sibling->isChecked() && (sibling->focusPolicy() & Qt::TabFocus));
+        }
+        EXPECT_TRUE(reached);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+            EXPECT_FALSE(view->tabKeyNavigation()) << "Tab would walk its cells and never leave";
+    }
+}
+
+TEST_F(AccessibilityTest, APressOnAMenuItemReturnsWhileItsWindowIsOpen) {
+    start();
+    click("Calculate");
+    const std::pair<const char*, const char*> items[] = {
+        {"mnuHelpAbout", "AboutBoxFrm"},  {"mnuUpdateLog", "logUpdateFrm"},
+        {"MnuLogInfo", "logChoiceFrm"},   {"MnuCalculator", "CalculatorFrm"},
+        {"MnuTwoOfThree", "TwoThreeFrm"}, {"MnuDistAdd", "gridAddDistFrm"},
+    };
+    for (const auto& [item, windowName] : items) {
+        SCOPED_TRACE(item);
+        QAction* menuItem = action(item);
+        auto* menu = qobject_cast<QMenu*>(menuItem->parent());
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* accessibleMenu = QAccessible::queryAccessibleInterface(menu);
+        QAccessibleInterface* accessibleItem = accessibleMenu->child(int(menu->actions().indexOf(menuItem)));
+        ASSERT_TRUE(accessibleItem && accessibleItem->actionInterface());
+
+        // A nested event loop would run this while the press is still under way; it also closes
+        // the window so that such a loop ends.
+        bool pressReturned = false;
+        bool ranInsideThePress = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            ranInsideThePress = !pressReturned;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->hide();
+        });
+        accessibleItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        pressReturned = true;
+        auto* window = form->findChild<QWidget*>(QString::fromLatin1(windowName));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isModal());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ranInsideThePress);
+        window->hide();
+    }
 }
 
 } // namespace

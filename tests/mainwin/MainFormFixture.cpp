@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -21,6 +22,39 @@ void MainFormFixture::setText(const char* lineEditName, const QString& value, QW
 QString MainFormFixture::text(const char* lineEditName, QWidget* in) const {
     auto* edit = find<QLineEdit>(lineEditName, in);
     return edit ? edit->text() : QString();
+}
+
+bool MainFormFixture::whileOpen(const char* menuName, const char* windowName,
+                                const std::function<void(QDialog&)>& steps) {
+    QAction* item = action(menuName);
+    EXPECT_TRUE(item->isEnabled()) << menuName;
+    if (!item->isEnabled())
+        return false;
+    bool leftOpen = false;
+    bool handled = false;
+    const auto runSteps = [&] {
+        handled = true;
+        QDialog* dialog = find<QDialog>(windowName);
+        if (!dialog) {
+            ADD_FAILURE() << windowName << " did not open";
+            return;
+        }
+        EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
+        steps(*dialog);
+        leftOpen = dialog->isVisible();
+        dialog->hide();
+    };
+    // A window that runs a loop of its own is handled from inside that loop; one shown modally
+    // without a loop, once the menu item has returned. The timer dies with this call.
+    QTimer insideLoop;
+    insideLoop.setSingleShot(true);
+    QObject::connect(&insideLoop, &QTimer::timeout, runSteps);
+    insideLoop.start(0);
+    item->trigger();
+    insideLoop.stop();
+    if (!handled)
+        runSteps();
+    return leftOpen;
 }
 
 } // namespace testsupport

@@ -2,10 +2,12 @@
 
 #include "mainwin/AboutBoxFrm.h"
 #include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/Twips.h"
 #include "support/FileEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace {
@@ -203,7 +206,7 @@ TEST_F(MainFormFixture, CloseWritesGeneralAndLogSectionsKeepingOtherBytes) {
     EXPECT_TRUE(bytes.contains("Comment Printed= 1\r\n"));
 }
 
-TEST_F(MainFormFixture, FailedSaveIsReportedOnceWithThePath) {
+TEST_F(MainFormFixture, FailedSaveIsReportedOnceNamingTheFileInItsDosForm) {
     // A folder where the settings file should be: the write fails even for root.
     QDir().mkpath(iniPath);
     start();
@@ -212,8 +215,12 @@ TEST_F(MainFormFixture, FailedSaveIsReportedOnceWithThePath) {
     ASSERT_EQ(ui.messages().size(), 2); // once for the calculation's save, once for the close
     for (const platform::Message& message : ui.messages()) {
         EXPECT_EQ(message.title, QStringLiteral("Main Program Window"));
-        EXPECT_TRUE(message.text.contains(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI")))
+        // The file once, as the user knows it; the reason in words.
+        EXPECT_EQ(message.text.count(QStringLiteral("KALVORA3.INI"), Qt::CaseInsensitive), 1)
             << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI:")));
+        EXPECT_FALSE(message.text.contains(root.root())) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QStringLiteral("A folder of that name is in the way.")));
     }
     EXPECT_TRUE(form->isExpanded()); // the program goes on with what it has
 }
@@ -359,6 +366,61 @@ TEST_F(MainFormFixture, EnterInAnInputBoxCalculatesOnce) {
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key_Return);
         EXPECT_EQ(ui.messages().size(), before + 1) << box;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The grids sit where the window was designed to have them; the results and the grid headings
+// above them still show their texts whole, and no two controls overlap.
+TEST_F(MainFormFixture, GridsSitAtTheirDesignedPlacesAndNoTextIsClipped) {
+    const QFont testFont = QApplication::font();
+    QApplication::setFont(mainwin::MainForm::programFont());
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(testFont); });
+    start();
+    click("Calculate");
+    const int left = platform::twips(form.get(), 120);
+    EXPECT_EQ(find<QWidget>("DistGrid")->pos(), QPoint(left, platform::twips(form.get(), 2940)));
+    EXPECT_EQ(find<QWidget>("TimeGrid")->pos(), QPoint(left, platform::twips(form.get(), 4455)));
+
+    QList<QWidget*> shown;
+    for (QWidget* widget : form->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (widget->isVisible())
+            shown << widget;
+    for (QWidget* widget : shown) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+            EXPECT_LE(needed.height(), label->contentsRect().height());
+            EXPECT_LE(needed.width(), label->contentsRect().width());
+        } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_LE(box->minimumSizeHint().height(), box->height());
+        }
+        EXPECT_TRUE(form->centralWidget()->rect().contains(widget->geometry()));
+        for (QWidget* other : shown)
+            if (other != widget)
+                EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each opening shows the host's figures of that moment; OK closes the window and frees it.
+TEST_F(MainFormFixture, AboutOpensModalAndOkClosesIt) {
+    start();
+    for (int opening = 0; opening < 2; ++opening) {
+        action("mnuHelpAbout")->trigger();
+        auto* about = form->findChild<QDialog*>(QStringLiteral("AboutBoxFrm"));
+        ASSERT_NE(about, nullptr);
+        EXPECT_TRUE(about->isVisible() && about->isModal());
+        click("Cmd_OK", about);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form->findChild<QDialog*>(QStringLiteral("AboutBoxFrm")), nullptr);
     }
 }
 

@@ -211,13 +211,15 @@ TEST_F(ProfileFileTest, WriteThroughSymbolicLinkKeepsTheLink) {
     EXPECT_EQ(ProfileFile(path).readString("a", "k", "").toStdString(), "v");
 }
 
-// Each failure must name the path, give a reason and leave the file as it was.
+// Each failure must name the path, give a reason in words (the caller names the file, in its
+// own form, so the reason must not) and leave the file as it was.
 void expectFailure(const ProfileFile& file, const QString& section, const QString& key,
                    const QByteArray& unchanged) {
     const auto error = file.writeString(section, key, "v");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->path, file.path());
     EXPECT_FALSE(error->reason.isEmpty());
+    EXPECT_FALSE(error->reason.contains(QFileInfo(file.path()).fileName())) << error->reason.toStdString();
     EXPECT_EQ(escaped(readAll(file.path())), escaped(unchanged));
 }
 
@@ -257,13 +259,13 @@ TEST_F(ProfileFileTest, FailsWhenAFileIsInTheWay) {
     const auto error = below.writeString("a", "k", "v");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->path, below.path());
-    EXPECT_FALSE(error->reason.isEmpty());
+    EXPECT_EQ(error->reason.toStdString(), "A file is in the way of its folder");
     EXPECT_TRUE(QFileInfo(path).isFile());
 
     const ProfileFile folder(drives.driveC() + QStringLiteral("/WINDOWS"));
     const auto folderError = folder.writeString("a", "k", "v");
     ASSERT_TRUE(folderError);
-    EXPECT_FALSE(folderError->reason.isEmpty());
+    EXPECT_EQ(folderError->reason.toStdString(), "A folder of that name is in the way");
     EXPECT_TRUE(QFileInfo(folder.path()).isDir());
 }
 

@@ -24,11 +24,15 @@ public:
         commandLines.append(commandLine);
         if (failWith != 0)
             return {nullptr, failWith};
+        const QStringList words = platform::splitCommandLine(commandLine);
+        if (!words.isEmpty() && missingPrograms.contains(words.first(), Qt::CaseInsensitive))
+            return {nullptr, 2};
         return {std::make_unique<EndedProgram>(exitCode)};
     }
 
     QStringList commandLines;
-    int failWith = 0; // a DOS code makes every start fail
+    int failWith = 0;            // a DOS code makes every start fail
+    QStringList missingPrograms; // programs not found (DOS code 2), as the command names them
     int exitCode = 0;
 };
 

@@ -11,6 +11,8 @@
 #include "platform/FileService.h"
 #include "platform/LzService.h"
 
+#include <QElapsedTimer>
+
 #include <optional>
 
 namespace installer {
@@ -20,6 +22,7 @@ namespace {
 constexpr int BlockSize = 1024;
 constexpr int StatusPathLength = 28;
 constexpr int DebugPause = 1500;
+constexpr qint64 PumpInterval = 10; // milliseconds
 
 bool isProgram(const char* start, int size) {
     const QByteArray head(start, std::min(size, 4));
@@ -188,8 +191,8 @@ std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, boo
     const unsigned style =
         MessageStyle::AbortRetryIgnore | (m_env.unattended ? 0 : MessageStyle::SecondDefault);
     const int answer =
-        m_ui.showMessageDialog(formatMessage(628, {entry.source, systemErrorText(opened.error)}), tableText(611),
-                               style, 1000, DialogOwner::StatusDialog);
+        m_ui.showMessageDialog(formatMessage(628, {entry.source, systemErrorText(opened.error)}),
+                               tableText(611), style, 1000, DialogOwner::StatusDialog);
     retry = answer == ResultRetry;
     skipped = answer == ResultIgnore;
     return nullptr;
@@ -228,6 +231,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
     const ContinueFlag& flag = m_env.state.continueFlag;
     const int pictureCount = m_env.pictureCount();
     char block[BlockSize];
+    QElapsedTimer sincePump;
     for (;;) {
         if (const std::optional<int> picture =
                 scheduledPicture(m_counters.bytesCopied, m_counters.byteTotal, pictureCount)) {
@@ -249,7 +253,13 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         bytes += std::uint64_t(n);
         m_counters.bytesCopied += std::uint32_t(n);
         m_ui.drawProgressBar(m_counters.bytesCopied, m_counters.byteTotal, false);
-        m_pump.PumpMessages();
+        // Events are handled every few milliseconds rather than after each of a file's
+        // hundred thousand blocks: the windows stay as lively and Cancel as quick, and the
+        // copy is not spent in the event loop.
+        if (n != BlockSize || !sincePump.isValid() || sincePump.elapsed() >= PumpInterval) {
+            m_pump.PumpMessages();
+            sincePump.start();
+        }
         if (n != BlockSize)
             return BlockEnd::Whole;
         // Cancel: the file stops after this block, and its partial copy is not installed.

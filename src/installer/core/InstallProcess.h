@@ -11,10 +11,11 @@ public:
     virtual void run() = 0;
 };
 
-// The place of one process in the flow: runs the process plugged into it, and leaves
-// everything as it is while none is (a process whose work has not been built yet).
+// The place of one process in the flow: runs the process plugged into it, and while none is,
+// the fallback it was made with, or nothing (a process whose work has not been built yet).
 class ProcessSlot : public InstallProcess {
 public:
+    explicit ProcessSlot(InstallProcess* fallback = nullptr) : m_process(fallback) {}
     void plug(InstallProcess& process) { m_process = &process; }
     void run() override {
         if (m_process)
@@ -22,7 +23,7 @@ public:
     }
 
 private:
-    InstallProcess* m_process = nullptr;
+    InstallProcess* m_process;
 };
 
 } // namespace installer

@@ -34,6 +34,12 @@ public:
     // The main window's creation: sets the continue flag and reads [MainWindow].
     MainWindowSettings createMainWindow();
 
+    // The registration, initialization and shell processes and the end of a completed
+    // installation (the run after install); without them those do nothing, and a completed
+    // installation shows the completion notice alone.
+    void attachIntegration(InstallProcess& registration, InstallProcess& initialization,
+                           InstallProcess& shell, InstallProcess& completion);
+
     InstallerEnvironment& environment() { return m_environment; }
     const ScriptConventions& conventions() const { return m_conventions; }
     CopyCounters& counters() { return m_counters; }
@@ -47,6 +53,9 @@ public:
     ProcessSlot& registrationProcess() { return m_registration; }
     ProcessSlot& initializationProcess() { return m_initialization; }
     ProcessSlot& shellProcess() { return m_shell; }
+    // The end of a completed installation: the completion notice alone until the run after
+    // install is plugged in.
+    ProcessSlot& completionProcess() { return m_completion; }
 
 private:
     InstallerEnvironment& m_environment;
@@ -61,7 +70,8 @@ private:
     ProcessSlot m_registration;
     ProcessSlot m_initialization;
     ProcessSlot m_shell;
-    CompletionNotice m_completion;
+    CompletionNotice m_notice;
+    ProcessSlot m_completion{&m_notice};
     InstallFlow m_flow;
 };
 

@@ -3,7 +3,8 @@
 // end, and the pictures its schedule asks for, posted so that they are loaded and shown at
 // the next message pump, as the old show-picture message was.
 
-#include <QPointer>
+#include "installer/copy/PictureSchedule.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -13,20 +14,20 @@ namespace installer {
 class PictureShowWindow;
 class QtInstallerUi;
 
-class QtPictureShow {
+class QtPictureShow : public PictureWindow {
 public:
     // copies: host paths of the picture copies made at start-up.
     QtPictureShow(const QStringList& copies, QtInstallerUi& ui);
-    ~QtPictureShow();
+    ~QtPictureShow() override;
 
     // The hidden window, owned by the main window and kept behind the status dialog.
-    void create();
-    void destroy();
+    void create() override;
+    void destroy() override;
     // Posts picture number (1-based) to the window.
-    void showPicture(int number);
+    void showPicture(int number) override;
     // The palette of a true-colour display needs no realizing: the pictures are drawn with
     // their own colours.
-    void realizePalette() {}
+    void realizePalette() override {}
 
     PictureShowWindow* window() const { return m_window.get(); }
 

@@ -19,8 +19,6 @@ namespace platform {
 struct EditorCommand {
     QString program;
     QStringList arguments;
-
-    bool operator==(const EditorCommand&) const = default;
 };
 
 class DesktopTextEditor : public TextEditor {

@@ -1,5 +1,6 @@
 #include "platform/widgets/HtmlHelpService.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +64,12 @@ QList<HelpTopic> MatchHelpTopics(const QList<HelpTopic>& topics, const QString& 
     return matches;
 }
 
+QStringList HelpRootsBeside(const QString& programDir, const QString& installedRelativeRoot) {
+    const QDir dir(programDir);
+    return {QDir::cleanPath(dir.filePath(QStringLiteral("help"))),
+            QDir::cleanPath(dir.filePath(installedRelativeRoot))};
+}
+
 HtmlHelpService::~HtmlHelpService() {
     delete m_window;
 }
@@ -124,6 +131,7 @@ void HtmlHelpService::ensureWindow() {
             item->setData(Qt::UserRole, topic.path);
             m_results->addItem(item);
         }
+        m_results->sortItems(); // by title, as a keyword list reads
     });
     QObject::connect(m_results, &QListWidget::currentItemChanged, m_window, [this](QListWidgetItem* item) {
         if (item)
@@ -137,6 +145,14 @@ void HtmlHelpService::showTopics(const QString& helpFile, const QString& partial
     m_topics = folder.isEmpty() ? QList<HelpTopic>() : ReadHelpTopics(folder);
     m_search->setText(partialKey.trimmed());
     emit m_search->textChanged(m_search->text());
+    // Asked from a modal window (F1 in a dialog), help must be modal over it as well, or that
+    // window would block every click and key meant for the help.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality = modal && modal != m_window ? Qt::ApplicationModal : Qt::NonModal;
+    if (m_window->windowModality() != modality) {
+        m_window->hide();
+        m_window->setWindowModality(modality);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

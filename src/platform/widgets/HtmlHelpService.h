@@ -28,6 +28,11 @@ QList<HelpTopic> ReadHelpTopics(const QString& folder);
 // Topics whose title or a keyword starts with the partial key (case-insensitive); all for blank.
 QList<HelpTopic> MatchHelpTopics(const QList<HelpTopic>& topics, const QString& partialKey);
 
+// The help roots of a program, found from its own folder so that a moved build or an installed
+// copy keeps its help: "help" beside the program (the build tree), then the data folder of the
+// installed prefix, given relative to the program's folder ("../share/kalvora3/help").
+QStringList HelpRootsBeside(const QString& programDir, const QString& installedRelativeRoot);
+
 class HtmlHelpService : public HelpService {
 public:
     explicit HtmlHelpService(QStringList helpRoots) : m_roots(std::move(helpRoots)) {}

@@ -1,7 +1,7 @@
 #pragma once
 // PrintService through Qt's print dialog.
 
-#include "platform/widgets/PrintService.h"
+#include "platform/PrintService.h"
 
 namespace platform {
 

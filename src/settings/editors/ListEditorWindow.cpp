@@ -1,6 +1,7 @@
 #include "settings/editors/ListEditorWindow.h"
 
 #include "platform/widgets/HelpKeyFilter.h"
+#include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/WindowFrame.h"
 
@@ -20,10 +21,7 @@ ListEditorWindow::ListEditorWindow(ListKind kind, ListEditorHost& host, const Fr
 
 void ListEditorWindow::openFromMenu() {
     prepareOpening();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    platform::showModal(this);
 }
 
 QPushButton* ListEditorWindow::addButton(const char* name, const char* caption, int left, int top, int width,

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -313,6 +316,96 @@ TEST_F(InstallProgramTest, HelpListsTheOptions) {
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "SOURCE"})
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
+    // A program group with two items, a registration file, two INI changes and a program run
+    // afterwards. The files the copy would bring are in place already.
+    const QString dest = root.driveC() + QStringLiteral("/PROG");
+    QDir().mkpath(dest);
+    testsupport::writeAll(dest + QStringLiteral("/KALVORA.REG"),
+                          "REGEDIT\r\nHKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
+                          "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\RECORD.EXE %1");
+    const QString marker = root.root() + QStringLiteral("/ran.txt");
+    testsupport::writeAll(dest + QStringLiteral("/RECORD.EXE"),
+                          "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(dest + QStringLiteral("/RECORD.EXE"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
+               "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n"
+               "[IniModifications]\r\n1=(KALVORA3.INI,General,Directory,[t])\r\n"
+               "2=([t]\\RECORD.INI,Run,Log,[t]\\RUNLOG.TXT)\r\n"
+               "[PMOptions]\r\nPMGroup=(Kalvora)\r\n1=(C:\\PROG\\RECORD.EXE,Record)\r\n"
+               "2=(C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT,Run log)\r\n"
+               "[ExecuteAfterInstall]\r\nRunProgram=C:\\PROG\\RECORD.EXE a;b $HOME\r\n");
+    QProcessEnvironment env = environment();
+    const QString data = root.root() + QStringLiteral("/data");
+    const QString config = root.root() + QStringLiteral("/config");
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    const ProgramRun result = run(
+        {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")}, env);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation complete\n"))) << log().toStdString();
+    // Registration: rewritten, merged by the stand-in.
+    EXPECT_TRUE(
+        testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).endsWith("C:\\PROG\\RECORD.EXE %1"));
+    EXPECT_TRUE(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/REG.DAT"))
+                    .contains("HKEY_CLASSES_ROOT\\.klv = KalvoraLog"));
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(config + QStringLiteral("/mimeapps.list")))
+                    .contains(QStringLiteral("application/x-ostrel-kalvoralog=ostrel-kalvoralog.desktop;")));
+    // INI changes.
+    EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI")),
+              QByteArray("[General]\r\nDirectory=C:\\PROG\r\n"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/RECORD.INI")),
+              QByteArray("[Run]\r\nLog=C:\\PROG\\RUNLOG.TXT\r\n"));
+    // The menu.
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/desktop-directories/ostrel-kalvora.directory")));
+    EXPECT_TRUE(QFileInfo::exists(config + QStringLiteral("/menus/applications-merged/ostrel-kalvora.menu")));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-kalvora-record.desktop")));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-kalvora-run_log.desktop")));
+    // The program ran with its arguments as they were written, no shell between.
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(marker) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(testsupport::readAll(marker), QByteArray("a;b\n$HOME\n"));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InstallProgramTest, SignalDuringAnUnattendedCopyLogsOneLineAndRemovesTheCopies) {
+    // The copy blocks on a source that is a named pipe until the test has sent the signal.
+    writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[FileCopy]\r\n1=(10,[r]\\BIG.DAT,[t],Big)\r\n");
+    const QByteArray fifo = QFile::encodeName(root.driveC() + QStringLiteral("/SETUP/BIG.DAT"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral(INSTALL_PROGRAM), {QStringLiteral("--silent"), QStringLiteral("--log"),
+                                                    logPath, QStringLiteral("C:\\SETUP\\")});
+    ASSERT_TRUE(process.waitForStarted());
+    // A writer can open the pipe without waiting only once the installer reads it.
+    int writer = -1;
+    QDeadlineTimer deadline(30000);
+    while ((writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) < 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_GE(writer, 0);
+    EXPECT_FALSE(temporaryFiles().isEmpty());
+    ::kill(pid_t(process.processId()), SIGTERM);
+    const ProgramRun result = finish(process);
+    ::close(writer);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(log().endsWith(
+        QStringLiteral("install: stopped by SIGTERM; temporary copies removed, installation not complete\n")))
+        << log().toStdString();
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }
 
 } // namespace

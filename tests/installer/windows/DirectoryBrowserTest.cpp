@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -278,7 +279,9 @@ TEST_F(BrowserFixture, ADriveWithoutAMediumLeavesTheListOnThePreviousDrive) {
         auto* driveList = d.findChild<QComboBox*>(QStringLiteral("DriveList"));
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("SelectedEdit"));
         driveList->setFocus();
+        QSignalSpy chosen(driveList, &QComboBox::activated);
         QTest::keyClick(driveList, Qt::Key_Down); // d:, empty
+        EXPECT_EQ(chosen.count(), 1);
         EXPECT_EQ(driveList->currentText(), QStringLiteral("c:  system disk"));
         EXPECT_EQ(edit->text(), QStringLiteral("C:\\WINDOWS\\SYSTEM"));
         driveList->setCurrentIndex(2);

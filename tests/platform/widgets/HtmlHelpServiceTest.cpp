@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -64,6 +65,53 @@ TEST_F(HtmlHelpTest, HelpFileNamesItsFolderWhateverItsPath) {
         }
     }
     FAIL() << "no help window";
+}
+
+// The pages are found from the program's own folder wherever the tree was moved: beside the
+// program in a build tree, in the data folder of an installed prefix.
+TEST(HelpRootsBeside, FindsThePagesOfABuildTreeAndOfAnInstalledPrefix) {
+    struct Layout {
+        const char* name;
+        const char* program; // the program's folder, under the temporary root
+        const char* pages;   // where the layout keeps the pages
+    };
+    const Layout layouts[] = {
+        {"build tree", "/build/apps/kalvora3", "/build/apps/kalvora3/help/kalvora3"},
+        {"installed prefix", "/opt/kalvora/bin", "/opt/kalvora/share/kalvora3/help/kalvora3"},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        testsupport::TempDriveRoot root;
+        const QString pages = root.root() + QString::fromLatin1(layout.pages);
+        testsupport::writeAll(pages + QStringLiteral("/6010.html"),
+                              "<html><head><title>Time calculator</title></head><body>Keys</body></html>");
+        const QString program = root.root() + QString::fromLatin1(layout.program);
+        QDir().mkpath(program);
+        platform::HtmlHelpService help(
+            platform::HelpRootsBeside(program, QStringLiteral("../share/kalvora3/help")));
+        EXPECT_EQ(help.folderOf(QStringLiteral("C:\\KALVORA\\KALVORA3.HLP")), QDir::cleanPath(pages));
+    }
+}
+
+// F1 in a modal window: the help must take input over that window, and without one it blocks
+// nothing.
+TEST_F(HtmlHelpTest, HelpAskedFromAModalWindowIsNotBlockedByIt) {
+    platform::HtmlHelpService help({root.root() + QStringLiteral("/help")});
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    help.showContext(QStringLiteral("C:\\KALVORA3.HLP"), 2010);
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("HelpWindow"));
+    window->hide();
+    dialog.hide();
+
+    help.showContext(QStringLiteral("C:\\KALVORA3.HLP"), 100);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("HelpWindow"))
+            top->hide();
 }
 
 TEST_F(HtmlHelpTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning) {

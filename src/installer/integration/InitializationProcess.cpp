@@ -1,0 +1,65 @@
+#include "installer/integration/InitializationProcess.h"
+
+#include "installer/core/FormatText.h"
+#include "installer/core/ShortenPath.h"
+#include "installer/core/StringTable.h"
+#include "installer/integration/ProcessContext.h"
+#include "platform/DriveMap.h"
+#include "platform/ProfileFile.h"
+
+namespace installer {
+namespace {
+
+const QString Section = QStringLiteral("IniModifications");
+
+} // namespace
+
+QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
+    const bool bareName = !file.contains(QLatin1Char('\\')) && !file.contains(QLatin1Char(':'));
+    return drives.toHostPath(bareName ? drives.windowsDirectory() + QLatin1Char('\\') + file : file);
+}
+
+InitializationProcess::InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives)
+    : m_context(context), m_drives(drives) {}
+
+void InitializationProcess::showEntry(const QStringList& fields) {
+    QString file = fields[0];
+    ShortenPath(file, 28, m_context.flag());
+    const StatusLine labels[] = {StatusLine::Label1, StatusLine::Label2, StatusLine::Label3,
+                                 StatusLine::Label4};
+    const StatusLine values[] = {StatusLine::Value1, StatusLine::Value2, StatusLine::Value3,
+                                 StatusLine::Value4};
+    for (int i = 0; i < 4; ++i) {
+        m_context.ui.setStatusText(labels[i], tableText(636 + i));
+        m_context.ui.setStatusText(values[i], i == 0 ? file : fields[i]);
+    }
+    m_context.pump.Pause(DebugPauseMs);
+}
+
+void InitializationProcess::run() {
+    ContinueFlag& flag = m_context.flag();
+    if (!flag.isSet() || m_context.script.CountEntries(Section) == 0)
+        return;
+    showProcessStatus(m_context, 625);
+    for (int i = 1; i <= MaxNumberedEntries; ++i) {
+        m_context.pump.PumpMessages();
+        const ScriptEntry entry = readEntry(m_context, Section, i, 4);
+        const QStringList& fields = entry.fields;
+        if (fields[0].isEmpty() || fields[1].isEmpty() || !flag.isSet())
+            return;
+        if (!m_context.script.OptionMaskPasses(entry.value))
+            continue;
+        if (m_context.debugMode()) {
+            showEntry(fields);
+            continue;
+        }
+        const QString host = iniHostPath(fields[0], m_drives);
+        if (host.isEmpty() || platform::ProfileFile(host).writeString(fields[1], fields[2], fields[3])) {
+            m_context.ui.showErrorBox(formatMessage(422, {fields[0]}), DialogOwner::StatusDialog);
+            flag.clear();
+            return;
+        }
+    }
+}
+
+} // namespace installer

@@ -1,0 +1,31 @@
+#pragma once
+// The initialization process: each [IniModifications] entry "(file,section,entry,value)" whose
+// option mask passes is written with the profile service. A bare file name lands in the
+// Windows directory, a DOS path is mapped to the host; an empty entry or value is written as
+// empty text. A write that fails shows 422 and stops the process.
+
+#include "installer/core/InstallProcess.h"
+#include "installer/integration/ProcessContext.h"
+
+namespace platform {
+class DriveMap;
+}
+
+namespace installer {
+
+// The host path of an INI file as the script names it.
+QString iniHostPath(const QString& file, const platform::DriveMap& drives);
+
+class InitializationProcess : public InstallProcess {
+public:
+    InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives);
+    void run() override;
+
+private:
+    void showEntry(const QStringList& fields);
+
+    ProcessContext m_context;
+    const platform::DriveMap& m_drives;
+};
+
+} // namespace installer

@@ -1,0 +1,236 @@
+#include "platform/DesktopMenuServer.h"
+
+#include "platform/AtomicSave.h"
+#include "platform/DriveMap.h"
+#include "platform/FileService.h"
+#include "platform/ProgramStarter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+namespace {
+
+// Every file this server writes starts its name so: a vendor prefix keeps them apart.
+constexpr char Vendor[] = "ostrel-";
+
+QString groupCategory(const QString& groupId) {
+    return QStringLiteral("X-Ostrel-") + groupId;
+}
+
+bool looksLikeDosPath(const QString& text) {
+    return text.size() >= 3 && text[0].isLetter() && text[1] == QLatin1Char(':') &&
+           text[2] == QLatin1Char('\\');
+}
+
+// An argument wholly in double quotes loses them; quotes inside it stay for the command line.
+QString withoutEnclosingQuotes(const QString& argument) {
+    const QString trimmed = argument.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"')) && trimmed.endsWith(QLatin1Char('"')) &&
+        trimmed.count(QLatin1Char('"')) == 2)
+        return trimmed.mid(1, trimmed.size() - 2);
+    return trimmed;
+}
+
+} // namespace
+
+QList<ShellCommand> parseShellCommands(const QString& text) {
+    QList<ShellCommand> commands;
+    qsizetype i = 0;
+    while ((i = text.indexOf(QLatin1Char('['), i)) >= 0) {
+        ShellCommand command;
+        ++i;
+        while (i < text.size() && text[i] != QLatin1Char('(') && text[i] != QLatin1Char(']'))
+            command.name += text[i++];
+        command.name = command.name.trimmed();
+        if (i < text.size() && text[i] == QLatin1Char('(')) {
+            ++i;
+            QString argument;
+            bool quoted = false;
+            for (; i < text.size(); ++i) {
+                const QChar c = text[i];
+                if (c == QLatin1Char('"'))
+                    quoted = !quoted;
+                if (!quoted && c == QLatin1Char(',')) {
+                    command.arguments << withoutEnclosingQuotes(argument);
+                    argument.clear();
+                } else if (!quoted && c == QLatin1Char(')')) {
+                    break;
+                } else {
+                    argument += c;
+                }
+            }
+            command.arguments << withoutEnclosingQuotes(argument);
+            i = text.indexOf(QLatin1Char(']'), i);
+            if (i < 0)
+                i = text.size();
+        }
+        commands.append(command);
+    }
+    return commands;
+}
+
+QString desktopFileName(const QString& text) {
+    QString name;
+    for (const QChar c : text.trimmed().toLower()) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+                           c == QLatin1Char('_');
+        name += plain ? c : QLatin1Char('_');
+    }
+    return name.isEmpty() ? QStringLiteral("_") : name;
+}
+
+QString desktopString(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            out += c;
+    }
+    return out;
+}
+
+QString desktopExec(const QStringList& programAndArguments) {
+    // Reserved characters force quotes; inside them ", `, $ and \ take a backslash. "%" is
+    // doubled everywhere (a field code otherwise). The result is a string value: its own
+    // backslashes are escaped once more by desktopString.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QStringList parts;
+    for (const QString& argument : programAndArguments) {
+        QString part = argument;
+        part.replace(QLatin1Char('%'), QStringLiteral("%%"));
+        bool needsQuotes = part.isEmpty() || part.contains(QLatin1Char('='));
+        for (const QChar c : part)
+            needsQuotes = needsQuotes || reserved.contains(c);
+        if (needsQuotes) {
+            QString quoted;
+            for (const QChar c : part) {
+                if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+                    c == QLatin1Char('\\'))
+                    quoted += QLatin1Char('\\');
+                quoted += c;
+            }
+            part = QLatin1Char('"') + quoted + QLatin1Char('"');
+        }
+        parts << part;
+    }
+    return desktopString(parts.join(QLatin1Char(' ')));
+}
+
+DesktopFolders DesktopFolders::fromEnvironment() {
+    DesktopFolders folders{qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("XDG_CONFIG_HOME")};
+    if (folders.dataHome.isEmpty())
+        folders.dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    if (folders.configHome.isEmpty())
+        folders.configHome = QDir::homePath() + QStringLiteral("/.config");
+    return folders;
+}
+
+QString hostPathOrText(const DriveMap& drives, const QString& text) {
+    if (!looksLikeDosPath(text))
+        return text;
+    const QString host = drives.toHostPath(text);
+    return host.isEmpty() ? text : host;
+}
+
+QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand) {
+    QStringList parts;
+    for (const QString& part : splitCommandLine(commandLine))
+        parts << hostPathOrText(drives, part);
+    QString exec = desktopExec(parts);
+    // desktopExec doubled every "%"; the old placeholder for the file becomes the field code.
+    if (openCommand)
+        exec.replace(QStringLiteral("%%1"), QStringLiteral("%f"));
+    return exec;
+}
+
+DesktopMenuServer::DesktopMenuServer(const DriveMap& drives, DesktopFolders folders)
+    : m_drives(drives), m_folders(std::move(folders)) {}
+
+bool DesktopMenuServer::shellRunning() const {
+    // A desktop session shows the menu; without one there is nothing to ask to exit either.
+    return !qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP") ||
+           !qEnvironmentVariableIsEmpty("DESKTOP_SESSION");
+}
+
+bool DesktopMenuServer::execute(const QString& commands) {
+    m_written.clear();
+    bool ok = true;
+    for (const ShellCommand& command : parseShellCommands(commands)) {
+        if (command.name.compare(QLatin1String("CreateGroup"), Qt::CaseInsensitive) == 0)
+            ok = createGroup(command.arguments) && ok;
+        else if (command.name.compare(QLatin1String("AddItem"), Qt::CaseInsensitive) == 0)
+            ok = addItem(command.arguments) && ok;
+    }
+    return ok;
+}
+
+bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) {
+    makeHostFolders(QFileInfo(path).path());
+    if (saveAtomically(path, bytes))
+        return false;
+    m_written << path;
+    return true;
+}
+
+bool DesktopMenuServer::createGroup(const QStringList& arguments) {
+    m_group = arguments.value(0);
+    if (m_group.isEmpty())
+        return false;
+    m_groupId = desktopFileName(m_group);
+    const QString directoryFile = QLatin1String(Vendor) + m_groupId + QStringLiteral(".directory");
+    const QByteArray directory =
+        "[Desktop Entry]\nType=Directory\nName=" + desktopString(m_group).toUtf8() + "\nIcon=folder\n";
+    // The merge file's names are XML text: escaped as such.
+    const QByteArray menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                            " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                            "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
+                            m_group.toHtmlEscaped().toUtf8() + "</Name>\n    <Directory>" +
+                            directoryFile.toUtf8() + "</Directory>\n    <Include>\n      <Category>" +
+                            groupCategory(m_groupId).toUtf8() +
+                            "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
+    return writeFile(m_folders.dataHome + QStringLiteral("/desktop-directories/") + directoryFile,
+                     directory) &&
+           writeFile(m_folders.configHome + QStringLiteral("/menus/applications-merged/") +
+                         QLatin1String(Vendor) + m_groupId + QStringLiteral(".menu"),
+                     menu);
+}
+
+bool DesktopMenuServer::addItem(const QStringList& arguments) {
+    // AddItem(command line, name, icon file, icon index, x, y, default directory, ...).
+    const QStringList command = splitCommandLine(arguments.value(0));
+    if (m_groupId.isEmpty() || command.isEmpty())
+        return false;
+    QString name = arguments.value(1);
+    if (name.isEmpty())
+        name = QFileInfo(hostPathOrText(m_drives, command.first())).completeBaseName();
+    QString exec = hostExecLine(m_drives, arguments.value(0));
+    // A document (README.TXT) opens with the desktop's handler, as the old shell opened an item
+    // by its file's type.
+    if (const QFileInfo target(hostPathOrText(m_drives, command.first()));
+        target.isFile() && !target.isExecutable())
+        exec.prepend(QStringLiteral("xdg-open "));
+    QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + desktopString(name).toUtf8() +
+                       "\nExec=" + exec.toUtf8() + "\n";
+    const QString directory = arguments.value(6);
+    if (!directory.isEmpty())
+        entry += "Path=" + desktopString(hostPathOrText(m_drives, directory)).toUtf8() + "\n";
+    entry += "Terminal=false\nCategories=Utility;" + groupCategory(m_groupId).toUtf8() + ";\n";
+    // Two items whose names map alike both stay: the later one gets a number.
+    const QString base = m_folders.dataHome + QStringLiteral("/applications/") + QLatin1String(Vendor) +
+                         m_groupId + QLatin1Char('-') + desktopFileName(name);
+    QString path = base + QStringLiteral(".desktop");
+    for (int n = 2; m_written.contains(path); ++n)
+        path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".desktop");
+    return writeFile(path, entry);
+}
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// The shell server of a freedesktop host: each "[CreateGroup(name)]" becomes a submenu of the
+// applications menu (a .directory file under $XDG_DATA_HOME/desktop-directories and a merge
+// file under $XDG_CONFIG_HOME/menus/applications-merged), and each "[AddItem(command,name,...)]"
+// after it a .desktop entry under $XDG_DATA_HOME/applications whose Exec line is the command
+// with DOS paths turned into host paths. Entries carry a category of their own and the main
+// category "Utility", so desktops that ignore submenus still list them. Files are written
+// whether or not a desktop session runs; "[ExitProgman(1)]" asks nothing of the host.
+//
+// Names the host cannot use in a file name are mapped to "_", not refused; texts from the
+// script never leave their line of the entry (line breaks and control characters are
+// escaped), and the command is one program with its arguments, quoted for the Exec rules, so
+// no shell ever reads it.
+
+#include "platform/ShellServer.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class DriveMap;
+
+// A DOS path ("C:\\...") as a host path; any other text as it is.
+QString hostPathOrText(const DriveMap& drives, const QString& text);
+
+// One command of the text: its name ("CreateGroup") and its comma-separated arguments.
+struct ShellCommand {
+    QString name;
+    QStringList arguments;
+};
+// "[A(x,y)][B]" -> {A: x, y}, {B}. Double quotes group an argument holding a comma.
+QList<ShellCommand> parseShellCommands(const QString& text);
+
+// A file-name part for a text: letters, digits, "-" and "_" kept, the rest "_", lower case.
+QString desktopFileName(const QString& text);
+// A string value of a desktop entry: backslash, line breaks and tabs escaped, other control
+// characters dropped.
+QString desktopString(const QString& text);
+// An Exec value for a program and its arguments: each quoted where the entry rules need it.
+QString desktopExec(const QStringList& programAndArguments);
+
+// The user's freedesktop folders: $XDG_DATA_HOME and $XDG_CONFIG_HOME, or their defaults.
+struct DesktopFolders {
+    QString dataHome;
+    QString configHome;
+    static DesktopFolders fromEnvironment();
+};
+
+// The Exec value for a command line of the old system: split without a shell, DOS paths
+// turned into host paths; with openCommand, "%1" (the file to open) becomes the entry's "%f".
+QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand = false);
+
+class DesktopMenuServer : public ShellServer {
+public:
+    DesktopMenuServer(const DriveMap& drives, DesktopFolders folders);
+
+    bool shellRunning() const override;
+    bool initiate() override { return true; }
+    bool execute(const QString& commands) override;
+    void terminate(int) override {}
+
+    // What the last execute wrote, host paths.
+    const QStringList& writtenFiles() const { return m_written; }
+
+private:
+    bool createGroup(const QStringList& arguments);
+    bool addItem(const QStringList& arguments);
+    bool writeFile(const QString& path, const QByteArray& bytes);
+
+    const DriveMap& m_drives;
+    DesktopFolders m_folders;
+    QString m_group;   // the group items go to
+    QString m_groupId; // its file-name part
+    QStringList m_written;
+};
+
+} // namespace platform

@@ -1,0 +1,14 @@
+#include "platform/widgets/ModalWindow.h"
+
+#include <QWidget>
+
+namespace platform {
+
+void showModal(QWidget* window) {
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace platform

@@ -1,0 +1,190 @@
+// The host shell server: the menu files it writes from the command text, checked by the
+// freedesktop validator where it is installed, text from a script kept inside its entry, and
+// the command run as one program with its arguments.
+#include "IntegrationFixture.h"
+
+#include "platform/DesktopMenuServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+using integrationtest::IntegrationFixture;
+
+class DesktopMenuServerTest : public IntegrationFixture {
+protected:
+    platform::DesktopMenuServer server{drives, folders};
+
+    QString applications() const { return folders.dataHome + QStringLiteral("/applications"); }
+    QStringList entries() const {
+        return QDir(applications()).entryList({QStringLiteral("*.desktop")}, QDir::Files);
+    }
+    QString entry(const QString& name) const {
+        return QString::fromUtf8(testsupport::readAll(applications() + QLatin1Char('/') + name));
+    }
+    // Validates with desktop-file-validate; empty when it passes (or is not installed).
+    static QString validation(const QString& path) {
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validator.isEmpty())
+            return {};
+        QProcess process;
+        process.start(validator, {path});
+        process.waitForFinished();
+        const QString out =
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        return process.exitCode() == 0 && out.trimmed().isEmpty() ? QString() : out;
+    }
+};
+
+// The Exec value's words as the desktop entry rules read them (string escapes first, then
+// the quoting), so a test can start the command as a launcher would.
+QStringList execWords(const QString& entryText) {
+    QString exec;
+    for (const QString& line : entryText.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Exec=")))
+            exec = line.mid(5);
+    QString value;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size()) {
+            const QChar next = exec[++i];
+            value += next == QLatin1Char('s') ? QChar(u' ') : next;
+        } else {
+            value += exec[i];
+        }
+    }
+    QStringList words;
+    QString word;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (quoted && c == QLatin1Char('\\') && i + 1 < value.size()) {
+            word += value[++i];
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            any = true;
+        } else if (c == QLatin1Char(' ') && !quoted) {
+            if (any || !word.isEmpty())
+                words << word.replace(QStringLiteral("%%"), QStringLiteral("%"));
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+        }
+    }
+    if (any || !word.isEmpty())
+        words << word.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return words;
+}
+
+TEST_F(DesktopMenuServerTest, GroupAndItemsBecomeAValidSubmenu) {
+    ASSERT_TRUE(server.execute(
+        QStringLiteral("[CreateGroup(Kalvora 3.0)][AddItem(C:\\KALVORA\\KALVORA3.EXE,Kalvora 3.0)]"
+                       "[AddItem(C:\\KALVORA\\README.TXT,Read me,,,,,C:\\KALVORA)][ExitProgman(1)]")));
+    const QString directory =
+        folders.dataHome + QStringLiteral("/desktop-directories/ostrel-kalvora_3_0.directory");
+    const QString menu =
+        folders.configHome + QStringLiteral("/menus/applications-merged/ostrel-kalvora_3_0.menu");
+    ASSERT_TRUE(QFileInfo::exists(directory));
+    ASSERT_TRUE(QFileInfo::exists(menu));
+    EXPECT_TRUE(
+        QString::fromUtf8(testsupport::readAll(menu)).contains(QStringLiteral("<Name>Kalvora 3.0</Name>")));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("ostrel-kalvora_3_0-kalvora_3_0.desktop"),
+                                      QStringLiteral("ostrel-kalvora_3_0-read_me.desktop")}));
+    const QString program = entry(QStringLiteral("ostrel-kalvora_3_0-kalvora_3_0.desktop"));
+    EXPECT_TRUE(program.contains(QStringLiteral("\nName=Kalvora 3.0\n")));
+    EXPECT_EQ(execWords(program), QStringList{hostPath(QStringLiteral("C:\\KALVORA\\KALVORA3.EXE"))});
+    // Found also by desktops that ignore submenus.
+    EXPECT_TRUE(program.contains(QStringLiteral("\nCategories=Utility;X-Ostrel-kalvora_3_0;\n")));
+    const QString readme = entry(QStringLiteral("ostrel-kalvora_3_0-read_me.desktop"));
+    EXPECT_TRUE(readme.contains(QStringLiteral("\nPath=") + hostPath(QStringLiteral("C:\\KALVORA")) + u'\n'));
+    for (const QString& file :
+         {directory, applications() + QStringLiteral("/ostrel-kalvora_3_0-kalvora_3_0.desktop"),
+          applications() + QStringLiteral("/ostrel-kalvora_3_0-read_me.desktop")})
+        EXPECT_EQ(validation(file), QString()) << file.toStdString();
+}
+
+TEST_F(DesktopMenuServerTest, ScriptTextNeverLeavesItsEntry) {
+    // Item names with line breaks, "=" and a section header must stay one Name line; a
+    // command with shell metacharacters is one program with arguments.
+    const QString hostile = QStringLiteral("Evil\n[Desktop Entry]\nExec=rm -rf ~\rName=x = y");
+    ASSERT_TRUE(server.execute(QStringLiteral("[CreateGroup(Bad\n[Desktop Entry])][AddItem(C:\\APP\\RUN.EXE "
+                                              "a;b $HOME&&rm `id` |x %1 \"two words\",") +
+                               hostile + QStringLiteral(")]")));
+    const QStringList files = entries();
+    ASSERT_EQ(files.size(), 1);
+    const QString text = entry(files.first());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto count = [&](const QString& start) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const QString& l) { return l.startsWith(start); });
+    };
+    EXPECT_EQ(count(QStringLiteral("[")), 1) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Exec=")), 1) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Name=")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\r')), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("\nName=Evil\\n[Desktop Entry]\\nExec=rm -rf ~\\rName=x = y\n")))
+        << text.toStdString();
+    EXPECT_EQ(execWords(text),
+              (QStringList{hostPath(QStringLiteral("C:\\APP\\RUN.EXE")), QStringLiteral("a;b"),
+                           QStringLiteral("$HOME&&rm"), QStringLiteral("`id`"), QStringLiteral("|x"),
+                           QStringLiteral("%1"), QStringLiteral("two words")}));
+    EXPECT_EQ(validation(applications() + QLatin1Char('/') + files.first()), QString());
+    const QString directory =
+        QDir(folders.dataHome + QStringLiteral("/desktop-directories")).entryList(QDir::Files).value(0);
+    EXPECT_EQ(directory, QStringLiteral("ostrel-bad__desktop_entry_.directory"));
+    EXPECT_EQ(validation(folders.dataHome + QStringLiteral("/desktop-directories/") + directory), QString());
+}
+
+TEST_F(DesktopMenuServerTest, TheItemsCommandRunsTheInstalledProgram) {
+    // A stand-in for an installed program: it writes its arguments where the test looks.
+    const QString out = root.root() + QStringLiteral("/arguments.txt");
+    writeDosFile(QStringLiteral("C:\\APP\\RECORD.EXE"),
+                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.toUtf8() + "'\n");
+    QFile::setPermissions(hostPath(QStringLiteral("C:\\APP\\RECORD.EXE")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(server.execute(QStringLiteral(
+        "[CreateGroup(App)][AddItem(C:\\APP\\RECORD.EXE C:\\APP\\DATA.LOG a;b $HOME `id`,Record)]")));
+    const QStringList words = execWords(entry(QStringLiteral("ostrel-app-record.desktop")));
+    ASSERT_FALSE(words.isEmpty());
+    QProcess program;
+    program.start(words.first(), words.mid(1));
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(testsupport::readAll(out)),
+              hostPath(QStringLiteral("C:\\APP\\DATA.LOG")) + QStringLiteral("\na;b\n$HOME\n`id`\n"));
+}
+
+TEST_F(DesktopMenuServerTest, ItemsWhoseNamesMapAlikeAreAllKept) {
+    ASSERT_TRUE(
+        server.execute(QStringLiteral("[CreateGroup(G)][AddItem(A.EXE,Read me)][AddItem(B.EXE,Read/me)]"
+                                      "[AddItem(C.EXE,Read me)]")));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("ostrel-g-read_me-2.desktop"),
+                                      QStringLiteral("ostrel-g-read_me-3.desktop"),
+                                      QStringLiteral("ostrel-g-read_me.desktop")}));
+}
+
+TEST_F(DesktopMenuServerTest, ADocumentOpensWithTheDesktopsHandler) {
+    writeDosFile(QStringLiteral("C:\\APP\\README.TXT"), "Read me.\n");
+    ASSERT_TRUE(server.execute(QStringLiteral("[CreateGroup(App)][AddItem(C:\\APP\\README.TXT,Read me)]")));
+    EXPECT_EQ(execWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
+              (QStringList{QStringLiteral("xdg-open"), hostPath(QStringLiteral("C:\\APP\\README.TXT"))}));
+}
+
+TEST(DesktopMenuServer, CommandTextParsing) {
+    const QList<platform::ShellCommand> commands = platform::parseShellCommands(
+        QStringLiteral("[CreateGroup(Tools)][AddItem(\"C:\\A B\\X.EXE\",X, 1)][ExitProgman(1)][Reload]"));
+    ASSERT_EQ(commands.size(), 4);
+    EXPECT_EQ(commands[0].name, QStringLiteral("CreateGroup"));
+    EXPECT_EQ(commands[0].arguments, QStringList{QStringLiteral("Tools")});
+    EXPECT_EQ(commands[1].arguments,
+              (QStringList{QStringLiteral("C:\\A B\\X.EXE"), QStringLiteral("X"), QStringLiteral("1")}));
+    EXPECT_EQ(commands[3].name, QStringLiteral("Reload"));
+    EXPECT_TRUE(commands[3].arguments.isEmpty());
+    EXPECT_EQ(platform::desktopFileName(QStringLiteral("Mes Outils/Ütil")),
+              QStringLiteral("mes_outils__til"));
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The main window by keyboard alone: the tab chain in both window sizes, grids that take one
+// stop and let Tab go, Return that calculates wherever the focus is, and the grid's unit
+// buttons that refill the grid however their state changes.
+#include "MainFormFixture.h"
+
+#include "settings/ListEditing.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+class KeyboardTest : public testsupport::MainFormFixture {
+protected:
+    void startWithGridEntries() {
+        start();
+        settings::AddTimeGridEntry(context->settings, state->timeGridList(), QStringLiteral("1 hour"), 3600);
+        settings::AddDistanceGridEntry(context->settings, state->distanceGridList(), QStringLiteral("5 km"),
+                                       5);
+        QApplication::setActiveWindow(form.get());
+    }
+
+    static QString focused() {
+        QWidget* widget = QApplication::focusWidget();
+        return widget ? widget->objectName() : QStringLiteral("(none)");
+    }
+
+    // Presses the key on the focused control and names the control that has the focus after it.
+    static QString press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* widget = QApplication::focusWidget();
+        if (!widget)
+            return QStringLiteral("(none)");
+        QTest::keyClick(widget, key, modifiers);
+        return focused();
+    }
+
+    // The stops that Tab (or Shift+Tab) visits from DistanceBox until the focus comes back,
+    // each of them visible, joined by blanks.
+    std::string tabCycle(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        find<QWidget>("DistanceBox")->setFocus();
+        QStringList stops;
+        for (int i = 0; i < 40; ++i) {
+            const QString name = press(Qt::Key_Tab, modifiers);
+            QWidget* widget = QApplication::focusWidget();
+            EXPECT_TRUE(widget && widget->isVisible()) << name.toStdString() << " has the focus hidden";
+            if (name == QLatin1String("DistanceBox"))
+                return stops.join(QLatin1Char(' ')).toStdString();
+            stops << name;
+        }
+        ADD_FAILURE() << "Tab never came back";
+        return stops.join(QLatin1Char(' ')).toStdString();
+    }
+
+    QString timeGridCell(int row, int column) {
+        QTableWidgetItem* item = find<QTableWidget>("TimeGrid")->item(row, column);
+        return item ? item->text() : QString();
+    }
+};
+
+TEST_F(KeyboardTest, TabVisitsEveryShownControlOnceAndComesBack) {
+    startWithGridEntries();
+    const QStringList compact{"kmbutton", "TimeRun", "DistCor", "Calculate", "Command1"};
+    EXPECT_EQ(tabCycle(), compact.join(QLatin1Char(' ')).toStdString());
+
+    click("Calculate");
+    ASSERT_TRUE(form->isExpanded());
+    const QStringList expanded =
+        compact + QStringList{"kmdistbox", "midistbox", "kmpacebox", "mipacebox",   "kphbox",
+                              "mphbox",    "DistGrid",  "TimeGrid",  "gridkmbutton"};
+    EXPECT_EQ(tabCycle(), expanded.join(QLatin1Char(' ')).toStdString());
+
+    QStringList backwards = expanded;
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(tabCycle(Qt::ShiftModifier), backwards.join(QLatin1Char(' ')).toStdString());
+}
+
+TEST_F(KeyboardTest, EveryTabKeyLeavesAGrid) {
+    startWithGridEntries();
+    click("Calculate");
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* from;
+        const char* to;
+    };
+    const Row rows[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "DistGrid", "TimeGrid"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "DistGrid", "mphbox"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "TimeGrid", "DistGrid"},
+        {Qt::Key_Tab, Qt::ControlModifier, "DistGrid", "TimeGrid"},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, "TimeGrid", "DistGrid"},
+        {Qt::Key_Tab, Qt::NoModifier, "TimeGrid", "gridkmbutton"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.from);
+        find<QWidget>(row.from)->setFocus();
+        press(Qt::Key_Down); // a cell of its own is current now: it must not keep the Tab
+        EXPECT_EQ(press(row.key, row.modifiers).toStdString(), row.to);
+    }
+}
+
+TEST_F(KeyboardTest, ReturnCalculatesWhereverTheFocusIs) {
+    startWithGridEntries();
+    click("Calculate");
+    for (const char* control : {"DistGrid", "TimeGrid", "gridkmbutton", "kmbutton", "kphbox"}) {
+        SCOPED_TRACE(control);
+        find<QComboBox>("DistanceBox")->setEditText(QStringLiteral("5"));
+        find<QWidget>(control)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(text("kmdistbox"), QStringLiteral("    5.00 km"));
+        find<QComboBox>("DistanceBox")->setEditText(QStringLiteral("10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(text("kmdistbox"), QStringLiteral("   10.00 km"));
+    }
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(KeyboardTest, TheGridUnitFollowsTheButtonsHoweverTheyChange) {
+    startWithGridEntries();
+    click("Calculate");
+    const QString km = QStringLiteral("    22.24 km");
+    const QString miles = QStringLiteral("    13.82 mi");
+    ASSERT_EQ(timeGridCell(1, 1), km);
+
+    // The arrow keys move between the two buttons.
+    find<QWidget>("gridkmbutton")->setFocus();
+    EXPECT_EQ(press(Qt::Key_Right).toStdString(), "gridmibutton");
+    EXPECT_TRUE(find<QRadioButton>("gridmibutton")->isChecked());
+    EXPECT_EQ(timeGridCell(1, 1), miles);
+
+    // A screen reader's toggle action changes the state without a click.
+    for (const auto& [button, expected] : {std::pair{"gridkmbutton", km}, std::pair{"gridmibutton", miles}}) {
+        SCOPED_TRACE(button);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(find<QWidget>(button));
+        ASSERT_TRUE(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_TRUE(find<QRadioButton>(button)->isChecked());
+        EXPECT_EQ(timeGridCell(1, 1), expected);
+    }
+}
+
+} // namespace

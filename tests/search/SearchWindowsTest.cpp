@@ -1,0 +1,201 @@
+#include "MainFormFixture.h"
+
+#include "search/SearchCommand.h"
+#include "search/windows/StatBoxFrm.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+using testsupport::readAll;
+
+class SearchWindowsTest : public testsupport::MainFormFixture {
+protected:
+    QString logFolder() const { return root.driveC() + QStringLiteral("/KALVORA"); }
+
+    // Calculates a run of the given time over 10 km and appends it through the log window.
+    void appendRun(const QString& time) {
+        setText("TimeRun", time);
+        click("Calculate");
+        whileOpen("mnuUpdateLog", "logUpdateFrm", [&](QDialog& update) { click("Command2", &update); });
+    }
+
+    static void select(QDialog& window, const char* listName, int row) {
+        auto* list = window.findChild<QListWidget*>(QString::fromLatin1(listName));
+        ASSERT_NE(list, nullptr) << listName;
+        list->setCurrentRow(row);
+    }
+
+    // Fills "Create a New Search" and saves it.
+    void defineSearch(const QString& name, const QString& text, int sortItem) {
+        whileOpen("MnuSearchNew", "SrchAddFrm", [&](QDialog& add) {
+            EXPECT_EQ(add.windowTitle(), QStringLiteral("Create a New Search"));
+            setText("srchName", name, &add);
+            setText("srchText", text, &add);
+            select(add, "SortList", sortItem);
+            click("Command1", &add);
+            EXPECT_TRUE(add.isVisible()); // the window stays open after a save
+        });
+    }
+
+    QStringList listed(const char* menuName, const char* windowName, const char* listName) {
+        QStringList names;
+        whileOpen(menuName, windowName, [&](QDialog& window) {
+            auto* list = window.findChild<QListWidget*>(QString::fromLatin1(listName));
+            for (int i = 0; list && i < list->count(); ++i)
+                names << list->item(i)->text();
+        });
+        return names;
+    }
+
+    QStringList klvFiles() const {
+        return QDir(root.tempDir()).entryList({QStringLiteral("KLV*")}, QDir::Files);
+    }
+};
+
+TEST_F(SearchWindowsTest, AppendDefineRunWithAllOutputsAndTheCommandLineAgrees) {
+    start();
+    for (const char* time : {"26:58.38", "25:00", "30:00"})
+        appendRun(QString::fromLatin1(time));
+    defineSearch(QStringLiteral("Runs"), QStringLiteral("  comments"), 1);
+    EXPECT_TRUE(
+        ini().contains("SearchEntry 1=Runs|!klv!|C:\\KALVORA|!klv!|RUNLOG.TXT|!klv!|comments|!klv!| 0|!klv!|"
+                       "-1|!klv!| 1|!klv!|-1|!klv!| 0|!klv!|"));
+
+    const int editorRequests = int(textEditor.requests().size());
+    whileOpen("mnuSrchLog", "SrchLogFrm", [&](QDialog& choose) {
+        for (const char* box : {"GraphBox", "StatBox", "TextBox"})
+            EXPECT_TRUE(find<QCheckBox>(box, &choose)->isChecked()) << box;
+        select(choose, "ChoiceList", 0);
+        click("Search", &choose);
+        EXPECT_FALSE(choose.isVisible());
+    });
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
+
+    const QByteArray listing = readAll(logFolder() + QStringLiteral("/search.txt"));
+    const QList<QByteArray> lines = listing.split('\n');
+    ASSERT_EQ(lines.size(), 4); // three lines and the empty rest after the last break
+    EXPECT_TRUE(lines[0].startsWith("20-Dec-95\t25:00\t"));
+    EXPECT_TRUE(lines[1].startsWith("20-Dec-95\t26:58\t"));
+    EXPECT_TRUE(lines[2].startsWith("20-Dec-95\t30:00\t"));
+
+    auto* box = find<search::StatBoxFrm>("StatBoxFrm");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    auto* grid = find<QTableWidget>("StatGrid", box);
+    auto cell = [&](int row) { return grid->item(row, 1)->text().trimmed(); };
+    EXPECT_EQ(cell(1), QStringLiteral("3"));
+    EXPECT_EQ(cell(2), QStringLiteral("1:21:58")); // time mode: the sum as a time too
+    EXPECT_EQ(cell(4), QStringLiteral("30:00"));
+    EXPECT_EQ(cell(5), QStringLiteral("25:00"));
+    EXPECT_EQ(cell(6), QStringLiteral("26:58"));
+
+    // "Graph" was ticked: the graph window shows the run times.
+    auto* graphWindow = form->findChild<QWidget*>(QStringLiteral("GraphFrm"));
+    ASSERT_NE(graphWindow, nullptr);
+    EXPECT_TRUE(graphWindow->isVisible());
+
+    ASSERT_EQ(int(textEditor.requests().size()), editorRequests + 1);
+    EXPECT_EQ(textEditor.requests().last().description,
+              QStringLiteral("notepad.exe C:\\KALVORA\\search.txt"));
+    EXPECT_EQ(textEditor.requests().last().window, platform::EditorWindow::Minimized);
+    EXPECT_TRUE(klvFiles().isEmpty());
+
+    QBuffer out, err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    EXPECT_EQ(search::RunSearchCommand({QStringLiteral("kalvora-search"), QStringLiteral("Runs")}, drives,
+                                       tempFiles, iniPath, out, err),
+              0)
+        << err.data().toStdString();
+    EXPECT_EQ(out.data(), listing);
+    EXPECT_TRUE(klvFiles().isEmpty());
+}
+
+TEST_F(SearchWindowsTest, ListsAreRebuiltAfterEveryChangeAndTheTicksPersist) {
+    start();
+    defineSearch(QStringLiteral("zeta"), QStringLiteral("z"), 0);
+    defineSearch(QStringLiteral("Alpha"), QStringLiteral("a"), 0);
+    EXPECT_EQ(listed("mnuSrchLog", "SrchLogFrm", "ChoiceList"), (QStringList{"Alpha", "zeta"}));
+    whileOpen("mnuSrchLog", "SrchLogFrm",
+              [&](QDialog& choose) { find<QCheckBox>("GraphBox", &choose)->click(); });
+    defineSearch(QStringLiteral("beta"), QStringLiteral("b"), 0);
+    // Unloading "Choose Search" wrote its ticks; loading it again reads them.
+    EXPECT_TRUE(ini().contains("Graph Output=0")) << ini().toStdString();
+    EXPECT_EQ(listed("mnuSrchLog", "SrchLogFrm", "ChoiceList"), (QStringList{"Alpha", "beta", "zeta"}));
+    EXPECT_EQ(listed("MnuSearchEdit", "SrchModFrm", "ChoiceList"), (QStringList{"Alpha", "beta", "zeta"}));
+
+    whileOpen("MnuSearchDelete", "SrchSubFrm", [&](QDialog& remove) {
+        click("RemoveSelection", &remove);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Remove Search Entry"));
+        select(remove, "RemoveList", 1);
+        click("RemoveSelection", &remove);
+    });
+    EXPECT_EQ(listed("MnuSearchEdit", "SrchModFrm", "ChoiceList"), (QStringList{"Alpha", "zeta"}));
+    EXPECT_TRUE(ini().contains("Number Defined Searches= 2"));
+
+    // The end of the program unloads the window too: its ticks are written back.
+    whileOpen("mnuSrchLog", "SrchLogFrm",
+              [&](QDialog& choose) { find<QCheckBox>("StatBox", &choose)->click(); });
+    form->close();
+    EXPECT_TRUE(ini().contains("Statistics Output=0"));
+}
+
+TEST_F(SearchWindowsTest, EditingReplacesTheEntryUnderItsNewName) {
+    start();
+    defineSearch(QStringLiteral("Hills"), QStringLiteral("hill"), 0);
+    whileOpen("MnuSearchEdit", "SrchModFrm", [&](QDialog& modify) {
+        select(modify, "ChoiceList", 0);
+        QTimer::singleShot(0, form.get(), [&] {
+            QDialog* add = find<QDialog>("SrchAddFrm");
+            EXPECT_EQ(text("srchText", add), QStringLiteral("hill"));
+            setText("srchName", QStringLiteral("Climbs"), add);
+            click("Command1", add);
+            add->hide();
+        });
+        click("Modify", &modify);
+        EXPECT_FALSE(modify.isVisible());
+    });
+    EXPECT_EQ(listed("MnuSearchDelete", "SrchSubFrm", "RemoveList"), (QStringList{"Climbs"}));
+}
+
+TEST_F(SearchWindowsTest, FiftySearchesKeepTheNewSearchWindowClosed) {
+    QByteArray entries = "[Searches]\r\nNumber Defined Searches= 50\r\n";
+    for (int i = 1; i <= 50; ++i)
+        entries += "SearchEntry " + QByteArray::number(i) + "=s" + QByteArray::number(i) + "|!klv!|\r\n";
+    QDir().mkpath(root.driveC() + QStringLiteral("/WINDOWS"));
+    testsupport::writeAll(iniPath, entries);
+    start();
+    action("MnuSearchNew")->trigger();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Create New Search"));
+    EXPECT_EQ(ui.messages()[0].text,
+              QStringLiteral("OVER MAXIMUM: The Maximum number (50) of entries have already "
+                             "been defined. You must delete entries"));
+    EXPECT_EQ(form->findChild<QDialog*>(QStringLiteral("SrchAddFrm")), nullptr);
+}
+
+TEST_F(SearchWindowsTest, TheReportIsWrittenOpenedAndItsLocationSaved) {
+    start();
+    click("Calculate");
+    ui.queueSaveFile(platform::SaveFileAnswer{QStringLiteral("RUN.TXT"), QStringLiteral("C:\\KALVORA")});
+    QDir().mkpath(logFolder());
+    action("MnuNotepad")->trigger();
+    const QByteArray report = readAll(logFolder() + QStringLiteral("/RUN.TXT"));
+    EXPECT_TRUE(report.startsWith("                       KALVORA\r\n\r\n" + QByteArray(80, '=') + "\r\n"));
+    EXPECT_TRUE(report.contains("Time: \t26:58\r\n"));
+    EXPECT_EQ(textEditor.requests().last().description, QStringLiteral("notepad.exe C:\\KALVORA\\RUN.TXT"));
+    EXPECT_TRUE(ini().contains("Statistics File=RUN.TXT"));
+
+    ui.queueSaveFile(std::nullopt);
+    action("MnuNotepad")->trigger();
+    EXPECT_TRUE(ini().contains("Statistics File=RUN.TXT"));
+}
+
+} // namespace
