@@ -79,6 +79,7 @@ const MenuItem MenuItems[] = {
     {"MnuRunnerNone", "-", "MnuRlog", false, false},
     {"MnuImportLog", "&Import Runs into Log ...", "MnuRlog", false, false},
     {"MnuExportLog", "Export Log as &CSV ...", "MnuRlog", false, false},
+    {"MnuExportSearch", "Export Search &Listing as CSV ...", "MnuRlog", false, false},
     {"MnuTotals", "&Totals ...", "MnuRlog", false, false},
     {"MnuFatigue", "&Fatigue Factor ...", "MnuRlog", false, false},
     {"MnuMisc", "&Misc", nullptr, true, false},
