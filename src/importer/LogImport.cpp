@@ -119,15 +119,20 @@ platform::Message ImportSummaryMessage(const LogImportOutcome& outcome, const QS
     } else {
         text = QStringLiteral("%1 run(s) added to %2.").arg(outcome.plan.added).arg(logDosPath);
         if (outcome.plan.alreadyInLog > 0)
-            text +=
-                lineBreak + QStringLiteral("%1 run(s) already in the log.").arg(outcome.plan.alreadyInLog);
+            text += lineBreak + QStringLiteral("%1 run(s) already in the log (or twice among the files).")
+                                    .arg(outcome.plan.alreadyInLog);
         if (outcome.plan.undated > 0)
             text +=
                 lineBreak + QStringLiteral("%1 run(s) without a date left out.").arg(outcome.plan.undated);
     }
-    if (!outcome.cancelled && !outcome.unreadable.isEmpty())
-        text += lineBreak + QStringLiteral("Files that gave no run:") + lineBreak +
-                outcome.unreadable.join(lineBreak);
+    if (!outcome.cancelled && !outcome.unreadable.isEmpty()) {
+        // A whole folder of strange files must not make a box taller than the screen.
+        constexpr qsizetype shown = 10;
+        text += lineBreak + QStringLiteral("%1 file(s) gave no run:").arg(outcome.unreadable.size()) +
+                lineBreak + outcome.unreadable.mid(0, shown).join(lineBreak);
+        if (outcome.unreadable.size() > shown)
+            text += lineBreak + QStringLiteral("... and %1 more.").arg(outcome.unreadable.size() - shown);
+    }
     const bool trouble = outcome.appendFailure || !outcome.unreadable.isEmpty();
     return {ImportLogTitle, text,
             trouble ? platform::MessageIcon::Exclamation : platform::MessageIcon::Information,

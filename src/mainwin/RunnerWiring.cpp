@@ -82,7 +82,7 @@ void importRunsIntoLog(const RunnerScope& scope) {
 void showPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* window) {
     const state::ReferenceRun& run = scope.state.run();
     std::vector<analysis::PredictorDistance> distances;
-    for (const settings::ValueEntry& entry : scope.state.distanceGridList().entries())
+    for (const settings::ValueEntry& entry : scope.state.distanceGridList().sortedByValue())
         distances.push_back({entry.name.toStdString(), entry.value});
     const QString runText =
         QString::fromStdString(pace::DistanceKmText(run.D0) + " in " + pace::FormatTime(run.T0));

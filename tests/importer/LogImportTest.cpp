@@ -99,8 +99,10 @@ TEST_F(ImportFilesTest, SecondImportAppendsNothing) {
     EXPECT_EQ(second.plan.alreadyInLog, 2);
     EXPECT_EQ(readAll(logPath), once);
     const platform::Message summary = importer::ImportSummaryMessage(second, log.fullPath());
-    EXPECT_TRUE(summary.text.startsWith(QLatin1String("0 run(s) added to C:\\KALVORA\\RUNLOG.TXT.\n\r"
-                                                      "2 run(s) already in the log.")))
+    EXPECT_TRUE(
+        summary.text.startsWith(QLatin1String("0 run(s) added to C:\\KALVORA\\RUNLOG.TXT.\n\r"
+                                              "2 run(s) already in the log (or twice among the files).\n\r"
+                                              "1 file(s) gave no run:\n\rbroken.tcx: ")))
         << summary.text.toStdString();
 }
 

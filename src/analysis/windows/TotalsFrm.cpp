@@ -113,6 +113,7 @@ void TotalsFrm::refresh() {
     axisX->append(labels);
     auto* axisY = new QValueAxis;
     axisY->setRange(0, longest > 0 ? longest * 1.1 : 1);
+    axisY->applyNiceNumbers();
     axisY->setTitleText(QStringLiteral("km"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
