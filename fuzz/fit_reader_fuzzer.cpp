@@ -4,6 +4,7 @@
 
 #include "importer_check.h"
 
+#include "FitEncoder.h"
 #include "importer/FitReader.h"
 
 #include <QByteArray>
@@ -13,19 +14,9 @@
 namespace {
 
 QByteArray wrapped(const QByteArray& messages) {
-    QByteArray header("\x0e\x20\x08\x08", 4);
-    const auto size = std::uint32_t(messages.size());
-    for (int i = 0; i < 4; ++i)
-        header.append(char((size >> (8 * i)) & 0xFF));
-    header.append(".FIT");
-    const std::uint16_t headerCrc = importer::FitCrc(header);
-    header.append(char(headerCrc & 0xFF));
-    header.append(char(headerCrc >> 8));
-    QByteArray file = header + messages;
-    const std::uint16_t crc = importer::FitCrc(file);
-    file.append(char(crc & 0xFF));
-    file.append(char(crc >> 8));
-    return file;
+    testsupport::FitEncoder encoder;
+    encoder.raw(messages);
+    return encoder.file();
 }
 
 } // namespace

@@ -52,33 +52,15 @@ std::optional<QString> readSegment(QXmlStreamReader& xml, GpxTrack& track) {
     return std::nullopt;
 }
 
-// Every track segment of the document, wherever it sits; everything else is passed over.
-std::optional<QString> readTracks(QXmlStreamReader& xml, GpxTrack& track) {
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("trkseg"))
-            continue;
-        if (auto problem = readSegment(xml, track))
-            return problem;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 ReadResult ReadGpx(const QByteArray& bytes) {
     QXmlStreamReader xml(bytes);
-    if (!xml.readNextStartElement())
-        return ReadResult::failure(xml.hasError() ? XmlFailure(xml)
-                                                  : QStringLiteral("It holds no XML document."));
-    if (xml.name() != QLatin1String("gpx"))
-        return ReadResult::failure(
-            QStringLiteral("It is not a GPX file (its document is <%1>).").arg(xml.name().toString()));
+    if (const std::optional<QString> refusal = OpenDocument(xml, QLatin1String("gpx"), "GPX"))
+        return ReadResult::failure(*refusal);
     GpxTrack track;
-    // The reader's own error (a broken document) wins over what was read before it.
-    const std::optional<QString> problem = readTracks(xml, track);
-    if (xml.hasError())
-        return ReadResult::failure(XmlFailure(xml));
-    if (problem)
+    if (const std::optional<QString> problem =
+            ForEachElement(xml, QLatin1String("trkseg"), [&] { return readSegment(xml, track); }))
         return ReadResult::failure(*problem);
     if (track.points < 2)
         return ReadResult::failure(QStringLiteral("It holds no track of two points or more."));

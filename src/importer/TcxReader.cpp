@@ -156,21 +156,12 @@ Problem readActivity(QXmlStreamReader& xml, QList<Activity>& activities) {
 
 ReadResult ReadTcx(const QByteArray& bytes) {
     QXmlStreamReader xml(bytes);
-    if (!xml.readNextStartElement())
-        return ReadResult::failure(xml.hasError() ? XmlFailure(xml)
-                                                  : QStringLiteral("It holds no XML document."));
-    if (xml.name() != QLatin1String("TrainingCenterDatabase"))
-        return ReadResult::failure(
-            QStringLiteral("It is not a TCX file (its document is <%1>).").arg(xml.name().toString()));
+    if (const std::optional<QString> refusal =
+            OpenDocument(xml, QLatin1String("TrainingCenterDatabase"), "TCX"))
+        return ReadResult::failure(*refusal);
     ReadResult result;
-    Problem problem;
-    while (!problem && !xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Activity"))
-            problem = readActivity(xml, result.activities);
-    }
-    if (xml.hasError())
-        return ReadResult::failure(XmlFailure(xml));
-    if (problem)
+    if (const std::optional<QString> problem = ForEachElement(
+            xml, QLatin1String("Activity"), [&] { return readActivity(xml, result.activities); }))
         return ReadResult::failure(*problem);
     if (result.activities.isEmpty())
         return ReadResult::failure(QStringLiteral("It holds no activity."));

@@ -26,4 +26,25 @@ QString XmlFailure(const QXmlStreamReader& xml) {
         .arg(xml.errorString());
 }
 
+std::optional<QString> OpenDocument(QXmlStreamReader& xml, QLatin1String root, const char* kind) {
+    if (!xml.readNextStartElement())
+        return xml.hasError() ? XmlFailure(xml) : QStringLiteral("It holds no XML document.");
+    if (xml.name() != root)
+        return QStringLiteral("It is not a %1 file (its document is <%2>).")
+            .arg(QLatin1String(kind), xml.name().toString());
+    return std::nullopt;
+}
+
+std::optional<QString> ForEachElement(QXmlStreamReader& xml, QLatin1String name,
+                                      const std::function<std::optional<QString>()>& onElement) {
+    std::optional<QString> problem;
+    while (!problem && !xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
+            problem = onElement();
+    }
+    if (xml.hasError())
+        return XmlFailure(xml);
+    return problem;
+}
+
 } // namespace importer

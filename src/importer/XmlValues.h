@@ -6,6 +6,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <optional>
 
 namespace importer {
@@ -16,5 +17,14 @@ std::optional<double> ReadXmlNumber(QStringView text);
 std::optional<QDateTime> ReadXmlTime(QStringView text);
 // "It is not well-formed XML (line 3, column 7: ...)."
 QString XmlFailure(const QXmlStreamReader& xml);
+
+// Reads up to the document element; the reason when there is none or it is not `root`
+// ("It is not a GPX file ..." with kind "GPX").
+std::optional<QString> OpenDocument(QXmlStreamReader& xml, QLatin1String root, const char* kind);
+
+// Walks the rest of the document and calls onElement at every element of the name, wherever it
+// sits, until one returns a problem. The reader's own error (a broken document) wins over it.
+std::optional<QString> ForEachElement(QXmlStreamReader& xml, QLatin1String name,
+                                      const std::function<std::optional<QString>()>& onElement);
 
 } // namespace importer
