@@ -54,10 +54,15 @@ void writeLog(const std::string& path, long lines) {
         const double miles = km / 1.609344;
         std::string comment;
         const int count = 4 + int(random() % 5);
-        for (int w = 0; w < count; ++w)
-            comment += std::string(w ? " " : "") + words[random() % (sizeof words / sizeof *words)];
-        if (i % every == every / 2 && i / every < RareCount)
-            comment += std::string(" ") + Rare;
+        for (int w = 0; w < count; ++w) {
+            if (w)
+                comment += ' ';
+            comment += words[random() % (sizeof words / sizeof *words)];
+        }
+        if (i % every == every / 2 && i / every < RareCount) {
+            comment += ' ';
+            comment += Rare;
+        }
         std::fprintf(
             file,
             "%02d-%s-%02d\t%s\t%6.2f km\t(%s /km)\t(%6.2f kph)\t%6.2f mi\t(%s /mi)\t(%6.2f mph)\t%s\r\n",

@@ -1,5 +1,7 @@
 #include "platform/FileService.h"
 
+#include "platform/TerminationCleanup.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -243,18 +245,27 @@ OpenResult HostFileService::createBeside(const QString& hostPath) {
     const QFileInfo info(hostPath);
     QByteArray pattern =
         hostName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    // Created and registered as one step: until it is renamed or removed, a signal that ends
+    // the program deletes it.
+    const termination::SignalsHeld held;
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    return opened(fd, QFile::decodeName(pattern));
+    const QString path = QFile::decodeName(pattern);
+    if (fd >= 0)
+        termination::registerFile(path);
+    return opened(fd, path);
 }
 
 int HostFileService::rename(const QString& sourceHostPath, const QString& targetHostPath) {
-    if (::rename(hostName(sourceHostPath).constData(), hostName(targetHostPath).constData()) == 0)
-        return DosError::None;
-    return dosErrorFromErrno(errno);
+    if (::rename(hostName(sourceHostPath).constData(), hostName(targetHostPath).constData()) != 0)
+        return dosErrorFromErrno(errno);
+    termination::unregisterFile(sourceHostPath);
+    return DosError::None;
 }
 
 bool HostFileService::remove(const QString& hostPath) {
-    return ::unlink(hostName(hostPath).constData()) == 0;
+    const bool removed = ::unlink(hostName(hostPath).constData()) == 0;
+    termination::unregisterFile(hostPath);
+    return removed;
 }
 
 bool HostFileService::isFile(const QString& hostPath) {

@@ -126,6 +126,10 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
     const ScopedFile temp(m_tempFiles, *tempName);
     if (!QFileInfo(request.logHostPath).isFile())
         return fail(InvalidFileMessage(request.logDisplayPath));
+    // A log named search.txt would be overwritten by its own listing.
+    if (!request.listingHostPath.isEmpty() && QFileInfo(request.listingHostPath).canonicalFilePath() ==
+                                                  QFileInfo(request.logHostPath).canonicalFilePath())
+        return fail(ListingIsLogMessage(request.logDisplayPath));
 
     const LineMatcher matcher(SearchPattern::parse(request.searchString.toStdString()),
                               request.ignoreCase ? CaseRule::Insensitive : CaseRule::Sensitive,

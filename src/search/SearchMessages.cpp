@@ -53,4 +53,10 @@ platform::Message TempFileFailure(const QString& folder) {
                     QLatin1Char('\t') + folder, QStringLiteral("The search was stopped.")});
 }
 
+platform::Message ListingIsLogMessage(const QString& logPath) {
+    return warning({QStringLiteral("The listing \"search.txt\" would replace the log itself:"),
+                    QLatin1Char('\t') + logPath,
+                    QStringLiteral("Untick \"Text File Listing\" or rename the log. Nothing was changed.")});
+}
+
 } // namespace search

@@ -14,5 +14,6 @@ platform::Message TooManyMatchesMessage(std::int64_t matchCount);
 platform::Message ReadFailureMessage(const QString& path, const QString& reason);
 platform::Message WriteFailureMessage(const QString& path, const QString& reason);
 platform::Message TempFileFailure(const QString& folder);
+platform::Message ListingIsLogMessage(const QString& logPath);
 
 } // namespace search

@@ -31,7 +31,19 @@ bool isControl(QWidget* widget) {
            qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget);
 }
 
-class AccessibilityTest : public testsupport::MainFormFixture {};
+// The search windows are made when first opened.
+const std::pair<const char*, const char*> SearchWindows[] = {{"MnuSearchNew", "SrchAddFrm"},
+                                                             {"MnuSearchEdit", "SrchModFrm"},
+                                                             {"MnuSearchDelete", "SrchSubFrm"},
+                                                             {"mnuSrchLog", "SrchLogFrm"}};
+
+class AccessibilityTest : public testsupport::MainFormFixture {
+protected:
+    void openSearchWindows() {
+        for (const auto& [menu, window] : SearchWindows)
+            whileOpen(menu, window, [](QDialog&) {});
+    }
+};
 
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
     start();
@@ -44,12 +56,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
                 dialog->hide();
     }
-    const std::pair<const char*, const char*> searchWindows[] = {{"MnuSearchNew", "SrchAddFrm"},
-                                                                 {"MnuSearchEdit", "SrchModFrm"},
-                                                                 {"MnuSearchDelete", "SrchSubFrm"},
-                                                                 {"mnuSrchLog", "SrchLogFrm"}};
-    for (const auto& [menu, window] : searchWindows)
-        whileOpen(menu, window, [](QDialog&) {});
+    openSearchWindows();
     int checked = 0;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!isControl(widget))
@@ -75,6 +82,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowIsReachedByTab) {
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->hide();
     }
+    openSearchWindows();
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!isControl(widget))
             continue;
@@ -95,9 +103,16 @@ TEST_F(AccessibilityTest, APressOnAMenuItemReturnsWhileItsWindowIsOpen) {
     start();
     click("Calculate");
     const std::pair<const char*, const char*> items[] = {
-        {"mnuHelpAbout", "AboutBoxFrm"},  {"mnuUpdateLog", "logUpdateFrm"},
-        {"MnuLogInfo", "logChoiceFrm"},   {"MnuCalculator", "CalculatorFrm"},
-        {"MnuTwoOfThree", "TwoThreeFrm"}, {"MnuDistAdd", "gridAddDistFrm"},
+        {"mnuHelpAbout", "AboutBoxFrm"},
+        {"mnuUpdateLog", "logUpdateFrm"},
+        {"MnuLogInfo", "logChoiceFrm"},
+        {"MnuCalculator", "CalculatorFrm"},
+        {"MnuTwoOfThree", "TwoThreeFrm"},
+        {"MnuDistAdd", "gridAddDistFrm"},
+        SearchWindows[0],
+        SearchWindows[1],
+        SearchWindows[2],
+        SearchWindows[3],
     };
     for (const auto& [item, windowName] : items) {
         SCOPED_TRACE(item);

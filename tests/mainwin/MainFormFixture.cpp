@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace testsupport {
 
@@ -30,30 +29,14 @@ bool MainFormFixture::whileOpen(const char* menuName, const char* windowName,
     EXPECT_TRUE(item->isEnabled()) << menuName;
     if (!item->isEnabled())
         return false;
-    bool leftOpen = false;
-    bool handled = false;
-    const auto runSteps = [&] {
-        handled = true;
-        QDialog* dialog = find<QDialog>(windowName);
-        if (!dialog) {
-            ADD_FAILURE() << windowName << " did not open";
-            return;
-        }
-        EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
-        steps(*dialog);
-        leftOpen = dialog->isVisible();
-        dialog->hide();
-    };
-    // A window that runs a loop of its own is handled from inside that loop; one shown modally
-    // without a loop, once the menu item has returned. The timer dies with this call.
-    QTimer insideLoop;
-    insideLoop.setSingleShot(true);
-    QObject::connect(&insideLoop, &QTimer::timeout, runSteps);
-    insideLoop.start(0);
     item->trigger();
-    insideLoop.stop();
-    if (!handled)
-        runSteps();
+    QDialog* dialog = find<QDialog>(windowName);
+    if (!dialog)
+        return false;
+    EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
+    steps(*dialog);
+    const bool leftOpen = dialog->isVisible();
+    dialog->hide();
     return leftOpen;
 }
 

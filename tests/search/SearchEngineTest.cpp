@@ -163,6 +163,18 @@ TEST_F(SearchEngineTest, DamagedLinesAreListedAsTheyAre) {
     EXPECT_EQ(readAll(logDir + QStringLiteral("/RUNLOG.TXT")), log);
 }
 
+// A log named like the listing is refused rather than overwritten by it.
+TEST_F(SearchEngineTest, TheListingNeverReplacesTheLog) {
+    writeAll(logDir + QStringLiteral("/search.txt"), "rain 1\r\nsun\r\n");
+    settings::SearchDefinition d = definition(QStringLiteral("rain"));
+    d.logFile = QStringLiteral("SEARCH.TXT"); // found without regard to case
+    const search::SearchOutcome outcome = run(d);
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_TRUE(outcome.failure->text.contains(QStringLiteral("would replace the log itself")));
+    EXPECT_EQ(listing(), "rain 1\r\nsun\r\n");
+    EXPECT_FALSE(run(d, false).failure.has_value());
+}
+
 TEST_F(SearchEngineTest, AnUntickedListingIsTemporaryAndTheLinesComeBack) {
     writeLog("rain 1\nsun\rrain 2");
     const search::SearchOutcome outcome = run(definition(QStringLiteral("rain")), false);

@@ -1,5 +1,7 @@
 #include "MainFormFixture.h"
 
+#include "graph/GraphFrm.h"
+#include "graph/RunGraph.h"
 #include "search/SearchCommand.h"
 #include "search/windows/StatBoxFrm.h"
 
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace {
 
@@ -117,6 +118,33 @@ TEST_F(SearchWindowsTest, AppendDefineRunWithAllOutputsAndTheCommandLineAgrees) 
     EXPECT_TRUE(klvFiles().isEmpty());
 }
 
+TEST_F(SearchWindowsTest, GraphAlonePlotsTheListingInMinutesAndClosingTheProgramSavesIt) {
+    start();
+    for (const char* time : {"30:00", "25:00"})
+        appendRun(QString::fromLatin1(time));
+    defineSearch(QStringLiteral("Runs"), QStringLiteral("  comments"), 1);
+    EXPECT_EQ(form->findChild<graph::GraphFrm*>(QStringLiteral("GraphFrm")), nullptr); // loaded on first use
+    whileOpen("mnuSrchLog", "SrchLogFrm", [&](QDialog& choose) {
+        find<QCheckBox>("StatBox", &choose)->click();
+        find<QCheckBox>("TextBox", &choose)->click();
+        select(choose, "ChoiceList", 0);
+        click("Search", &choose);
+    });
+    auto* graphFrm = find<graph::GraphFrm>("GraphFrm");
+    ASSERT_NE(graphFrm, nullptr);
+    EXPECT_TRUE(graphFrm->isVisible());
+    const graph::GraphProperties& plotted = graphFrm->graph().properties();
+    EXPECT_EQ(plotted.values, (std::vector<double>{25, 30})); // the listing's order, in minutes
+    EXPECT_EQ(plotted.leftTitle, QStringLiteral("Time (minutes)"));
+    EXPECT_EQ(plotted.graphTitle, QStringLiteral("Runs"));
+    graphFrm->menuItem(QStringLiteral("MnuSymbol"), 9)->trigger();
+    EXPECT_FALSE(ini().contains("[Graphics]"));
+
+    form->close(); // the end of the program unloads the graph window
+    EXPECT_TRUE(ini().contains("[Graphics]\r\nBackground=7\r\nColordata=4\r\n")) << ini().toStdString();
+    EXPECT_TRUE(ini().contains("Symboldata=9\r\n"));
+}
+
 TEST_F(SearchWindowsTest, ListsAreRebuiltAfterEveryChangeAndTheTicksPersist) {
     start();
     defineSearch(QStringLiteral("zeta"), QStringLiteral("z"), 0);
@@ -147,21 +175,37 @@ TEST_F(SearchWindowsTest, ListsAreRebuiltAfterEveryChangeAndTheTicksPersist) {
     EXPECT_TRUE(ini().contains("Statistics Output=0"));
 }
 
+TEST_F(SearchWindowsTest, TheKeyboardChoosesAndBeginsASearch) {
+    start();
+    defineSearch(QStringLiteral("Runs"), QStringLiteral("x"), 0);
+    whileOpen("mnuSrchLog", "SrchLogFrm", [&](QDialog& choose) {
+        auto* list = find<QListWidget>("ChoiceList", &choose);
+        EXPECT_EQ(choose.focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->selectedItems().size(), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(choose.isVisible());
+    });
+    // The search ran: the log is missing, which it reports.
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("INVALID FILE")));
+}
+
 TEST_F(SearchWindowsTest, EditingReplacesTheEntryUnderItsNewName) {
     start();
     defineSearch(QStringLiteral("Hills"), QStringLiteral("hill"), 0);
     whileOpen("MnuSearchEdit", "SrchModFrm", [&](QDialog& modify) {
         select(modify, "ChoiceList", 0);
-        QTimer::singleShot(0, form.get(), [&] {
-            QDialog* add = find<QDialog>("SrchAddFrm");
-            EXPECT_EQ(text("srchText", add), QStringLiteral("hill"));
-            setText("srchName", QStringLiteral("Climbs"), add);
-            click("Command1", add);
-            add->hide();
-        });
         click("Modify", &modify);
         EXPECT_FALSE(modify.isVisible());
     });
+    QDialog* add = find<QDialog>("SrchAddFrm");
+    ASSERT_TRUE(add && add->isVisible());
+    EXPECT_EQ(add->windowTitle(), QStringLiteral("Create & Edit Searches"));
+    EXPECT_EQ(text("srchText", add), QStringLiteral("hill"));
+    setText("srchName", QStringLiteral("Climbs"), add);
+    click("Command1", add);
+    add->hide();
     EXPECT_EQ(listed("MnuSearchDelete", "SrchSubFrm", "RemoveList"), (QStringList{"Climbs"}));
 }
 
@@ -196,6 +240,35 @@ TEST_F(SearchWindowsTest, TheReportIsWrittenOpenedAndItsLocationSaved) {
     ui.queueSaveFile(std::nullopt);
     action("MnuNotepad")->trigger();
     EXPECT_TRUE(ini().contains("Statistics File=RUN.TXT"));
+
+    // A folder in the way: the file is named with the reason, and nothing is opened.
+    QDir().mkpath(logFolder() + QStringLiteral("/BLOCK.TXT"));
+    ui.queueSaveFile(platform::SaveFileAnswer{QStringLiteral("BLOCK.TXT"), QStringLiteral("C:\\KALVORA")});
+    const int requests = int(textEditor.requests().size());
+    action("MnuNotepad")->trigger();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Send Statistics to File"));
+    EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("C:\\KALVORA\\BLOCK.TXT")))
+        << ui.messages()[0].text.toStdString();
+    EXPECT_EQ(int(textEditor.requests().size()), requests);
+}
+
+TEST_F(SearchWindowsTest, AnotherLogIsChosenForTheDefinition) {
+    start();
+    ui.queueSaveFile(
+        platform::SaveFileAnswer{QStringLiteral("HILLS.LOG"), QStringLiteral("C:\\DATA\\RUNNING")});
+    whileOpen("MnuSearchNew", "SrchAddFrm", [&](QDialog& add) {
+        EXPECT_EQ(text("LogFileName", &add), QStringLiteral("C:\\KALVORA\\RUNLOG.TXT"));
+        click("Command3", &add);
+        EXPECT_EQ(text("LogFileName", &add), QStringLiteral("C:\\DATA\\RUNNING\\HILLS.LOG"));
+        setText("srchText", QStringLiteral("hill"), &add);
+        click("Command1", &add);
+    });
+    ASSERT_EQ(ui.saveRequests().size(), 1);
+    EXPECT_EQ(ui.saveRequests()[0].title, QStringLiteral("Search Log File"));
+    EXPECT_EQ(ui.saveRequests()[0].initialName, QStringLiteral("RUNLOG.TXT"));
+    EXPECT_TRUE(
+        ini().contains("SearchEntry 1=Search1|!klv!|C:\\DATA\\RUNNING|!klv!|HILLS.LOG|!klv!|hill|!klv!|"));
 }
 
 } // namespace

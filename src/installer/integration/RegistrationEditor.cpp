@@ -52,6 +52,7 @@ QString valueOf(const RegistryEntries& entries, const QString& key) {
     return {};
 }
 
+// A lone CR inside a line would start a new entry in REG.DAT: it becomes a blank.
 QString oneLine(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
@@ -73,7 +74,7 @@ std::optional<RegistryEntries> parseRegistrationFile(const QString& text) {
             if (!line.startsWith(ClassesRoot, Qt::CaseInsensitive))
                 continue;
             const qsizetype eq = line.indexOf(QLatin1Char('='));
-            const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
+            const QString key = oneLine((eq < 0 ? line : line.left(eq)).trimmed());
             entries[key] = eq < 0 ? QString() : oneLine(line.mid(eq + 1).trimmed());
         }
         return entries;
@@ -84,7 +85,7 @@ std::optional<RegistryEntries> parseRegistrationFile(const QString& text) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed();
+            section = oneLine(line.mid(1, line.size() - 2).trimmed());
             if (section.startsWith(ClassesRoot, Qt::CaseInsensitive) && !entries.contains(section))
                 entries[section] = QString();
         } else if (line.startsWith(QLatin1String("@=")) &&

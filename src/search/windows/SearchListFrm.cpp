@@ -4,6 +4,7 @@
 #include "platform/widgets/Twips.h"
 #include "search/windows/FormControls.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -54,12 +55,30 @@ SearchListFrm::SearchListFrm(const SearchListLayout& layout, const QStringList& 
     m_list = createCyanList(this, QString::fromLatin1(layout.listName), QStringLiteral("Searches"), r.x(),
                             r.y(), r.width(), r.height());
     m_list->addItems(names);
+    m_list->installEventFilter(this);
     m_action = button(this, layout.buttonName, layout.buttonCaption, layout.button);
     m_quit = button(this, "Quit", "Quit", layout.quit);
     m_action->setDefault(true);
     connect(m_action, &QPushButton::clicked, this, [this] { emit actionRequested(selectedIndex()); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { emit actionRequested(selectedIndex()); });
     connect(m_quit, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void SearchListFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+bool SearchListFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress && m_list->count() > 0 &&
+        m_list->selectedItems().isEmpty()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            m_list->setCurrentRow(std::max(m_list->currentRow(), 0), QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int SearchListFrm::selectedIndex() const {

@@ -42,6 +42,10 @@ signals:
     void actionRequested(int index);
 
 protected:
+    // Each opening starts in the list, so that the arrow keys choose a search at once.
+    void showEvent(QShowEvent* event) override;
+    // An arrow key in a list without a selection selects the current (else the first) item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QListWidget* list() const { return m_list; }
     QPushButton* actionButton() const { return m_action; }
     QPushButton* quitButton() const { return m_quit; }

@@ -1,5 +1,6 @@
 #include "search/windows/SearchWindows.h"
 
+#include "platform/widgets/ModalWindow.h"
 #include "search/SearchEngine.h"
 #include "search/windows/SearchListFrm.h"
 #include "search/windows/SrchAddFrm.h"
@@ -77,7 +78,7 @@ void SearchWindows::openNewSearch() {
         return;
     m_editingSlot = -1;
     m_add->setWindowTitle(SrchAddFrm::NewSearchCaption);
-    m_add->exec();
+    platform::showModal(m_add);
 }
 
 void SearchWindows::saveDefinition() {
@@ -128,7 +129,7 @@ void SearchWindows::openEditSearch() {
     load(
         m_modify, m_modifyStale, [this] { return CreateSrchModFrm(names(), m_owner); },
         &SearchWindows::editSearch);
-    m_modify->exec();
+    platform::showModal(m_modify);
 }
 
 void SearchWindows::editSearch(int index) {
@@ -141,14 +142,14 @@ void SearchWindows::editSearch(int index) {
     m_add->setWindowTitle(SrchAddFrm::DesignCaption);
     m_editingSlot = index;
     m_modify->hide();
-    m_add->exec();
+    platform::showModal(m_add);
 }
 
 void SearchWindows::openRemoveSearch() {
     load(
         m_remove, m_removeStale, [this] { return CreateSrchSubFrm(names(), m_owner); },
         &SearchWindows::removeSearch);
-    m_remove->exec();
+    platform::showModal(m_remove);
 }
 
 void SearchWindows::removeSearch(int index) {
@@ -173,7 +174,7 @@ void SearchWindows::openSearchLog() {
             m_log, m_logStale, [this] { return new SrchLogFrm(names(), m_owner); },
             &SearchWindows::beginSearch))
         m_log->setChoices(settings::LoadSearchOutputChoices(m_services.settings));
-    m_log->exec();
+    platform::showModal(m_log);
 }
 
 void SearchWindows::beginSearch(int index) {

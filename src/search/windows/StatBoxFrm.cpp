@@ -44,6 +44,7 @@ StatBoxFrm::StatBoxFrm(QWidget* parent) : QDialog(parent) {
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 2);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false); // one tab stop, which Tab leaves for Close
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setWordWrap(false);
     m_grid->setTextElideMode(Qt::ElideNone);
