@@ -1,5 +1,7 @@
 #include "platform/FileService.h"
 
+#include "platform/TerminationCleanup.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -243,18 +245,28 @@ OpenResult HostFileService::createBeside(const QString& hostPath) {
     const QFileInfo info(hostPath);
     QByteArray pattern =
         hostName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    // A termination signal takes the partial copy away with it: created and registered as one
+    // step, unregistered when it is renamed into place or removed.
+    const termination::SignalsHeld held;
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        termination::registerFile(QFile::decodeName(pattern));
     return opened(fd, QFile::decodeName(pattern));
 }
 
 int HostFileService::rename(const QString& sourceHostPath, const QString& targetHostPath) {
-    if (::rename(hostName(sourceHostPath).constData(), hostName(targetHostPath).constData()) == 0)
-        return DosError::None;
-    return dosErrorFromErrno(errno);
+    const termination::SignalsHeld held;
+    if (::rename(hostName(sourceHostPath).constData(), hostName(targetHostPath).constData()) != 0)
+        return dosErrorFromErrno(errno);
+    termination::unregisterFile(sourceHostPath);
+    return DosError::None;
 }
 
 bool HostFileService::remove(const QString& hostPath) {
-    return ::unlink(hostName(hostPath).constData()) == 0;
+    const termination::SignalsHeld held;
+    const bool removed = ::unlink(hostName(hostPath).constData()) == 0;
+    termination::unregisterFile(hostPath);
+    return removed;
 }
 
 bool HostFileService::isFile(const QString& hostPath) {
