@@ -16,7 +16,12 @@ const QString Section = QStringLiteral("IniModifications");
 
 QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
     const bool bareName = !file.contains(QLatin1Char('\\')) && !file.contains(QLatin1Char(':'));
-    return drives.toHostPath(bareName ? drives.windowsDirectory() + QLatin1Char('\\') + file : file);
+    const QString dosPath = bareName ? drives.windowsDirectory() + QLatin1Char('\\') + file : file;
+    // A name whose ".." parts climb above its drive's root names no file of that drive: it is
+    // refused (422) rather than written at the root.
+    if (drives.climbsAboveRoot(dosPath))
+        return {};
+    return drives.toHostPath(dosPath);
 }
 
 InitializationProcess::InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives)

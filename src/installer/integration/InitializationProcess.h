@@ -13,7 +13,8 @@ class DriveMap;
 
 namespace installer {
 
-// The host path of an INI file as the script names it.
+// The host path of an INI file as the script names it; empty when the name climbs above its
+// drive's root ("..\..\..\WIN.INI" from C:\PROG).
 QString iniHostPath(const QString& file, const platform::DriveMap& drives);
 
 class InitializationProcess : public InstallProcess {
