@@ -163,6 +163,7 @@ bool DesktopMenuServer::shellRunning() const {
 
 bool DesktopMenuServer::execute(const QString& commands) {
     m_written.clear();
+    m_replaced.clear();
     bool ok = true;
     for (const ShellCommand& command : parseShellCommands(commands)) {
         if (command.name.compare(QLatin1String("CreateGroup"), Qt::CaseInsensitive) == 0)
@@ -175,9 +176,12 @@ bool DesktopMenuServer::execute(const QString& commands) {
 
 bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) {
     makeHostFolders(QFileInfo(path).path());
+    const bool existed = QFileInfo::exists(path);
     if (saveAtomically(path, bytes))
         return false;
     m_written << path;
+    if (existed)
+        m_replaced << path;
     return true;
 }
 

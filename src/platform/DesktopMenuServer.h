@@ -60,8 +60,9 @@ public:
     bool execute(const QString& commands) override;
     void terminate(int) override {}
 
-    // What the last execute wrote, host paths.
+    // What the last execute wrote, host paths; of them, those that were there before.
     const QStringList& writtenFiles() const { return m_written; }
+    const QStringList& replacedFiles() const { return m_replaced; }
 
 private:
     bool createGroup(const QStringList& arguments);
@@ -73,6 +74,7 @@ private:
     QString m_group;   // the group items go to
     QString m_groupId; // its file-name part
     QStringList m_written;
+    QStringList m_replaced;
 };
 
 } // namespace platform

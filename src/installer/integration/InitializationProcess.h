@@ -9,11 +9,13 @@
 
 namespace platform {
 class DriveMap;
-}
+class ProfileFile;
+} // namespace platform
 
 namespace installer {
 
-// The host path of an INI file as the script names it.
+// The DOS path and the host path of an INI file as the script names it.
+QString iniDosPath(const QString& file, const platform::DriveMap& drives);
 QString iniHostPath(const QString& file, const platform::DriveMap& drives);
 
 class InitializationProcess : public InstallProcess {
@@ -23,6 +25,8 @@ public:
 
 private:
     void showEntry(const QStringList& fields);
+    // The value the entry's write replaces, for the record.
+    IniChange changeOf(const QStringList& fields, const platform::ProfileFile& profile) const;
 
     ProcessContext m_context;
     const platform::DriveMap& m_drives;
