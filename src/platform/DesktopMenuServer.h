@@ -63,6 +63,8 @@ public:
     // What the last execute wrote, host paths; of them, those that were there before.
     const QStringList& writtenFiles() const { return m_written; }
     const QStringList& replacedFiles() const { return m_replaced; }
+    // The folders it made for them, outermost first.
+    const QStringList& createdFolders() const { return m_createdFolders; }
 
 private:
     bool createGroup(const QStringList& arguments);
@@ -75,6 +77,7 @@ private:
     QString m_groupId; // its file-name part
     QStringList m_written;
     QStringList m_replaced;
+    QStringList m_createdFolders;
 };
 
 } // namespace platform

@@ -10,7 +10,7 @@ SessionRecord::SessionRecord(InstallerSession& session, const platform::DriveMap
                recordFileName(session.conventions().script().readString(QStringLiteral("Basic"),
                                                                         QStringLiteral("InstallRecord"))),
                ui),
-      m_shell(menus, session.recorder()) {
+      m_shell(drives, menus, session.recorder()) {
     if (instead)
         session.recorder().plug(*instead);
     else if (!session.environment().debugMode)
