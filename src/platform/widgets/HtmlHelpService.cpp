@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -159,10 +160,14 @@ void HtmlHelpService::showTopics(const QString& helpFile, const QString& partial
 }
 
 void HtmlHelpService::showContext(const QString& helpFile, int context) {
-    // A help file that is one HTML page of its own (a host path) answers every context.
+    // A help file that is one HTML page of its own (a host path) holds every context as an
+    // anchor named by its number (<a name="900">); a context without one shows the page's top.
     if (const QFileInfo single(helpFile); single.isAbsolute() && single.isFile()) {
         showTopics(QString(), QString());
-        m_page->setHtml(readText(helpFile));
+        QUrl page = QUrl::fromLocalFile(single.absoluteFilePath());
+        page.setFragment(QString::number(context));
+        m_page->verticalScrollBar()->setValue(0); // the page already shown only scrolls
+        m_page->setSource(page, QTextDocument::HtmlResource);
         return;
     }
     showTopics(helpFile, QString());

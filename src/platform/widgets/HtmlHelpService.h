@@ -2,7 +2,7 @@
 // Help on the host: one HTML page per context number, in a folder named after the help file
 // ("KALVORA3.HLP" -> "kalvora3/2010.html") under one of the help roots, shown in a help window
 // of our own with a keyword search over the pages' titles and keywords. A help file named by
-// an absolute host path is one HTML page, shown for every context.
+// an absolute host path is one HTML page, shown at the anchor named by the context number.
 
 #include "platform/HelpService.h"
 
