@@ -23,5 +23,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Kalvora 3.0 shows pace and speed for a run and predicts times and distances.\n It keeps a run log with searches, statistics and graphs. The package also holds\n the script-driven installer, started as kalvora-install.")
+    "Kalvora 3.0 shows pace and speed for a run and predicts times and distances.\nIt keeps a run log with searches, statistics and graphs. The package also holds\nthe script-driven installer, started as kalvora-install.")
 include(CPack)

@@ -13,6 +13,7 @@ class QDialog;
 class QLineEdit;
 class QListWidget;
 class QTextBrowser;
+class QWidget;
 
 namespace platform {
 
@@ -51,6 +52,7 @@ private:
     QStringList m_roots;
     QList<HelpTopic> m_topics;
     QPointer<QDialog> m_window;
+    QWidget* m_topicPane = nullptr; // the search box and the list of topics
     QTextBrowser* m_page = nullptr;
     QLineEdit* m_search = nullptr;
     QListWidget* m_results = nullptr;

@@ -98,6 +98,11 @@ TEST_F(HtmlHelpTest, AHelpFileThatIsOneHtmlPageOpensAtTheContextsAnchor) {
     EXPECT_EQ(firstLineFor(100), QStringLiteral("Topic 100"));
     // A context the page has no anchor for opens the page at its top.
     EXPECT_EQ(firstLineFor(300), QStringLiteral("Press Install to begin."));
+    // One page has no topics: the search and the topic list are not offered.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("HelpWindow"))
+            EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("HelpSearch"))->isVisibleTo(window));
+    }
 }
 
 // The pages are found from the program's own folder wherever the tree was moved: beside the
