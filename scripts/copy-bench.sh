@@ -7,11 +7,11 @@
 # in build-bench/ (built here when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -x build-bench/apps/install/install ] && [ -x build-bench/bench/szdd_extract ] || {
+[ -x build-bench/apps/install/kalvora-installer ] && [ -x build-bench/bench/szdd_extract ] || {
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVORA_BENCH=ON -DKALVORA_TESTS=OFF >/dev/null
   cmake --build build-bench >/dev/null
 }
-install=$PWD/build-bench/apps/install/install
+install=$PWD/build-bench/apps/install/kalvora-installer
 extract=$PWD/build-bench/bench/szdd_extract
 work=$(mktemp -d "${TMPDIR:-/tmp}/copy-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -9,7 +9,7 @@ packages=(
   libmspack-dev libgeographiclib-dev libgtest-dev libgmock-dev libbenchmark-dev mscompress
   fonts-dejavu-core xvfb xauth xdotool imagemagick
   xdg-utils libxcb1-dev poppler-utils
-  desktop-file-utils shared-mime-info
+  desktop-file-utils shared-mime-info appstream
   ripgrep mawk
 )
 
