@@ -31,10 +31,11 @@ void check(bool condition, const char* text) {
 
 QString logPath() {
     static const QString path = [] {
-        char name[] = "/tmp/search-fuzz-XXXXXX";
+        static char name[] = "/tmp/search-fuzz-XXXXXX";
         const int fd = mkstemp(name);
         if (fd >= 0)
             close(fd);
+        std::atexit([] { unlink(name); }); // the scanner reads a file: one per run, removed at the end
         return QString::fromLocal8Bit(name);
     }();
     return path;

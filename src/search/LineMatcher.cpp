@@ -20,22 +20,25 @@ SearchPattern SearchPattern::parse(std::string_view searchString) {
 
 LineMatcher::LineMatcher(const SearchPattern& pattern, CaseRule rule, int field)
     : m_mode(pattern.mode), m_left(pattern.left, rule), m_right(pattern.right, rule), m_field(field) {
-    const bool leftEmpty = pattern.left.empty();
-    const bool rightEmpty = pattern.right.empty();
+    const std::optional<LiteralFinder>& left = m_left.prefilter();
+    const std::optional<LiteralFinder>& right = m_right.prefilter();
     switch (m_mode) {
     case MatchMode::Simple:
-        if (!leftEmpty)
-            m_prefilters.push_back(m_left);
+        if (left)
+            m_prefilters.push_back(*left);
         break;
     case MatchMode::And:
-        // Both must occur: the longer part is the rarer one to look for first.
-        if (!leftEmpty || !rightEmpty)
-            m_prefilters.push_back(m_left.size() >= m_right.size() ? m_left : m_right);
+        // Both must occur: the longer literal is the rarer one to look for first.
+        if (left && (!right || left->size() >= right->size()))
+            m_prefilters.push_back(*left);
+        else if (right)
+            m_prefilters.push_back(*right);
         break;
     case MatchMode::Or:
-        if (!leftEmpty && !rightEmpty) {
-            m_prefilters.push_back(m_left);
-            m_prefilters.push_back(m_right);
+        // Either may occur: only when both name a literal can the lines be found by them.
+        if (left && right) {
+            m_prefilters.push_back(*left);
+            m_prefilters.push_back(*right);
         }
         break;
     }

@@ -6,6 +6,7 @@
 
 #include "search/FieldSplitter.h"
 #include "search/LiteralFinder.h"
+#include "search/PartMatcher.h"
 
 #include <string>
 #include <string_view>
@@ -31,17 +32,17 @@ public:
     bool matchesField(std::string_view field) const;
     bool matchesLine(std::string_view line) const;
 
-    // True when every line matches, whatever it holds (an empty part in Simple or Or mode, or
-    // two empty parts): then there is nothing to look for first.
-    bool matchesEveryLine() const { return m_prefilters.empty(); }
+    // True when no literal can be named that a matching line must hold (an empty part in
+    // Simple or Or mode, say, which every line matches): then every line is tested.
+    bool testsEveryLine() const { return m_prefilters.empty(); }
     // Literals of which a matching line holds at least one; looking for them over a whole
     // buffer finds every line that can match.
     const std::vector<LiteralFinder>& prefilters() const { return m_prefilters; }
 
 private:
     MatchMode m_mode;
-    LiteralFinder m_left;
-    LiteralFinder m_right;
+    PartMatcher m_left;
+    PartMatcher m_right;
     int m_field;
     std::vector<LiteralFinder> m_prefilters;
 };

@@ -48,7 +48,7 @@ public:
         if (m_skipLf && !text.empty() && text[0] == '\n')
             pos = 1;
         m_skipLf = false;
-        if (!m_matcher || m_matcher->matchesEveryLine())
+        if (!m_matcher || m_matcher->testsEveryLine())
             everyLine(text, pos);
         else
             candidateLines(text, pos);
@@ -72,7 +72,9 @@ private:
     void everyLine(std::string_view text, std::size_t pos) {
         while (pos < text.size()) {
             const std::size_t end = lineEnd(text, pos);
-            m_onLine(text.substr(pos, end - pos));
+            const std::string_view line = text.substr(pos, end - pos);
+            if (!m_matcher || m_matcher->matchesLine(line))
+                m_onLine(line);
             pos = afterBreak(text, end);
         }
     }

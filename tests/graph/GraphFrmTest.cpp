@@ -90,6 +90,7 @@ TEST_F(GraphFrmTest, SearchPlotsMinutesAndALaterSearchRedraws) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Graph From Running Log"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isModal());
+    EXPECT_EQ(window.graph().backgroundBrush().color(), QColor(64, 64, 64)); // the window's dark grey
     EXPECT_EQ(chartOf(window).title(), QStringLiteral("Morning 10k"));
     QXYSeries* data = dataSeries(window);
     ASSERT_NE(data, nullptr);

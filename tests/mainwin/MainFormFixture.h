@@ -4,10 +4,10 @@
 
 #include "mainwin/MainForm.h"
 #include "platform/DriveMap.h"
-#include "platform/widgets/QtPrintService.h"
 #include "state/AppContext.h"
 #include "state/ProgramState.h"
 #include "support/FixedClock.h"
+#include "support/PdfPrintService.h"
 #include "support/RecordingHelpService.h"
 #include "support/RecordingTextEditor.h"
 #include "support/ScriptedUiServices.h"
@@ -33,7 +33,7 @@ protected:
     platform::FixedClock clock{QDate(1995, 12, 20)};
     platform::RecordingTextEditor textEditor;
     platform::HostTempFileService tempFiles;
-    platform::QtPrintService print; // never asked: no test prints from the main window
+    platform::PdfPrintService print{root.tempDir() + QStringLiteral("/print.pdf")};
     QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
     std::unique_ptr<state::AppContext> context;
     std::unique_ptr<state::ProgramState> state;
@@ -69,8 +69,7 @@ protected:
     QByteArray ini() const { return readAll(iniPath); }
 
     // Opens a menu item's window, runs the steps while it is shown modally, and closes it if
-    // the steps left it open; tells whether they did. The menu item returns at once: the window
-    // is modal without a nested event loop.
+    // the steps left it open; tells whether they did.
     bool whileOpen(const char* menuName, const char* windowName, const std::function<void(QDialog&)>& steps);
 };
 

@@ -81,9 +81,27 @@ TEST(LineMatcherTest, MatchesTheFieldUnderTheCaseRule) {
         {"RAIN", CaseRule::Insensitive, 0, "light rain, but nice", true},
         {"RAIN", CaseRule::Sensitive, 0, "light rain, but nice", false},
         {"rain", CaseRule::Insensitive, 0, "HEAVY RAIN", true},
-        // Only ASCII letters fold; "@" is not "`".
+        // "@" is not "`", nor "[" "{", although they differ in the case bit only.
         {"@", CaseRule::Insensitive, 0, "`", false},
         {"[x]", CaseRule::Insensitive, 0, "{X}", false},
+        // Letters beyond ASCII fold too, as UTF-8 text; bytes compare exactly with case.
+        {"\xc3\x9c"
+         "BUNG",
+         CaseRule::Insensitive, 0,
+         "\xc3\xbc"
+         "bung am Berg",
+         true},
+        {"\xc3\x9c"
+         "BUNG",
+         CaseRule::Sensitive, 0,
+         "\xc3\xbc"
+         "bung am Berg",
+         false},
+        {"\xc3\xa9", CaseRule::Insensitive, 2, "x\tCAF\xc3\x89", true},
+        {"\xc3\xa9", CaseRule::Insensitive, 1, "x\tCAF\xc3\x89", false},
+        {"\xc3\xa9t\xc3\xa9&&rain", CaseRule::Insensitive, 0, "\xc3\x89T\xc3\x89 RAIN", true},
+        // KELVIN SIGN folds to "k": the ASCII letters around it are no literal to look for.
+        {"\xc3\xa9kilo", CaseRule::Insensitive, 0, "\xc3\x89\xe2\x84\xaaILO", true},
     };
     for (const Row& row : rows) {
         const LineMatcher matcher(SearchPattern::parse(row.search), row.rule, row.field);
@@ -91,9 +109,9 @@ TEST(LineMatcherTest, MatchesTheFieldUnderTheCaseRule) {
     }
 }
 
-TEST(LineMatcherTest, EveryLineMatchesOnlyWhenAnEmptyPartDecidesAlone) {
+TEST(LineMatcherTest, EveryLineIsTestedOnlyWhenNoLiteralCanBeNamed) {
     auto every = [](const char* search) {
-        return LineMatcher(SearchPattern::parse(search), CaseRule::Sensitive, 0).matchesEveryLine();
+        return LineMatcher(SearchPattern::parse(search), CaseRule::Insensitive, 0).testsEveryLine();
     };
     EXPECT_TRUE(every("rain||"));
     EXPECT_TRUE(every("||rain"));
@@ -101,6 +119,8 @@ TEST(LineMatcherTest, EveryLineMatchesOnlyWhenAnEmptyPartDecidesAlone) {
     EXPECT_FALSE(every("rain"));
     EXPECT_FALSE(every("&&rain"));
     EXPECT_FALSE(every("a||b"));
+    EXPECT_TRUE(every("\xc3\xa9")); // "é" alone: no ASCII to look for
+    EXPECT_FALSE(every("caf\xc3\xa9"));
 }
 
 // The vector search against a plain one over random text, needles of every length and

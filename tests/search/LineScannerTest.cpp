@@ -81,8 +81,10 @@ TEST_F(LineScannerTest, LongLinesAndBlockBounds) {
 
 TEST_F(LineScannerTest, AgreesWithThePlainRuleOnRandomLogs) {
     std::mt19937 random(11);
-    const std::string alphabet = "ab\t\r\n rAin";
-    const char* const searches[] = {"rain", "a&&b", "b||ai", "\tb", "in&&"};
+    // Single bytes of "é" and "É" too, so that text beyond ASCII (and broken UTF-8) turns up.
+    const std::string alphabet = "ab\t\r\n rAin\xc3\xa9\x89";
+    const char* const searches[] = {
+        "rain", "a&&b", "b||ai", "\tb", "in&&", "\xc3\xa9", "a\xc3\x89||n\xc3\xa9"};
     for (int round = 0; round < 200; ++round) {
         std::string text(random() % 400, ' ');
         for (char& c : text)

@@ -1,9 +1,12 @@
 #pragma once
 // The search rules written the plain way, line by line, for checking the fast scanner against:
 // lines end at CR LF, LF or a lone CR (a last piece without one is a line too), fields split at
-// TAB, and a part occurs by a plain substring search.
+// TAB, and a part occurs by a plain substring search (of UTF-8 text with Unicode case folding
+// for a part beyond ASCII whose case is ignored).
 
 #include "search/LineMatcher.h"
+
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -45,9 +48,20 @@ inline std::string lower(std::string text) {
     return text;
 }
 
+inline bool isAscii(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Beyond ASCII, a part whose case is ignored is compared as UTF-8 text with Unicode folding.
 inline bool occurs(const std::string& part, const std::string& text, bool ignoreCase) {
-    return ignoreCase ? lower(text).find(lower(part)) != std::string::npos
-                      : text.find(part) != std::string::npos;
+    if (!ignoreCase)
+        return text.find(part) != std::string::npos;
+    if (isAscii(part))
+        return lower(text).find(lower(part)) != std::string::npos;
+    return QString::fromStdString(text).contains(QString::fromStdString(part), Qt::CaseInsensitive);
 }
 
 inline bool matches(const search::SearchPattern& p, const std::string& text, bool ignoreCase) {

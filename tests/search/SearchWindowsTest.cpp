@@ -1,5 +1,7 @@
 #include "MainFormFixture.h"
 
+#include "graph/GraphFrm.h"
+#include "graph/RunGraph.h"
 #include "search/SearchCommand.h"
 #include "search/windows/StatBoxFrm.h"
 
@@ -114,6 +116,33 @@ TEST_F(SearchWindowsTest, AppendDefineRunWithAllOutputsAndTheCommandLineAgrees) 
         << err.data().toStdString();
     EXPECT_EQ(out.data(), listing);
     EXPECT_TRUE(klvFiles().isEmpty());
+}
+
+TEST_F(SearchWindowsTest, GraphAlonePlotsTheListingInMinutesAndClosingTheProgramSavesIt) {
+    start();
+    for (const char* time : {"30:00", "25:00"})
+        appendRun(QString::fromLatin1(time));
+    defineSearch(QStringLiteral("Runs"), QStringLiteral("  comments"), 1);
+    EXPECT_EQ(form->findChild<graph::GraphFrm*>(QStringLiteral("GraphFrm")), nullptr); // loaded on first use
+    whileOpen("mnuSrchLog", "SrchLogFrm", [&](QDialog& choose) {
+        find<QCheckBox>("StatBox", &choose)->click();
+        find<QCheckBox>("TextBox", &choose)->click();
+        select(choose, "ChoiceList", 0);
+        click("Search", &choose);
+    });
+    auto* graphFrm = find<graph::GraphFrm>("GraphFrm");
+    ASSERT_NE(graphFrm, nullptr);
+    EXPECT_TRUE(graphFrm->isVisible());
+    const graph::GraphProperties& plotted = graphFrm->graph().properties();
+    EXPECT_EQ(plotted.values, (std::vector<double>{25, 30})); // the listing's order, in minutes
+    EXPECT_EQ(plotted.leftTitle, QStringLiteral("Time (minutes)"));
+    EXPECT_EQ(plotted.graphTitle, QStringLiteral("Runs"));
+    graphFrm->menuItem(QStringLiteral("MnuSymbol"), 9)->trigger();
+    EXPECT_FALSE(ini().contains("[Graphics]"));
+
+    form->close(); // the end of the program unloads the graph window
+    EXPECT_TRUE(ini().contains("[Graphics]\r\nBackground=7\r\nColordata=4\r\n")) << ini().toStdString();
+    EXPECT_TRUE(ini().contains("Symboldata=9\r\n"));
 }
 
 TEST_F(SearchWindowsTest, ListsAreRebuiltAfterEveryChangeAndTheTicksPersist) {
