@@ -81,7 +81,7 @@ TEST_F(FileServiceTest, OpenFailuresGiveDosCodes) {
     }
 }
 
-// Over 9 MB: the blocks cross the host buffer's edges and the steps of early writeback.
+// Over 9 MB: the blocks cross the host buffer's edges many times.
 TEST_F(FileServiceTest, CreateAppendAndReadInSmallBlocks) {
     constexpr int Blocks = 9000;
     QByteArray expected;
