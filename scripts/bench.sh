@@ -10,6 +10,8 @@
 #   under a private Xvfb (display $KALVORA_BENCH_DISPLAY, default :97);
 # - graph_bench: the graph of a 500-point search against Qt Charts drawing the same points with
 #   its plain series and default axes (ours adds the symbol images, spacing axes, overlays, bars).
+# - search_bench: kalvora-search against ripgrep, grep and mawk on a run log of a million lines
+#   (wall times of processes taken in turns, the fastest of nine each), with its peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVORA_BENCH=ON -DKALVORA_TESTS=OFF >/dev/null
@@ -55,6 +57,9 @@ awk 'BEGIN {
 DISPLAY=$display DOSDRIVES="$work/drives" XDG_RUNTIME_DIR="$work/runtime" \
   build-bench/bench/startup_bench 15 build-bench/apps/kalvora3/KALVORA3 build-bench/bench/bare_window \
   build-bench/bench/bare_text_window
+
+# The run-log search against ripgrep, grep and mawk.
+build-bench/bench/search_bench build-bench/apps/kalvora-search/kalvora-search
 
 # The copy engine against cp and a bare libmspack extraction.
 scripts/copy-bench.sh

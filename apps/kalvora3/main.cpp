@@ -2,9 +2,11 @@
 #include "mainwin/MainForm.h"
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
+#include "platform/TempFileService.h"
 #include "platform/widgets/DesktopTextEditor.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/HtmlHelpService.h"
+#include "platform/widgets/QtPrintService.h"
 #include "platform/widgets/QtUiServices.h"
 #include "state/AppContext.h"
 #include "state/ProgramState.h"
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
                                                              QStringLiteral(KALVORA_INSTALLED_HELP)));
     const platform::SystemClock clock;
     platform::DesktopTextEditor textEditor = platform::DesktopTextEditor::fromEnvironment();
+    platform::HostTempFileService tempFiles;
+    platform::QtPrintService print;
     const QString helpFile =
         drives.toDosPath(QCoreApplication::applicationDirPath()) + QStringLiteral("\\KALVORA3.HLP");
 
@@ -35,7 +39,9 @@ int main(int argc, char** argv) {
         clock,
         settings::SettingsFile(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
         helpFile,
-        textEditor};
+        textEditor,
+        tempFiles,
+        print};
     platform::HelpKeyFilter helpKeys(help, helpFile);
     app.installEventFilter(&helpKeys);
 

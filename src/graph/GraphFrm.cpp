@@ -74,16 +74,14 @@ GraphFrm::GraphFrm(GraphServices services, QWidget* parent)
     setObjectName(QStringLiteral("GraphFrm"));
     setWindowTitle(QStringLiteral("Graph From Running Log"));
     setWindowFlag(Qt::Window);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(64, 64, 64));
-    setPalette(palette);
-    setAutoFillBackground(true);
     platform::resizeTwips(this, WidthTwips, HeightTwips);
     platform::setHelpContext(this, HelpContext);
 
     // As the central widget the chart fills the client area at every size.
     m_graph = new RunGraph(this);
     setCentralWidget(m_graph);
+    // The window's dark grey, behind the chart (the menu bar keeps the desktop's colours).
+    m_graph->setBackgroundBrush(QColor(64, 64, 64));
     m_labelFrm = new LabelFrm(*m_graph, this);
     m_yaxisFrm = new YaxisFrm(m_services.ui, *m_graph, this);
 

@@ -55,6 +55,7 @@ struct MenuItem {
 const MenuItem MenuItems[] = {
     {"mnuFile", "&File", nullptr, true, false},
     {"MnuNotepad", "&Send Statistics to File ...", "mnuFile", false, true},
+    {"MnuImportRun", "&Import Run ...", "mnuFile", false, false},
     {"mnuFileExit", "E&xit", "mnuFile", false, false},
     {"MnuCustom", "&Customize", nullptr, true, false},
     {"MnuCommonDist", "&Common Distances", "MnuCustom", true, false},
@@ -75,9 +76,16 @@ const MenuItem MenuItems[] = {
     {"MnuSearchNew", "&Add Search ...", "MnuRlog", false, false},
     {"MnuSearchEdit", "&Edit  Search ...", "MnuRlog", false, false},
     {"MnuSearchDelete", "&Remove Search ...", "MnuRlog", false, false},
+    {"MnuRunnerNone", "-", "MnuRlog", false, false},
+    {"MnuImportLog", "&Import Runs into Log ...", "MnuRlog", false, false},
+    {"MnuExportLog", "Export Log as &CSV ...", "MnuRlog", false, false},
+    {"MnuExportSearch", "Export Search &Listing as CSV ...", "MnuRlog", false, false},
+    {"MnuTotals", "&Totals ...", "MnuRlog", false, false},
+    {"MnuFatigue", "&Fatigue Factor ...", "MnuRlog", false, false},
     {"MnuMisc", "&Misc", nullptr, true, false},
     {"MnuCalculator", "Time &Calculator ...", "MnuMisc", false, false},
     {"MnuTwoOfThree", "&Two of Three ...", "MnuMisc", false, false},
+    {"MnuPredictor", "&Race Predictor ...", "MnuMisc", false, true},
     {"mnuHelp", "&Help", nullptr, true, false},
     {"helpc", "&Contents...", "mnuHelp", false, false},
     {"MnuSrchHelp", "&Search For Help On...", "mnuHelp", false, false},
@@ -158,6 +166,8 @@ MainForm::MainForm(state::AppContext& context, state::ProgramState& state, QWidg
     wireListEditors(*this, m_context, m_state);
     wireRunLog(*this, m_context, m_state);
     wireCalculators(*this, m_context);
+    wireSearches(*this, m_context, m_state);
+    wireRunnerTools(*this, m_context, m_state);
     updateMenuState();
 }
 
@@ -394,6 +404,17 @@ void MainForm::calculate() {
     fillTimeGrid();
     saveGeneralSettings(MainWindowTitle);
     emit calculationAccepted();
+}
+
+void MainForm::enterRun(const QString& timeText, const QString& kilometresText) {
+    m_timeRun->setText(timeText);
+    m_distanceBox->setEditText(kilometresText);
+    m_kmButton->setChecked(true);
+    calculate();
+}
+
+void MainForm::setCorrectionText(const QString& text) {
+    m_distCor->setText(text);
 }
 
 void MainForm::showResults() {

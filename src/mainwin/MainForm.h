@@ -57,6 +57,10 @@ public:
     void reportSaveFailure(const QString& title, const settings::SaveResult& result);
 
     void calculate();
+    // Puts a run into the time and distance boxes (kilometres) as if typed, then calculates.
+    void enterRun(const QString& timeText, const QString& kilometresText);
+    // Puts a correction into the pace-correction box as if typed; the next calculation uses it.
+    void setCorrectionText(const QString& text);
 
 signals:
     void calculationAccepted();

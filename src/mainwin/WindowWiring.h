@@ -14,5 +14,8 @@ class MainForm;
 void wireListEditors(MainForm& form, state::AppContext& context, state::ProgramState& state);
 void wireRunLog(MainForm& form, state::AppContext& context, state::ProgramState& state);
 void wireCalculators(MainForm& form, state::AppContext& context);
+void wireSearches(MainForm& form, state::AppContext& context, state::ProgramState& state);
+// Beyond the log book: importing runs from watches' files, and the analyses of the log.
+void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramState& state);
 
 } // namespace mainwin

@@ -102,7 +102,8 @@ public:
 
     virtual OpenResult open(const QString& hostPath, OpenMode mode) = 0;
     // A new private (0600) file in the folder of hostPath, under a name no other file has;
-    // meant to be renamed over hostPath once it is whole.
+    // meant to be renamed over hostPath once it is whole. Until it is renamed or removed, a
+    // signal that ends the program deletes it.
     virtual OpenResult createBeside(const QString& hostPath) = 0;
     // Replaces target by source; 0 or the DOS code.
     virtual int rename(const QString& sourceHostPath, const QString& targetHostPath) = 0;

@@ -3,6 +3,7 @@
 // Message texts use LF CR ("\n\r") as their line break; implementations show it as one break.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,6 +41,13 @@ struct SaveFileAnswer {
     QString directory; // DOS path, no trailing backslash (except a root "C:\")
 };
 
+struct OpenFilesRequest {
+    QString title;
+    QString filter;           // as for SaveFileRequest
+    QString initialDirectory; // DOS path
+    bool many = false;        // several files may be chosen at once
+};
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -49,6 +57,8 @@ public:
     // Empty when cancelled.
     virtual std::optional<SaveFileAnswer> askSaveFile(const SaveFileRequest& request,
                                                       QWidget* owner = nullptr) = 0;
+    // Host paths of the existing files chosen; empty when cancelled.
+    virtual QStringList askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) = 0;
 };
 
 // Shows the hourglass for the lifetime of the guard.

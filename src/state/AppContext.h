@@ -5,9 +5,14 @@
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
+#include "platform/TempFileService.h"
 #include "platform/TextEditor.h"
 #include "platform/UiServices.h"
 #include "settings/SettingsFile.h"
+
+namespace platform {
+class PrintService; // on Qt Widgets: only the windows that print use it
+}
 
 namespace state {
 
@@ -19,6 +24,8 @@ struct AppContext {
     settings::SettingsFile settings;
     QString helpFile; // DOS path of KALVORA3.HLP in the program's directory
     platform::TextEditor& textEditor;
+    platform::TempFileService& tempFiles;
+    platform::PrintService& print;
 };
 
 } // namespace state

@@ -6,7 +6,7 @@
 
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
-#include "platform/PrintService.h"
+#include "support/PdfPrintService.h"
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
@@ -35,22 +35,6 @@ namespace {
 
 using graph::GraphFrm;
 
-// Prints to a PDF file, as choosing "Print to File (PDF)" in the dialog does.
-class PdfPrintService : public platform::PrintService {
-public:
-    explicit PdfPrintService(QString path) : m_path(std::move(path)) {}
-    bool choosePrinter(QPrinter& printer, QWidget*) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_path);
-        ++calls;
-        return true;
-    }
-    int calls = 0;
-
-private:
-    QString m_path;
-};
-
 QString runTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
@@ -68,7 +52,7 @@ protected:
     settings::SettingsFile file{iniPath};
     platform::ScriptedUiServices ui;
     platform::RecordingHelpService help;
-    PdfPrintService printer{root.tempDir() + QStringLiteral("/graph.pdf")};
+    platform::PdfPrintService printer{root.tempDir() + QStringLiteral("/graph.pdf")};
     graph::GraphPlotter plotter{
         {ui, help, printer, drives, file, QStringLiteral("C:\\KALVORA\\KALVORA3.HLP")}, nullptr};
 
@@ -106,6 +90,7 @@ TEST_F(GraphFrmTest, SearchPlotsMinutesAndALaterSearchRedraws) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Graph From Running Log"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isModal());
+    EXPECT_EQ(window.graph().backgroundBrush().color(), QColor(64, 64, 64)); // the window's dark grey
     EXPECT_EQ(chartOf(window).title(), QStringLiteral("Morning 10k"));
     QXYSeries* data = dataSeries(window);
     ASSERT_NE(data, nullptr);
@@ -346,11 +331,11 @@ TEST_F(GraphFrmTest, GridColorsAndHelpItems) {
 TEST_F(GraphFrmTest, PrintsOnePagePdfInThePrintStyle) {
     GraphFrm& window = plot({1500, 1620, 1560}, true, QStringLiteral("Printed Runs"));
     trigger(window, "MnuFile", 1);
-    EXPECT_EQ(printer.calls, 1);
+    EXPECT_EQ(printer.calls(), 1);
     EXPECT_EQ(window.graph().properties().printStyle, 2);
     // The monochrome print leaves the window in colour.
     EXPECT_NE(chartOf(window).backgroundBrush().color(), QColor(Qt::white));
-    const QString pdf = root.tempDir() + QStringLiteral("/graph.pdf");
+    const QString pdf = printer.path();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf})
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));

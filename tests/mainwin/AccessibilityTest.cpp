@@ -31,7 +31,19 @@ bool isControl(QWidget* widget) {
            qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget);
 }
 
-class AccessibilityTest : public testsupport::MainFormFixture {};
+// The search windows are made when first opened.
+const std::pair<const char*, const char*> SearchWindows[] = {{"MnuSearchNew", "SrchAddFrm"},
+                                                             {"MnuSearchEdit", "SrchModFrm"},
+                                                             {"MnuSearchDelete", "SrchSubFrm"},
+                                                             {"mnuSrchLog", "SrchLogFrm"}};
+
+class AccessibilityTest : public testsupport::MainFormFixture {
+protected:
+    void openSearchWindows() {
+        for (const auto& [menu, window] : SearchWindows)
+            whileOpen(menu, window, [](QDialog&) {});
+    }
+};
 
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
     start();
@@ -44,6 +56,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
                 dialog->hide();
     }
+    openSearchWindows();
     int checked = 0;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!isControl(widget))
@@ -54,7 +67,8 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
             << window->objectName().toStdString() << "/" << widget->objectName().toStdString() << " ("
             << widget->metaObject()->className() << ")";
     }
-    EXPECT_GT(checked, 60); // the main window, six editors, two log windows and two calculators
+    EXPECT_GT(checked,
+              80); // the main window, six editors, two log windows, two calculators, four search windows
 }
 
 // Every control can be reached with Tab; an option button through its group's stop (the arrows
@@ -68,6 +82,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowIsReachedByTab) {
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->hide();
     }
+    openSearchWindows();
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!isControl(widget))
             continue;
@@ -88,9 +103,16 @@ TEST_F(AccessibilityTest, APressOnAMenuItemReturnsWhileItsWindowIsOpen) {
     start();
     click("Calculate");
     const std::pair<const char*, const char*> items[] = {
-        {"mnuHelpAbout", "AboutBoxFrm"},  {"mnuUpdateLog", "logUpdateFrm"},
-        {"MnuLogInfo", "logChoiceFrm"},   {"MnuCalculator", "CalculatorFrm"},
-        {"MnuTwoOfThree", "TwoThreeFrm"}, {"MnuDistAdd", "gridAddDistFrm"},
+        {"mnuHelpAbout", "AboutBoxFrm"},
+        {"mnuUpdateLog", "logUpdateFrm"},
+        {"MnuLogInfo", "logChoiceFrm"},
+        {"MnuCalculator", "CalculatorFrm"},
+        {"MnuTwoOfThree", "TwoThreeFrm"},
+        {"MnuDistAdd", "gridAddDistFrm"},
+        SearchWindows[0],
+        SearchWindows[1],
+        SearchWindows[2],
+        SearchWindows[3],
     };
     for (const auto& [item, windowName] : items) {
         SCOPED_TRACE(item);

@@ -23,4 +23,21 @@ QString MainFormFixture::text(const char* lineEditName, QWidget* in) const {
     return edit ? edit->text() : QString();
 }
 
+bool MainFormFixture::whileOpen(const char* menuName, const char* windowName,
+                                const std::function<void(QDialog&)>& steps) {
+    QAction* item = action(menuName);
+    EXPECT_TRUE(item->isEnabled()) << menuName;
+    if (!item->isEnabled())
+        return false;
+    item->trigger();
+    QDialog* dialog = find<QDialog>(windowName);
+    if (!dialog)
+        return false;
+    EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
+    steps(*dialog);
+    const bool leftOpen = dialog->isVisible();
+    dialog->hide();
+    return leftOpen;
+}
+
 } // namespace testsupport

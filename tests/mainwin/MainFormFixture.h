@@ -7,16 +7,19 @@
 #include "state/AppContext.h"
 #include "state/ProgramState.h"
 #include "support/FixedClock.h"
+#include "support/PdfPrintService.h"
 #include "support/RecordingHelpService.h"
 #include "support/RecordingTextEditor.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -29,6 +32,8 @@ protected:
     platform::RecordingHelpService help;
     platform::FixedClock clock{QDate(1995, 12, 20)};
     platform::RecordingTextEditor textEditor;
+    platform::HostTempFileService tempFiles;
+    platform::PdfPrintService print{root.tempDir() + QStringLiteral("/print.pdf")};
     QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
     std::unique_ptr<state::AppContext> context;
     std::unique_ptr<state::ProgramState> state;
@@ -38,7 +43,7 @@ protected:
     void start() {
         context = std::make_unique<state::AppContext>(
             state::AppContext{ui, help, drives, clock, settings::SettingsFile(iniPath),
-                              QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor});
+                              QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor, tempFiles, print});
         state = std::make_unique<state::ProgramState>(context->settings);
         form = std::make_unique<mainwin::MainForm>(*context, *state);
         form->show();
@@ -62,6 +67,10 @@ protected:
     void setText(const char* lineEditName, const QString& text, QWidget* in = nullptr);
     QString text(const char* lineEditName, QWidget* in = nullptr) const;
     QByteArray ini() const { return readAll(iniPath); }
+
+    // Opens a menu item's window, runs the steps while it is shown modally, and closes it if
+    // the steps left it open; tells whether they did.
+    bool whileOpen(const char* menuName, const char* windowName, const std::function<void(QDialog&)>& steps);
 };
 
 } // namespace testsupport

@@ -44,23 +44,6 @@ protected:
     }
 
     QDialog* window(const char* name) const { return find<QDialog>(name); }
-
-    // Opens a menu item's window, runs the steps while it is shown modally, and closes it if
-    // the steps left it open; tells whether they did. The menu item returns at once: the window
-    // is modal without a nested event loop.
-    bool whileOpen(const char* menuName, const char* windowName, const std::function<void(QDialog&)>& steps) {
-        QAction* item = action(menuName);
-        EXPECT_TRUE(item->isEnabled()) << menuName;
-        if (!item->isEnabled())
-            return false;
-        item->trigger();
-        QDialog* dialog = window(windowName);
-        EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
-        steps(*dialog);
-        const bool leftOpen = dialog->isVisible();
-        dialog->hide();
-        return leftOpen;
-    }
 };
 
 TEST_F(RunLogWindowsTest, TheLogMenusWaitForTheFirstCalculation) {

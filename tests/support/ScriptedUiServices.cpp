@@ -27,11 +27,22 @@ std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequ
     return answer;
 }
 
+QStringList ScriptedUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget*) {
+    m_openRequests.append(request);
+    if (m_openAnswers.empty())
+        return {};
+    const QStringList answer = m_openAnswers.front();
+    m_openAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedUiServices::clear() {
     m_messages.clear();
     m_saveRequests.clear();
     m_answers.clear();
     m_saveAnswers.clear();
+    m_openRequests.clear();
+    m_openAnswers.clear();
 }
 
 } // namespace platform

@@ -17,13 +17,18 @@ public:
     void setBusy(bool busy) override;
     std::optional<SaveFileAnswer> askSaveFile(const SaveFileRequest& request,
                                               QWidget* owner = nullptr) override;
+    QStringList askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) override;
 
     // Answers used in order by the next messages; when empty, the default button answers.
     void queueAnswer(MessageResult result) { m_answers.push_back(result); }
     // The next save dialogs answer these in order; when empty, they are cancelled.
     void queueSaveFile(std::optional<SaveFileAnswer> answer) { m_saveAnswers.push_back(answer); }
 
+    // The next open dialogs answer these host paths in order; when empty, they are cancelled.
+    void queueOpenFiles(const QStringList& paths) { m_openAnswers.push_back(paths); }
+
     const QList<Message>& messages() const { return m_messages; }
+    const QList<OpenFilesRequest>& openRequests() const { return m_openRequests; }
     const QList<SaveFileRequest>& saveRequests() const { return m_saveRequests; }
     void clear();
     int busyDepth() const { return m_busyDepth; }
@@ -34,6 +39,8 @@ private:
     QList<SaveFileRequest> m_saveRequests;
     std::deque<MessageResult> m_answers;
     std::deque<std::optional<SaveFileAnswer>> m_saveAnswers;
+    QList<OpenFilesRequest> m_openRequests;
+    std::deque<QStringList> m_openAnswers;
     int m_busyDepth = 0;
     int m_busyCalls = 0;
 };

@@ -120,4 +120,13 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
     return SaveFileAnswer{info.fileName(), directory};
 }
 
+QStringList QtUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
+    const QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
+    if (request.many)
+        return QFileDialog::getOpenFileNames(owner, request.title, start, toQtFilter(request.filter));
+    const QString chosen =
+        QFileDialog::getOpenFileName(owner, request.title, start, toQtFilter(request.filter));
+    return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+}
+
 } // namespace platform

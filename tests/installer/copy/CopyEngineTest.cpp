@@ -266,6 +266,17 @@ TEST_F(CopyEngineTest, DebugModeReadsEverythingAndTouchesNothing) {
     EXPECT_TRUE(strayFiles().isEmpty());
 }
 
+TEST_F(CopyEngineTest, ModeOneOverwritesWithoutQuestionOrInUseCheck) {
+    writeSetupFile(QStringLiteral("A.TXT"), "new");
+    writeDestFile(QStringLiteral("A.TXT"), "old");
+    inUse.busyFor[destFile(QStringLiteral("A.TXT"))] = 1000;
+    start("[FileCopy]\r\n1=(3,[r]\\A.TXT,[t],,1,,)\r\n");
+    ASSERT_TRUE(runCopy());
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("new"));
+    EXPECT_EQ(inUse.questions, 0);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 TEST_F(CopyEngineTest, UnattendedAMissingDiskEndsTheRunNamingItsLabel) {
     writeSetupFile(QStringLiteral("ONE.TXT"), "one");
     start("[FileCopy]\r\n1=(3,[r]\\ONE.TXT,[t],,0,Disk 1,)\r\n2=(3,[r]\\TWO.TXT,[t],,0,Disk 2,)\r\n");

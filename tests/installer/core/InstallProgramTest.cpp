@@ -52,6 +52,17 @@ TEST_F(InstallProgramTest, SilentInstallationCopiesEveryFileWithItsDateAndLogsIt
         << log.toStdString();
 }
 
+TEST_F(InstallProgramTest, SilentInstallationEndsWithExitOneWhenADiskIsMissing) {
+    writeSetup(QByteArray(Script) + "1=(10,[r]\\DISK2\\MISSING.DAT,[t],Data,0,Disk 2,)\r\n");
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dest"),
+                                   QStringLiteral("C:\\PROG"), QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Disk \"Disk 2\" is missing")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Unable to open source file.")))
+        << result.err.toStdString();
+}
+
 TEST_F(InstallProgramTest, SilentInstallationCompletes) {
     writeSetup(Script);
     const ProgramRun result =
@@ -256,6 +267,37 @@ TEST_F(InstallProgramTest, TerminationSignalsRemoveTheTemporaryCopies) {
         EXPECT_TRUE(temporaryFiles().isEmpty())
             << c.name << ": " << temporaryFiles().join(u' ').toStdString();
     }
+}
+
+TEST_F(InstallProgramTest, AStopInTheMiddleOfACopyKeepsThePreviousFileAndNoPartialCopy) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/SETUP"));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/BIG.BIN"),
+                          QByteArray(150 * 1024 * 1024, 'b'));
+    writeSetup(QByteArray(Script) + "1=(157286400,[r]\\BIG.BIN,[t],Data,1,,)\r\n");
+    const QString destination = root.driveC() + QStringLiteral("/PROG");
+    QDir().mkpath(destination);
+    testsupport::writeAll(destination + QStringLiteral("/BIG.BIN"), "previous");
+    const auto partial = [&] {
+        return QDir(destination).entryList({QStringLiteral(".BIG.BIN.*")}, QDir::Files | QDir::Hidden);
+    };
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral(INSTALL_PROGRAM),
+                  {QStringLiteral("--silent"), QStringLiteral("--dest"), QStringLiteral("C:\\PROG"),
+                   QStringLiteral("C:\\SETUP\\")});
+    ASSERT_TRUE(process.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (partial().isEmpty() && process.state() == QProcess::Running && !deadline.hasExpired())
+        QThread::usleep(500);
+    if (partial().isEmpty()) {
+        finish(process);
+        GTEST_SKIP() << "the copy ended before its partial file was seen";
+    }
+    ::kill(pid_t(process.processId()), SIGTERM);
+    const ProgramRun result = finish(process);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(partial().isEmpty()) << partial().join(u' ').toStdString();
+    EXPECT_EQ(testsupport::readAll(destination + QStringLiteral("/BIG.BIN")), QByteArray("previous"));
 }
 
 TEST_F(InstallProgramTest, HelpListsTheOptions) {

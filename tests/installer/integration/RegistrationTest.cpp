@@ -204,6 +204,12 @@ TEST(RegistrationEditor, BothFileForms) {
               QStringLiteral("C:\\KALVORA\\K.EXE \"%1\""));
     EXPECT_EQ(later->size(), 2);
     EXPECT_FALSE(parseRegistrationFile(QStringLiteral("[Desktop Entry]\r\n")));
+    // A lone CR would start a line of its own in REG.DAT.
+    const std::optional<RegistryEntries> cr =
+        parseRegistrationFile(QStringLiteral("REGEDIT\nHKEY_CLASSES_ROOT\\a\rb = x\ry\n"));
+    ASSERT_TRUE(cr);
+    EXPECT_EQ(cr->keys(), QStringList{QStringLiteral("HKEY_CLASSES_ROOT\\a b")});
+    EXPECT_EQ(cr->first(), QStringLiteral("x y"));
     const QList<FileAssociation> associations = associationsOf(*later);
     ASSERT_EQ(associations.size(), 1);
     EXPECT_EQ(associations[0].extension, QStringLiteral("klv"));

@@ -1,12 +1,15 @@
 // The main window with the real install flow behind it, on a private drive root: a refused
 // destination, a directory to create, and a completed installation that ends the installer.
+#include "BitmapBytes.h"
 #include "DialogDriver.h"
 
+#include "installer/copy/HostCopyProcess.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerSession.h"
 #include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/QtPictureShow.h"
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -57,10 +61,14 @@ protected:
     std::unique_ptr<FlowCommands> commands;
     std::unique_ptr<InstallerMainWindow> window;
 
+    // The [FileCopy] section of the script, if any.
+    virtual QByteArray copyList() const { return {}; }
+
     void SetUp() override {
         const QString script = root.tempDir() + QStringLiteral("/ini0001.tmp");
         testsupport::writeAll(script, "[MainWindow]\r\nWindowText=Test installation\r\n"
-                                      "1=(Program,1)\r\n2=(Samples,0)\r\n");
+                                      "1=(Program,1)\r\n2=(Samples,0)\r\n" +
+                                          copyList());
         environment.scriptCopy = script;
         environment.state.sourceDirectory = QStringLiteral("C:\\SETUP\\");
         environment.state.windowsDirectory = drives.windowsDirectory();
@@ -141,12 +149,7 @@ TEST_F(MainWindowFlowFixture, CompletedInstallationEndsTheInstaller) {
     EXPECT_EQ(environment.state.optionString, QStringLiteral("10"));
 }
 
-} // namespace
-
-namespace installer {
-namespace {
-
-// Until a directory browser exists the Browse button is shown but cannot be pressed.
+// The Browse button opens the browser over the disabled main window; OK fills the field.
 TEST_F(MainWindowFlowFixture, BrowseChoosesTheDestinationWithTheBrowser) {
     QDir(root.driveC()).mkpath(QStringLiteral("GAMES"));
     drives.setCurrentDirectory(u'C', QStringLiteral("\\GAMES"));
@@ -173,5 +176,82 @@ TEST_F(MainWindowFlowFixture, BrowseChoosesTheDestinationWithTheBrowser) {
               QStringLiteral("C:\\GAMES"));
 }
 
+// Two files on two disks with two pictures: the first picture is up by the time the second
+// disk is asked for, and the window goes with the copy.
+class PictureCopyFixture : public MainWindowFlowFixture {
+protected:
+    std::unique_ptr<HostCopyProcess> copy;
+    std::unique_ptr<QtPictureShow> pictures;
+
+    QByteArray copyList() const override {
+        return "[FileCopy]\r\n1=(1500,[r]\\A.TXT,[t],File A,0,Disk 1,)\r\n"
+               "2=(1500,[r]\\B.TXT,[t],File B,0,Disk 2,)\r\n";
+    }
+    void SetUp() override {
+        QDir(root.driveC()).mkpath(QStringLiteral("SETUP"));
+        testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/A.TXT"), QByteArray(1500, 'a'));
+        testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/B.TXT"), QByteArray(1500, 'b'));
+        for (const int number : {1, 2}) {
+            QImage image(10 * number, 5, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            const QString copy = root.tempDir() + QStringLiteral("/bmp%1.tmp").arg(number);
+            testsupport::writeAll(copy, windowstest::rgbBitmap(image).bytes());
+            environment.pictureCopies << copy;
+        }
+        MainWindowFlowFixture::SetUp();
+        copy = std::make_unique<HostCopyProcess>(*session, drives, ui);
+        pictures = std::make_unique<QtPictureShow>(environment.pictureCopies, ui);
+        copy->engine().setPictureWindow(*pictures);
+    }
+    static QWidget* pictureWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("OstrelPictures"))
+                return widget;
+        return nullptr;
+    }
+};
+
+// Runs act on the next message dialog, however many message pumps come before it.
+void whenDialogOpens(std::function<void(QDialog&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        if (QDialog* dialog = windowstest::openMessageDialog()) {
+            timer->deleteLater();
+            timer->stop();
+            act(*dialog);
+        }
+    });
+    timer->start(1);
+}
+
+TEST_F(PictureCopyFixture, PicturesFollowTheCopy) {
+    typeDestination(QStringLiteral("c:\\kalvora"));
+    QSize atSecondDisk;
+    bool shownAtSecondDisk = false;
+    bool windowAtCompletion = true;
+    SeenDialog first;
+    windowstest::onNextDialog(
+        [&](QDialog& create) {
+            whenDialogOpens([&](QDialog& disk) {
+                QWidget* window = pictureWindow();
+                shownAtSecondDisk = window && window->isVisible();
+                atSecondDisk = window ? window->size() : QSize();
+                whenDialogOpens([&](QDialog& done) {
+                    windowAtCompletion = pictureWindow() != nullptr;
+                    windowstest::clickButton(done, ResultOk);
+                });
+                windowstest::clickButton(disk, ResultOk);
+            });
+            windowstest::clickButton(create, ResultYes);
+        },
+        &first);
+    pressInstall();
+    EXPECT_TRUE(first.text.startsWith(QStringLiteral("Directory does not exist.")));
+    EXPECT_TRUE(shownAtSecondDisk);
+    EXPECT_EQ(atSecondDisk, QSize(12, 7));
+    EXPECT_FALSE(windowAtCompletion);
+    EXPECT_TRUE(boxes.messages().isEmpty());
+    EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/KALVORA/B.TXT")).size(), 1500);
+}
+
 } // namespace
-} // namespace installer

@@ -1,24 +1,35 @@
 // Shows one installer window at a time so it can be captured under Xvfb:
 //   installer_windows_tour <scene>   (main3, main0, main120, msg0 … msg4, msgsource, err427,
-//   status<percent>, wait)
-// prints "READY" once the window is up and runs until it is killed. Built for the screenshot
+//   status<percent>, wait, browse, desktop<mode>, pictures)
+// browse opens the directory browser on the drives of $DOSDRIVES; desktop2 and desktop7 show a
+// drawn backdrop with a caption; pictures shows the status dialog with a picture above it.
+// Prints "READY" once the window is up and runs until it is killed. Built for the screenshot
 // check only; not a test and not part of the product.
+
+#include "BitmapBytes.h"
 
 #include "installer/core/FormatText.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/StringTable.h"
 #include "installer/script/ContinueFlag.h"
+#include "installer/windows/DesktopWindow.h"
+#include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/QtInstallerUi.h"
+#include "installer/windows/QtPictureShow.h"
 #include "installer/windows/StatusDialog.h"
 #include "installer/windows/WaitWindow.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
+#include "platform/VolumeService.h"
 #include "platform/widgets/QtUiServices.h"
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TempDriveRoot.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -37,6 +48,22 @@ public:
     }
     std::optional<QString> chooseDirectory(DirectoryChoice) override { return std::nullopt; }
 };
+
+// A picture of a running track under a sky, written as a 24-bit bitmap file.
+QString drawnPicture(const QTemporaryDir& dir, const QString& name, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(90, 150, 230));
+    painter.fillRect(0, size.height() * 2 / 3, size.width(), size.height() / 3, QColor(50, 140, 60));
+    painter.fillRect(0, size.height() * 4 / 5, size.width(), size.height() / 12, QColor(190, 80, 50));
+    painter.setBrush(QColor(255, 210, 70));
+    painter.drawEllipse(QPoint(size.width() * 3 / 4, size.height() / 4), size.height() / 8,
+                        size.height() / 8);
+    painter.end();
+    const QString path = dir.filePath(name);
+    testsupport::writeAll(path, windowstest::rgbBitmap(image).bytes());
+    return path;
+}
 
 void ready() {
     std::printf("READY\n");
@@ -150,6 +177,43 @@ int main(int argc, char** argv) {
         ui.startWait();
         ui.advanceWait();
         ui.advanceWait();
+        QTimer::singleShot(300, ready);
+        return app.exec();
+    }
+    if (scene == QStringLiteral("browse")) {
+        platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+        platform::HostVolumeService volumes;
+        QString path;
+        QTimer::singleShot(300, ready);
+        BrowseDirectory(nullptr, installer::tableText(648), installer::tableText(646), path, 1500,
+                        {resources, drives, volumes});
+        return 0;
+    }
+    QTemporaryDir dir;
+    if (scene.startsWith(QStringLiteral("desktop"))) { // "desktop2": mode 2
+        DesktopSettings settings;
+        settings.style = scene.mid(7).toInt();
+        settings.caption = QStringLiteral("Kalvora 3.0\tSetup & run");
+        settings.fontFace = QStringLiteral("Arial");
+        settings.fontPoints = 24;
+        settings.bold = true;
+        settings.hasFont = true;
+        settings.centred = settings.style == 2;
+        DesktopWindow desktop(settings, QStringLiteral("Install"), resources.fonts.system,
+                              resources.scale.dpiY());
+        const QString bitmap = drawnPicture(dir, QStringLiteral("install.bmp"), {480, 300});
+        desktop.prepare(settings.style, bitmap, bitmap, ui);
+        desktop.show();
+        QTimer::singleShot(300, ready);
+        return app.exec();
+    }
+    if (scene == QStringLiteral("pictures")) {
+        ui.createStatusDialog();
+        ui.setStatusTitle(installer::tableText(623));
+        ui.drawProgressBar(400, 1000, true);
+        QtPictureShow pictures({drawnPicture(dir, QStringLiteral("bmp1.tmp"), {320, 120})}, ui);
+        pictures.create();
+        pictures.showPicture(1);
         QTimer::singleShot(300, ready);
         return app.exec();
     }

@@ -67,6 +67,22 @@ TEST_F(HtmlHelpTest, HelpFileNamesItsFolderWhateverItsPath) {
     FAIL() << "no help window";
 }
 
+TEST_F(HtmlHelpTest, AHelpFileThatIsOneHtmlPageAnswersEveryContext) {
+    // The installer's help copy: a temporary file holding one page, named by its host path.
+    const QString page = root.root() + QStringLiteral("/hlpA1B2C3.tmp");
+    testsupport::writeAll(page, "<!DOCTYPE html><html><body>Press Install to begin.</body></html>");
+    platform::HtmlHelpService help({root.root() + QStringLiteral("/help")});
+    for (const int context : {100, 300, 1500}) {
+        help.showContext(page, context);
+        QTextBrowser* browser = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("HelpWindow"))
+                browser = window->findChild<QTextBrowser*>(QStringLiteral("HelpPage"));
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->toPlainText().trimmed(), QStringLiteral("Press Install to begin.")) << context;
+    }
+}
+
 // The pages are found from the program's own folder wherever the tree was moved: beside the
 // program in a build tree, in the data folder of an installed prefix.
 TEST(HelpRootsBeside, FindsThePagesOfABuildTreeAndOfAnInstalledPrefix) {

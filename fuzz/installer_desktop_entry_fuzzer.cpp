@@ -1,7 +1,8 @@
 // The shell server's desktop-entry writer on an arbitrary command text, as a script's program
 // group and items reach it. Properties: every file it writes passes the freedesktop rules
 // (desktop entries as key files, menu merge files as XML), and each item's Exec line starts
-// the program and arguments its command line names, one program, never a shell.
+// the program and arguments its command line names, one program, never a shell; file names
+// hold only letters, digits, "-", "_" and their extension.
 #include "desktop_entry_check.h"
 
 #include "platform/DesktopMenuServer.h"
@@ -19,7 +20,8 @@ namespace {
 
 // A folder of this process's own: fuzzing jobs running side by side never share files.
 const QTemporaryDir& folder() {
-    static const QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/desktop_entry_fuzzer-XXXXXX"));
+    static const QTemporaryDir dir(QDir::tempPath() +
+                                   QStringLiteral("/installer_desktop_entry_fuzzer-XXXXXX"));
     return dir;
 }
 
@@ -61,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QFile file(path);
         INSTALLER_CHECK(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        INSTALLER_CHECK(QFileInfo(path).fileName().startsWith(QLatin1String("ostrel-")));
+        const QString name = QFileInfo(path).completeBaseName();
+        INSTALLER_CHECK(name.startsWith(QLatin1String("ostrel-")));
+        for (const QChar c : name)
+            INSTALLER_CHECK((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_');
         INSTALLER_CHECK(QFileInfo(path).absolutePath().startsWith(root + QLatin1Char('/')));
         if (path.endsWith(QLatin1String(".menu"))) {
             fuzzcheck::checkXml(bytes);

@@ -1,7 +1,9 @@
-// The stand-in registration editor on an arbitrary registration file, merged into an empty
-// drive root. Properties: no crash; REG.DAT stays one "key = value" line per key under
-// HKEY_CLASSES_ROOT, and merging the same file again changes nothing; every association's
-// desktop entry passes the freedesktop rules and its MIME package is well-formed XML.
+// The stand-in registration editor on an arbitrary registration file: parsed, then merged into
+// an empty drive root. Properties: only HKEY_CLASSES_ROOT keys come out, no key or value holds
+// a line break, every association names an extension without a backslash and a MIME type of
+// safe characters; REG.DAT stays one "key = value" line per key and merging the same file again
+// changes nothing; every association's desktop entry passes the freedesktop rules and its MIME
+// package is well-formed XML.
 #include "desktop_entry_check.h"
 
 #include "installer/integration/RegistrationEditor.h"
@@ -15,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -24,13 +27,39 @@ public:
 };
 
 const QTemporaryDir& folder() {
-    static const QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/registration_file_fuzzer-XXXXXX"));
+    static const QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/installer_regfile_fuzzer-XXXXXX"));
     return dir;
 }
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool safeMimeName(const QString& type) {
+    const QString prefix = QStringLiteral("application/x-ostrel-");
+    if (!type.startsWith(prefix) || type.size() == prefix.size())
+        return false;
+    for (const QChar c : type.mid(prefix.size()))
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_'))
+            return false;
+    return true;
+}
+
+void checkParse(const QByteArray& bytes) {
+    const std::optional<installer::RegistryEntries> entries =
+        installer::parseRegistrationFile(QString::fromUtf8(bytes));
+    if (!entries)
+        return;
+    for (auto it = entries->begin(); it != entries->end(); ++it) {
+        INSTALLER_CHECK(it.key().startsWith(QLatin1String("HKEY_CLASSES_ROOT"), Qt::CaseInsensitive));
+        INSTALLER_CHECK(!it.key().contains(u'\n') && !it.key().contains(u'\r'));
+        INSTALLER_CHECK(!it.value().contains(u'\n') && !it.value().contains(u'\r'));
+    }
+    for (const installer::FileAssociation& a : installer::associationsOf(*entries)) {
+        INSTALLER_CHECK(!a.extension.isEmpty() && !a.extension.contains(u'\\'));
+        INSTALLER_CHECK(safeMimeName(a.mimeType));
+    }
 }
 
 void checkDatabase(const QByteArray& bytes) {
@@ -47,6 +76,7 @@ void checkDatabase(const QByteArray& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    checkParse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     const QString root = folder().path();
     QDir(root).removeRecursively();
     const platform::DriveMap drives(root);

@@ -1,0 +1,84 @@
+#include "analysis/LoggedRuns.h"
+
+#include "search/FieldSplitter.h"
+#include "search/LineScanner.h"
+#include "search/SearchEngine.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace analysis {
+namespace {
+
+constexpr std::array<const char*, 12> Months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+QDate ReadLogDate(std::string_view field) {
+    field = trimmed(field);
+    if (field.size() != 9 || field[2] != '-' || field[6] != '-')
+        return {};
+    int month = 0;
+    for (std::size_t i = 0; i < Months.size(); ++i)
+        if (field.substr(3, 3) == Months[i])
+            month = int(i) + 1;
+    const auto digits = [](std::string_view two) {
+        return (two[0] >= '0' && two[0] <= '9' && two[1] >= '0' && two[1] <= '9')
+                   ? (two[0] - '0') * 10 + (two[1] - '0')
+                   : -1;
+    };
+    const int day = digits(field.substr(0, 2)), year = digits(field.substr(7, 2));
+    if (month == 0 || day < 0 || year < 0)
+        return {};
+    return QDate(year >= 80 ? 1900 + year : 2000 + year, month, day);
+}
+
+std::optional<LoggedRun> ReadLoggedRun(std::string_view line) {
+    search::FieldSplitter splitter;
+    splitter.setLine(line);
+    const QDate date = ReadLogDate(splitter.field(1));
+    bool isTime = false;
+    const double seconds = search::ReadFieldValue(splitter.field(2), isTime);
+    const std::string_view distanceField = trimmed(splitter.field(3));
+    double kilometres = search::ReadFieldValue(distanceField, isTime);
+    // The log writes distances below 0.8 km in metres ("800 m"); the reader gives the number.
+    if (endsWith(distanceField, " m"))
+        kilometres /= 1000;
+    if (!date.isValid() || !(seconds > 0) || !(kilometres > 0) || !std::isfinite(seconds) ||
+        !std::isfinite(kilometres))
+        return std::nullopt;
+    return LoggedRun{date, seconds, kilometres};
+}
+
+LoggedRuns ReadLoggedRuns(const QString& hostPath) {
+    LoggedRuns result;
+    result.error = search::ScanLines(hostPath, nullptr, [&result](std::string_view line) {
+        if (const std::optional<LoggedRun> run = ReadLoggedRun(line))
+            result.runs.push_back(*run);
+    });
+    return result;
+}
+
+std::vector<LoggedRun> RunsOfLines(const std::vector<std::string>& lines) {
+    std::vector<LoggedRun> runs;
+    for (const std::string& line : lines)
+        if (const std::optional<LoggedRun> run = ReadLoggedRun(line))
+            runs.push_back(*run);
+    return runs;
+}
+
+} // namespace analysis

@@ -1,0 +1,36 @@
+#pragma once
+// The runs of a log read back the way the searches read it: lines split on TAB by the search
+// library's splitter, field 1 the date, 2 the time and 3 the distance, each value read by the
+// search library's value reader. Lines whose three fields do not give a date, a time and a
+// distance are not runs (a log written with other columns, notes, empty lines).
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace analysis {
+
+struct LoggedRun {
+    QDate date;
+    double seconds = 0;
+    double kilometres = 0;
+};
+
+// "20-Dec-95": two-digit years from 80 on are 19xx, below 80 20xx.
+QDate ReadLogDate(std::string_view field);
+
+std::optional<LoggedRun> ReadLoggedRun(std::string_view line);
+
+struct LoggedRuns {
+    std::vector<LoggedRun> runs;
+    std::optional<QString> error; // the log could not be read
+};
+
+LoggedRuns ReadLoggedRuns(const QString& hostPath);
+// The runs among lines already read (a search's listing).
+std::vector<LoggedRun> RunsOfLines(const std::vector<std::string>& lines);
+
+} // namespace analysis

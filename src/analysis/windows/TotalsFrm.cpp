@@ -1,0 +1,128 @@
+#include "analysis/windows/TotalsFrm.h"
+
+#include "pace/TimeText.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace analysis {
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value).trimmed();
+}
+
+} // namespace
+
+TotalsFrm::TotalsFrm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TotalsFrm"));
+    setWindowTitle(QStringLiteral("Totals"));
+    auto* layout = new QVBoxLayout(this);
+    m_source = new QLabel(this);
+    m_source->setObjectName(QStringLiteral("TotalsSource"));
+    layout->addWidget(m_source);
+
+    auto* choice = new QHBoxLayout;
+    auto* periodLabel = new QLabel(QStringLiteral("&Sum per:"), this);
+    m_period = new QComboBox(this);
+    m_period->setObjectName(QStringLiteral("TotalsPeriod"));
+    m_period->addItems({QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("Year")});
+    m_period->setCurrentIndex(1);
+    m_period->setAccessibleName(QStringLiteral("Sum per"));
+    periodLabel->setBuddy(m_period);
+    choice->addWidget(periodLabel);
+    choice->addWidget(m_period);
+    choice->addStretch();
+    layout->addLayout(choice);
+
+    m_grid = new QTableWidget(0, 5, this);
+    m_grid->setObjectName(QStringLiteral("TotalsGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Totals per period"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Runs"),
+                                       QStringLiteral("Distance"), QStringLiteral("Time"),
+                                       QStringLiteral("Average Pace")});
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->setMinimumSize(560, 180);
+    layout->addWidget(m_grid);
+
+    m_chart = new QChartView(this);
+    m_chart->setObjectName(QStringLiteral("TotalsChart"));
+    m_chart->setAccessibleName(QStringLiteral("Distance per period, bar chart"));
+    m_chart->setMinimumHeight(260);
+    layout->addWidget(m_chart);
+
+    auto* quit = new QPushButton(QStringLiteral("Quit"), this);
+    quit->setObjectName(QStringLiteral("TotalsQuit"));
+    connect(quit, &QPushButton::clicked, this, &QDialog::hide);
+    layout->addWidget(quit, 0, Qt::AlignRight);
+    connect(m_period, &QComboBox::currentIndexChanged, this, &TotalsFrm::refresh);
+}
+
+Period TotalsFrm::period() const {
+    return Period(m_period->currentIndex());
+}
+
+void TotalsFrm::setRuns(std::vector<LoggedRun> runs, const QString& sourceText) {
+    m_runs = std::move(runs);
+    m_source->setText(sourceText);
+    refresh();
+}
+
+void TotalsFrm::refresh() {
+    const std::vector<PeriodTotal> totals = SumByPeriod(m_runs, period());
+    m_grid->setRowCount(int(totals.size()));
+    auto* distances = new QBarSet(QStringLiteral("Distance (km)"));
+    QStringList labels;
+    double longest = 0;
+    for (int r = 0; r < int(totals.size()); ++r) {
+        const PeriodTotal& total = totals[std::size_t(r)];
+        const QStringList cells = {total.label, QString::number(total.count),
+                                   QString::number(total.kilometres, 'f', 2) + QStringLiteral(" km"),
+                                   text(pace::FormatTime(total.seconds)),
+                                   text(pace::FormatTime(AveragePace(total))) + QStringLiteral(" /km")};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(r, c, item);
+        }
+        *distances << total.kilometres;
+        labels << total.label;
+        longest = std::max(longest, total.kilometres);
+    }
+    auto* series = new QBarSeries;
+    series->append(distances);
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->setTitle(QStringLiteral("Distance per %1").arg(m_period->currentText().toLower()));
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(labels);
+    auto* axisY = new QValueAxis;
+    axisY->setRange(0, longest > 0 ? longest * 1.1 : 1);
+    axisY->applyNiceNumbers();
+    axisY->setTitleText(QStringLiteral("km"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+    chart->legend()->hide();
+    QChart* old = m_chart->chart();
+    m_chart->setChart(chart);
+    delete old;
+}
+
+} // namespace analysis

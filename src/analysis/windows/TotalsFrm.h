@@ -1,0 +1,35 @@
+#pragma once
+// "Totals": the log's runs summed per week, month or year, as a table and a bar chart of the
+// distance. Shows what it is given; the sums are in analysis/RunTotals.
+
+#include "analysis/RunTotals.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QTableWidget;
+class QChartView;
+
+namespace analysis {
+
+class TotalsFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TotalsFrm(QWidget* parent = nullptr);
+
+    // The runs to sum and where they come from ("C:\KALVORA\RUNLOG.TXT: 42 runs").
+    void setRuns(std::vector<LoggedRun> runs, const QString& sourceText);
+    Period period() const;
+
+private:
+    void refresh();
+
+    std::vector<LoggedRun> m_runs;
+    QLabel* m_source = nullptr;
+    QComboBox* m_period = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QChartView* m_chart = nullptr;
+};
+
+} // namespace analysis

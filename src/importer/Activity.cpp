@@ -1,0 +1,12 @@
+#include "importer/Activity.h"
+
+#include <cmath>
+
+namespace importer {
+
+bool IsUsable(const Activity& activity) {
+    return std::isfinite(activity.seconds) && std::isfinite(activity.kilometres) && activity.seconds > 0 &&
+           activity.kilometres > 0;
+}
+
+} // namespace importer

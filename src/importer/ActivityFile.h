@@ -1,0 +1,30 @@
+#pragma once
+// Reading one activity file of any kind we know: GPX, TCX or FIT, told apart by the name's
+// extension and, for other names, by the content.
+
+#include "importer/Activity.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace importer {
+
+enum class ActivityKind { Unknown, Gpx, Tcx, Fit };
+
+// Files larger than this are refused before they are read: no watch writes one.
+inline constexpr qint64 MaxActivityFileBytes = 64 * 1024 * 1024;
+
+ActivityKind KindOf(const QString& fileName, const QByteArray& content);
+ReadResult ReadActivity(const QString& fileName, const QByteArray& content);
+// Reads the file at the host path; an unreadable or oversized file is a failure like any other.
+ReadResult ReadActivityFile(const QString& hostPath);
+
+// The filter of the open dialogs: "Activity Files (*.gpx *.tcx *.fit)|...".
+inline const QString ActivityFileFilter =
+    QStringLiteral("Activity Files (*.gpx *.tcx *.fit)|*.gpx;*.tcx;*.fit|All Files (*.*)|*.*");
+
+// The run as the main window's boxes take it typed: «1:02:03.45» and «12.345» (kilometres).
+QString TimeBoxText(double seconds);
+QString DistanceBoxText(double kilometres);
+
+} // namespace importer

@@ -1,0 +1,25 @@
+#pragma once
+// A FIT activity file as runs, read without trusting any length it states: the header's data
+// size must fit the file, every definition and data message must fit the data, and the CRCs
+// of the header (when set) and of the file must match. The run is the sum of the session
+// messages' elapsed time and distance; without sessions the laps'; without laps what the
+// record messages give (time from the first to the last, their last distance, else the
+// geodesic length of their positions).
+
+#include "importer/Activity.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace importer {
+
+// The FIT CRC-16 (polynomial 0x8005, reflected, initial 0) of the bytes, continued from crc.
+std::uint16_t FitCrc(const QByteArray& bytes, std::uint16_t crc = 0);
+
+// FIT times count seconds from 1989-12-31 00:00:00 UTC.
+QDateTime FitTime(std::uint32_t value);
+
+ReadResult ReadFit(const QByteArray& bytes);
+
+} // namespace importer

@@ -1,0 +1,142 @@
+#include "importer/LogImport.h"
+
+#include "importer/ActivityFile.h"
+#include "runlog/LogFile.h"
+#include "runlog/LogLine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace importer {
+namespace {
+
+// How many of the columns before the comment a line of these settings carries.
+int keyColumnCount(const settings::LogSettings& log) {
+    int count = 0;
+    for (int i = 0; i < settings::LogColumnCount - 1; ++i)
+        count += log.writes(settings::LogColumn(i)) ? 1 : 0;
+    return count;
+}
+
+// The first `count` TAB-separated fields of a line, without its line break.
+QByteArray lineKey(QByteArray line, int count) {
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    qsizetype end = -1;
+    for (int i = 0; i < count; ++i) {
+        end = line.indexOf('\t', end + 1);
+        if (end < 0)
+            return QByteArray(); // fewer fields: not a line these settings wrote
+    }
+    return line.left(end);
+}
+
+} // namespace
+
+QDate ActivityDate(const Activity& activity) {
+    return activity.start.isValid() ? activity.start.toLocalTime().date() : QDate();
+}
+
+LogImportPlan PlanLogImport(const settings::LogSettings& log, const QByteArray& existingLog,
+                            QList<Activity> activities) {
+    std::stable_sort(activities.begin(), activities.end(),
+                     [](const Activity& a, const Activity& b) { return a.start < b.start; });
+    const int keyColumns = keyColumnCount(log);
+    QSet<QByteArray> known;
+    if (keyColumns > 0) {
+        for (const QByteArray& line : existingLog.split('\n')) {
+            const QByteArray key = lineKey(line, keyColumns);
+            if (!key.isEmpty())
+                known.insert(key);
+        }
+    }
+    LogImportPlan plan;
+    for (const Activity& activity : activities) {
+        const QDate date = ActivityDate(activity);
+        if (!date.isValid() || !IsUsable(activity)) {
+            ++plan.undated;
+            continue;
+        }
+        const QByteArray line = runlog::FormatLogLine(log, activity.seconds, activity.kilometres, date);
+        // Without any column before the comment no line can be told from another: all go in.
+        const QByteArray key = lineKey(line, keyColumns);
+        if (keyColumns > 0 && known.contains(key)) {
+            ++plan.alreadyInLog;
+            continue;
+        }
+        known.insert(key);
+        plan.lines += line;
+        ++plan.added;
+    }
+    return plan;
+}
+
+LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
+                                   const QStringList& files, const ImportProgress& progress) {
+    LogImportOutcome outcome;
+    QList<Activity> activities;
+    for (int i = 0; i < files.size(); ++i) {
+        if (progress && !progress(i)) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        const ReadResult read = ReadActivityFile(files[i]);
+        if (read.ok())
+            activities += read.activities;
+        else
+            outcome.unreadable << QFileInfo(files[i]).fileName() + QStringLiteral(": ") + read.error;
+    }
+    if (progress && !progress(int(files.size()))) {
+        outcome.cancelled = true;
+        return outcome;
+    }
+    QFile existing(logHostPath);
+    QByteArray logBytes;
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly)) {
+            outcome.appendFailure = QStringLiteral("It cannot be read: %1.").arg(existing.errorString());
+            return outcome;
+        }
+        logBytes = existing.readAll();
+    }
+    outcome.plan = PlanLogImport(log, logBytes, activities);
+    if (!outcome.plan.lines.isEmpty())
+        outcome.appendFailure = runlog::AppendToFile(logHostPath, outcome.plan.lines);
+    return outcome;
+}
+
+platform::Message ImportSummaryMessage(const LogImportOutcome& outcome, const QString& logDosPath) {
+    const QString lineBreak = QStringLiteral("\n\r");
+    QString text;
+    if (outcome.cancelled) {
+        text = QStringLiteral("The import was cancelled; nothing was added to %1.").arg(logDosPath);
+    } else if (outcome.appendFailure) {
+        text =
+            QStringLiteral("Nothing was added to %1:").arg(logDosPath) + lineBreak + *outcome.appendFailure;
+    } else {
+        text = QStringLiteral("%1 run(s) added to %2.").arg(outcome.plan.added).arg(logDosPath);
+        if (outcome.plan.alreadyInLog > 0)
+            text += lineBreak + QStringLiteral("%1 run(s) already in the log (or twice among the files).")
+                                    .arg(outcome.plan.alreadyInLog);
+        if (outcome.plan.undated > 0)
+            text +=
+                lineBreak + QStringLiteral("%1 run(s) without a date left out.").arg(outcome.plan.undated);
+    }
+    if (!outcome.cancelled && !outcome.unreadable.isEmpty()) {
+        // A whole folder of strange files must not make a box taller than the screen.
+        constexpr qsizetype shown = 10;
+        text += lineBreak + QStringLiteral("%1 file(s) gave no run:").arg(outcome.unreadable.size()) +
+                lineBreak + outcome.unreadable.mid(0, shown).join(lineBreak);
+        if (outcome.unreadable.size() > shown)
+            text += lineBreak + QStringLiteral("... and %1 more.").arg(outcome.unreadable.size() - shown);
+    }
+    const bool trouble = outcome.appendFailure || !outcome.unreadable.isEmpty();
+    return {ImportLogTitle, text,
+            trouble ? platform::MessageIcon::Exclamation : platform::MessageIcon::Information,
+            platform::MessageButtons::Ok};
+}
+
+} // namespace importer

@@ -1,0 +1,171 @@
+#include "importer/TcxReader.h"
+
+#include "importer/TrackDistance.h"
+#include "importer/XmlValues.h"
+
+#include <QXmlStreamReader>
+
+namespace importer {
+namespace {
+
+using Problem = std::optional<QString>;
+
+struct LapTrack {
+    QList<TrackPoint> positions;
+    std::optional<double> lastDistance; // metres, as the device counted them
+    QDateTime first, last;
+};
+
+struct Lap {
+    QDateTime start;
+    std::optional<double> seconds;
+    std::optional<double> metres;
+    LapTrack track;
+};
+
+Problem unreadable(const QXmlStreamReader& xml, const char* what) {
+    return QStringLiteral("The %1 on line %2 cannot be read.").arg(QLatin1String(what)).arg(xml.lineNumber());
+}
+
+// A number element's text; a missing or broken number is a problem of the file.
+Problem readNumber(QXmlStreamReader& xml, const char* what, std::optional<double>& value) {
+    value = ReadXmlNumber(xml.readElementText());
+    return value ? Problem() : unreadable(xml, what);
+}
+
+Problem readPosition(QXmlStreamReader& xml, LapTrack& track) {
+    std::optional<double> latitude, longitude;
+    while (xml.readNextStartElement()) {
+        const QStringView name = xml.name();
+        std::optional<double>* target = name == QLatin1String("LatitudeDegrees")    ? &latitude
+                                        : name == QLatin1String("LongitudeDegrees") ? &longitude
+                                                                                    : nullptr;
+        if (!target) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (Problem problem = readNumber(xml, "position", *target))
+            return problem;
+    }
+    if (!latitude || !longitude || !IsValidPosition(*latitude, *longitude))
+        return unreadable(xml, "position");
+    track.positions.append({*latitude, *longitude});
+    return std::nullopt;
+}
+
+Problem readTrackpoint(QXmlStreamReader& xml, LapTrack& track) {
+    while (xml.readNextStartElement()) {
+        const QStringView name = xml.name();
+        if (name == QLatin1String("Time")) {
+            const auto time = ReadXmlTime(xml.readElementText());
+            if (!time)
+                return unreadable(xml, "track point time");
+            if (!track.first.isValid())
+                track.first = *time;
+            track.last = *time;
+        } else if (name == QLatin1String("Position")) {
+            if (Problem problem = readPosition(xml, track))
+                return problem;
+        } else if (name == QLatin1String("DistanceMeters")) {
+            if (Problem problem = readNumber(xml, "track point distance", track.lastDistance))
+                return problem;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return std::nullopt;
+}
+
+Problem readTrack(QXmlStreamReader& xml, LapTrack& track) {
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("Trackpoint")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (Problem problem = readTrackpoint(xml, track))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Problem readLap(QXmlStreamReader& xml, Lap& lap) {
+    if (const auto start = ReadXmlTime(xml.attributes().value(QLatin1String("StartTime"))))
+        lap.start = *start;
+    while (xml.readNextStartElement()) {
+        const QStringView name = xml.name();
+        Problem problem;
+        if (name == QLatin1String("TotalTimeSeconds"))
+            problem = readNumber(xml, "lap time", lap.seconds);
+        else if (name == QLatin1String("DistanceMeters"))
+            problem = readNumber(xml, "lap distance", lap.metres);
+        else if (name == QLatin1String("Track"))
+            problem = readTrack(xml, lap.track);
+        else
+            xml.skipCurrentElement();
+        if (problem)
+            return problem;
+    }
+    return std::nullopt;
+}
+
+double lapSeconds(const Lap& lap) {
+    if (lap.seconds)
+        return *lap.seconds;
+    return lap.track.first.isValid() ? double(lap.track.first.msecsTo(lap.track.last)) / 1000.0 : 0.0;
+}
+
+double lapMetres(const Lap& lap) {
+    if (lap.metres)
+        return *lap.metres;
+    if (lap.track.lastDistance)
+        return *lap.track.lastDistance;
+    return GeodesicLength(lap.track.positions);
+}
+
+Problem readActivity(QXmlStreamReader& xml, QList<Activity>& activities) {
+    Activity activity;
+    int laps = 0;
+    while (xml.readNextStartElement()) {
+        const QStringView name = xml.name();
+        if (name == QLatin1String("Id")) {
+            if (const auto id = ReadXmlTime(xml.readElementText()))
+                activity.start = *id;
+        } else if (name == QLatin1String("Lap")) {
+            Lap lap;
+            if (Problem problem = readLap(xml, lap))
+                return problem;
+            if (!activity.start.isValid())
+                activity.start = lap.start.isValid() ? lap.start : lap.track.first;
+            activity.seconds += lapSeconds(lap);
+            activity.kilometres += lapMetres(lap) / 1000.0;
+            ++laps;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (laps == 0)
+        return QStringLiteral("The activity ending on line %1 has no laps.").arg(xml.lineNumber());
+    if (!IsUsable(activity))
+        return QStringLiteral("The activity ending on line %1 has no time or no distance.")
+            .arg(xml.lineNumber());
+    activities.append(activity);
+    return std::nullopt;
+}
+
+} // namespace
+
+ReadResult ReadTcx(const QByteArray& bytes) {
+    QXmlStreamReader xml(bytes);
+    if (const std::optional<QString> refusal =
+            OpenDocument(xml, QLatin1String("TrainingCenterDatabase"), "TCX"))
+        return ReadResult::failure(*refusal);
+    ReadResult result;
+    if (const std::optional<QString> problem = ForEachElement(
+            xml, QLatin1String("Activity"), [&] { return readActivity(xml, result.activities); }))
+        return ReadResult::failure(*problem);
+    if (result.activities.isEmpty())
+        return ReadResult::failure(QStringLiteral("It holds no activity."));
+    return result;
+}
+
+} // namespace importer

@@ -1,0 +1,14 @@
+#pragma once
+// The activities of a TCX file, one run each: the sum of its laps' own totals (time and
+// distance), and for a lap without them, what its track points give (the time from the first
+// to the last point; the last point's distance, else the geodesic length of its positions).
+
+#include "importer/Activity.h"
+
+#include <QByteArray>
+
+namespace importer {
+
+ReadResult ReadTcx(const QByteArray& bytes);
+
+} // namespace importer

@@ -1,0 +1,30 @@
+#pragma once
+// What the GPX and TCX readers share: values in XML text read strictly, and the message for a
+// document the stream reader refused.
+
+#include <QDateTime>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <functional>
+#include <optional>
+
+namespace importer {
+
+// A number in XML text (blanks around it allowed); empty when it is not one or not finite.
+std::optional<double> ReadXmlNumber(QStringView text);
+// An ISO 8601 time ("2024-05-01T07:30:00Z", offsets and fractions allowed), as UTC.
+std::optional<QDateTime> ReadXmlTime(QStringView text);
+// "It is not well-formed XML (line 3, column 7: ...)."
+QString XmlFailure(const QXmlStreamReader& xml);
+
+// Reads up to the document element; the reason when there is none or it is not `root`
+// ("It is not a GPX file ..." with kind "GPX").
+std::optional<QString> OpenDocument(QXmlStreamReader& xml, QLatin1String root, const char* kind);
+
+// Walks the rest of the document and calls onElement at every element of the name, wherever it
+// sits, until one returns a problem. The reader's own error (a broken document) wins over it.
+std::optional<QString> ForEachElement(QXmlStreamReader& xml, QLatin1String name,
+                                      const std::function<std::optional<QString>()>& onElement);
+
+} // namespace importer

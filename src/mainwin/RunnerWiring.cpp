@@ -1,0 +1,249 @@
+#include "mainwin/WindowWiring.h"
+
+#include "analysis/CsvExport.h"
+#include "analysis/LoggedRuns.h"
+#include "analysis/windows/FatigueFrm.h"
+#include "analysis/windows/RacePredictorFrm.h"
+#include "analysis/windows/TotalsFrm.h"
+#include "importer/ActivityFile.h"
+#include "importer/LogImport.h"
+#include "mainwin/MainForm.h"
+#include "pace/PaceModel.h"
+#include "pace/TimeText.h"
+#include "platform/AtomicSave.h"
+#include "search/LineScanner.h"
+#include "search/SearchEngine.h"
+
+#include <QDir>
+#include <QInputDialog>
+
+#include <QFileInfo>
+#include <QProgressDialog>
+
+namespace mainwin {
+namespace {
+
+const QString ImportRunTitle = QStringLiteral("Import Run");
+const QString TotalsTitle = QStringLiteral("Totals");
+const QString FatigueTitle = QStringLiteral("Fatigue Factor");
+const QString ExportLogTitle = QStringLiteral("Export Log as CSV");
+const QString ExportSearchTitle = QStringLiteral("Export Search Listing as CSV");
+
+struct RunnerScope {
+    MainForm& form;
+    state::AppContext& context;
+    state::ProgramState& state;
+};
+
+platform::Message importFailure(const QString& title, const QString& file, const QString& reason) {
+    return {title, QStringLiteral("%1 gives no run:\n\r%2").arg(QFileInfo(file).fileName(), reason),
+            platform::MessageIcon::Exclamation, platform::MessageButtons::Ok};
+}
+
+// "Import Run ...": the file's first run goes into the time and distance boxes, then Calculate.
+void importRun(const RunnerScope& scope) {
+    const QStringList files = scope.context.ui.askOpenFiles(
+        {ImportRunTitle, importer::ActivityFileFilter, scope.state.logSettings().directory, false},
+        &scope.form);
+    if (files.isEmpty())
+        return;
+    const importer::ReadResult read = importer::ReadActivityFile(files.front());
+    if (!read.ok()) {
+        scope.context.ui.showMessage(importFailure(ImportRunTitle, files.front(), read.error), &scope.form);
+        return;
+    }
+    const importer::Activity& run = read.activities.front();
+    scope.form.enterRun(importer::TimeBoxText(run.seconds), importer::DistanceBoxText(run.kilometres));
+}
+
+// "Import Runs into Log ...": many files at once, with progress and Cancel.
+void importRunsIntoLog(const RunnerScope& scope) {
+    const settings::LogSettings& log = scope.state.logSettings();
+    const QStringList files = scope.context.ui.askOpenFiles(
+        {importer::ImportLogTitle, importer::ActivityFileFilter, log.directory, true}, &scope.form);
+    if (files.isEmpty())
+        return;
+    QProgressDialog progress(QStringLiteral("Reading activity files ..."), QStringLiteral("Cancel"), 0,
+                             int(files.size()), &scope.form);
+    progress.setObjectName(QStringLiteral("ImportProgress"));
+    progress.setWindowTitle(importer::ImportLogTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const importer::LogImportOutcome outcome = importer::ImportRunsIntoLog(
+        log, scope.context.drives.toHostPath(log.fullPath()), files, [&progress](int filesRead) {
+            progress.setValue(filesRead);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    scope.context.ui.showMessage(importer::ImportSummaryMessage(outcome, log.fullPath()), &scope.form);
+}
+
+// "Race Predictor ...": every model for the distance grid's entries and the reference run.
+void showPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* window) {
+    const state::ReferenceRun& run = scope.state.run();
+    std::vector<analysis::PredictorDistance> distances;
+    for (const settings::ValueEntry& entry : scope.state.distanceGridList().sortedByValue())
+        distances.push_back({entry.name.toStdString(), entry.value});
+    const QString runText =
+        QString::fromStdString(pace::DistanceKmText(run.D0) + " in " + pace::FormatTime(run.T0));
+    window->showPredictions(runText, analysis::Vdot(run.T0, run.D0),
+                            analysis::PredictRaces(run.T0, run.D0, run.g, distances));
+    window->exec();
+}
+
+void warn(const RunnerScope& scope, const QString& title, const QString& text, QWidget* owner) {
+    scope.context.ui.showMessage(
+        {title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok}, owner);
+}
+
+// The lines of the log; empty with a message shown when it cannot be read.
+std::optional<std::vector<std::string>> logLines(const RunnerScope& scope, const QString& title,
+                                                 QWidget* owner) {
+    const QString dosPath = scope.state.logSettings().fullPath();
+    std::vector<std::string> lines;
+    if (const std::optional<QString> failure =
+            search::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr,
+                              [&lines](std::string_view line) { lines.emplace_back(line); })) {
+        warn(scope, title, QStringLiteral("The log file %1 cannot be read:\n\r%2").arg(dosPath, *failure),
+             owner);
+        return std::nullopt;
+    }
+    return lines;
+}
+
+// The listing of a stored search (slot index 0-based); empty with its message shown when the
+// search is refused or fails.
+std::optional<std::vector<std::string>> searchListing(const RunnerScope& scope, int index, QWidget* owner) {
+    const search::SearchEngine engine(scope.context.tempFiles);
+    const search::SearchOutcome outcome = engine.run(
+        search::StoredSearchRequest(scope.state.searches().at(index), scope.context.drives, false));
+    if (outcome.failure) {
+        scope.context.ui.showMessage(*outcome.failure, owner);
+        return std::nullopt;
+    }
+    return outcome.results.listing;
+}
+
+QString runCountText(const QString& source, std::size_t runs) {
+    return QStringLiteral("%1: %2 run(s)").arg(source).arg(runs);
+}
+
+void showTotals(const RunnerScope& scope, analysis::TotalsFrm* window) {
+    const std::optional<std::vector<std::string>> lines = logLines(scope, TotalsTitle, &scope.form);
+    if (!lines)
+        return;
+    std::vector<analysis::LoggedRun> runs = analysis::RunsOfLines(*lines);
+    const QString source = runCountText(scope.state.logSettings().fullPath(), runs.size());
+    window->setRuns(std::move(runs), source);
+    window->exec();
+}
+
+// The fit over the source chosen in the window: the whole log (0) or search k.
+void fitFatigue(const RunnerScope& scope, analysis::FatigueFrm* window, int source) {
+    const std::optional<std::vector<std::string>> lines =
+        source == 0 ? logLines(scope, FatigueTitle, window) : searchListing(scope, source - 1, window);
+    if (!lines)
+        return;
+    const std::vector<analysis::LoggedRun> runs = analysis::RunsOfLines(*lines);
+    const QString name =
+        source == 0 ? scope.state.logSettings().fullPath() : scope.state.searches().at(source - 1).name;
+    window->showFit(analysis::FitFatigue(runs), runCountText(name, runs.size()));
+}
+
+// Writes the CSV to a file the user chooses; a cancelled dialog writes nothing.
+void saveCsv(const RunnerScope& scope, const QString& title, const QString& initialName,
+             const QByteArray& csv) {
+    const std::optional<platform::SaveFileAnswer> answer =
+        scope.context.ui.askSaveFile({title, QStringLiteral("CSV Files (*.csv)|*.csv|All Files (*.*)|*.*"),
+                                      scope.state.logSettings().directory, initialName},
+                                     &scope.form);
+    if (!answer || answer->fileName.isEmpty())
+        return;
+    const QString separator =
+        answer->directory.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\");
+    const QString dosPath = answer->directory + separator + answer->fileName;
+    const QString hostPath = scope.context.drives.toHostPath(dosPath);
+    std::optional<QString> failure;
+    if (hostPath.isEmpty())
+        failure = QStringLiteral("Its drive is not available.");
+    else if (!QDir().mkpath(QFileInfo(hostPath).absolutePath()))
+        failure = QStringLiteral("Its folder cannot be created.");
+    else
+        failure = platform::saveAtomically(hostPath, csv);
+    if (failure)
+        warn(scope, title, QStringLiteral("%1 could not be written:\n\r%2").arg(dosPath, *failure),
+             &scope.form);
+}
+
+void exportLog(const RunnerScope& scope) {
+    const std::optional<std::vector<std::string>> lines = logLines(scope, ExportLogTitle, &scope.form);
+    if (!lines)
+        return;
+    saveCsv(scope, ExportLogTitle,
+            QFileInfo(scope.state.logSettings().fileName).completeBaseName() + QStringLiteral(".CSV"),
+            analysis::CsvOfLines(analysis::LogColumnNames(scope.state.logSettings()), *lines));
+}
+
+void exportSearchListing(const RunnerScope& scope) {
+    QStringList names;
+    for (const settings::SearchDefinition& definition : scope.state.searches())
+        names << definition.name;
+    if (names.isEmpty()) {
+        warn(scope, ExportSearchTitle, QStringLiteral("There is no search yet: add one first."), &scope.form);
+        return;
+    }
+    QInputDialog choice(&scope.form);
+    choice.setObjectName(QStringLiteral("ExportSearchChoice"));
+    choice.setWindowTitle(ExportSearchTitle);
+    choice.setLabelText(QStringLiteral("&Search to export:"));
+    choice.setComboBoxItems(names);
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    const int index = int(names.indexOf(choice.textValue()));
+    const std::optional<std::vector<std::string>> listing = searchListing(scope, index, &scope.form);
+    if (!listing)
+        return;
+    int columns = 1;
+    for (const std::string& line : *listing)
+        columns = std::max(columns, int(std::count(line.begin(), line.end(), '\t')) + 1);
+    saveCsv(scope, ExportSearchTitle, QStringLiteral("SEARCH.CSV"),
+            analysis::CsvOfLines(analysis::SearchColumnNames(columns), *listing));
+}
+
+} // namespace
+
+void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramState& state) {
+    const RunnerScope scope{form, context, state};
+    form.setMenuHandler(QStringLiteral("MnuImportRun"), [scope] { importRun(scope); });
+    form.setMenuHandler(QStringLiteral("MnuImportLog"), [scope] { importRunsIntoLog(scope); });
+    auto* predictor = new analysis::RacePredictorFrm(&form);
+    form.setMenuHandler(QStringLiteral("MnuPredictor"),
+                        [scope, predictor] { showPredictor(scope, predictor); });
+
+    auto* totals = new analysis::TotalsFrm(&form);
+    form.setMenuHandler(QStringLiteral("MnuTotals"), [scope, totals] { showTotals(scope, totals); });
+
+    auto* fatigue = new analysis::FatigueFrm(&form);
+    QObject::connect(fatigue, &analysis::FatigueFrm::sourceChosen, fatigue,
+                     [scope, fatigue](int source) { fitFatigue(scope, fatigue, source); });
+    QObject::connect(fatigue, &analysis::FatigueFrm::useCorrection, fatigue,
+                     [scope, fatigue](const QString& text) {
+                         scope.form.setCorrectionText(text);
+                         if (scope.state.hasCalculated())
+                             scope.form.calculate();
+                         fatigue->hide();
+                     });
+    form.setMenuHandler(QStringLiteral("MnuFatigue"), [scope, fatigue] {
+        QStringList names;
+        for (const settings::SearchDefinition& definition : scope.state.searches())
+            names << definition.name;
+        fatigue->setSources(names);
+        fitFatigue(scope, fatigue, 0);
+        fatigue->exec();
+    });
+
+    form.setMenuHandler(QStringLiteral("MnuExportLog"), [scope] { exportLog(scope); });
+    form.setMenuHandler(QStringLiteral("MnuExportSearch"), [scope] { exportSearchListing(scope); });
+}
+
+} // namespace mainwin

@@ -1,0 +1,135 @@
+#include "FitEncoder.h"
+
+#include "importer/FitReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using importer::ReadFit;
+using testsupport::FitEncoder;
+using testsupport::FitSeconds;
+
+constexpr int FileId = 0, Session = 18, Lap = 19, Record = 20;
+
+TEST(FitReader, CrcIsTheArcCrc) {
+    EXPECT_EQ(importer::FitCrc("123456789"), 0xBB3D); // the check value of CRC-16/ARC
+    EXPECT_EQ(importer::FitCrc(""), 0);
+}
+
+// A session's totals win over its laps and records; either byte order reads the same.
+TEST(FitReader, SessionTotalsInEitherByteOrder) {
+    for (const bool bigEndian : {false, true}) {
+        FitEncoder fit;
+        fit.define(0, FileId, {4}, bigEndian);
+        fit.data(0, {FitSeconds("2024-07-01T05:59:00Z")});
+        fit.define(1, Record, {253, 5}, bigEndian);
+        fit.data(1, {FitSeconds("2024-07-01T06:00:00Z"), 0});
+        fit.data(1, {FitSeconds("2024-07-01T06:30:00Z"), 999999});
+        fit.define(2, Lap, {2, 7, 9}, bigEndian);
+        fit.data(2, {FitSeconds("2024-07-01T06:00:00Z"), 1000000, 300000});
+        fit.define(3, Session, {253, 2, 7, 9}, bigEndian);
+        fit.data(3,
+                 {FitSeconds("2024-07-01T06:31:00Z"), FitSeconds("2024-07-01T06:00:05Z"), 1834500, 512345});
+        const importer::ReadResult read = ReadFit(fit.file());
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        const importer::Activity& run = read.activities.front();
+        EXPECT_EQ(run.start, QDateTime(QDate(2024, 7, 1), QTime(6, 0, 5), Qt::UTC)) << bigEndian;
+        EXPECT_DOUBLE_EQ(run.seconds, 1834.5) << bigEndian;
+        EXPECT_DOUBLE_EQ(run.kilometres, 5.12345) << bigEndian;
+    }
+}
+
+TEST(FitReader, LapsAreSummedWithoutASession) {
+    FitEncoder fit;
+    fit.define(5, Lap, {2, 7, 9});
+    fit.data(5, {FitSeconds("2024-07-02T06:00:00Z"), 600000, 200000});
+    fit.data(5, {FitSeconds("2024-07-02T06:10:00Z"), 0xFFFFFFFFu, 200000}); // no time: not a lap total
+    fit.data(5, {FitSeconds("2024-07-02T06:10:00Z"), 650500, 210025});
+    const importer::ReadResult read = ReadFit(fit.file());
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_DOUBLE_EQ(read.activities.front().seconds, 1250.5);
+    EXPECT_DOUBLE_EQ(read.activities.front().kilometres, 4.10025);
+}
+
+// Records only: the time from compressed timestamps, the distance from the positions
+// (semicircles: 2^31 is 180 degrees) when no record counts a distance.
+TEST(FitReader, RecordsWithCompressedTimestampsAndPositions) {
+    const std::uint32_t start = FitSeconds("2024-07-03T06:00:30Z"); // 30 = 0b11110 in the low five bits
+    const std::uint32_t hundredthDegree = 1193046;                  // 0.01 degree in semicircles, nearly
+    FitEncoder fit;
+    fit.define(0, Record, {253, 0, 1});
+    fit.data(0, {start, 0, 0});
+    fit.define(1, Record, {0, 1});
+    fit.compressed(1, 2, {0, hundredthDegree});      // offset 2 < 30: wraps to start + 4
+    fit.compressed(1, 10, {0, 2 * hundredthDegree}); // start + 12
+    const importer::ReadResult read = ReadFit(fit.file());
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_DOUBLE_EQ(read.activities.front().seconds, 12);
+    const double degrees = 2 * hundredthDegree * 180.0 / 2147483648.0;
+    EXPECT_NEAR(read.activities.front().kilometres, 6378.137 * degrees * 3.14159265358979323846 / 180, 1e-9);
+}
+
+QByteArray withByte(QByteArray bytes, qsizetype at, char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+TEST(FitReader, MalformedFilesGiveMessages) {
+    FitEncoder good;
+    good.define(0, Session, {7, 9});
+    good.data(0, {60000, 100000});
+    const QByteArray file = good.file();
+    ASSERT_TRUE(ReadFit(file).ok());
+
+    FitEncoder undefined;
+    undefined.raw("\x03");
+    FitEncoder cutDefinition;
+    cutDefinition.raw(QByteArray("\x40\x00\x00\x12\x00\x09\x07\x04", 8)); // nine fields announced, one there
+    FitEncoder cutData;
+    cutData.define(0, Session, {7, 9});
+    cutData.raw(QByteArray("\x00\x01\x02\x03", 4));
+    FitEncoder noBase;
+    noBase.define(0, Record, {5});
+    noBase.compressed(0, 3, {100});
+    FitEncoder badOrder;
+    badOrder.raw(QByteArray("\x40\x00\x07\x12\x00\x00", 6));
+    FitEncoder hugeDeveloper;
+    hugeDeveloper.raw(QByteArray("\x60\x00\x00\x12\x00\x00\xff", 7));
+    FitEncoder nothing;
+    nothing.define(0, FileId, {4});
+    nothing.data(0, {1});
+
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    };
+    QByteArray longer = file;
+    longer[4] = char(0xFF); // data size far beyond the file, and no header CRC to catch it
+    longer[12] = longer[13] = 0;
+    const Row rows[] = {
+        {"not FIT", "<gpx/>", "not a FIT file"},
+        {"header only", file.left(12), "impossible size"},
+        {"header size beyond the file", withByte(file.left(14), 0, char(200)), "impossible size"},
+        {"header CRC wrong", withByte(file, 12, char(file[12] ^ 1)), "header is damaged"},
+        {"data size beyond the file", longer, "shorter than its header says"},
+        {"content changed", withByte(file, 20, char(file[20] ^ 0x10)), "CRC does not match"},
+        {"file cut off", file.left(file.size() - 3), "shorter than its header says"},
+        {"data without definition", undefined.file(), "has no definition"},
+        {"definition cut off", cutDefinition.file(), "runs past the end"},
+        {"data message cut off", cutData.file(), "runs past the end"},
+        {"time offset without a time", noBase.file(), "no earlier time"},
+        {"unknown byte order", badOrder.file(), "unknown byte order"},
+        {"developer fields cut off", hugeDeveloper.file(), "runs past the end"},
+        {"no run in it", nothing.file(), "no session, lap or record"},
+    };
+    for (const Row& row : rows) {
+        const importer::ReadResult read = ReadFit(row.bytes);
+        EXPECT_FALSE(read.ok()) << row.what;
+        EXPECT_TRUE(read.error.contains(QLatin1String(row.message)))
+            << row.what << ": " << read.error.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "ActivityFiles.h"
+#include "FitEncoder.h"
+
+#include "importer/LogImport.h"
+#include "runlog/LogLine.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using importer::Activity;
+using importer::PlanLogImport;
+using settings::LogSettings;
+using namespace testsupport;
+
+Activity run(const char* isoStart, double seconds, double km) {
+    return {QDateTime::fromString(QString::fromLatin1(isoStart), Qt::ISODate), seconds, km};
+}
+
+QByteArray lineOf(const LogSettings& log, const Activity& activity) {
+    return runlog::FormatLogLine(log, activity.seconds, activity.kilometres,
+                                 importer::ActivityDate(activity));
+}
+
+TEST(LogImport, LinesInDateOrderWrittenByTheLogsLineWriter) {
+    const LogSettings log;
+    const Activity late = run("2024-03-05T18:00:00Z", 1500, 5.2);
+    const Activity early = run("2024-03-01T07:00:00Z", 3000, 10);
+    const importer::LogImportPlan plan = PlanLogImport(log, QByteArray(), {late, early});
+    EXPECT_EQ(plan.added, 2);
+    EXPECT_EQ(plan.lines, lineOf(log, early) + lineOf(log, late));
+    EXPECT_TRUE(plan.lines.startsWith("01-Mar-24\t50:00\t 10.00 km\t")) << plan.lines.toStdString();
+}
+
+// The same date, time and distance as a line of the log (whatever its comment became) or as
+// an earlier activity of the batch is left out; a line of other columns does not count.
+TEST(LogImport, ActivitiesAlreadyInTheLogAreSkipped) {
+    LogSettings log;
+    const Activity known = run("2024-03-01T07:00:00Z", 3000, 10);
+    const Activity fresh = run("2024-03-02T07:00:00Z", 3000, 10);
+    QByteArray existing = lineOf(log, known);
+    existing.replace(runlog::CommentPlaceholder.toUtf8(), "felt good\tsunny");
+    existing += "02-Mar-24\t50:00\r\n"; // fewer columns: not the same line
+    const importer::LogImportPlan plan = PlanLogImport(log, existing, {fresh, known, fresh});
+    EXPECT_EQ(plan.added, 1);
+    EXPECT_EQ(plan.alreadyInLog, 2);
+    EXPECT_EQ(plan.lines, lineOf(log, fresh));
+
+    log.flags = {0, 1, 1, 0, 0, 0, 0, 0, 1}; // time and distance only: the date cannot tell them apart
+    EXPECT_EQ(PlanLogImport(log, lineOf(log, known), {fresh}).alreadyInLog, 1);
+}
+
+TEST(LogImport, UndatedActivitiesAreLeftOut) {
+    const importer::LogImportPlan plan = PlanLogImport(LogSettings(), {}, {Activity{QDateTime(), 100, 1}});
+    EXPECT_EQ(plan.added, 0);
+    EXPECT_EQ(plan.undated, 1);
+}
+
+class ImportFilesTest : public ::testing::Test {
+protected:
+    TempDriveRoot root;
+    QString folder = root.root() + QStringLiteral("/export");
+    QString logPath = root.driveC() + QStringLiteral("/KALVORA/RUNLOG.TXT");
+    QStringList files;
+
+    void SetUp() override {
+        QDir().mkpath(folder);
+        FitEncoder fit;
+        fit.define(0, 18, {2, 7, 9});
+        fit.data(0, {FitSeconds("2024-07-01T06:00:00Z"), 1834500, 512345});
+        const QList<std::pair<const char*, QByteArray>> made = {
+            {"b.fit", fit.file()}, {"a.gpx", EquatorGpx()}, {"broken.tcx", "<TrainingCenterDatabase>"}};
+        for (const auto& [name, bytes] : made) {
+            writeAll(folder + QLatin1Char('/') + QLatin1String(name), bytes);
+            files << folder + QLatin1Char('/') + QLatin1String(name);
+        }
+    }
+};
+
+TEST_F(ImportFilesTest, SecondImportAppendsNothing) {
+    const LogSettings log;
+    int calls = 0;
+    const auto count = [&calls](int) { return ++calls > 0; };
+    const importer::LogImportOutcome first = importer::ImportRunsIntoLog(log, logPath, files, count);
+    EXPECT_EQ(calls, 4); // before each file and once at the end
+    EXPECT_EQ(first.plan.added, 2);
+    ASSERT_EQ(first.unreadable.size(), 1);
+    EXPECT_TRUE(first.unreadable.front().startsWith(QLatin1String("broken.tcx: It is not well-formed XML")));
+    const QByteArray once = readAll(logPath);
+    EXPECT_TRUE(once.startsWith("01-May-24\t1:40.0\t 11.13 km\t"))
+        << once.toStdString(); // the GPX run is earlier
+    EXPECT_EQ(once.count('\n'), 2);
+
+    const importer::LogImportOutcome second = importer::ImportRunsIntoLog(log, logPath, files, {});
+    EXPECT_EQ(second.plan.added, 0);
+    EXPECT_EQ(second.plan.alreadyInLog, 2);
+    EXPECT_EQ(readAll(logPath), once);
+    const platform::Message summary = importer::ImportSummaryMessage(second, log.fullPath());
+    EXPECT_TRUE(
+        summary.text.startsWith(QLatin1String("0 run(s) added to C:\\KALVORA\\RUNLOG.TXT.\n\r"
+                                              "2 run(s) already in the log (or twice among the files).\n\r"
+                                              "1 file(s) gave no run:\n\rbroken.tcx: ")))
+        << summary.text.toStdString();
+}
+
+TEST_F(ImportFilesTest, CancelLeavesTheLogAsItWas) {
+    writeAll(logPath, "earlier line\r\n");
+    const importer::LogImportOutcome outcome =
+        importer::ImportRunsIntoLog(LogSettings(), logPath, files, [](int read) { return read < 2; });
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(readAll(logPath), QByteArray("earlier line\r\n"));
+    EXPECT_TRUE(importer::ImportSummaryMessage(outcome, QStringLiteral("C:\\L.TXT"))
+                    .text.contains(QLatin1String("cancelled")));
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+// Must not compile: the search engine (and the command-line search on it) links no windows.
+#include "search/windows/SrchAddFrm.h"

@@ -1,0 +1,76 @@
+#include "search/SearchCommand.h"
+#include "support/TempDriveRoot.h"
+
+#include <QBuffer>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SearchCommandTest : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot root;
+    platform::DriveMap drives{root.root()};
+    platform::HostTempFileService tempFiles;
+    QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
+    QString hostLog = root.driveC() + QStringLiteral("/KALVORA/RUNLOG.TXT");
+    QByteArray out;
+    QByteArray err;
+
+    void SetUp() override {
+        QDir().mkpath(root.driveC() + QStringLiteral("/KALVORA"));
+        testsupport::writeAll(hostLog, "a\t30:00\tlight rain\r\nb\t20:00\tsun\r\nc\t25:00\tRAIN\r\n");
+    }
+
+    int run(const QStringList& arguments) {
+        QBuffer outBuffer, errBuffer;
+        outBuffer.open(QIODevice::WriteOnly);
+        errBuffer.open(QIODevice::WriteOnly);
+        const int status = search::RunSearchCommand(QStringList{QStringLiteral("kalvora-search")} + arguments,
+                                                    drives, tempFiles, iniPath, outBuffer, errBuffer);
+        out = outBuffer.data();
+        err = errBuffer.data();
+        EXPECT_TRUE(QDir(root.tempDir()).entryList(QDir::Files).isEmpty()) << "temporary files left";
+        return status;
+    }
+};
+
+TEST_F(SearchCommandTest, AdHocSearchesOnDosAndHostPaths) {
+    EXPECT_EQ(run({QStringLiteral("--ignore-case"), QStringLiteral("--sort"), QStringLiteral("2"),
+                   QStringLiteral("rain"), QStringLiteral("C:\\KALVORA\\RUNLOG.TXT")}),
+              0);
+    EXPECT_EQ(out, "c\t25:00\tRAIN\r\na\t30:00\tlight rain\r\n");
+    EXPECT_EQ(run({QStringLiteral("--column"), QStringLiteral("3"), QStringLiteral("--descending"),
+                   QStringLiteral("--sort"), QStringLiteral("2"), QStringLiteral("||"), hostLog}),
+              0);
+    EXPECT_EQ(out, "a\t30:00\tlight rain\r\nc\t25:00\tRAIN\r\nb\t20:00\tsun\r\n");
+    EXPECT_TRUE(err.isEmpty());
+}
+
+TEST_F(SearchCommandTest, StatisticsOfThePlotField) {
+    EXPECT_EQ(run({QStringLiteral("--stats"), QStringLiteral("0"), hostLog}), 0);
+    EXPECT_EQ(
+        out,
+        "Number of Entries 3\nSum               1:15:00\nAverage           25:00\nMaximum           30:00\n"
+        "Minimum           20:00\nMedian            25:00\nStd Dev           5:00\n");
+}
+
+TEST_F(SearchCommandTest, RefusalsAndWrongArguments) {
+    EXPECT_EQ(run({QStringLiteral("snow"), hostLog}), 1);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(err.startsWith("SEARCH ERROR\nIn the Log file:\n\t")) << err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("rain"), QStringLiteral("C:\\NONE.TXT")}), 1);
+    EXPECT_TRUE(err.startsWith("INVALID FILE\n"));
+    EXPECT_EQ(run({QStringLiteral("Runs")}), 1);
+    EXPECT_TRUE(err.contains("no stored search is named \"Runs\""));
+    EXPECT_EQ(run({QStringLiteral("--column"), QStringLiteral("x"), QStringLiteral("a"), hostLog}), 2);
+    EXPECT_EQ(run({QStringLiteral("--sort"), QStringLiteral("2"), QStringLiteral("Runs")}), 2);
+    EXPECT_EQ(run({QStringLiteral("  "), hostLog}), 2);
+    EXPECT_EQ(run({}), 2);
+    EXPECT_EQ(run({QStringLiteral("--nonsense")}), 2);
+    EXPECT_EQ(run({QStringLiteral("--help")}), 0);
+    EXPECT_TRUE(out.contains("NAME | TEXT LOGFILE"));
+}
+
+} // namespace
