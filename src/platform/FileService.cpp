@@ -245,17 +245,17 @@ OpenResult HostFileService::createBeside(const QString& hostPath) {
     const QFileInfo info(hostPath);
     QByteArray pattern =
         hostName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    // Created and registered as one step: until it is renamed or removed, a signal that ends
-    // the program deletes it.
+    // A termination signal takes the partial copy away with it: created and registered as one
+    // step, unregistered when it is renamed into place or removed.
     const termination::SignalsHeld held;
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    const QString path = QFile::decodeName(pattern);
     if (fd >= 0)
-        termination::registerFile(path);
-    return opened(fd, path);
+        termination::registerFile(QFile::decodeName(pattern));
+    return opened(fd, QFile::decodeName(pattern));
 }
 
 int HostFileService::rename(const QString& sourceHostPath, const QString& targetHostPath) {
+    const termination::SignalsHeld held;
     if (::rename(hostName(sourceHostPath).constData(), hostName(targetHostPath).constData()) != 0)
         return dosErrorFromErrno(errno);
     termination::unregisterFile(sourceHostPath);
@@ -263,6 +263,7 @@ int HostFileService::rename(const QString& sourceHostPath, const QString& target
 }
 
 bool HostFileService::remove(const QString& hostPath) {
+    const termination::SignalsHeld held;
     const bool removed = ::unlink(hostName(hostPath).constData()) == 0;
     termination::unregisterFile(hostPath);
     return removed;

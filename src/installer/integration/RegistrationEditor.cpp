@@ -52,7 +52,6 @@ QString valueOf(const RegistryEntries& entries, const QString& key) {
     return {};
 }
 
-// A lone CR inside a line would start a new entry in REG.DAT: it becomes a blank.
 QString oneLine(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
