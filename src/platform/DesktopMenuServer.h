@@ -39,6 +39,8 @@ QString desktopFileName(const QString& text);
 QString desktopString(const QString& text);
 // An Exec value for a program and its arguments: each quoted where the entry rules need it.
 QString desktopExec(const QStringList& programAndArguments);
+// Text for an XML file: characters XML cannot hold dropped, markup characters escaped.
+QString xmlText(const QString& text);
 
 // The user's freedesktop folders: $XDG_DATA_HOME and $XDG_CONFIG_HOME, or their defaults.
 struct DesktopFolders {
@@ -46,6 +48,10 @@ struct DesktopFolders {
     QString configHome;
     static DesktopFolders fromEnvironment();
 };
+
+// True when the command line's first word names a program: not empty, not only blanks or
+// control characters (which an entry cannot hold).
+bool namesProgram(const QString& commandLine);
 
 // The Exec value for a command line of the old system: split without a shell, DOS paths
 // turned into host paths; with openCommand, "%1" (the file to open) becomes the entry's "%f".
@@ -60,8 +66,11 @@ public:
     bool execute(const QString& commands) override;
     void terminate(int) override {}
 
-    // What the last execute wrote, host paths.
+    // What the last execute wrote, host paths; of them, those that were there before.
     const QStringList& writtenFiles() const { return m_written; }
+    const QStringList& replacedFiles() const { return m_replaced; }
+    // The folders it made for them, outermost first.
+    const QStringList& createdFolders() const { return m_createdFolders; }
 
 private:
     bool createGroup(const QStringList& arguments);
@@ -73,6 +82,8 @@ private:
     QString m_group;   // the group items go to
     QString m_groupId; // its file-name part
     QStringList m_written;
+    QStringList m_replaced;
+    QStringList m_createdFolders;
 };
 
 } // namespace platform
