@@ -152,8 +152,8 @@ int runSilent(const installer::InstallerArguments& arguments) {
 int runWindowed(QApplication& app, const installer::InstallerArguments& arguments) {
     HostServices host;
     platform::QtUiServices messageBoxes(host.drives);
-    platform::HtmlHelpService help(
-        {QCoreApplication::applicationDirPath() + QStringLiteral("/help"), QStringLiteral(INSTALL_HELP_DIR)});
+    // The installer's only help is the script's own HTML file (install.hlp): no help folders.
+    platform::HtmlHelpService help({});
     installer::InstallerEnvironment environment;
     installer::WindowResources resources = installer::WindowResources::forScreen(environment, help);
     installer::QtInstallerUi ui(resources, environment.state.continueFlag, messageBoxes);

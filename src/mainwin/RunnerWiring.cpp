@@ -11,6 +11,7 @@
 #include "pace/PaceModel.h"
 #include "pace/TimeText.h"
 #include "platform/AtomicSave.h"
+#include "platform/widgets/ModalWindow.h"
 #include "search/LineScanner.h"
 #include "search/SearchEngine.h"
 
@@ -88,7 +89,7 @@ void showPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* window)
         QString::fromStdString(pace::DistanceKmText(run.D0) + " in " + pace::FormatTime(run.T0));
     window->showPredictions(runText, analysis::Vdot(run.T0, run.D0),
                             analysis::PredictRaces(run.T0, run.D0, run.g, distances));
-    window->exec();
+    platform::showModal(window);
 }
 
 void warn(const RunnerScope& scope, const QString& title, const QString& text, QWidget* owner) {
@@ -135,7 +136,7 @@ void showTotals(const RunnerScope& scope, analysis::TotalsFrm* window) {
     std::vector<analysis::LoggedRun> runs = analysis::RunsOfLines(*lines);
     const QString source = runCountText(scope.state.logSettings().fullPath(), runs.size());
     window->setRuns(std::move(runs), source);
-    window->exec();
+    platform::showModal(window);
 }
 
 // The fit over the source chosen in the window: the whole log (0) or search k.
@@ -239,7 +240,7 @@ void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramS
             names << definition.name;
         fatigue->setSources(names);
         fitFatigue(scope, fatigue, 0);
-        fatigue->exec();
+        platform::showModal(fatigue);
     });
 
     form.setMenuHandler(QStringLiteral("MnuExportLog"), [scope] { exportLog(scope); });

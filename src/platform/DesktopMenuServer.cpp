@@ -32,6 +32,54 @@ QString withoutEnclosingQuotes(const QString& argument) {
     return trimmed;
 }
 
+// A control character a desktop entry cannot hold even escaped.
+bool isDroppedControl(QChar c) {
+    return (c.unicode() < 0x20 || c.unicode() == 0x7f) && c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
+           c != QLatin1Char('\t');
+}
+
+QString withoutDroppedControls(QString text) {
+    text.removeIf(isDroppedControl);
+    return text;
+}
+
+// One word of an Exec value, before the string escapes: quoted where the entry rules need it
+// (and the program's name when it holds "=", which a launcher could take for an assignment).
+// Inside quotes ", `, $ and \ take a backslash. "%" is doubled everywhere (a field code
+// otherwise).
+QString execWord(const QString& argument, bool program) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString part = argument;
+    part.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    bool needsQuotes = part.isEmpty() || (program && part.contains(QLatin1Char('=')));
+    for (const QChar c : part)
+        needsQuotes = needsQuotes || reserved.contains(c);
+    if (!needsQuotes)
+        return part;
+    QString quoted;
+    for (const QChar c : part) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The Exec value of the words; with openCommand, "%1" (the file to open) becomes the field
+// code "%f" in every word left unquoted: a field code inside quotes is not expanded.
+QString execValue(const QStringList& programAndArguments, bool openCommand) {
+    QStringList parts;
+    for (const QString& argument : programAndArguments) {
+        // Control characters go before the quoting: an argument of nothing else stays one, empty.
+        QString part = execWord(withoutDroppedControls(argument), parts.isEmpty());
+        if (openCommand && !part.startsWith(QLatin1Char('"')))
+            part.replace(QStringLiteral("%%1"), QStringLiteral("%f"));
+        parts << part;
+    }
+    // The result is a string value: its own backslashes are escaped once more.
+    return desktopString(parts.join(QLatin1Char(' ')));
+}
+
 } // namespace
 
 QList<ShellCommand> parseShellCommands(const QString& text) {
@@ -92,37 +140,29 @@ QString desktopString(const QString& text) {
             out += QStringLiteral("\\r");
         else if (c == QLatin1Char('\t'))
             out += QStringLiteral("\\t");
-        else if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+        else if (!isDroppedControl(c))
             out += c;
     }
     return out;
 }
 
 QString desktopExec(const QStringList& programAndArguments) {
-    // Reserved characters force quotes; inside them ", `, $ and \ take a backslash. "%" is
-    // doubled everywhere (a field code otherwise). The result is a string value: its own
-    // backslashes are escaped once more by desktopString.
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    QStringList parts;
-    for (const QString& argument : programAndArguments) {
-        QString part = argument;
-        part.replace(QLatin1Char('%'), QStringLiteral("%%"));
-        bool needsQuotes = part.isEmpty() || part.contains(QLatin1Char('='));
-        for (const QChar c : part)
-            needsQuotes = needsQuotes || reserved.contains(c);
-        if (needsQuotes) {
-            QString quoted;
-            for (const QChar c : part) {
-                if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
-                    c == QLatin1Char('\\'))
-                    quoted += QLatin1Char('\\');
-                quoted += c;
-            }
-            part = QLatin1Char('"') + quoted + QLatin1Char('"');
+    return execValue(programAndArguments, false);
+}
+
+QString xmlText(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair) {
+            out += text.mid(i++, 2);
+        } else if ((c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && !QChar::isSurrogate(c) &&
+                   c != 0xfffe && c != 0xffff) {
+            out += QChar(c);
         }
-        parts << part;
     }
-    return desktopString(parts.join(QLatin1Char(' ')));
+    return out.toHtmlEscaped();
 }
 
 DesktopFolders DesktopFolders::fromEnvironment() {
@@ -141,15 +181,15 @@ QString hostPathOrText(const DriveMap& drives, const QString& text) {
     return host.isEmpty() ? text : host;
 }
 
+bool namesProgram(const QString& commandLine) {
+    return !withoutDroppedControls(splitCommandLine(commandLine).value(0)).trimmed().isEmpty();
+}
+
 QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand) {
     QStringList parts;
     for (const QString& part : splitCommandLine(commandLine))
         parts << hostPathOrText(drives, part);
-    QString exec = desktopExec(parts);
-    // desktopExec doubled every "%"; the old placeholder for the file becomes the field code.
-    if (openCommand)
-        exec.replace(QStringLiteral("%%1"), QStringLiteral("%f"));
-    return exec;
+    return execValue(parts, openCommand);
 }
 
 DesktopMenuServer::DesktopMenuServer(const DriveMap& drives, DesktopFolders folders)
@@ -206,8 +246,8 @@ bool DesktopMenuServer::createGroup(const QStringList& arguments) {
     const QByteArray menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
                             " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
                             "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
-                            m_group.toHtmlEscaped().toUtf8() + "</Name>\n    <Directory>" +
-                            directoryFile.toUtf8() + "</Directory>\n    <Include>\n      <Category>" +
+                            xmlText(m_group).toUtf8() + "</Name>\n    <Directory>" + directoryFile.toUtf8() +
+                            "</Directory>\n    <Include>\n      <Category>" +
                             groupCategory(m_groupId).toUtf8() +
                             "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
     return writeFile(m_folders.dataHome + QStringLiteral("/desktop-directories/") + directoryFile,
@@ -220,7 +260,7 @@ bool DesktopMenuServer::createGroup(const QStringList& arguments) {
 bool DesktopMenuServer::addItem(const QStringList& arguments) {
     // AddItem(command line, name, icon file, icon index, x, y, default directory, ...).
     const QStringList command = splitCommandLine(arguments.value(0));
-    if (m_groupId.isEmpty() || command.isEmpty())
+    if (m_groupId.isEmpty() || !namesProgram(arguments.value(0)))
         return false;
     QString name = arguments.value(1);
     if (name.isEmpty())

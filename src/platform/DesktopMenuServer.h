@@ -39,6 +39,8 @@ QString desktopFileName(const QString& text);
 QString desktopString(const QString& text);
 // An Exec value for a program and its arguments: each quoted where the entry rules need it.
 QString desktopExec(const QStringList& programAndArguments);
+// Text for an XML file: characters XML cannot hold dropped, markup characters escaped.
+QString xmlText(const QString& text);
 
 // The user's freedesktop folders: $XDG_DATA_HOME and $XDG_CONFIG_HOME, or their defaults.
 struct DesktopFolders {
@@ -46,6 +48,10 @@ struct DesktopFolders {
     QString configHome;
     static DesktopFolders fromEnvironment();
 };
+
+// True when the command line's first word names a program: not empty, not only blanks or
+// control characters (which an entry cannot hold).
+bool namesProgram(const QString& commandLine);
 
 // The Exec value for a command line of the old system: split without a shell, DOS paths
 // turned into host paths; with openCommand, "%1" (the file to open) becomes the entry's "%f".

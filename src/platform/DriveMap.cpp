@@ -146,7 +146,9 @@ DriveMap::DosPath DriveMap::split(const QString& dosPath, QChar defaultLetter) c
         if (part == u".")
             continue;
         if (part == u"..") {
-            if (!result.components.isEmpty())
+            if (result.components.isEmpty())
+                result.climbsAboveRoot = true;
+            else
                 result.components.removeLast();
             continue;
         }
@@ -169,6 +171,10 @@ QString DriveMap::toHostPath(const QString& dosPath) const {
         host = childPath(host, existing ? entry : component);
     }
     return host;
+}
+
+bool DriveMap::climbsAboveRoot(const QString& dosPath) const {
+    return split(dosPath, m_currentDrive).climbsAboveRoot;
 }
 
 QString DriveMap::toDosPath(const QString& hostPath) const {

@@ -46,6 +46,9 @@ public:
     // else "<root>/c/KALVORA/RUNLOG.TXT". Relative paths resolve against the current directory
     // of their drive. Empty when the drive is not mapped.
     QString toHostPath(const QString& dosPath) const;
+    // True when the path's ".." parts climb above its drive's root ("C:\..\WIN.INI"), which
+    // toHostPath stops at the root as DOS did; writers of named files refuse such a path.
+    bool climbsAboveRoot(const QString& dosPath) const;
     // The inverse for host paths: under C: when inside its folder (or another mapped drive),
     // else Z:. Always absolute, with backslashes, upper-case drive letter.
     QString toDosPath(const QString& hostPath) const;
@@ -70,6 +73,7 @@ private:
     struct DosPath {
         QChar letter;
         QStringList components;
+        bool climbsAboveRoot = false; // a ".." met the root
     };
     DosPath split(const QString& dosPath, QChar defaultLetter) const;
     void readDrivesFile();

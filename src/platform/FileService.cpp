@@ -20,7 +20,11 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t BufferSize = 64 * 1024;
+// Large enough that a big file costs few system calls, small enough to stay in the cache.
+constexpr std::int64_t BufferSize = 512 * 1024;
+// Written data is handed to the disk in steps of this size while a file is written, so that
+// the flush at its end waits for the last step only instead of the whole file.
+constexpr std::int64_t WritebackStep = 8 * 1024 * 1024;
 constexpr char AttributeName[] = "user.DOSATTRIB";
 constexpr unsigned KeptInAttribute = DosAttribute::Hidden | DosAttribute::System | DosAttribute::Archive;
 
@@ -119,15 +123,26 @@ private:
                 return fail();
             }
             m_start += n;
+            m_unwritten += n;
         }
         m_start = m_end = 0;
+        if (m_unwritten >= WritebackStep)
+            startWriteback();
         return true;
+    }
+
+    // Starts the disk writes of what is dirty without waiting for them: a hint, whose failure
+    // the flush reports.
+    void startWriteback() {
+        m_unwritten = 0;
+        ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
 
     int m_fd;
     std::vector<char> m_buffer;
     std::int64_t m_start = 0;
     std::int64_t m_end = 0;
+    std::int64_t m_unwritten = 0; // bytes written since the last writeback started
     int m_error = DosError::None;
 };
 
@@ -245,17 +260,17 @@ OpenResult HostFileService::createBeside(const QString& hostPath) {
     const QFileInfo info(hostPath);
     QByteArray pattern =
         hostName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    // Created and registered as one step: until it is renamed or removed, a signal that ends
-    // the program deletes it.
+    // A termination signal takes the partial copy away with it: created and registered as one
+    // step, unregistered when it is renamed into place or removed.
     const termination::SignalsHeld held;
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    const QString path = QFile::decodeName(pattern);
     if (fd >= 0)
-        termination::registerFile(path);
-    return opened(fd, path);
+        termination::registerFile(QFile::decodeName(pattern));
+    return opened(fd, QFile::decodeName(pattern));
 }
 
 int HostFileService::rename(const QString& sourceHostPath, const QString& targetHostPath) {
+    const termination::SignalsHeld held;
     if (::rename(hostName(sourceHostPath).constData(), hostName(targetHostPath).constData()) != 0)
         return dosErrorFromErrno(errno);
     termination::unregisterFile(sourceHostPath);
@@ -263,6 +278,7 @@ int HostFileService::rename(const QString& sourceHostPath, const QString& target
 }
 
 bool HostFileService::remove(const QString& hostPath) {
+    const termination::SignalsHeld held;
     const bool removed = ::unlink(hostName(hostPath).constData()) == 0;
     termination::unregisterFile(hostPath);
     return removed;

@@ -127,7 +127,9 @@ public:
             done = int(std::min<qint64>(bytes, m_head.size() - m_position));
             std::memcpy(out, m_head.constData() + m_position, size_t(done));
         }
-        if (done < bytes) {
+        // The decompressor takes a short read for the end of the file (a header read short
+        // is "corrupt"): a file that hands out fewer bytes, as a pipe does, is read on.
+        while (done < bytes) {
             std::int64_t n = -1;
             try {
                 n = m_file->read(out + done, bytes - done);
@@ -137,6 +139,8 @@ public:
                 m_failed = true;
                 return -1;
             }
+            if (n == 0)
+                break;
             done += int(n);
         }
         m_position += done;

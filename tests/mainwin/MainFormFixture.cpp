@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -29,14 +30,31 @@ bool MainFormFixture::whileOpen(const char* menuName, const char* windowName,
     EXPECT_TRUE(item->isEnabled()) << menuName;
     if (!item->isEnabled())
         return false;
+    bool leftOpen = false;
+    bool handled = false;
+    const auto runSteps = [&] {
+        handled = true;
+        QDialog* dialog = find<QDialog>(windowName);
+        if (!dialog) {
+            ADD_FAILURE() << windowName << " did not open";
+            return;
+        }
+        EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
+        steps(*dialog);
+        leftOpen = dialog->isVisible();
+        dialog->hide();
+    };
+    // The program's windows are modal without a loop of their own and are handled once the menu
+    // item has returned; a passing choice (an input dialog) runs a loop and is handled inside it.
+    // The timer dies with this call.
+    QTimer insideLoop;
+    insideLoop.setSingleShot(true);
+    QObject::connect(&insideLoop, &QTimer::timeout, runSteps);
+    insideLoop.start(0);
     item->trigger();
-    QDialog* dialog = find<QDialog>(windowName);
-    if (!dialog)
-        return false;
-    EXPECT_TRUE(dialog->isVisible() && dialog->isModal()) << windowName;
-    steps(*dialog);
-    const bool leftOpen = dialog->isVisible();
-    dialog->hide();
+    insideLoop.stop();
+    if (!handled)
+        runSteps();
     return leftOpen;
 }
 

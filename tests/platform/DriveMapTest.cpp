@@ -143,6 +143,20 @@ TEST_F(DriveMapTest, ToHostPath) {
     EXPECT_EQ(map.toHostPath(withNul).toStdString(), (c + "/kalvora/RunLog.txt").toStdString());
 }
 
+TEST_F(DriveMapTest, ClimbingAboveTheDriveRootIsTold) {
+    // toHostPath stops at the root as DOS did; writers of named files ask first.
+    DriveMap map(root);
+    map.setCurrentDirectory('C', "\\KALVORA");
+    const std::pair<const char*, bool> rows[] = {
+        {"C:\\..\\WIN.INI", true},           {"C:\\WINDOWS\\..\\..\\WIN.INI", true},
+        {"..\\..\\WIN.INI", true},           {"C:..\\..\\x", true},
+        {"C:\\WINDOWS\\..\\WIN.INI", false}, {"..\\WIN.INI", false},
+        {"C:\\A\\..\\B\\..\\C.INI", false},  {"WIN.INI", false},
+    };
+    for (const auto& [dos, climbs] : rows)
+        EXPECT_EQ(map.climbsAboveRoot(dos), climbs) << dos;
+}
+
 TEST_F(DriveMapTest, CaseScanFindsZDriveFolders) {
     const DriveMap map(root);
     const QString upper = QString(root).toUpper();

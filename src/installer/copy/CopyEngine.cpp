@@ -23,6 +23,8 @@ constexpr int BlockSize = 1024;
 constexpr int StatusPathLength = 28;
 constexpr int DebugPause = 1500;
 constexpr qint64 PumpInterval = 10; // milliseconds
+// The clock is asked after this many blocks, not after each: reading it costs more than a block.
+constexpr int BlocksPerClockCheck = 16;
 
 bool isProgram(const char* start, int size) {
     const QByteArray head(start, std::min(size, 4));
@@ -232,6 +234,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
     const int pictureCount = m_env.pictureCount();
     char block[BlockSize];
     QElapsedTimer sincePump;
+    unsigned blocksSinceCheck = 0;
     for (;;) {
         if (const std::optional<int> picture =
                 scheduledPicture(m_counters.bytesCopied, m_counters.byteTotal, pictureCount)) {
@@ -256,7 +259,8 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         // Events are handled every few milliseconds rather than after each of a file's
         // hundred thousand blocks: the windows stay as lively and Cancel as quick, and the
         // copy is not spent in the event loop.
-        if (n != BlockSize || !sincePump.isValid() || sincePump.elapsed() >= PumpInterval) {
+        if (n != BlockSize || !sincePump.isValid() ||
+            (++blocksSinceCheck % BlocksPerClockCheck == 0 && sincePump.elapsed() >= PumpInterval)) {
             m_pump.PumpMessages();
             sincePump.start();
         }

@@ -22,7 +22,12 @@ QString iniDosPath(const QString& file, const platform::DriveMap& drives) {
 }
 
 QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
-    return drives.toHostPath(iniDosPath(file, drives));
+    const QString dosPath = iniDosPath(file, drives);
+    // A name whose ".." parts climb above its drive's root names no file of that drive: it is
+    // refused (422) rather than written at the root.
+    if (drives.climbsAboveRoot(dosPath))
+        return {};
+    return drives.toHostPath(dosPath);
 }
 
 InitializationProcess::InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives)

@@ -14,7 +14,9 @@ class ProfileFile;
 
 namespace installer {
 
-// The DOS path and the host path of an INI file as the script names it.
+// The DOS path of an INI file as the script names it (a bare name lands in the Windows
+// directory), and its host path: empty when the name climbs above its drive's root
+// ("..\..\..\WIN.INI" from C:\PROG).
 QString iniDosPath(const QString& file, const platform::DriveMap& drives);
 QString iniHostPath(const QString& file, const platform::DriveMap& drives);
 

@@ -52,7 +52,6 @@ QString valueOf(const RegistryEntries& entries, const QString& key) {
     return {};
 }
 
-// A lone CR inside a line would start a new entry in REG.DAT: it becomes a blank.
 QString oneLine(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
@@ -86,6 +85,10 @@ std::optional<RegistryEntries> parseRegistrationFile(const QString& text) {
         const QString& line = lines[i];
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = oneLine(line.mid(1, line.size() - 2).trimmed());
+            // REG.DAT holds "key = value" lines: a key with " = " in it, or ending in " =",
+            // could not be read back as itself, so it is left out like any other root's key.
+            if (section.contains(QStringLiteral(" = ")) || section.endsWith(QStringLiteral(" =")))
+                section.clear();
             if (section.startsWith(ClassesRoot, Qt::CaseInsensitive) && !entries.contains(section))
                 entries[section] = QString();
         } else if (line.startsWith(QLatin1String("@=")) &&
@@ -108,7 +111,7 @@ QList<FileAssociation> associationsOf(const RegistryEntries& entries) {
         const QString className = it.value();
         const QString command = valueOf(entries, ClassesRoot + QLatin1Char('\\') + className +
                                                      QStringLiteral("\\shell\\open\\command"));
-        if (command.isEmpty())
+        if (!platform::namesProgram(command))
             continue;
         associations.append({extension.toLower(), className,
                              valueOf(entries, ClassesRoot + QLatin1Char('\\') + className), command,
@@ -156,13 +159,13 @@ bool RegistrationEditor::associate(const FileAssociation& a) {
     const QString applications = m_folders.dataHome + QStringLiteral("/applications");
     platform::makeHostFolders(packages);
     platform::makeHostFolders(applications);
-    const QString comment = (a.description.isEmpty() ? a.className : a.description).toHtmlEscaped();
-    const QByteArray package = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                               "  <mime-type type=\"" +
-                               a.mimeType.toUtf8() + "\">\n    <comment>" + comment.toUtf8() +
-                               "</comment>\n    <glob pattern=\"*." + a.extension.toHtmlEscaped().toUtf8() +
-                               "\"/>\n  </mime-type>\n</mime-info>\n";
+    const QString comment = platform::xmlText(a.description.isEmpty() ? a.className : a.description);
+    const QByteArray package =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"" +
+        a.mimeType.toUtf8() + "\">\n    <comment>" + comment.toUtf8() + "</comment>\n    <glob pattern=\"*." +
+        platform::xmlText(a.extension).toUtf8() + "\"/>\n  </mime-type>\n</mime-info>\n";
     const QString name = a.description.isEmpty() ? a.className : a.description;
     const QByteArray entry =
         "[Desktop Entry]\nType=Application\nName=" + platform::desktopString(name).toUtf8() +

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -185,6 +186,23 @@ TEST(DesktopMenuServer, CommandTextParsing) {
     EXPECT_TRUE(commands[3].arguments.isEmpty());
     EXPECT_EQ(platform::desktopFileName(QStringLiteral("Mes Outils/Ütil")),
               QStringLiteral("mes_outils__til"));
+}
+
+TEST(DesktopMenuServer, TheFileToOpenIsAFieldCodeOutsideQuotes) {
+    // A field code inside quotes is not expanded by launchers: "%1" in a word that needs no
+    // quotes becomes "%f"; "=" makes only the program's name quoted.
+    const QTemporaryDir folder;
+    const platform::DriveMap drives(folder.path());
+    EXPECT_EQ(platform::hostExecLine(drives, QStringLiteral("prog /open=%1 \"%1\" 50%"), true),
+              QStringLiteral("prog /open=%f %f 50%%"));
+    EXPECT_EQ(platform::hostExecLine(drives, QStringLiteral("\"a=b\" \"x y%1\""), true),
+              QStringLiteral("\"a=b\" \"x y%%1\""));
+}
+
+// Text from a script can hold characters XML cannot: they go, markup is escaped.
+TEST(DesktopMenuServer, XmlTextDropsWhatXmlCannotHold) {
+    EXPECT_EQ(platform::xmlText(QStringLiteral("A\x01\x02<&>\"\x7f\tB") + QChar(0xd800) + QChar(0xfffe)),
+              QStringLiteral("A&lt;&amp;&gt;&quot;\x7f\tB"));
 }
 
 } // namespace
