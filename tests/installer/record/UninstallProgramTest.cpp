@@ -255,8 +255,8 @@ TEST_F(UninstallProgramTest, AnInstallationRepeatedOverItselfIsStillUninstalledW
     const ProgramRun removed = uninstall();
     EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
-    EXPECT_TRUE(removed.err.contains(
-        QStringLiteral("Kept, it replaced an earlier file that cannot come back: C:\\WINDOWS\\SYSTEM\\SHARED.DLL")))
+    EXPECT_TRUE(removed.err.contains(QStringLiteral(
+        "Kept, it replaced an earlier file that cannot come back: C:\\WINDOWS\\SYSTEM\\SHARED.DLL")))
         << removed.err.toStdString();
     EXPECT_TRUE(removed.err.contains(QStringLiteral("cannot come back (there is no backup):")));
     EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/WIN.INI")),
