@@ -263,6 +263,17 @@ TEST_F(UninstallProgramTest, AnInstallationRepeatedOverItselfIsStillUninstalledW
               QByteArray("[General]\r\nOld=1\r\n\r\n[Other]\r\nx=y\r\n"));
 }
 
+TEST_F(UninstallProgramTest, AFileOfTheRecordsNameThatIsNoRecordIsLeftAlone) {
+    writeTwoDiskSet();
+    QDir().mkpath(dest);
+    testsupport::writeAll(dest + QStringLiteral("/INSTALL.LOG"), "the program's own log\n");
+    const ProgramRun installed = install();
+    EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_EQ(record(), QByteArray("the program's own log\n"));
+    EXPECT_TRUE(installed.err.contains(QStringLiteral("No installation record is written to")))
+        << installed.err.toStdString();
+}
+
 TEST_F(UninstallProgramTest, UninstallWithoutARecordChangesNothingAndSaysSo) {
     QDir().mkpath(dest);
     const ProgramRun result = uninstall();
