@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The copy engine against its peers, each pair timed in the same run (median of 5 wall times):
-# - install --silent of a 200 MB plain file against cp of the same file;
+# - install --silent of a 200 MB plain file against cp of the same file, and against cp
+#   followed by an fsync of the copy (coreutils' sync FILE): the installer flushes each file to
+#   disk before it renames it into place, which cp alone does not do;
 # - install --silent of a 50 MB SZDD file (made with mscompress) against a bare libmspack
 #   extraction of it, file to file.
 # Prints each ratio (below 1: ours is faster). Expects the Release build of scripts/bench.sh
 # in build-bench/ (built here when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -x build-bench/apps/install/install ] && [ -x build-bench/bench/szdd_extract ] || {
+[ -x build-bench/apps/install/kalvora-installer ] && [ -x build-bench/bench/szdd_extract ] || {
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVORA_BENCH=ON -DKALVORA_TESTS=OFF >/dev/null
   cmake --build build-bench >/dev/null
 }
-install=$PWD/build-bench/apps/install/install
+install=$PWD/build-bench/apps/install/kalvora-installer
 extract=$PWD/build-bench/bench/szdd_extract
 work=$(mktemp -d "${TMPDIR:-/tmp}/copy-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -61,4 +63,6 @@ measure() { # name entry peer-command...
 }
 
 measure "copy 200 MB vs cp" "(209715200,[r]\\PLAIN.BIN,[t],,1,,)" cp "$work/drives/c/SETUP/PLAIN.BIN" "$work/peer/out"
+measure "copy 200 MB vs cp+fsync" "(209715200,[r]\\PLAIN.BIN,[t],,1,,)" \
+  sh -c 'cp "$1" "$2" && sync "$2"' sh "$work/drives/c/SETUP/PLAIN.BIN" "$work/peer/out"
 measure "SZDD 50 MB vs extract" "(52428800,[r]\\TEXT.DA_,[t],,1,,)" "$extract" "$work/drives/c/SETUP/TEXT.DA_" "$work/peer/out"

@@ -8,6 +8,9 @@
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/core/TemporaryCopies.h"
 #include "installer/integration/SystemIntegration.h"
+#include "installer/record/DryRunListing.h"
+#include "installer/record/SessionRecord.h"
+#include "installer/record/Uninstaller.h"
 #include "installer/windows/DesktopWindow.h"
 #include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/DisplayCheck.h"
@@ -54,10 +57,55 @@ struct HostServices {
     platform::DesktopMenuServer shell{drives, folders};
     QString programPath() const { return drives.toDosPath(QCoreApplication::applicationFilePath()); }
 
-    installer::IntegrationServices integration(installer::TemporaryCopies& copies, bool desktopWindow) {
-        return {drives, copies, starter, shell, folders, desktopWindow};
+    installer::IntegrationServices integration(installer::TemporaryCopies& copies, bool desktopWindow,
+                                               platform::ShellServer& recordedShell) {
+        return {drives, copies, starter, recordedShell, folders, desktopWindow};
     }
 };
+
+// Standard error and, with --log, the log file: where the unattended modes write.
+class ConsoleLog {
+public:
+    // False (after saying so) when the log cannot be written.
+    bool open(const QString& path) {
+        if (path.isEmpty())
+            return true;
+        m_file = std::make_unique<QFile>(path);
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            QTextStream(stderr) << "install: cannot write the log " << path << ": " << m_file->errorString()
+                                << '\n';
+            return false;
+        }
+        platform::termination::setLogDescriptor(m_file->handle());
+        return true;
+    }
+    void write(const QString& line) {
+        m_err << line << '\n';
+        m_err.flush();
+        if (m_file) {
+            m_file->write(line.toUtf8() + '\n');
+            m_file->flush();
+        }
+    }
+
+private:
+    QTextStream m_err{stderr};
+    std::unique_ptr<QFile> m_file;
+};
+
+int runUninstall(const installer::InstallerArguments& arguments) {
+    HostServices host;
+    // An installation running meanwhile would change what the record says.
+    installer::SilentInstallerUi refusal([](const QString& line) { QTextStream(stderr) << line << '\n'; });
+    if (!installer::claimInstance(host.lock, refusal))
+        return ExitNotCompleted;
+    ConsoleLog log;
+    if (!log.open(arguments.log))
+        return ExitUsage;
+    const bool undone = installer::uninstallFrom(host.drives, arguments.uninstall,
+                                                 [&log](const QString& line) { log.write(line); });
+    return undone ? ExitCompleted : ExitNotCompleted;
+}
 
 int runSilent(const installer::InstallerArguments& arguments) {
     HostServices host;
@@ -65,25 +113,10 @@ int runSilent(const installer::InstallerArguments& arguments) {
     installer::SilentInstallerUi refusal([](const QString& line) { QTextStream(stderr) << line << '\n'; });
     if (!installer::claimInstance(host.lock, refusal))
         return ExitNotCompleted;
-    std::unique_ptr<QFile> logFile;
-    if (!arguments.log.isEmpty()) {
-        logFile = std::make_unique<QFile>(arguments.log);
-        if (!logFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            QTextStream(stderr) << "install: cannot write the log " << arguments.log << ": "
-                                << logFile->errorString() << '\n';
-            return ExitUsage;
-        }
-        platform::termination::setLogDescriptor(logFile->handle());
-    }
-    QTextStream err(stderr);
-    const auto write = [&](const QString& line) {
-        err << line << '\n';
-        err.flush();
-        if (logFile) {
-            logFile->write(line.toUtf8() + '\n');
-            logFile->flush();
-        }
-    };
+    ConsoleLog log;
+    if (!log.open(arguments.log))
+        return ExitUsage;
+    const auto write = [&log](const QString& line) { log.write(line); };
 
     installer::SilentInstallerUi ui(write);
     installer::TemporaryCopies copies(host.drives, host.temp, host.lz, ui);
@@ -94,20 +127,33 @@ int runSilent(const installer::InstallerArguments& arguments) {
         return ExitNotCompleted;
     }
     environment.unattended = true;
+    // A dry run is the debug mode's walk through the installation, which writes nothing, told
+    // to its listing on standard output.
+    environment.debugMode = environment.debugMode || arguments.dryRun;
+    QTextStream out(stdout);
+    installer::DryRunListing listing([&out](const QString& line) { out << line << '\n'; });
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::DoNotWait);
-    const installer::SystemIntegration integration(session, ui, host.integration(copies, false));
+    installer::SessionRecord record(session, host.drives, host.shell, ui,
+                                    arguments.dryRun ? &listing : nullptr);
+    const installer::SystemIntegration integration(session, ui,
+                                                   host.integration(copies, false, record.shell()));
     installer::HostCopyProcess copy(session, host.drives, ui);
+    installer::SpaceFigures figures;
     const installer::InstallOutcome outcome = installer::runSilentInstall(
-        session, {arguments.destination, arguments.options, QDateTime::currentDateTime()}, write);
+        session, {arguments.destination, arguments.options, QDateTime::currentDateTime(), &figures}, write);
+    if (arguments.dryRun) {
+        out << installer::dryRunSpaceLine(figures) << '\n' << listing.summary() << '\n';
+        out.flush();
+    }
     return outcome == installer::InstallOutcome::Completed ? ExitCompleted : ExitNotCompleted;
 }
 
 int runWindowed(QApplication& app, const installer::InstallerArguments& arguments) {
     HostServices host;
     platform::QtUiServices messageBoxes(host.drives);
-    platform::HtmlHelpService help(
-        {QCoreApplication::applicationDirPath() + QStringLiteral("/help"), QStringLiteral(INSTALL_HELP_DIR)});
+    // The installer's only help is the script's own HTML file (install.hlp): no help folders.
+    platform::HtmlHelpService help({});
     installer::InstallerEnvironment environment;
     installer::WindowResources resources = installer::WindowResources::forScreen(environment, help);
     installer::QtInstallerUi ui(resources, environment.state.continueFlag, messageBoxes);
@@ -136,7 +182,9 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
 
     installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
                                         installer::Waiting::Wait);
-    const installer::SystemIntegration integration(session, ui, host.integration(copies, desktop != nullptr));
+    installer::SessionRecord record(session, host.drives, host.shell, ui);
+    const installer::SystemIntegration integration(
+        session, ui, host.integration(copies, desktop != nullptr, record.shell()));
     installer::HostCopyProcess copy(session, host.drives, ui);
     installer::QtPictureShow pictures(environment.pictureCopies, ui);
     copy.engine().setPictureWindow(pictures);
@@ -173,7 +221,9 @@ int main(int argc, char** argv) {
     platform::termination::installHandlers(
         "install: stopped by %s; temporary copies removed, installation not complete");
     // The unattended run, --help and every mistake must work without a display: no GUI application.
-    if (commandLine.action != installer::CommandLine::Action::Run || commandLine.arguments.silent) {
+    // Uninstalling needs no window either.
+    if (commandLine.action != installer::CommandLine::Action::Run || commandLine.arguments.silent ||
+        !commandLine.arguments.uninstall.isEmpty()) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("install"));
         switch (commandLine.action) {
@@ -189,6 +239,8 @@ int main(int argc, char** argv) {
         case installer::CommandLine::Action::Run:
             break;
         }
+        if (!commandLine.arguments.uninstall.isEmpty())
+            return runUninstall(commandLine.arguments);
         return runSilent(commandLine.arguments);
     }
     if (const std::optional<QString> line = installer::missingDisplayLine()) {

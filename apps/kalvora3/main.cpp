@@ -3,7 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/TempFileService.h"
+#include "platform/widgets/DeferredIconStyle.h"
 #include "platform/widgets/DesktopTextEditor.h"
+#include "platform/widgets/FontConfigWarmup.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/HtmlHelpService.h"
 #include "platform/widgets/QtPrintService.h"
@@ -15,10 +17,14 @@
 #include <QDir>
 
 int main(int argc, char** argv) {
+    // The fonts' configuration is read while the application connects to the display.
+    platform::FontConfigWarmup fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     QApplication::setApplicationName(QStringLiteral("KALVORA3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kalvora 3.0"));
     QApplication::setFont(mainwin::MainForm::programFont());
+    QApplication::setStyle(new platform::DeferredIconStyle);
 
     platform::DriveMap drives = platform::DriveMap::fromEnvironment();
     drives.hostWindowsDirectory();

@@ -7,12 +7,20 @@
 
 namespace mainwin {
 
-// Both windows are made once and kept: "Quit" hides them, and the next opening shows them again.
+// "Quit" hides either window, and the next opening shows it again.
 void wireCalculators(MainForm& form, state::AppContext& context) {
-    auto* calculator = new calculators::CalculatorFrm(context.ui, &form);
-    auto* twoOfThree = new calculators::TwoThreeFrm(context.ui, context.help, context.helpFile, &form);
-    form.setMenuHandler(QStringLiteral("MnuCalculator"), [calculator] { platform::showModal(calculator); });
-    form.setMenuHandler(QStringLiteral("MnuTwoOfThree"), [twoOfThree] { platform::showModal(twoOfThree); });
+    const auto show = [](QWidget* window) { platform::showModal(window); };
+    form.setMenuHandler(
+        QStringLiteral("MnuCalculator"),
+        openOnFirstUse<calculators::CalculatorFrm>(
+            [&form, &context] { return new calculators::CalculatorFrm(context.ui, &form); }, show));
+    form.setMenuHandler(QStringLiteral("MnuTwoOfThree"),
+                        openOnFirstUse<calculators::TwoThreeFrm>(
+                            [&form, &context] {
+                                return new calculators::TwoThreeFrm(context.ui, context.help,
+                                                                    context.helpFile, &form);
+                            },
+                            show));
 }
 
 } // namespace mainwin

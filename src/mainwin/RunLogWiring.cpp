@@ -50,6 +50,15 @@ void viewRunLog(const RunLogScope& scope) {
         context.ui.showMessage(runlog::EditorFailureMessage(runlog::ViewLogTitle, *failure), &scope.form);
 }
 
+runlog::LogUpdateFrm* makeLogUpdate(const RunLogScope& scope) {
+    auto* update = new runlog::LogUpdateFrm(&scope.form);
+    QObject::connect(update, &runlog::LogUpdateFrm::saveRunClicked, update,
+                     [scope, update] { saveRun(scope, update); });
+    QObject::connect(update, &runlog::LogUpdateFrm::changeLogFileClicked, update,
+                     [scope, update] { changeLogFile(scope, update); });
+    return update;
+}
+
 } // namespace
 
 void wireRunLog(MainForm& form, state::AppContext& context, state::ProgramState& state) {
@@ -64,17 +73,14 @@ void wireRunLog(MainForm& form, state::AppContext& context, state::ProgramState&
         choice->hide();
     });
 
-    auto* update = new runlog::LogUpdateFrm(&form);
-    QObject::connect(update, &runlog::LogUpdateFrm::saveRunClicked, update,
-                     [scope, update] { saveRun(scope, update); });
-    QObject::connect(update, &runlog::LogUpdateFrm::changeLogFileClicked, update,
-                     [scope, update] { changeLogFile(scope, update); });
-
     form.setMenuHandler(QStringLiteral("MnuLogInfo"), [choice] { platform::showModal(choice); });
-    form.setMenuHandler(QStringLiteral("mnuUpdateLog"), [scope, update] {
-        update->showLogPath(runlog::LogPathForDisplay(scope.state.logSettings()));
-        platform::showModal(update);
-    });
+    form.setMenuHandler(QStringLiteral("mnuUpdateLog"),
+                        openOnFirstUse<runlog::LogUpdateFrm>(
+                            [scope] { return makeLogUpdate(scope); },
+                            [scope](runlog::LogUpdateFrm* update) {
+                                update->showLogPath(runlog::LogPathForDisplay(scope.state.logSettings()));
+                                platform::showModal(update);
+                            }));
     form.setMenuHandler(QStringLiteral("MnuViewLog"), [scope] { viewRunLog(scope); });
 }
 

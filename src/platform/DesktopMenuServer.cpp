@@ -203,6 +203,8 @@ bool DesktopMenuServer::shellRunning() const {
 
 bool DesktopMenuServer::execute(const QString& commands) {
     m_written.clear();
+    m_replaced.clear();
+    m_createdFolders.clear();
     bool ok = true;
     for (const ShellCommand& command : parseShellCommands(commands)) {
         if (command.name.compare(QLatin1String("CreateGroup"), Qt::CaseInsensitive) == 0)
@@ -214,10 +216,21 @@ bool DesktopMenuServer::execute(const QString& commands) {
 }
 
 bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) {
+    QStringList missing;
+    for (QString folder = QFileInfo(path).path();
+         !QFileInfo(folder).exists() && folder != QFileInfo(folder).path(); folder = QFileInfo(folder).path())
+        missing.prepend(folder);
     makeHostFolders(QFileInfo(path).path());
+    for (const QString& folder : missing) {
+        if (QFileInfo(folder).isDir())
+            m_createdFolders << folder;
+    }
+    const bool existed = QFileInfo::exists(path);
     if (saveAtomically(path, bytes))
         return false;
     m_written << path;
+    if (existed)
+        m_replaced << path;
     return true;
 }
 

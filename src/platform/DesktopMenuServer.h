@@ -66,8 +66,11 @@ public:
     bool execute(const QString& commands) override;
     void terminate(int) override {}
 
-    // What the last execute wrote, host paths.
+    // What the last execute wrote, host paths; of them, those that were there before.
     const QStringList& writtenFiles() const { return m_written; }
+    const QStringList& replacedFiles() const { return m_replaced; }
+    // The folders it made for them, outermost first.
+    const QStringList& createdFolders() const { return m_createdFolders; }
 
 private:
     bool createGroup(const QStringList& arguments);
@@ -79,6 +82,8 @@ private:
     QString m_group;   // the group items go to
     QString m_groupId; // its file-name part
     QStringList m_written;
+    QStringList m_replaced;
+    QStringList m_createdFolders;
 };
 
 } // namespace platform

@@ -20,7 +20,11 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t BufferSize = 64 * 1024;
+// Large enough that a big file costs few system calls, small enough to stay in the cache.
+constexpr std::int64_t BufferSize = 512 * 1024;
+// Written data is handed to the disk in steps of this size while a file is written, so that
+// the flush at its end waits for the last step only instead of the whole file.
+constexpr std::int64_t WritebackStep = 8 * 1024 * 1024;
 constexpr char AttributeName[] = "user.DOSATTRIB";
 constexpr unsigned KeptInAttribute = DosAttribute::Hidden | DosAttribute::System | DosAttribute::Archive;
 
@@ -119,15 +123,26 @@ private:
                 return fail();
             }
             m_start += n;
+            m_unwritten += n;
         }
         m_start = m_end = 0;
+        if (m_unwritten >= WritebackStep)
+            startWriteback();
         return true;
+    }
+
+    // Starts the disk writes of what is dirty without waiting for them: a hint, whose failure
+    // the flush reports.
+    void startWriteback() {
+        m_unwritten = 0;
+        ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
 
     int m_fd;
     std::vector<char> m_buffer;
     std::int64_t m_start = 0;
     std::int64_t m_end = 0;
+    std::int64_t m_unwritten = 0; // bytes written since the last writeback started
     int m_error = DosError::None;
 };
 

@@ -527,6 +527,31 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     return true;
 }
 
+bool ProfileDocument::removeKey(const QString& section, const QString& key) {
+    const SectionIndex* sectionIndex = findSection(trimName(sanitize(section)));
+    if (!sectionIndex)
+        return false;
+    const auto keyLine = findKey(*sectionIndex, trimName(sanitize(key)));
+    if (!keyLine)
+        return false;
+    const std::size_t header = sectionIndex->line;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*keyLine));
+    std::size_t next = header + 1;
+    while (next < m_lines.size() && m_lines[next].kind != LineKind::Section && isBlank(m_lines[next].raw))
+        ++next;
+    const bool empty = next == m_lines.size() || m_lines[next].kind == LineKind::Section;
+    if (empty) {
+        std::size_t first = header;
+        // At the file's end, the blank line that set the section apart goes with it.
+        if (next == m_lines.size() && first > 0 && isBlank(m_lines[first - 1].raw))
+            --first;
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(first),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(next));
+    }
+    reindex();
+    return true;
+}
+
 void ProfileDocument::insertLine(std::size_t index, QByteArray raw) {
     Line& previous = m_lines[index - 1];
     QByteArray eol = m_defaultEol;
@@ -620,8 +645,12 @@ std::optional<ProfileError> ProfileFile::update(const std::vector<ProfileWrite>&
         return fail(*read.failure);
 
     ProfileDocument changed = *documentFor(read.bytes);
-    for (const ProfileWrite& write : writes)
-        changed.setValue(write.section, write.key, write.value);
+    for (const ProfileWrite& write : writes) {
+        if (write.remove)
+            changed.removeKey(write.section, write.key);
+        else
+            changed.setValue(write.section, write.key, write.value);
+    }
     QByteArray bytes = changed.serialize();
 
     if (auto reason = makeFolders(info.absolutePath()))

@@ -50,6 +50,9 @@ public:
     // or keys; names are trimmed. Returns false, changing nothing, when the names cannot be
     // stored so as to read back (see storageProblem).
     bool setValue(const QString& section, const QString& key, const QString& value);
+    // Removes the first matching key's line, and its section's header (with the blank line
+    // before it) when nothing else is left in the section; false when there is no such key.
+    bool removeKey(const QString& section, const QString& key);
     QByteArray serialize() const;
 
     bool isUtf8() const { return m_utf8; }
@@ -105,6 +108,7 @@ struct ProfileWrite {
     QString section;
     QString key;
     QString value;
+    bool remove = false; // the key goes (see ProfileDocument::removeKey) rather than taking value
 };
 
 // One profile file on the host. The parsed document is kept while the file's identity, size and

@@ -48,9 +48,10 @@ protected:
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasASpokenName) {
     start();
     click("Calculate");
-    // The list editors are made when first opened; the other windows exist from the start.
-    for (const char* menu :
-         {"MnuCommonAdd", "MnuCommonSub", "MnuDistAdd", "MnuDistRemove", "MnuTimeAdd", "MnuTimeRemove"}) {
+    // The list editors, the calculators and the log update window are made when first opened;
+    // the other windows exist from the start.
+    for (const char* menu : {"MnuCommonAdd", "MnuCommonSub", "MnuDistAdd", "MnuDistRemove", "MnuTimeAdd",
+                             "MnuTimeRemove", "MnuCalculator", "MnuTwoOfThree", "mnuUpdateLog"}) {
         action(menu)->trigger();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())

@@ -81,12 +81,18 @@ TEST_F(FileServiceTest, OpenFailuresGiveDosCodes) {
     }
 }
 
+// Over 9 MB: the blocks cross the host buffer's edges and the steps of early writeback.
 TEST_F(FileServiceTest, CreateAppendAndReadInSmallBlocks) {
+    constexpr int Blocks = 9000;
+    QByteArray expected;
     {
         platform::OpenResult created = files.open(path("F"), platform::OpenMode::Create);
         ASSERT_TRUE(created.file);
-        for (int i = 0; i < 300; ++i)
-            ASSERT_EQ(created.file->write(QByteArray(1000, char('a' + i % 26)).constData(), 1000), 1000);
+        for (int i = 0; i < Blocks; ++i) {
+            const QByteArray block(1000, char('a' + i % 26));
+            ASSERT_EQ(created.file->write(block.constData(), 1000), 1000);
+            expected += block;
+        }
         EXPECT_TRUE(created.file->commit());
     }
     {
@@ -94,6 +100,7 @@ TEST_F(FileServiceTest, CreateAppendAndReadInSmallBlocks) {
         ASSERT_TRUE(appended.file);
         ASSERT_TRUE(appended.file->seekToEnd());
         EXPECT_EQ(appended.file->write("end", 3), 3);
+        expected += "end";
     }
     platform::OpenResult opened = files.open(path("F"), platform::OpenMode::Read);
     ASSERT_TRUE(opened.file);
@@ -105,8 +112,8 @@ TEST_F(FileServiceTest, CreateAppendAndReadInSmallBlocks) {
         if (n < qint64(sizeof block))
             break; // a short block is the last
     }
-    EXPECT_EQ(content.size(), 300003);
-    EXPECT_TRUE(content.endsWith("nnnend"));
+    EXPECT_EQ(content.size(), Blocks * 1000 + 3);
+    EXPECT_TRUE(content == expected);
     EXPECT_EQ(opened.file->read(block, sizeof block), 0);
 }
 

@@ -23,6 +23,8 @@ constexpr int BlockSize = 1024;
 constexpr int StatusPathLength = 28;
 constexpr int DebugPause = 1500;
 constexpr qint64 PumpInterval = 10; // milliseconds
+// The clock is asked after this many blocks, not after each: reading it costs more than a block.
+constexpr int BlocksPerClockCheck = 16;
 
 bool isProgram(const char* start, int size) {
     const QByteArray head(start, std::min(size, 4));
@@ -110,9 +112,9 @@ private:
 
 CopyEngine::CopyEngine(InstallerEnvironment& environment, const ScriptConventions& script,
                        CopyCounters& counters, DirectoryCreator& directories, MessagePump& pump,
-                       InstallerUi& ui, const CopyServices& services)
+                       InstallerUi& ui, const CopyServices& services, InstallRecorder& recorder)
     : m_env(environment), m_script(script), m_counters(counters), m_directories(directories), m_pump(pump),
-      m_ui(ui), m_services(services),
+      m_ui(ui), m_services(services), m_recorder(recorder),
       m_existing(ui, services.files, services.versions, services.inUse, environment.unattended) {}
 
 QString CopyEngine::host(const QString& dosPath) const {
@@ -232,6 +234,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
     const int pictureCount = m_env.pictureCount();
     char block[BlockSize];
     QElapsedTimer sincePump;
+    unsigned blocksSinceCheck = 0;
     for (;;) {
         if (const std::optional<int> picture =
                 scheduledPicture(m_counters.bytesCopied, m_counters.byteTotal, pictureCount)) {
@@ -256,7 +259,8 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         // Events are handled every few milliseconds rather than after each of a file's
         // hundred thousand blocks: the windows stay as lively and Cancel as quick, and the
         // copy is not spent in the event loop.
-        if (n != BlockSize || !sincePump.isValid() || sincePump.elapsed() >= PumpInterval) {
+        if (n != BlockSize || !sincePump.isValid() ||
+            (++blocksSinceCheck % BlocksPerClockCheck == 0 && sincePump.elapsed() >= PumpInterval)) {
             m_pump.PumpMessages();
             sincePump.start();
         }
@@ -272,11 +276,13 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
                                 std::unique_ptr<platform::OpenFile> source, platform::DosStamp stamp,
                                 std::uint64_t& bytes) {
     const bool append = entry.overwriteMode == OverwriteAppend;
+    m_expanded = false;
     platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
     if (!reader.reader) {
         fail(lzErrorText(reader.error));
         return {};
     }
+    m_expanded = reader.reader->isCompressed();
     std::optional<Target> target;
     if (!m_env.debugMode) {
         target.emplace(m_services.files, host(destination), append);
@@ -326,6 +332,15 @@ void CopyEngine::logFile(const CopyEntry& entry, const QString& destination, std
         QStringLiteral("%1 -> %2, %3 bytes, %4").arg(entry.source, destination).arg(bytes).arg(decision));
 }
 
+void CopyEngine::recordFile(const CopyEntry& entry, const QString& destination, FileAction action,
+                            bool replaced, std::uint64_t bytes, const QString& note) {
+    const bool copied = action == FileAction::Copy || action == FileAction::Append;
+    if (copied && m_expanded)
+        action = FileAction::Expand;
+    m_recorder.fileHandled({entry.source, destination, host(destination), action, copied && !m_env.debugMode,
+                            replaced, bytes, note});
+}
+
 int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber) {
     ContinueFlag& flag = m_env.state.continueFlag;
     if (!m_directories.EnsureDirectory(entry.destinationDirectory, AskFirst::No))
@@ -345,6 +360,8 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
         if (!sourceFile && skipped) {
             m_counters.byteTotal -= entry.size;
             logFile(entry, destination, 0, QStringLiteral("skipped, source missing"));
+            recordFile(entry, destination, FileAction::Skip, false, 0,
+                       QStringLiteral("skipped, source missing"));
             return flag.value();
         }
         if (!sourceFile && !forced) {
@@ -361,10 +378,17 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
     QString note;
     const ExistingOutcome outcome = existingFile(entry, destination, *stamp, note);
     if (outcome == ExistingOutcome::Copy) {
+        const bool replaced = m_services.files.isFile(host(destination));
         std::uint64_t bytes = 0;
         const QString done = installFile(entry, destination, std::move(sourceFile), *stamp, bytes);
         logFile(entry, destination, bytes, done.isEmpty() ? QStringLiteral("failed") : done);
+        const bool whole = !done.isEmpty() && done != QLatin1String("cancelled");
+        const FileAction action = !whole                                   ? FileAction::Fail
+                                  : entry.overwriteMode == OverwriteAppend ? FileAction::Append
+                                                                           : FileAction::Copy;
+        recordFile(entry, destination, action, replaced, bytes, done);
     } else {
+        recordFile(entry, destination, FileAction::Keep, true, 0, note);
         if (outcome == ExistingOutcome::Skip)
             m_counters.byteTotal -= entry.size;
         if (outcome == ExistingOutcome::Stop)

@@ -15,6 +15,7 @@
 #include "installer/copy/PictureSchedule.h"
 #include "installer/core/CopyCounters.h"
 #include "installer/core/InstallProcess.h"
+#include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
 
@@ -51,7 +52,7 @@ class CopyEngine : public InstallProcess {
 public:
     CopyEngine(InstallerEnvironment& environment, const ScriptConventions& script, CopyCounters& counters,
                DirectoryCreator& directories, MessagePump& pump, InstallerUi& ui,
-               const CopyServices& services);
+               const CopyServices& services, InstallRecorder& recorder = InstallRecorder::none());
 
     void run() override { RunCopyProcess(); }
     void RunCopyProcess();
@@ -87,6 +88,9 @@ private:
     void setAttributes(const CopyEntry& entry, const QString& destination);
     void logFile(const CopyEntry& entry, const QString& destination, std::uint64_t bytes,
                  const QString& decision);
+    // Tells the recorder what became of the file.
+    void recordFile(const CopyEntry& entry, const QString& destination, FileAction action, bool replaced,
+                    std::uint64_t bytes, const QString& note = {});
     QString host(const QString& dosPath) const;
 
     InstallerEnvironment& m_env;
@@ -96,11 +100,13 @@ private:
     MessagePump& m_pump;
     InstallerUi& m_ui;
     CopyServices m_services;
+    InstallRecorder& m_recorder;
     ExistingFileCheck m_existing;
     NoPictureWindow m_noPictures;
     PictureWindow* m_pictures = &m_noPictures;
     QString m_currentDiskLabel;
     bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
+    bool m_expanded = false;        // the file being copied was compressed
 };
 
 } // namespace installer

@@ -23,6 +23,17 @@ struct Parser {
                                QStringLiteral("States of the install options in order, 1 selected and 0 "
                                               "not (e.g. 0101); options not given keep their initial state."),
                                QStringLiteral("STATES")};
+    QCommandLineOption dryRun{
+        QStringLiteral("dry-run"),
+        QStringLiteral("With --silent: go through the whole installation and print, file "
+                       "by file, what it would do and the disk space it needs, writing "
+                       "nothing.")};
+    QCommandLineOption uninstall{
+        QStringLiteral("uninstall"),
+        QStringLiteral("Remove what the installation into DEST installed, as its record (DEST\\INSTALL.LOG, "
+                       "or the record file itself when given) lists: files still as installed, menu "
+                       "entries, INI values put back, then the directories it made once empty."),
+        QStringLiteral("DEST")};
 
     Parser() {
         parser.setApplicationDescription(QStringLiteral(
@@ -30,8 +41,11 @@ struct Parser {
             "With --silent no window opens and no display is needed: every question takes its "
             "default answer, every message goes to standard error (and the log), and the exit code "
             "is 0 for a completed installation, 1 for one that did not complete, 2 for a bad "
-            "command line."));
-        parser.addOptions({help, version, silent, log, dest, options});
+            "command line.\n\n"
+            "Every installation writes its record, INSTALL.LOG (or the name the script's [Basic] "
+            "InstallRecord gives), into the destination directory as it goes; --uninstall reads "
+            "it and ends with the same exit codes."));
+        parser.addOptions({help, version, silent, dryRun, log, dest, options, uninstall});
         parser.addPositionalArgument(
             QStringLiteral("SOURCE"),
             QStringLiteral("Source directory or a file in it (a DOS path such as A:\\ or a "
@@ -63,7 +77,8 @@ std::optional<QString> unknownOption(const Parser& p, const QStringList& argumen
         const bool isLong = argument.startsWith(QLatin1String("--"));
         const QString name = argument.mid(isLong ? 2 : 1).section(QLatin1Char('='), 0, 0);
         bool known = false;
-        for (const QCommandLineOption* option : {&p.help, &p.version, &p.silent, &p.log, &p.dest, &p.options})
+        for (const QCommandLineOption* option :
+             {&p.help, &p.version, &p.silent, &p.dryRun, &p.log, &p.dest, &p.options, &p.uninstall})
             for (const QString& optionName : option->names())
                 known = known || (name == optionName && isLong == (optionName.size() > 1));
         if (!known)
@@ -91,6 +106,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     InstallerArguments& a = result.arguments;
     a.silent = p.parser.isSet(p.silent);
+    a.dryRun = p.parser.isSet(p.dryRun);
+    a.uninstall = p.parser.value(p.uninstall);
     a.log = p.parser.value(p.log);
     if (p.parser.isSet(p.dest))
         a.destination = p.parser.value(p.dest);
@@ -105,6 +122,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     // The destination field would not take more; cutting it here would install elsewhere.
     if (a.destination && a.destination->size() > MaxDirectoryLength)
         return usageError(QStringLiteral("--dest takes at most %1 characters").arg(MaxDirectoryLength));
+    if (p.parser.isSet(p.uninstall)) {
+        if (a.uninstall.isEmpty())
+            return usageError(QStringLiteral("--uninstall needs the destination directory"));
+        if (a.dryRun || p.parser.isSet(p.dest) || p.parser.isSet(p.options) || !positional.isEmpty())
+            return usageError(QStringLiteral("--uninstall takes only --silent and --log"));
+        return result;
+    }
+    if (a.dryRun && !a.silent)
+        return usageError(QStringLiteral("--dry-run needs --silent"));
     if (!a.silent && (p.parser.isSet(p.log) || p.parser.isSet(p.dest) || p.parser.isSet(p.options)))
         return usageError(QStringLiteral("--log, --dest and --options need --silent"));
     if (!positional.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
-// The installer's command line: `install [--silent] [--log FILE] [--dest DIR] [--options 0101]
-// [SOURCE]`, plus --help and --version. Parsing never ends the program; the caller prints and
+// The installer's command line: `install [--silent [--dry-run]] [--log FILE] [--dest DIR]
+// [--options 0101] [SOURCE]`, `install --uninstall DEST [--silent] [--log FILE]`, plus --help
+// and --version. Parsing never ends the program; the caller prints and
 // exits, so every mistake leaves with the same code and one line.
 
 #include <QString>
@@ -17,6 +18,8 @@ constexpr int ExitUsage = 2;
 
 struct InstallerArguments {
     bool silent = false;
+    bool dryRun = false; // go through the installation, writing nothing
+    QString uninstall;   // the destination (or record) to uninstall; empty: install
     QString log;
     std::optional<QString> destination;
     QString options;

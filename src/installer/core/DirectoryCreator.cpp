@@ -6,16 +6,31 @@
 #include "platform/FileService.h"
 
 #include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace installer {
 
 DirectoryCreator::DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag,
-                                   bool debugMode)
-    : m_drives(drives), m_ui(ui), m_flag(flag), m_debugMode(debugMode) {}
+                                   bool debugMode, InstallRecorder& recorder)
+    : m_drives(drives), m_ui(ui), m_flag(flag), m_debugMode(debugMode), m_recorder(recorder) {}
 
 bool DirectoryCreator::exists(const QString& dosPath) const {
     const QString host = m_drives.toHostPath(dosPath);
     return !host.isEmpty() && QFileInfo(host).isDir();
+}
+
+void DirectoryCreator::create(const QString& dosPath) {
+    QStringList missing;
+    for (QString level = dosPath; level.size() > 3 && !exists(level);
+         level = level.left(std::max(qsizetype(3), level.lastIndexOf(QLatin1Char('\\')))))
+        missing.prepend(level);
+    platform::makeHostFolders(m_drives.toHostPath(dosPath));
+    for (const QString& level : missing) {
+        if (exists(level))
+            m_recorder.directoryCreated(level);
+    }
 }
 
 bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
@@ -31,7 +46,9 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
                                    DialogOwner::MainWindow) != ResultYes)
             return false;
         if (!m_debugMode)
-            platform::makeHostFolders(m_drives.toHostPath(dir));
+            create(dir);
+        else
+            m_recorder.directoryCreated(dir); // what a dry run lists: made, had it been for real
     }
     if (exists(dir)) {
         // Like a DOS chdir: the directory of that drive changes, the current drive does not.

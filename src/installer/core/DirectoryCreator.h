@@ -2,6 +2,7 @@
 // Makes sure an installation directory exists, asking first when told to, and makes it the
 // current directory of its drive. The copy engine uses it for every destination directory.
 
+#include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerUi.h"
 #include "installer/script/ContinueFlag.h"
 
@@ -17,8 +18,10 @@ enum class AskFirst { Yes, No };
 
 class DirectoryCreator {
 public:
-    // In debug mode nothing is created and the directory counts as made.
-    DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag, bool debugMode);
+    // In debug mode nothing is created and the directory counts as made. Each level created is
+    // told to the recorder, outermost first; in debug mode the directory that would be made.
+    DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag, bool debugMode,
+                     InstallRecorder& recorder = InstallRecorder::none());
 
     // Success is the continue flag's value. Fails when the user declines to create it (632,
     // with ask) or a level cannot be created or entered (423).
@@ -26,11 +29,13 @@ public:
 
 private:
     bool exists(const QString& dosPath) const;
+    void create(const QString& dosPath);
 
     platform::DriveMap& m_drives;
     InstallerUi& m_ui;
     const ContinueFlag& m_flag;
     bool m_debugMode;
+    InstallRecorder& m_recorder;
 };
 
 } // namespace installer

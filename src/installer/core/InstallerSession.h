@@ -9,6 +9,7 @@
 #include "installer/core/DiskSpace.h"
 #include "installer/core/InstallFlow.h"
 #include "installer/core/InstallProcess.h"
+#include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
 #include "installer/core/LengthMessage.h"
@@ -50,6 +51,8 @@ public:
 
     // The processes the flow runs, plugged in by the subsystems that build them.
     ProcessSlot& copyProcess() { return m_copy; }
+    // Where the steps tell what they did; records nothing until a recorder is plugged in.
+    RecorderSlot& recorder() { return m_recorder; }
     ProcessSlot& registrationProcess() { return m_registration; }
     ProcessSlot& initializationProcess() { return m_initialization; }
     ProcessSlot& shellProcess() { return m_shell; }
@@ -64,6 +67,7 @@ private:
     ScriptConventions m_conventions;
     CopyCounters m_counters;
     DiskSpace m_diskSpace;
+    RecorderSlot m_recorder;
     DirectoryCreator m_directories;
     MessagePump m_pump;
     ProcessSlot m_copy;

@@ -68,6 +68,8 @@ InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& 
                                         plainOptionText(settings.options[i].text)));
 
     const SpaceFigures figures = session.flow().recomputeDiskSpace(destination, options);
+    if (request.figures)
+        *request.figures = figures;
     log(QStringLiteral("%1 %2 %3; %4 %5 %3")
             .arg(tableText(640), figureText(figures, &SpaceFigures::requiredKb), tableText(642),
                  tableText(641), figureText(figures, &SpaceFigures::freeKb)));

@@ -18,6 +18,7 @@ struct SilentRequest {
     std::optional<QString> destination; // else [MainWindow] StartDestDir
     QString optionStates;               // "0101": states of the first buttons; others keep theirs
     QDateTime startedAt;                // for the log's header
+    SpaceFigures* figures = nullptr;    // when given, receives the disk-space figures
 };
 
 // True when every character is "0" or "1".

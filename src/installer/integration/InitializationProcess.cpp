@@ -7,6 +7,8 @@
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
 
+#include <QFileInfo>
+
 namespace installer {
 namespace {
 
@@ -14,9 +16,13 @@ const QString Section = QStringLiteral("IniModifications");
 
 } // namespace
 
-QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
+QString iniDosPath(const QString& file, const platform::DriveMap& drives) {
     const bool bareName = !file.contains(QLatin1Char('\\')) && !file.contains(QLatin1Char(':'));
-    const QString dosPath = bareName ? drives.windowsDirectory() + QLatin1Char('\\') + file : file;
+    return bareName ? drives.windowsDirectory() + QLatin1Char('\\') + file : file;
+}
+
+QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
+    const QString dosPath = iniDosPath(file, drives);
     // A name whose ".." parts climb above its drive's root names no file of that drive: it is
     // refused (422) rather than written at the root.
     if (drives.climbsAboveRoot(dosPath))
@@ -26,6 +32,18 @@ QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
 
 InitializationProcess::InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives)
     : m_context(context), m_drives(drives) {}
+
+IniChange InitializationProcess::changeOf(const QStringList& fields,
+                                          const platform::ProfileFile& profile) const {
+    IniChange change{iniDosPath(fields[0], m_drives), fields[1], fields[2], fields[3]};
+    if (!QFileInfo::exists(profile.path())) {
+        change.before = IniChange::Before::NoFile;
+    } else if (const std::optional<QString> previous = profile.document()->value(fields[1], fields[2])) {
+        change.before = IniChange::Before::Value;
+        change.previous = *previous;
+    }
+    return change;
+}
 
 void InitializationProcess::showEntry(const QStringList& fields) {
     QString file = fields[0];
@@ -59,11 +77,16 @@ void InitializationProcess::run() {
             continue;
         }
         const QString host = iniHostPath(fields[0], m_drives);
-        if (host.isEmpty() || platform::ProfileFile(host).writeString(fields[1], fields[2], fields[3])) {
+        const platform::ProfileFile profile(host);
+        IniChange change = changeOf(fields, profile);
+        if (host.isEmpty() || profile.writeString(fields[1], fields[2], fields[3])) {
             m_context.ui.showErrorBox(formatMessage(422, {fields[0]}), DialogOwner::StatusDialog);
             flag.clear();
             return;
         }
+        // As it reads back: what an uninstall compares with.
+        change.value = profile.document()->value(fields[1], fields[2]).value_or(fields[3]);
+        m_context.recorder().iniValueChanged(change);
     }
 }
 

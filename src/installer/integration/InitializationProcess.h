@@ -9,12 +9,15 @@
 
 namespace platform {
 class DriveMap;
-}
+class ProfileFile;
+} // namespace platform
 
 namespace installer {
 
-// The host path of an INI file as the script names it; empty when the name climbs above its
-// drive's root ("..\..\..\WIN.INI" from C:\PROG).
+// The DOS path of an INI file as the script names it (a bare name lands in the Windows
+// directory), and its host path: empty when the name climbs above its drive's root
+// ("..\..\..\WIN.INI" from C:\PROG).
+QString iniDosPath(const QString& file, const platform::DriveMap& drives);
 QString iniHostPath(const QString& file, const platform::DriveMap& drives);
 
 class InitializationProcess : public InstallProcess {
@@ -24,6 +27,8 @@ public:
 
 private:
     void showEntry(const QStringList& fields);
+    // The value the entry's write replaces, for the record.
+    IniChange changeOf(const QStringList& fields, const platform::ProfileFile& profile) const;
 
     ProcessContext m_context;
     const platform::DriveMap& m_drives;

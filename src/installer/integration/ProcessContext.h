@@ -3,6 +3,7 @@
 // the installation's environment, the script's conventions, the windows and the message pump;
 // and the steps they take alike.
 
+#include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
 #include "installer/core/MessagePump.h"
@@ -18,8 +19,10 @@ struct ProcessContext {
     const ScriptConventions& script;
     InstallerUi& ui;
     MessagePump& pump;
+    InstallRecorder* record = nullptr; // none: nothing is recorded
 
     ContinueFlag& flag() const { return environment.state.continueFlag; }
+    InstallRecorder& recorder() const { return record ? *record : InstallRecorder::none(); }
     bool debugMode() const { return environment.debugMode; }
 };
 

@@ -86,11 +86,11 @@ bool RegistrationProcess::rewrite(const QString& file) {
 void RegistrationProcess::mergeFile(const QString& file) {
     const QString regload = QStringLiteral("REGLOAD.EXE /S %1").arg(file);
     const QString regedit = QStringLiteral("REGEDIT.EXE /S %1").arg(file);
-    if (m_starter.start(regload).program || m_starter.start(regedit).program)
-        return;
     // Neither merge program exists on this host: the stand-in merges the file itself.
-    if (m_standIn.merge(file))
+    if (m_starter.start(regload).program || m_starter.start(regedit).program || m_standIn.merge(file)) {
+        m_context.recorder().registrationMerged(file);
         return;
+    }
     m_context.ui.showErrorBox(formatMessage(410, {regedit}), DialogOwner::StatusDialog);
     m_context.flag().clear();
 }

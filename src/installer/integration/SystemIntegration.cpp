@@ -7,7 +7,7 @@ namespace installer {
 namespace {
 
 ProcessContext contextOf(InstallerSession& session, InstallerUi& ui) {
-    return {session.environment(), session.conventions(), ui, session.pump()};
+    return {session.environment(), session.conventions(), ui, session.pump(), &session.recorder()};
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -109,6 +110,7 @@ void HtmlHelpService::ensureWindow() {
     m_page->setAccessibleName(QStringLiteral("Help page"));
 
     auto* left = new QWidget(m_window);
+    m_topicPane = left;
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto* searchRow = new QHBoxLayout;
@@ -143,6 +145,7 @@ void HtmlHelpService::showTopics(const QString& helpFile, const QString& partial
     ensureWindow();
     const QString folder = folderOf(helpFile);
     m_topics = folder.isEmpty() ? QList<HelpTopic>() : ReadHelpTopics(folder);
+    m_topicPane->show();
     m_search->setText(partialKey.trimmed());
     emit m_search->textChanged(m_search->text());
     // Asked from a modal window (F1 in a dialog), help must be modal over it as well, or that
@@ -159,10 +162,15 @@ void HtmlHelpService::showTopics(const QString& helpFile, const QString& partial
 }
 
 void HtmlHelpService::showContext(const QString& helpFile, int context) {
-    // A help file that is one HTML page of its own (a host path) answers every context.
+    // A help file that is one HTML page of its own (a host path) holds every context as an
+    // anchor named by its number (<a name="900">); a context without one shows the page's top.
     if (const QFileInfo single(helpFile); single.isAbsolute() && single.isFile()) {
         showTopics(QString(), QString());
-        m_page->setHtml(readText(helpFile));
+        m_topicPane->hide(); // one page: no topics to list or search
+        QUrl page = QUrl::fromLocalFile(single.absoluteFilePath());
+        page.setFragment(QString::number(context));
+        m_page->verticalScrollBar()->setValue(0); // the page already shown only scrolls
+        m_page->setSource(page, QTextDocument::HtmlResource);
         return;
     }
     showTopics(helpFile, QString());

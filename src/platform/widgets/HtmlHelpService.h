@@ -2,7 +2,7 @@
 // Help on the host: one HTML page per context number, in a folder named after the help file
 // ("KALVORA3.HLP" -> "kalvora3/2010.html") under one of the help roots, shown in a help window
 // of our own with a keyword search over the pages' titles and keywords. A help file named by
-// an absolute host path is one HTML page, shown for every context.
+// an absolute host path is one HTML page, shown at the anchor named by the context number.
 
 #include "platform/HelpService.h"
 
@@ -13,6 +13,7 @@ class QDialog;
 class QLineEdit;
 class QListWidget;
 class QTextBrowser;
+class QWidget;
 
 namespace platform {
 
@@ -51,6 +52,7 @@ private:
     QStringList m_roots;
     QList<HelpTopic> m_topics;
     QPointer<QDialog> m_window;
+    QWidget* m_topicPane = nullptr; // the search box and the list of topics
     QTextBrowser* m_page = nullptr;
     QLineEdit* m_search = nullptr;
     QListWidget* m_results = nullptr;

@@ -57,12 +57,14 @@ protected:
         return {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")};
     }
 
-    // The copies landed as far as the failure and no further; nothing else is in the folder.
+    // The copies landed as far as the failure and no further; nothing else is in the folder but
+    // the installation record (which a full disk may have kept from being written).
     void expectEarlierFilesAndPreviousContent(const QString& folder) const {
         EXPECT_EQ(testsupport::readAll(folder + QStringLiteral("/A.DAT")), first);
         EXPECT_EQ(testsupport::readAll(folder + QStringLiteral("/B.DAT")), previous);
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList({QStringLiteral("A.DAT"), QStringLiteral("B.DAT")}));
+        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.removeAll(QStringLiteral("INSTALL.LOG"));
+        EXPECT_EQ(entries, QStringList({QStringLiteral("A.DAT"), QStringLiteral("B.DAT")}));
         EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
     }
 };

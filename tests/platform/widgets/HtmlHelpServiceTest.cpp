@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -67,19 +68,41 @@ TEST_F(HtmlHelpTest, HelpFileNamesItsFolderWhateverItsPath) {
     FAIL() << "no help window";
 }
 
-TEST_F(HtmlHelpTest, AHelpFileThatIsOneHtmlPageAnswersEveryContext) {
-    // The installer's help copy: a temporary file holding one page, named by its host path.
+TEST_F(HtmlHelpTest, AHelpFileThatIsOneHtmlPageOpensAtTheContextsAnchor) {
+    // The installer's help copy: a temporary file holding one page, named by its host path,
+    // with an anchor per context number; long enough that each anchor needs scrolling.
     const QString page = root.root() + QStringLiteral("/hlpA1B2C3.tmp");
-    testsupport::writeAll(page, "<!DOCTYPE html><html><body>Press Install to begin.</body></html>");
+    QByteArray html = "<!DOCTYPE html><html><body><p>Press Install to begin.</p>";
+    for (const char* context : {"100", "900", "1500"}) {
+        html += QByteArray("<h2><a name=\"") + context + "\"></a>Topic " + context + "</h2>";
+        for (int line = 0; line < 80; ++line)
+            html += "<p>Text of the topic.</p>";
+    }
+    testsupport::writeAll(page, html + "</body></html>");
     platform::HtmlHelpService help({root.root() + QStringLiteral("/help")});
-    for (const int context : {100, 300, 1500}) {
+
+    // The first visible line of the page once it is shown for a context.
+    const auto firstLineFor = [&](int context) {
         help.showContext(page, context);
         QTextBrowser* browser = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->objectName() == QStringLiteral("HelpWindow"))
                 browser = window->findChild<QTextBrowser*>(QStringLiteral("HelpPage"));
-        ASSERT_NE(browser, nullptr);
-        EXPECT_EQ(browser->toPlainText().trimmed(), QStringLiteral("Press Install to begin.")) << context;
+        if (!browser)
+            return QString();
+        QApplication::processEvents();
+        return browser->cursorForPosition(QPoint(4, 4)).block().text();
+    };
+    EXPECT_EQ(firstLineFor(900), QStringLiteral("Topic 900"));
+    EXPECT_EQ(firstLineFor(1500), QStringLiteral("Topic 1500"));
+    EXPECT_EQ(firstLineFor(100), QStringLiteral("Topic 100"));
+    // A context the page has no anchor for opens the page at its top.
+    EXPECT_EQ(firstLineFor(300), QStringLiteral("Press Install to begin."));
+    // One page has no topics: the search and the topic list are not offered.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("HelpWindow")) {
+            EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("HelpSearch"))->isVisibleTo(window));
+        }
     }
 }
 

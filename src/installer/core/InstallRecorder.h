@@ -1,0 +1,76 @@
+#pragma once
+// What an installation did to the system, told as it happens: the installation record and the
+// dry run's listing listen; the copy engine, the directory maker and the system integration
+// tell. The base listens to nothing, so a step without a recorder costs nothing.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace installer {
+
+// What the copy engine did with one selected file.
+enum class FileAction {
+    Copy,   // copied as it is
+    Expand, // expanded from a compressed source
+    Append, // appended to the existing file
+    Keep,   // the existing file stays (newer, in use, or the user's choice)
+    Skip,   // the source was missing and skipped
+    Fail,   // the copy failed or was cancelled
+};
+
+struct FileEvent {
+    QString source;      // DOS path
+    QString destination; // DOS path
+    QString hostPath;    // the destination on the host
+    FileAction action = FileAction::Copy;
+    bool written = false;  // the destination's content was written (never in debug mode)
+    bool replaced = false; // an earlier file was in its place
+    std::uint64_t bytes = 0;
+    QString note; // the existing-file check's words
+};
+
+// One [IniModifications] value as it was before its write.
+struct IniChange {
+    enum class Before { Value, NoKey, NoFile };
+    QString file; // DOS path
+    QString section;
+    QString key;
+    QString value;
+    Before before = Before::NoKey;
+    QString previous; // with Before::Value
+};
+
+class InstallRecorder {
+public:
+    virtual ~InstallRecorder() = default;
+    virtual void directoryCreated(const QString& /*dosPath*/) {}
+    virtual void fileHandled(const FileEvent& /*event*/) {}
+    virtual void menuFileWritten(const QString& /*hostPath*/, bool /*replaced*/) {}
+    virtual void iniValueChanged(const IniChange& /*change*/) {}
+    virtual void registrationMerged(const QString& /*dosPath*/) {}
+
+    // The recorder that records nothing.
+    static InstallRecorder& none() {
+        static InstallRecorder nothing;
+        return nothing;
+    }
+};
+
+// The session's place for a recorder: forwards to the one plugged in, else to none.
+class RecorderSlot : public InstallRecorder {
+public:
+    void plug(InstallRecorder& recorder) { m_recorder = &recorder; }
+    void directoryCreated(const QString& dosPath) override { m_recorder->directoryCreated(dosPath); }
+    void fileHandled(const FileEvent& event) override { m_recorder->fileHandled(event); }
+    void menuFileWritten(const QString& hostPath, bool replaced) override {
+        m_recorder->menuFileWritten(hostPath, replaced);
+    }
+    void iniValueChanged(const IniChange& change) override { m_recorder->iniValueChanged(change); }
+    void registrationMerged(const QString& dosPath) override { m_recorder->registrationMerged(dosPath); }
+
+private:
+    InstallRecorder* m_recorder = &none();
+};
+
+} // namespace installer

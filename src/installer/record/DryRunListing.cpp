@@ -1,0 +1,56 @@
+#include "installer/record/DryRunListing.h"
+
+namespace installer {
+
+QString dryRunLine(const FileEvent& event) {
+    const QString paths = QStringLiteral("%1 -> %2").arg(event.source, event.destination);
+    const QString bytes = QStringLiteral("%1 bytes").arg(event.bytes);
+    const QString over = event.replaced ? QStringLiteral(", replacing the file there") : QString();
+    switch (event.action) {
+    case FileAction::Copy:
+        return QStringLiteral("copy %1, %2%3").arg(paths, bytes, over);
+    case FileAction::Expand:
+        return QStringLiteral("expand %1, %2%3").arg(paths, bytes, over);
+    case FileAction::Append:
+        return QStringLiteral("append %1, %2").arg(paths, bytes);
+    case FileAction::Keep:
+        return QStringLiteral("keep %1: %2").arg(event.destination, event.note);
+    case FileAction::Skip:
+        return QStringLiteral("skip %1: %2").arg(paths, event.note);
+    case FileAction::Fail:
+        break;
+    }
+    return QStringLiteral("stop at %1: %2")
+        .arg(paths, event.note.isEmpty() ? QStringLiteral("failed") : event.note);
+}
+
+QString dryRunSpaceLine(const SpaceFigures& figures) {
+    return QStringLiteral("Disk space needed: %1 KB (free: %2 KB)")
+        .arg(figureText(figures, &SpaceFigures::requiredKb), figureText(figures, &SpaceFigures::freeKb));
+}
+
+void DryRunListing::directoryCreated(const QString& dosPath) {
+    // Without a directory made, every file bound for it asks again.
+    if (m_directories.contains(dosPath.toCaseFolded()))
+        return;
+    m_directories.insert(dosPath.toCaseFolded());
+    m_print(QStringLiteral("make directory %1").arg(dosPath));
+}
+
+void DryRunListing::fileHandled(const FileEvent& event) {
+    m_print(dryRunLine(event));
+    if (event.action == FileAction::Copy || event.action == FileAction::Expand ||
+        event.action == FileAction::Append) {
+        ++m_files;
+        m_bytes += event.bytes;
+    }
+}
+
+QString DryRunListing::summary() const {
+    return QStringLiteral("Dry run: would write %1 files, %2 bytes (%3 KB); nothing was written")
+        .arg(m_files)
+        .arg(m_bytes)
+        .arg((m_bytes + 1023) / 1024);
+}
+
+} // namespace installer

@@ -1,0 +1,39 @@
+#pragma once
+// What a dry run prints: one line per selected file with what the installation would do with
+// it, and at the end how many files and bytes it would write.
+
+#include "installer/core/InstallFlow.h"
+#include "installer/core/InstallRecorder.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace installer {
+
+class DryRunListing : public InstallRecorder {
+public:
+    explicit DryRunListing(std::function<void(const QString&)> print) : m_print(std::move(print)) {}
+
+    void directoryCreated(const QString& dosPath) override;
+    void fileHandled(const FileEvent& event) override;
+
+    // "Would write 3 files, 12345 bytes (13 KB); nothing was written."
+    QString summary() const;
+
+private:
+    std::function<void(const QString&)> m_print;
+    QSet<QString> m_directories;
+    int m_files = 0;
+    std::uint64_t m_bytes = 0;
+};
+
+// "Disk space needed: 120 KB (free: 5000 KB)".
+QString dryRunSpaceLine(const SpaceFigures& figures);
+
+// The line of one file: "copy C:\SETUP\A.TXT -> C:\PROG\A.TXT, 120 bytes".
+QString dryRunLine(const FileEvent& event);
+
+} // namespace installer

@@ -1,0 +1,231 @@
+#include "installer/record/InstallRecord.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace installer {
+namespace {
+
+const QByteArray Header = "install-record\t1";
+
+QByteArray escaped(const QString& field) {
+    QByteArray out;
+    for (char c : field.toUtf8()) {
+        switch (c) {
+        case '%':
+            out += "%25";
+            break;
+        case '\t':
+            out += "%09";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        case '\r':
+            out += "%0D";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<QString> unescaped(const QByteArray& field) {
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] != '%') {
+            out += field[i];
+            continue;
+        }
+        const QByteArray code = field.mid(i + 1, 2);
+        if (code == "25")
+            out += '%';
+        else if (code == "09")
+            out += '\t';
+        else if (code == "0A")
+            out += '\n';
+        else if (code == "0D")
+            out += '\r';
+        else
+            return std::nullopt;
+        i += 2;
+    }
+    return QString::fromUtf8(out);
+}
+
+const char* kindWord(RecordEntry::Kind kind) {
+    switch (kind) {
+    case RecordEntry::Kind::Directory:
+        return "dir";
+    case RecordEntry::Kind::File:
+        return "file";
+    case RecordEntry::Kind::Menu:
+        return "menu";
+    case RecordEntry::Kind::Ini:
+        return "ini";
+    case RecordEntry::Kind::Registration:
+        break;
+    }
+    return "reg";
+}
+
+const char* beforeWord(RecordEntry::Before before) {
+    switch (before) {
+    case RecordEntry::Before::Value:
+        return "value";
+    case RecordEntry::Before::NoKey:
+        return "nokey";
+    case RecordEntry::Before::NoFile:
+        break;
+    }
+    return "nofile";
+}
+
+bool isDigest(const QString& text) {
+    if (text.size() != 64)
+        return false;
+    for (QChar c : text) {
+        if (!(c.isDigit() || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+// The entry of one line's fields (kind first), or why it is none.
+std::optional<RecordEntry> entryOf(const QStringList& f, QString& error) {
+    RecordEntry e;
+    const QString& kind = f[0];
+    const auto fieldCount = [&](qsizetype n) {
+        if (f.size() == n)
+            return true;
+        error = QStringLiteral("\"%1\" takes %2 fields, not %3").arg(kind).arg(n - 1).arg(f.size() - 1);
+        return false;
+    };
+    if (kind == QLatin1String("dir") || kind == QLatin1String("reg")) {
+        if (!fieldCount(2))
+            return std::nullopt;
+        e.kind =
+            kind == QLatin1String("dir") ? RecordEntry::Kind::Directory : RecordEntry::Kind::Registration;
+        e.path = f[1];
+    } else if (kind == QLatin1String("file") || kind == QLatin1String("menu")) {
+        if (!fieldCount(5))
+            return std::nullopt;
+        e.kind = kind == QLatin1String("file") ? RecordEntry::Kind::File : RecordEntry::Kind::Menu;
+        e.path = f[1];
+        bool ok = false;
+        e.size = f[2].toULongLong(&ok);
+        if (!ok || !isDigest(f[3]) || (f[4] != QLatin1String("new") && f[4] != QLatin1String("replaced"))) {
+            error = QStringLiteral("a size, a SHA-256 and \"new\" or \"replaced\" were expected");
+            return std::nullopt;
+        }
+        e.sha256 = f[3].toLatin1();
+        e.replaced = f[4] == QLatin1String("replaced");
+    } else if (kind == QLatin1String("ini")) {
+        if (f.size() < 6) {
+            fieldCount(6);
+            return std::nullopt;
+        }
+        e.kind = RecordEntry::Kind::Ini;
+        e.path = f[1];
+        e.section = f[2];
+        e.key = f[3];
+        e.value = f[4];
+        if (f[5] == QLatin1String("value") && fieldCount(7)) {
+            e.before = RecordEntry::Before::Value;
+            e.previous = f[6];
+        } else if ((f[5] == QLatin1String("nokey") || f[5] == QLatin1String("nofile")) && fieldCount(6)) {
+            e.before =
+                f[5] == QLatin1String("nokey") ? RecordEntry::Before::NoKey : RecordEntry::Before::NoFile;
+        } else {
+            if (error.isEmpty())
+                error = QStringLiteral("\"value\", \"nokey\" or \"nofile\" was expected");
+            return std::nullopt;
+        }
+    } else {
+        error = QStringLiteral("unknown kind \"%1\"").arg(kind);
+        return std::nullopt;
+    }
+    return e;
+}
+
+} // namespace
+
+QString recordFileName(const QString& scriptValue) {
+    const QString name = scriptValue.trimmed();
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+    for (QChar c : name)
+        plain = plain && c.unicode() >= 32 && !forbidden.contains(c);
+    return plain ? name : DefaultRecordName;
+}
+
+QByteArray recordLine(const RecordEntry& e) {
+    QStringList fields{QString::fromLatin1(kindWord(e.kind)), e.path};
+    switch (e.kind) {
+    case RecordEntry::Kind::File:
+    case RecordEntry::Kind::Menu:
+        fields << QString::number(e.size) << QString::fromLatin1(e.sha256)
+               << (e.replaced ? QStringLiteral("replaced") : QStringLiteral("new"));
+        break;
+    case RecordEntry::Kind::Ini:
+        fields << e.section << e.key << e.value << QString::fromLatin1(beforeWord(e.before));
+        if (e.before == RecordEntry::Before::Value)
+            fields << e.previous;
+        break;
+    case RecordEntry::Kind::Directory:
+    case RecordEntry::Kind::Registration:
+        break;
+    }
+    QByteArray line;
+    for (const QString& field : fields)
+        line += (line.isEmpty() ? QByteArray() : QByteArray("\t")) + escaped(field);
+    return line + '\n';
+}
+
+QByteArray recordText(const QList<RecordEntry>& entries) {
+    QByteArray text = Header + '\n';
+    for (const RecordEntry& entry : entries)
+        text += recordLine(entry);
+    return text;
+}
+
+ParsedRecord parseRecord(const QByteArray& text) {
+    ParsedRecord result;
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.first() != Header) {
+        result.error = QStringLiteral("line 1: this is no installation record");
+        return result;
+    }
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        if (lines[n].isEmpty())
+            continue;
+        QStringList fields;
+        bool ok = true;
+        for (const QByteArray& raw : lines[n].split('\t')) {
+            const std::optional<QString> field = unescaped(raw);
+            ok = ok && field;
+            fields << field.value_or(QString());
+        }
+        QString error = ok ? QString() : QStringLiteral("a \"%\" that is none of %25, %09, %0A, %0D");
+        const std::optional<RecordEntry> entry = ok ? entryOf(fields, error) : std::nullopt;
+        if (!entry) {
+            result.error = QStringLiteral("line %1: %2").arg(n + 1).arg(error);
+            return result;
+        }
+        result.entries << *entry;
+    }
+    return result;
+}
+
+std::optional<FileDigest> digestOf(const QString& hostPath) {
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return FileDigest{std::uint64_t(file.size()), hash.result().toHex()};
+}
+
+} // namespace installer

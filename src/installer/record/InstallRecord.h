@@ -1,0 +1,67 @@
+#pragma once
+// The installation record (INSTALL.LOG in the destination directory): what one installation
+// did, in order, so that an uninstall can undo it newest first.
+//
+// A UTF-8 text file, one line per entry ended by LF. The first line is "install-record<TAB>1";
+// each other line is a kind and its fields, separated by TAB. In a field "%" is written
+// "%25", TAB "%09", LF "%0A" and CR "%0D", so any path or value stays one field of one line:
+//   dir   <TAB> DOS path                                      a directory the installation made
+//   file  <TAB> DOS path <TAB> size <TAB> SHA-256 <TAB> new|replaced
+//   menu  <TAB> host path <TAB> size <TAB> SHA-256 <TAB> new|replaced   a desktop menu file
+//   ini   <TAB> DOS path <TAB> section <TAB> key <TAB> value <TAB> before [<TAB> previous]
+//         before is "value" (previous follows), "nokey" or "nofile"
+//   reg   <TAB> DOS path                                      a registration file merged
+// SHA-256 is 64 lower-case hexadecimal digits. Lines of kinds not listed here are refused.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace installer {
+
+// The record's name when the script's [Basic] InstallRecord names none (or a name that is not
+// a plain file name).
+inline const QString DefaultRecordName = QStringLiteral("INSTALL.LOG");
+
+// [Basic] InstallRecord as given: a plain file name, else the default.
+QString recordFileName(const QString& scriptValue);
+
+struct RecordEntry {
+    enum class Kind { Directory, File, Menu, Ini, Registration };
+    Kind kind = Kind::File;
+    QString path;           // DOS path, for menu a host path
+    std::uint64_t size = 0; // file, menu
+    QByteArray sha256;      // file, menu: hexadecimal
+    bool replaced = false;  // file, menu
+    QString section;        // ini
+    QString key;            // ini
+    QString value;          // ini: the value written
+    enum class Before { Value, NoKey, NoFile };
+    Before before = Before::NoKey; // ini
+    QString previous;              // ini, with Before::Value
+
+    bool operator==(const RecordEntry&) const = default;
+};
+
+QByteArray recordLine(const RecordEntry& entry);
+// The whole file: the first line and one per entry.
+QByteArray recordText(const QList<RecordEntry>& entries);
+
+struct ParsedRecord {
+    QList<RecordEntry> entries;
+    QString error; // empty when the whole text was read: "line 4: unknown kind "foo""
+};
+ParsedRecord parseRecord(const QByteArray& text);
+
+// The SHA-256 of a host file in hexadecimal, and its size; nothing when it cannot be read.
+struct FileDigest {
+    std::uint64_t size = 0;
+    QByteArray sha256;
+};
+std::optional<FileDigest> digestOf(const QString& hostPath);
+
+} // namespace installer

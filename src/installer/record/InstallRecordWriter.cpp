@@ -1,0 +1,116 @@
+#include "installer/record/InstallRecordWriter.h"
+
+#include "installer/script/InstallState.h"
+#include "platform/AtomicSave.h"
+#include "platform/DriveMap.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace installer {
+
+InstallRecordWriter::InstallRecordWriter(const platform::DriveMap& drives, const InstallState& state,
+                                         QString name, InstallerUi& ui)
+    : m_drives(drives), m_state(state), m_name(std::move(name)), m_ui(ui) {}
+
+QString InstallRecordWriter::recordPath() const {
+    return m_drives.toHostPath(m_state.destinationDirectory + QLatin1Char('\\') + m_name);
+}
+
+void InstallRecordWriter::follow(const QString& path) {
+    if (path == m_path)
+        return;
+    m_path = path;
+    m_entries.clear();
+    m_new.clear();
+    QFile earlier(path);
+    if (!earlier.open(QIODevice::ReadOnly))
+        return;
+    const ParsedRecord parsed = parseRecord(earlier.readAll());
+    if (!parsed.error.isEmpty()) {
+        m_ui.note(QStringLiteral("The installation record %1 is not kept: %2").arg(path, parsed.error));
+        return;
+    }
+    for (const RecordEntry& entry : parsed.entries)
+        add(entry);
+}
+
+void InstallRecordWriter::add(const RecordEntry& entry) {
+    m_entries << entry;
+    if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) && !entry.replaced)
+        m_new.insert(entry.path.toCaseFolded());
+}
+
+void InstallRecordWriter::addDigest(RecordEntry::Kind kind, const QString& path, const QString& hostPath,
+                                    bool replaced) {
+    const std::optional<FileDigest> digest = digestOf(hostPath);
+    if (!digest) {
+        m_ui.note(QStringLiteral("Not recorded, it cannot be read back: %1").arg(path));
+        return;
+    }
+    RecordEntry entry;
+    entry.kind = kind;
+    entry.path = path;
+    entry.size = digest->size;
+    entry.sha256 = digest->sha256;
+    entry.replaced = replaced && !m_new.contains(path.toCaseFolded());
+    add(entry);
+}
+
+void InstallRecordWriter::save() {
+    // The destination's folder comes first; entries wait in memory until it is there.
+    if (!QFileInfo(QFileInfo(m_path).path()).isDir())
+        return;
+    const std::optional<QString> failure = platform::saveAtomically(m_path, recordText(m_entries));
+    if (failure && !m_failureShown)
+        m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, *failure));
+    m_failureShown = m_failureShown || failure;
+}
+
+void InstallRecordWriter::directoryCreated(const QString& dosPath) {
+    follow(recordPath());
+    RecordEntry entry;
+    entry.kind = RecordEntry::Kind::Directory;
+    entry.path = dosPath;
+    add(entry);
+    save();
+}
+
+void InstallRecordWriter::fileHandled(const FileEvent& event) {
+    if (!event.written)
+        return;
+    follow(recordPath());
+    addDigest(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced);
+    save();
+}
+
+void InstallRecordWriter::menuFileWritten(const QString& hostPath, bool replaced) {
+    follow(recordPath());
+    addDigest(RecordEntry::Kind::Menu, hostPath, hostPath, replaced);
+    save();
+}
+
+void InstallRecordWriter::iniValueChanged(const IniChange& change) {
+    follow(recordPath());
+    RecordEntry entry;
+    entry.kind = RecordEntry::Kind::Ini;
+    entry.path = change.file;
+    entry.section = change.section;
+    entry.key = change.key;
+    entry.value = change.value;
+    entry.before = RecordEntry::Before(int(change.before));
+    entry.previous = change.previous;
+    add(entry);
+    save();
+}
+
+void InstallRecordWriter::registrationMerged(const QString& dosPath) {
+    follow(recordPath());
+    RecordEntry entry;
+    entry.kind = RecordEntry::Kind::Registration;
+    entry.path = dosPath;
+    add(entry);
+    save();
+}
+
+} // namespace installer

@@ -1,0 +1,59 @@
+#pragma once
+// Undoes what an installation record lists, newest entry first: installed files and menu files
+// go when their SHA-256 still matches (a changed file is kept and reported), each INI value is
+// put back where it still holds what the installation wrote, and the record itself goes; then
+// the directories the installation made, once empty. A file that replaced an earlier one is
+// kept: the earlier one has no backup, and a program that shares the newer one keeps working.
+// Registration merges cannot be taken back and are reported.
+
+#include "installer/record/InstallRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+class DriveMap;
+}
+
+namespace installer {
+
+struct UninstallReport {
+    QStringList removed;       // files and menu files
+    QStringList restored;      // INI values: "C:\WINDOWS\A.INI [Section] Key"
+    QStringList directories;   // removed
+    QStringList changed;       // kept: changed since the installation
+    QStringList replaced;      // kept: they replaced an earlier file
+    QStringList registrations; // merged, not undone
+    QStringList failures;      // could not be removed or put back, with the reason
+    bool recordRemoved = false;
+};
+
+class Uninstaller {
+public:
+    // log receives one line per action as it is taken.
+    Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log);
+
+    // recordHostPath: the record; its entries have been parsed from it.
+    UninstallReport run(const QString& recordHostPath, const QList<RecordEntry>& entries);
+
+private:
+    void removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report);
+    void restoreIni(const RecordEntry& entry, UninstallReport& report);
+    void removeDirectory(const RecordEntry& entry, UninstallReport& report);
+
+    const platform::DriveMap& m_drives;
+    std::function<void(const QString&)> m_log;
+};
+
+// The summary's lines, the last the outcome.
+QStringList summaryLines(const UninstallReport& report);
+
+// install --uninstall: destination is the destination directory (a DOS path, or a host path)
+// holding INSTALL.LOG, or the record file itself. Every line goes to log. True when all of
+// the record was undone as far as it can be (kept files are reported, not failures).
+bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
+                   const std::function<void(const QString&)>& log);
+
+} // namespace installer

@@ -1,0 +1,124 @@
+// The installation record's lines, and taking an INI key back out.
+#include "installer/record/InstallRecord.h"
+#include "platform/ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+namespace installer {
+namespace {
+
+RecordEntry fileEntry(const QString& path, bool replaced) {
+    RecordEntry e;
+    e.kind = RecordEntry::Kind::File;
+    e.path = path;
+    e.size = 12;
+    e.sha256 = QByteArray(64, 'a');
+    e.replaced = replaced;
+    return e;
+}
+
+RecordEntry iniEntry(RecordEntry::Before before, const QString& previous) {
+    RecordEntry e;
+    e.kind = RecordEntry::Kind::Ini;
+    e.path = QStringLiteral("C:\\WINDOWS\\WIN.INI");
+    e.section = QStringLiteral("Sec\ttion");
+    e.key = QStringLiteral("Key");
+    e.value = QStringLiteral("100%");
+    e.before = before;
+    e.previous = previous;
+    return e;
+}
+
+TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
+    RecordEntry dir;
+    dir.kind = RecordEntry::Kind::Directory;
+    dir.path = QStringLiteral("C:\\A B\\%09 not a tab");
+    RecordEntry reg;
+    reg.kind = RecordEntry::Kind::Registration;
+    reg.path = QStringLiteral("C:\\PROG\\X.REG");
+    RecordEntry menu = fileEntry(QStringLiteral("/home/u/.local/share/applications/a\nb.desktop"), false);
+    menu.kind = RecordEntry::Kind::Menu;
+    const QList<RecordEntry> entries{
+        dir,
+        fileEntry(QStringLiteral("C:\\PROG\\TAB\tNAME\r\n.TXT"), false),
+        fileEntry(QStringLiteral("C:\\PROG\\\u00e9t\u00e9.TXT"), true),
+        menu,
+        iniEntry(RecordEntry::Before::Value, QString()),
+        iniEntry(RecordEntry::Before::Value, QStringLiteral("old\tvalue")),
+        iniEntry(RecordEntry::Before::NoKey, {}),
+        iniEntry(RecordEntry::Before::NoFile, {}),
+        reg,
+    };
+    const QByteArray text = recordText(entries);
+    // One line per entry and the first line: nothing a path holds starts a line or a field.
+    EXPECT_EQ(text.count('\n'), entries.size() + 1);
+    const ParsedRecord parsed = parseRecord(text);
+    EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.entries, entries);
+}
+
+TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
+    const QByteArray header = "install-record\t1\n";
+    const QByteArray sha(64, 'b');
+    const struct {
+        QByteArray text;
+        const char* error;
+    } cases[] = {
+        {"install-record\t2\n", "line 1: this is no installation record"},
+        {"", "line 1: this is no installation record"},
+        {header + "dir\tC:\\A\nerase\tC:\\\n", "line 3: unknown kind \"erase\""},
+        {header + "file\tC:\\A\t12\t" + sha + "\n", "line 2: \"file\" takes 4 fields, not 3"},
+        {header + "file\tC:\\A\tx\t" + sha + "\tnew\n", "line 2: a size, a SHA-256"},
+        {header + "file\tC:\\A\t1\tabc\tnew\n", "line 2: a size, a SHA-256"},
+        {header + "file\tC:\\A\t1\t" + sha + "\tmaybe\n", "line 2: a size, a SHA-256"},
+        {header + "dir\tC:\\%41\n", "line 2: a \"%\" that is none of"},
+        {header + "ini\tC:\\A.INI\ts\tk\tv\tvalue\n", "line 2: \"ini\" takes 6 fields, not 5"},
+        {header + "ini\tC:\\A.INI\ts\tk\tv\twhatever\n", "line 2: \"value\", \"nokey\" or \"nofile\""},
+    };
+    for (const auto& c : cases) {
+        const ParsedRecord parsed = parseRecord(c.text);
+        EXPECT_TRUE(parsed.error.startsWith(QLatin1String(c.error)))
+            << c.text.toStdString() << " -> " << parsed.error.toStdString();
+    }
+}
+
+TEST(InstallRecord, TheScriptNamesOnlyAFileInTheDestination) {
+    const struct {
+        const char* value;
+        const char* name;
+    } cases[] = {
+        {"", "INSTALL.LOG"},          {"  SETUP.REC ", "SETUP.REC"}, {"..\\..\\AUTOEXEC.BAT", "INSTALL.LOG"},
+        {"C:\\X.LOG", "INSTALL.LOG"}, {"a/b", "INSTALL.LOG"},        {"..", "INSTALL.LOG"},
+        {"x\ty", "INSTALL.LOG"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recordFileName(QString::fromUtf8(c.value)), QString::fromUtf8(c.name)) << c.value;
+}
+
+TEST(ProfileRemoveKey, TakingBackAnAddedKeyRestoresTheBytes) {
+    const struct {
+        QByteArray before;
+        const char* section;
+        const char* key;
+    } cases[] = {
+        {"[General]\r\nOld=1\r\n", "General", "New"},   // a key added to its section
+        {"[General]\r\nOld=1\r\n", "Other", "New"},     // a section added at the end
+        {"[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "a", "z"}, // in a section before another
+        {"", "General", "New"},                         // a file that was empty
+    };
+    for (const auto& c : cases) {
+        platform::ProfileDocument document = platform::ProfileDocument::parse(c.before);
+        ASSERT_TRUE(document.setValue(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                                      QStringLiteral("v")));
+        EXPECT_TRUE(document.removeKey(QString::fromLatin1(c.section), QString::fromLatin1(c.key)));
+        EXPECT_EQ(document.serialize(), c.before) << c.section;
+    }
+    platform::ProfileDocument document = platform::ProfileDocument::parse("[A]\r\n; note\r\nx=1\r\n");
+    EXPECT_FALSE(document.removeKey(QStringLiteral("A"), QStringLiteral("missing")));
+    EXPECT_TRUE(document.removeKey(QStringLiteral("A"), QStringLiteral("X")));
+    // The comment is the section's still: its header stays.
+    EXPECT_EQ(document.serialize(), QByteArray("[A]\r\n; note\r\n"));
+}
+
+} // namespace
+} // namespace installer

@@ -1,0 +1,258 @@
+// Install, uninstall and dry run end to end: the program started as a separate process on a
+// private drive root with a two-disk set, a program group and INI changes.
+#include "support/SzddBytes.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// One file or folder of the tree: its bytes (none for a folder) and modification time.
+struct TreeItem {
+    bool folder = false;
+    QByteArray bytes;
+    QDateTime modified;
+    bool operator==(const TreeItem&) const = default;
+};
+using Tree = QMap<QString, TreeItem>;
+
+class UninstallProgramTest : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot root;
+    QString runtimeDir = root.root() + QStringLiteral("/run");
+    QString data = root.root() + QStringLiteral("/data");
+    QString config = root.root() + QStringLiteral("/config");
+    QString setup = root.driveC() + QStringLiteral("/SETUP");
+    QString dest = root.driveC() + QStringLiteral("/PROG");
+    QString winIni = root.driveC() + QStringLiteral("/WINDOWS/WIN.INI");
+
+    void SetUp() override {
+        QDir().mkpath(runtimeDir);
+        QDir().mkpath(setup + QStringLiteral("/DISK2"));
+        // As on any system the installer meets: its start-up makes them when missing.
+        QDir().mkpath(root.driveC() + QStringLiteral("/WINDOWS/SYSTEM"));
+        testsupport::writeAll(winIni, "[General]\r\nOld=1\r\n\r\n[Other]\r\nx=y\r\n");
+        testsupport::writeAll(setup + QStringLiteral("/README.TXT"), "Read me first.\r\n");
+        testsupport::writeAll(setup + QStringLiteral("/PROG.EX_"),
+                              testsupport::szddLiterals(QByteArray(3000, 'p'), 'E'));
+        testsupport::writeAll(setup + QStringLiteral("/DISK2/DATA.DAT"), QByteArray(5000, 'd'));
+    }
+
+    void writeScript(const QByteArray& fileCopy) {
+        testsupport::writeAll(setup + QStringLiteral("/INSTALL.INF"),
+                              "[Basic]\r\nShowHelp=0\r\n"
+                              "[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
+                              "[FileCopy]\r\n" +
+                                  fileCopy +
+                                  "[IniModifications]\r\n1=(WIN.INI,General,Old,2)\r\n"
+                                  "2=(WIN.INI,General,Added,[t])\r\n3=(KALVORA3.INI,Paths,Home,[t])\r\n"
+                                  "[PMOptions]\r\nPMGroup=(Test Group)\r\n"
+                                  "1=(C:\\PROG\\README.TXT,Read me)\r\n2=(C:\\PROG\\PROG.EXE,Program)\r\n");
+    }
+    void writeTwoDiskSet() {
+        writeScript("1=(16,[r]\\README.TXT,[t],Readme,0,Disk 1,)\r\n"
+                    "2=(3000,[r]\\PROG.EX_,[t],Program,0,Disk 1,)\r\n"
+                    "3=(5000,[r]\\DISK2\\DATA.DAT,[t]\\DATA,Data,0,Disk 2,)\r\n");
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DOSDRIVES"), root.root());
+        env.insert(QStringLiteral("TMPDIR"), root.tempDir());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        env.remove(QStringLiteral("DISPLAY"));
+        return env;
+    }
+
+    ProgramRun run(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(INSTALL_PROGRAM), arguments);
+        ProgramRun result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+    ProgramRun install(const QStringList& more = {}) {
+        return run(QStringList{QStringLiteral("--silent")} + more +
+                   QStringList{QStringLiteral("C:\\SETUP\\")});
+    }
+    ProgramRun uninstall() {
+        return run({QStringLiteral("--uninstall"), QStringLiteral("C:\\PROG"), QStringLiteral("--silent")});
+    }
+
+    // Everything under the drive root but the runtime and temporary folders, which are no drive.
+    Tree tree() const {
+        Tree items;
+        QDirIterator it(root.root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            const QString relative = QDir(root.root()).relativeFilePath(info.filePath());
+            if (relative.startsWith(QLatin1String("run")) || relative.startsWith(QLatin1String("tmp")))
+                continue;
+            items[relative] = {info.isDir(),
+                               info.isDir() ? QByteArray() : testsupport::readAll(info.filePath()),
+                               info.lastModified()};
+        }
+        return items;
+    }
+    // What an uninstall restores is content: files put back and folders emptied again have
+    // new times.
+    static Tree withoutTimes(Tree items) {
+        for (TreeItem& item : items)
+            item.modified = {};
+        return items;
+    }
+    static std::string differences(const Tree& before, const Tree& after) {
+        QStringList changed;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!after.contains(it.key()))
+                changed << QStringLiteral("gone: ") + it.key();
+            else if (!(after[it.key()] == it.value()))
+                changed << QStringLiteral("changed: ") + it.key();
+        }
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (!before.contains(it.key()))
+                changed << QStringLiteral("new: ") + it.key();
+        }
+        return changed.join(QLatin1Char('\n')).toStdString();
+    }
+    QByteArray record() const { return testsupport::readAll(dest + QStringLiteral("/INSTALL.LOG")); }
+    // The DOS paths of the record's file lines.
+    QStringList recordedFiles() const {
+        QStringList files;
+        for (const QByteArray& line : record().split('\n')) {
+            if (line.startsWith("file\t"))
+                files << QString::fromUtf8(line.split('\t').value(1));
+        }
+        return files;
+    }
+};
+
+// "src -> dest" of each file a listing names with one of the words.
+QSet<QString> copiedPairs(const QString& text, const QString& pattern) {
+    QSet<QString> pairs;
+    static const QRegularExpression pair(QStringLiteral("(\\S+ -> [^,]+),"));
+    const QRegularExpression line(pattern);
+    for (const QString& row : text.split(QLatin1Char('\n'))) {
+        if (!line.match(row).hasMatch())
+            continue;
+        const QRegularExpressionMatch m = pair.match(row);
+        if (m.hasMatch())
+            pairs.insert(m.captured(1));
+    }
+    return pairs;
+}
+
+TEST_F(UninstallProgramTest, UninstallPutsTheTreeMenuAndIniBackExceptAnEditedFile) {
+    writeTwoDiskSet();
+    const Tree before = tree();
+    const ProgramRun installed = install();
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    ASSERT_EQ(testsupport::readAll(dest + QStringLiteral("/PROG.EXE")), QByteArray(3000, 'p'));
+    ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-test_group-read_me.desktop")));
+    ASSERT_EQ(testsupport::readAll(winIni),
+              QByteArray("[General]\r\nOld=2\r\nAdded=C:\\PROG\r\n\r\n[Other]\r\nx=y\r\n"));
+    EXPECT_EQ(recordedFiles(),
+              (QStringList{QStringLiteral("C:\\PROG\\README.TXT"), QStringLiteral("C:\\PROG\\PROG.EXE"),
+                           QStringLiteral("C:\\PROG\\DATA\\DATA.DAT")}));
+
+    testsupport::writeAll(dest + QStringLiteral("/README.TXT"), "My own notes.\r\n");
+    const Tree edited = tree();
+    const ProgramRun removed = uninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_TRUE(
+        removed.err.contains(QStringLiteral("Kept, changed since the installation: C:\\PROG\\README.TXT")))
+        << removed.err.toStdString();
+    EXPECT_TRUE(removed.err.contains(QStringLiteral("Outcome: uninstallation complete")));
+
+    // What is left is the tree as it was, with the edited file (and its folder) kept.
+    Tree expected = before;
+    expected[QStringLiteral("c/PROG")] = edited[QStringLiteral("c/PROG")];
+    expected[QStringLiteral("c/PROG/README.TXT")] = edited[QStringLiteral("c/PROG/README.TXT")];
+    EXPECT_EQ(differences(withoutTimes(expected), withoutTimes(tree())), "");
+    EXPECT_EQ(testsupport::readAll(winIni), before[QStringLiteral("c/WINDOWS/WIN.INI")].bytes);
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/applications")));
+}
+
+TEST_F(UninstallProgramTest, DryRunWritesNothingAndListsWhatTheInstallationCopies) {
+    writeTwoDiskSet();
+    const Tree before = tree();
+    const ProgramRun dry = install({QStringLiteral("--dry-run")});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_EQ(differences(before, tree()), "");
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("Disk space needed: ")));
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("would write 3 files, 8016 bytes"))) << dry.out.toStdString();
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("expand C:\\SETUP\\PROG.EX_ -> C:\\PROG\\PROG.EXE")))
+        << dry.out.toStdString();
+
+    const ProgramRun real = install();
+    ASSERT_EQ(real.exitCode, 0) << real.err.toStdString();
+    const QSet<QString> listed = copiedPairs(dry.out, QStringLiteral("^(copy|expand) "));
+    EXPECT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed, copiedPairs(real.err, QStringLiteral(", copied$")));
+
+    // Over the installed files, the dry run tells what it would keep.
+    const ProgramRun again = install({QStringLiteral("--dry-run")});
+    EXPECT_TRUE(again.out.contains(QStringLiteral("replacing the file there"))) << again.out.toStdString();
+}
+
+TEST_F(UninstallProgramTest, AnAbortedInstallationsRecordListsWhatItInstalledAndUninstallRemovesIt) {
+    // The second disk is not there: the installation stops at its file.
+    QFile::remove(setup + QStringLiteral("/DISK2/DATA.DAT"));
+    writeTwoDiskSet();
+    const Tree before = tree();
+    const ProgramRun aborted = install();
+    EXPECT_EQ(aborted.exitCode, 1);
+    EXPECT_EQ(recordedFiles(),
+              (QStringList{QStringLiteral("C:\\PROG\\README.TXT"), QStringLiteral("C:\\PROG\\PROG.EXE")}));
+    // The data folder was made for the missing file; the INI file and the menu were never reached.
+    EXPECT_FALSE(record().contains("ini\t"));
+
+    const ProgramRun removed = uninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dest));
+    EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+}
+
+TEST_F(UninstallProgramTest, UninstallWithoutARecordChangesNothingAndSaysSo) {
+    QDir().mkpath(dest);
+    const ProgramRun result = uninstall();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("No installation record"))) << result.err.toStdString();
+    testsupport::writeAll(dest + QStringLiteral("/INSTALL.LOG"), "install-record\t1\nrm\t-rf\n");
+    const ProgramRun broken = uninstall();
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("line 2: unknown kind \"rm\"")))
+        << broken.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/INSTALL.LOG")));
+}
+
+} // namespace
