@@ -151,6 +151,30 @@ void fitFatigue(const RunnerScope& scope, analysis::FatigueFrm* window, int sour
     window->showFit(analysis::FitFatigue(runs), runCountText(name, runs.size()));
 }
 
+analysis::FatigueFrm* makeFatigue(const RunnerScope& scope) {
+    auto* fatigue = new analysis::FatigueFrm(&scope.form);
+    QObject::connect(fatigue, &analysis::FatigueFrm::sourceChosen, fatigue,
+                     [scope, fatigue](int source) { fitFatigue(scope, fatigue, source); });
+    QObject::connect(fatigue, &analysis::FatigueFrm::useCorrection, fatigue,
+                     [scope, fatigue](const QString& text) {
+                         scope.form.setCorrectionText(text);
+                         if (scope.state.hasCalculated())
+                             scope.form.calculate();
+                         fatigue->hide();
+                     });
+    return fatigue;
+}
+
+// The sources are the log and the searches as they stand at this opening.
+void openFatigue(const RunnerScope& scope, analysis::FatigueFrm* fatigue) {
+    QStringList names;
+    for (const settings::SearchDefinition& definition : scope.state.searches())
+        names << definition.name;
+    fatigue->setSources(names);
+    fitFatigue(scope, fatigue, 0);
+    platform::showModal(fatigue);
+}
+
 // Writes the CSV to a file the user chooses; a cancelled dialog writes nothing.
 void saveCsv(const RunnerScope& scope, const QString& title, const QString& initialName,
              const QByteArray& csv) {
@@ -217,31 +241,19 @@ void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramS
     const RunnerScope scope{form, context, state};
     form.setMenuHandler(QStringLiteral("MnuImportRun"), [scope] { importRun(scope); });
     form.setMenuHandler(QStringLiteral("MnuImportLog"), [scope] { importRunsIntoLog(scope); });
-    auto* predictor = new analysis::RacePredictorFrm(&form);
-    form.setMenuHandler(QStringLiteral("MnuPredictor"),
-                        [scope, predictor] { showPredictor(scope, predictor); });
-
-    auto* totals = new analysis::TotalsFrm(&form);
-    form.setMenuHandler(QStringLiteral("MnuTotals"), [scope, totals] { showTotals(scope, totals); });
-
-    auto* fatigue = new analysis::FatigueFrm(&form);
-    QObject::connect(fatigue, &analysis::FatigueFrm::sourceChosen, fatigue,
-                     [scope, fatigue](int source) { fitFatigue(scope, fatigue, source); });
-    QObject::connect(fatigue, &analysis::FatigueFrm::useCorrection, fatigue,
-                     [scope, fatigue](const QString& text) {
-                         scope.form.setCorrectionText(text);
-                         if (scope.state.hasCalculated())
-                             scope.form.calculate();
-                         fatigue->hide();
-                     });
-    form.setMenuHandler(QStringLiteral("MnuFatigue"), [scope, fatigue] {
-        QStringList names;
-        for (const settings::SearchDefinition& definition : scope.state.searches())
-            names << definition.name;
-        fatigue->setSources(names);
-        fitFatigue(scope, fatigue, 0);
-        platform::showModal(fatigue);
-    });
+    form.setMenuHandler(
+        QStringLiteral("MnuPredictor"),
+        openOnFirstUse<analysis::RacePredictorFrm>(
+            [&form] { return new analysis::RacePredictorFrm(&form); },
+            [scope](analysis::RacePredictorFrm* predictor) { showPredictor(scope, predictor); }));
+    form.setMenuHandler(QStringLiteral("MnuTotals"),
+                        openOnFirstUse<analysis::TotalsFrm>(
+                            [&form] { return new analysis::TotalsFrm(&form); },
+                            [scope](analysis::TotalsFrm* totals) { showTotals(scope, totals); }));
+    form.setMenuHandler(QStringLiteral("MnuFatigue"),
+                        openOnFirstUse<analysis::FatigueFrm>(
+                            [scope] { return makeFatigue(scope); },
+                            [scope](analysis::FatigueFrm* fatigue) { openFatigue(scope, fatigue); }));
 
     form.setMenuHandler(QStringLiteral("MnuExportLog"), [scope] { exportLog(scope); });
     form.setMenuHandler(QStringLiteral("MnuExportSearch"), [scope] { exportSearchListing(scope); });

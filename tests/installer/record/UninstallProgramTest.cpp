@@ -242,6 +242,27 @@ TEST_F(UninstallProgramTest, AnAbortedInstallationsRecordListsWhatItInstalledAnd
     EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
 }
 
+TEST_F(UninstallProgramTest, AnInstallationRepeatedOverItselfIsStillUninstalledWhole) {
+    testsupport::writeAll(root.driveC() + QStringLiteral("/WINDOWS/SYSTEM/SHARED.DLL"), "old shared");
+    testsupport::writeAll(setup + QStringLiteral("/SHARED.DLL"), "new shared");
+    writeScript("1=(16,[r]\\README.TXT,[t],Readme,1,Disk 1,)\r\n"
+                "2=(10,[r]\\SHARED.DLL,[s],Shared,1,Disk 1,)\r\n");
+    ASSERT_EQ(install().exitCode, 0);
+    const ProgramRun second = install();
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    // The second run replaced what the first brought new: still its own, so it goes. The file
+    // that replaced the system's own is kept.
+    const ProgramRun removed = uninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
+    EXPECT_TRUE(removed.err.contains(
+        QStringLiteral("Kept, it replaced an earlier file that cannot come back: C:\\WINDOWS\\SYSTEM\\SHARED.DLL")))
+        << removed.err.toStdString();
+    EXPECT_TRUE(removed.err.contains(QStringLiteral("cannot come back (there is no backup):")));
+    EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/WIN.INI")),
+              QByteArray("[General]\r\nOld=1\r\n\r\n[Other]\r\nx=y\r\n"));
+}
+
 TEST_F(UninstallProgramTest, UninstallWithoutARecordChangesNothingAndSaysSo) {
     QDir().mkpath(dest);
     const ProgramRun result = uninstall();
