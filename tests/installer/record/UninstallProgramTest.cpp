@@ -255,12 +255,23 @@ TEST_F(UninstallProgramTest, AnInstallationRepeatedOverItselfIsStillUninstalledW
     const ProgramRun removed = uninstall();
     EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
-    EXPECT_TRUE(removed.err.contains(
-        QStringLiteral("Kept, it replaced an earlier file that cannot come back: C:\\WINDOWS\\SYSTEM\\SHARED.DLL")))
+    EXPECT_TRUE(removed.err.contains(QStringLiteral(
+        "Kept, it replaced an earlier file that cannot come back: C:\\WINDOWS\\SYSTEM\\SHARED.DLL")))
         << removed.err.toStdString();
     EXPECT_TRUE(removed.err.contains(QStringLiteral("cannot come back (there is no backup):")));
     EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/WIN.INI")),
               QByteArray("[General]\r\nOld=1\r\n\r\n[Other]\r\nx=y\r\n"));
+}
+
+TEST_F(UninstallProgramTest, AFileOfTheRecordsNameThatIsNoRecordIsLeftAlone) {
+    writeTwoDiskSet();
+    QDir().mkpath(dest);
+    testsupport::writeAll(dest + QStringLiteral("/INSTALL.LOG"), "the program's own log\n");
+    const ProgramRun installed = install();
+    EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_EQ(record(), QByteArray("the program's own log\n"));
+    EXPECT_TRUE(installed.err.contains(QStringLiteral("No installation record is written to")))
+        << installed.err.toStdString();
 }
 
 TEST_F(UninstallProgramTest, UninstallWithoutARecordChangesNothingAndSaysSo) {
