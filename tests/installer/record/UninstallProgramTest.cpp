@@ -1,5 +1,6 @@
 // Install, uninstall and dry run end to end: the program started as a separate process on a
 // private drive root with a two-disk set, a program group and INI changes.
+#include "support/ProgramRun.h"
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
 
@@ -17,11 +18,7 @@
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testsupport::ProgramRun;
 
 // One file or folder of the tree: its bytes (none for a folder) and modification time.
 struct TreeItem {
@@ -88,16 +85,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment());
         process.start(QStringLiteral(INSTALL_PROGRAM), arguments);
-        ProgramRun result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return testsupport::finishProgram(process);
     }
     ProgramRun install(const QStringList& more = {}) {
         return run(QStringList{QStringLiteral("--silent")} + more +
