@@ -165,11 +165,16 @@ analysis::FatigueFrm* makeFatigue(const RunnerScope& scope) {
     return fatigue;
 }
 
-// The sources are the log and the searches as they stand at this opening.
-void openFatigue(const RunnerScope& scope, analysis::FatigueFrm* fatigue) {
+QStringList searchNames(const RunnerScope& scope) {
     QStringList names;
     for (const settings::SearchDefinition& definition : scope.state.searches())
         names << definition.name;
+    return names;
+}
+
+// The sources are the log and the searches as they stand at this opening.
+void openFatigue(const RunnerScope& scope, analysis::FatigueFrm* fatigue) {
+    const QStringList names = searchNames(scope);
     fatigue->setSources(names);
     fitFatigue(scope, fatigue, 0);
     platform::showModal(fatigue);
@@ -210,9 +215,7 @@ void exportLog(const RunnerScope& scope) {
 }
 
 void exportSearchListing(const RunnerScope& scope, const QString& name) {
-    QStringList names;
-    for (const settings::SearchDefinition& definition : scope.state.searches())
-        names << definition.name;
+    const QStringList names = searchNames(scope);
     const int index = int(names.indexOf(name));
     if (index < 0)
         return;
@@ -238,9 +241,7 @@ QInputDialog* makeSearchChoice(const RunnerScope& scope) {
 }
 
 void openSearchChoice(const RunnerScope& scope, QInputDialog* choice) {
-    QStringList names;
-    for (const settings::SearchDefinition& definition : scope.state.searches())
-        names << definition.name;
+    const QStringList names = searchNames(scope);
     if (names.isEmpty()) {
         warn(scope, ExportSearchTitle, QStringLiteral("There is no search yet: add one first."), &scope.form);
         return;
