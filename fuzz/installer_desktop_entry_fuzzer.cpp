@@ -1,37 +1,85 @@
-// Shell command text from arbitrary script text, as the menu server turns it into desktop
-// entries. Properties: an entry's string value and Exec value never hold a line break or any
-// other control character (no text can start a line, a key or a group of its own), and a
-// file-name part holds only letters, digits, "-" and "_".
-#include "installer_fuzz_check.h"
+// The shell server's desktop-entry writer on an arbitrary command text, as a script's program
+// group and items reach it. Properties: every file it writes passes the freedesktop rules
+// (desktop entries as key files, menu merge files as XML), and each item's Exec line starts
+// the program and arguments its command line names, one program, never a shell; file names
+// hold only letters, digits, "-", "_" and their extension.
+#include "desktop_entry_check.h"
 
 #include "platform/DesktopMenuServer.h"
+#include "platform/DriveMap.h"
+#include "platform/ProgramStarter.h"
 
-#include <QString>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-bool oneLine(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
+// A folder of this process's own: fuzzing jobs running side by side never share files.
+const QTemporaryDir& folder() {
+    static const QTemporaryDir dir(QDir::tempPath() +
+                                   QStringLiteral("/installer_desktop_entry_fuzzer-XXXXXX"));
+    return dir;
+}
+
+// A word as an entry can hold it: control characters other than line breaks and tabs go.
+QString withoutControls(const QString& word) {
+    QString out;
+    for (const QChar c : word)
+        if (c.unicode() >= 0x20 ? c.unicode() != 0x7f : QStringLiteral("\t\n\r").contains(c))
+            out += c;
+    return out;
+}
+
+// The argument lists the items may start: each AddItem's command line, split, DOS paths as host
+// paths.
+QList<QStringList> expectedCommands(const platform::DriveMap& drives, const QString& text) {
+    QList<QStringList> commands;
+    for (const platform::ShellCommand& command : platform::parseShellCommands(text)) {
+        QStringList words;
+        for (const QString& word : platform::splitCommandLine(command.arguments.value(0)))
+            words << withoutControls(platform::hostPathOrText(drives, word));
+        commands << words;
+    }
+    return commands;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const platform::ShellCommand& command : platform::parseShellCommands(text)) {
-        INSTALLER_CHECK(oneLine(platform::desktopExec(command.arguments)));
-        for (const QString& argument : command.arguments) {
-            INSTALLER_CHECK(oneLine(platform::desktopString(argument)));
-            for (const QChar c : platform::desktopFileName(argument))
-                INSTALLER_CHECK((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-                                c == u'_');
+    const QString root = folder().path();
+    QDir(root).removeRecursively();
+    const platform::DriveMap drives(root);
+    platform::DesktopMenuServer server(drives,
+                                       {root + QStringLiteral("/data"), root + QStringLiteral("/config")});
+    server.execute(text);
+
+    const QList<QStringList> expected = expectedCommands(drives, text);
+    for (const QString& path : server.writtenFiles()) {
+        QFile file(path);
+        INSTALLER_CHECK(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString name = QFileInfo(path).completeBaseName();
+        INSTALLER_CHECK(name.startsWith(QLatin1String("ostrel-")));
+        for (const QChar c : name)
+            INSTALLER_CHECK((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_');
+        INSTALLER_CHECK(QFileInfo(path).absolutePath().startsWith(root + QLatin1Char('/')));
+        if (path.endsWith(QLatin1String(".menu"))) {
+            fuzzcheck::checkXml(bytes);
+            continue;
         }
+        const QMap<QString, QString> entry = fuzzcheck::checkedDesktopEntry(bytes);
+        if (!path.endsWith(QLatin1String(".desktop")))
+            continue;
+        QStringList arguments =
+            fuzzcheck::execArguments(fuzzcheck::unescapedString(entry.value(QStringLiteral("Exec"))));
+        if (!expected.contains(arguments) && arguments.value(0) == QLatin1String("xdg-open"))
+            arguments.removeFirst();
+        INSTALLER_CHECK(expected.contains(arguments));
     }
     return 0;
 }

@@ -6,11 +6,41 @@
 # Findings land in fuzz/artifacts/<target>-*; the run's logs in build-fuzz/fuzz-logs/.
 #
 #   scripts/fuzz.sh [-j cores] [seconds] [target...]
+#   scripts/fuzz.sh --report [target...]     (the table of the last run's logs again)
 #
 # cores: how many targets run at once (default half of nproc); seconds default 60; targets
 # by corpus name (profile, installer_szdd, ...), all when none is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+logs=build-fuzz/fuzz-logs
+
+# The table of the logs of the named targets (corpus names).
+report() {
+  printf '| %-24s | %12s | %8s | %8s |\n' target executions coverage findings
+  printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..26})" "$(printf -- '-%.0s' {1..14})" \
+    "$(printf -- '-%.0s' {1..10})" "$(printf -- '-%.0s' {1..10})"
+  local status=0 corpus log executions coverage findings
+  for corpus in "$@"; do
+    log="$logs/$corpus.log"
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+    coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | cut -d' ' -f2)
+    # libFuzzer writes each finding (crash, leak, timeout, out-of-memory) as a test unit.
+    findings=$(grep -c 'Test unit written to' "$log" || true)
+    (( findings == 0 )) || status=1
+    printf '| %-24s | %12s | %8s | %8s |\n' "$corpus" "${executions:-?}" "${coverage:-?}" "$findings"
+  done
+  return $status
+}
+
+if [[ ${1:-} == --report ]]; then
+  shift
+  if (( $# == 0 )); then
+    set -- $(ls "$logs" | sed -n 's/\.log$//p')
+  fi
+  report "$@"
+  exit
+fi
 
 cores=$(( $(nproc) / 2 ))
 if [[ ${1:-} == -j ]]; then
@@ -38,13 +68,9 @@ else
   targets=(build-fuzz/fuzz/*_fuzzer)
 fi
 
-logs=build-fuzz/fuzz-logs
 mkdir -p fuzz/artifacts "$logs"
 work_root=$(mktemp -d)
 trap 'rm -rf "$work_root"' EXIT
-# Findings of this run are the artifacts newer than this mark.
-start_mark="$work_root/start"
-touch "$start_mark"
 
 run_one() {
   local target=$1 name corpus work dict=()
@@ -72,17 +98,7 @@ for target in "${targets[@]}"; do
 done
 wait
 
-printf '\n| %-24s | %12s | %8s | %8s |\n' target executions coverage findings
-printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..26})" "$(printf -- '-%.0s' {1..14})" \
-  "$(printf -- '-%.0s' {1..10})" "$(printf -- '-%.0s' {1..10})"
-status=0
-for target in "${targets[@]}"; do
-  corpus=$(basename "$target" _fuzzer)
-  log="$logs/$corpus.log"
-  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
-  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | cut -d' ' -f2)
-  findings=$(find fuzz/artifacts -maxdepth 1 -name "$corpus-*" -newer "$start_mark" | wc -l)
-  (( findings == 0 )) || status=1
-  printf '| %-24s | %12s | %8s | %8s |\n' "$corpus" "${executions:-?}" "${coverage:-?}" "$findings"
-done
-exit $status
+echo
+corpora=()
+for target in "${targets[@]}"; do corpora+=("$(basename "$target" _fuzzer)"); done
+report "${corpora[@]}"

@@ -37,6 +37,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -93,15 +94,22 @@ private:
     std::unique_ptr<QFile> m_file;
 };
 
-int runUninstall(const installer::InstallerArguments& arguments) {
-    HostServices host;
-    // An installation running meanwhile would change what the record says.
+// The instance check comes first: a second installer must neither touch the running one's log
+// nor change what its record says. Empty when the run may go on, else its exit code.
+std::optional<int> claimInstanceAndOpenLog(HostServices& host, ConsoleLog& log, const QString& logPath) {
     installer::SilentInstallerUi refusal([](const QString& line) { QTextStream(stderr) << line << '\n'; });
     if (!installer::claimInstance(host.lock, refusal))
         return ExitNotCompleted;
-    ConsoleLog log;
-    if (!log.open(arguments.log))
+    if (!log.open(logPath))
         return ExitUsage;
+    return std::nullopt;
+}
+
+int runUninstall(const installer::InstallerArguments& arguments) {
+    HostServices host;
+    ConsoleLog log;
+    if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
+        return *refused;
     const bool undone = installer::uninstallFrom(host.drives, arguments.uninstall,
                                                  [&log](const QString& line) { log.write(line); });
     return undone ? ExitCompleted : ExitNotCompleted;
@@ -109,13 +117,9 @@ int runUninstall(const installer::InstallerArguments& arguments) {
 
 int runSilent(const installer::InstallerArguments& arguments) {
     HostServices host;
-    // A second installer must not touch the running one's log.
-    installer::SilentInstallerUi refusal([](const QString& line) { QTextStream(stderr) << line << '\n'; });
-    if (!installer::claimInstance(host.lock, refusal))
-        return ExitNotCompleted;
     ConsoleLog log;
-    if (!log.open(arguments.log))
-        return ExitUsage;
+    if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
+        return *refused;
     const auto write = [&log](const QString& line) { log.write(line); };
 
     installer::SilentInstallerUi ui(write);

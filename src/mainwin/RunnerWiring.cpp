@@ -165,11 +165,16 @@ analysis::FatigueFrm* makeFatigue(const RunnerScope& scope) {
     return fatigue;
 }
 
-// The sources are the log and the searches as they stand at this opening.
-void openFatigue(const RunnerScope& scope, analysis::FatigueFrm* fatigue) {
+QStringList searchNames(const RunnerScope& scope) {
     QStringList names;
     for (const settings::SearchDefinition& definition : scope.state.searches())
         names << definition.name;
+    return names;
+}
+
+// The sources are the log and the searches as they stand at this opening.
+void openFatigue(const RunnerScope& scope, analysis::FatigueFrm* fatigue) {
+    const QStringList names = searchNames(scope);
     fatigue->setSources(names);
     fitFatigue(scope, fatigue, 0);
     platform::showModal(fatigue);
@@ -209,22 +214,11 @@ void exportLog(const RunnerScope& scope) {
             analysis::CsvOfLines(analysis::LogColumnNames(scope.state.logSettings()), *lines));
 }
 
-void exportSearchListing(const RunnerScope& scope) {
-    QStringList names;
-    for (const settings::SearchDefinition& definition : scope.state.searches())
-        names << definition.name;
-    if (names.isEmpty()) {
-        warn(scope, ExportSearchTitle, QStringLiteral("There is no search yet: add one first."), &scope.form);
+void exportSearchListing(const RunnerScope& scope, const QString& name) {
+    const QStringList names = searchNames(scope);
+    const int index = int(names.indexOf(name));
+    if (index < 0)
         return;
-    }
-    QInputDialog choice(&scope.form);
-    choice.setObjectName(QStringLiteral("ExportSearchChoice"));
-    choice.setWindowTitle(ExportSearchTitle);
-    choice.setLabelText(QStringLiteral("&Search to export:"));
-    choice.setComboBoxItems(names);
-    if (choice.exec() != QDialog::Accepted)
-        return;
-    const int index = int(names.indexOf(choice.textValue()));
     const std::optional<std::vector<std::string>> listing = searchListing(scope, index, &scope.form);
     if (!listing)
         return;
@@ -233,6 +227,27 @@ void exportSearchListing(const RunnerScope& scope) {
         columns = std::max(columns, int(std::count(line.begin(), line.end(), '\t')) + 1);
     saveCsv(scope, ExportSearchTitle, QStringLiteral("SEARCH.CSV"),
             analysis::CsvOfLines(analysis::SearchColumnNames(columns), *listing));
+}
+
+// The choice of the search to export; its OK exports the chosen one.
+QInputDialog* makeSearchChoice(const RunnerScope& scope) {
+    auto* choice = new QInputDialog(&scope.form);
+    choice->setObjectName(QStringLiteral("ExportSearchChoice"));
+    choice->setWindowTitle(ExportSearchTitle);
+    choice->setLabelText(QStringLiteral("&Search to export:"));
+    QObject::connect(choice, &QInputDialog::textValueSelected, choice,
+                     [scope](const QString& name) { exportSearchListing(scope, name); });
+    return choice;
+}
+
+void openSearchChoice(const RunnerScope& scope, QInputDialog* choice) {
+    const QStringList names = searchNames(scope);
+    if (names.isEmpty()) {
+        warn(scope, ExportSearchTitle, QStringLiteral("There is no search yet: add one first."), &scope.form);
+        return;
+    }
+    choice->setComboBoxItems(names);
+    platform::showModal(choice);
 }
 
 } // namespace
@@ -256,7 +271,10 @@ void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramS
                             [scope](analysis::FatigueFrm* fatigue) { openFatigue(scope, fatigue); }));
 
     form.setMenuHandler(QStringLiteral("MnuExportLog"), [scope] { exportLog(scope); });
-    form.setMenuHandler(QStringLiteral("MnuExportSearch"), [scope] { exportSearchListing(scope); });
+    form.setMenuHandler(
+        QStringLiteral("MnuExportSearch"),
+        openOnFirstUse<QInputDialog>([scope] { return makeSearchChoice(scope); },
+                                     [scope](QInputDialog* choice) { openSearchChoice(scope, choice); }));
 }
 
 } // namespace mainwin

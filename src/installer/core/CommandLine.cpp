@@ -31,8 +31,10 @@ struct Parser {
     QCommandLineOption uninstall{
         QStringLiteral("uninstall"),
         QStringLiteral("Remove what the installation into DEST installed, as its record (DEST\\INSTALL.LOG, "
-                       "or the record file itself when given) lists: files still as installed, menu "
-                       "entries, INI values put back, then the directories it made once empty."),
+                       "or the record file itself when given) lists, newest first: files still as installed "
+                       "(changed ones, and ones that replaced an earlier file, are kept and listed), menu "
+                       "entries, INI values put back, then the directories it made once empty. Needs no "
+                       "display; --silent and --log may go with it."),
         QStringLiteral("DEST")};
 
     Parser() {

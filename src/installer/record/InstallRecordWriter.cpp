@@ -23,12 +23,13 @@ void InstallRecordWriter::follow(const QString& path) {
     m_path = path;
     m_entries.clear();
     m_new.clear();
+    m_refused = false;
     QFile earlier(path);
     if (!earlier.open(QIODevice::ReadOnly))
         return;
     const ParsedRecord parsed = parseRecord(earlier.readAll());
     if (!parsed.error.isEmpty()) {
-        m_ui.note(QStringLiteral("The installation record %1 is not kept: %2").arg(path, parsed.error));
+        refuse(QStringLiteral("a file of that name that is no installation record is there"));
         return;
     }
     for (const RecordEntry& entry : parsed.entries)
@@ -57,7 +58,15 @@ void InstallRecordWriter::addDigest(RecordEntry::Kind kind, const QString& path,
     add(entry);
 }
 
+void InstallRecordWriter::refuse(const QString& reason) {
+    if (!m_refused)
+        m_ui.note(QStringLiteral("No installation record is written to %1: %2").arg(m_path, reason));
+    m_refused = true;
+}
+
 void InstallRecordWriter::save() {
+    if (m_refused)
+        return;
     // The destination's folder comes first; entries wait in memory until it is there.
     if (!QFileInfo(QFileInfo(m_path).path()).isDir())
         return;
@@ -80,6 +89,9 @@ void InstallRecordWriter::fileHandled(const FileEvent& event) {
     if (!event.written)
         return;
     follow(recordPath());
+    // The script named its record like one of its files: the file wins.
+    if (QFileInfo(event.hostPath) == QFileInfo(m_path))
+        refuse(QStringLiteral("an installed file has its name"));
     addDigest(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced);
     save();
 }

@@ -5,7 +5,8 @@
 //
 // A record already there from an earlier installation into the same directory is kept and
 // continued; a file that the earlier installation brought new stays "new" when it is replaced,
-// so uninstalling removes it.
+// so uninstalling removes it. A file of the record's name that is no record (or that the
+// installation itself brings) is never overwritten: that installation then has no record.
 
 #include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerUi.h"
@@ -41,6 +42,8 @@ public:
 private:
     void add(const RecordEntry& entry);
     void save();
+    // Writes no more into the current record, saying why once.
+    void refuse(const QString& reason);
     void addDigest(RecordEntry::Kind kind, const QString& path, const QString& hostPath, bool replaced);
     // Reads the record in place when the destination changed since the last entry.
     void follow(const QString& path);
@@ -53,6 +56,7 @@ private:
     QList<RecordEntry> m_entries;
     QSet<QString> m_new; // paths (case folded) an installation brought new
     bool m_failureShown = false;
+    bool m_refused = false; // the record's place holds something else
 };
 
 } // namespace installer

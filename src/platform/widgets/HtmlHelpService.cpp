@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -141,11 +142,11 @@ void HtmlHelpService::ensureWindow() {
     });
 }
 
-void HtmlHelpService::showTopics(const QString& helpFile, const QString& partialKey) {
+void HtmlHelpService::showTopics(const QString& helpFile, const QString& partialKey, bool listTopics) {
     ensureWindow();
     const QString folder = folderOf(helpFile);
     m_topics = folder.isEmpty() ? QList<HelpTopic>() : ReadHelpTopics(folder);
-    m_topicPane->show();
+    m_topicPane->setVisible(listTopics); // one page: no topics to list or search
     m_search->setText(partialKey.trimmed());
     emit m_search->textChanged(m_search->text());
     // Asked from a modal window (F1 in a dialog), help must be modal over it as well, or that
@@ -165,12 +166,17 @@ void HtmlHelpService::showContext(const QString& helpFile, int context) {
     // A help file that is one HTML page of its own (a host path) holds every context as an
     // anchor named by its number (<a name="900">); a context without one shows the page's top.
     if (const QFileInfo single(helpFile); single.isAbsolute() && single.isFile()) {
-        showTopics(QString(), QString());
-        m_topicPane->hide(); // one page: no topics to list or search
+        showTopics(QString(), QString(), false);
+        const QString anchor = QString::number(context);
         QUrl page = QUrl::fromLocalFile(single.absoluteFilePath());
-        page.setFragment(QString::number(context));
+        page.setFragment(anchor);
         m_page->verticalScrollBar()->setValue(0); // the page already shown only scrolls
         m_page->setSource(page, QTextDocument::HtmlResource);
+        // A window just shown or resized lays the page out again: the anchor moves.
+        QTimer::singleShot(0, m_page, [page = QPointer<QTextBrowser>(m_page), anchor] {
+            if (page)
+                page->scrollToAnchor(anchor);
+        });
         return;
     }
     showTopics(helpFile, QString());

@@ -47,7 +47,7 @@ public:
 
 private:
     void ensureWindow();
-    void showTopics(const QString& helpFile, const QString& partialKey);
+    void showTopics(const QString& helpFile, const QString& partialKey, bool listTopics = true);
 
     QStringList m_roots;
     QList<HelpTopic> m_topics;

@@ -2,6 +2,7 @@
 // The install program run as a separate process on a private drive root, as a user's script
 // would run it: its environment, a run to its end, the temp folder and the log.
 
+#include "support/ProgramRun.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -11,12 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace testsupport {
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class InstallProgramFixture : public ::testing::Test {
 protected:
@@ -41,18 +36,7 @@ protected:
         return env;
     }
 
-    static ProgramRun finish(QProcess& process) {
-        ProgramRun result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    static ProgramRun finish(QProcess& process) { return finishProgram(process); }
 
     ProgramRun run(const QStringList& arguments, const QProcessEnvironment& env) {
         QProcess process;

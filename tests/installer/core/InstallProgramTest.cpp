@@ -136,6 +136,10 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
         {"value for a flag", {"--silent=1", "C:\\SETUP\\"}, 2, "unexpected value after '--silent'"},
         {"missing value", {"--silent", "--dest"}, 2, "missing value after '--dest'"},
         {"empty log name", {"--silent", "--log=", "C:\\SETUP\\"}, 2, "--log needs a file name"},
+        {"dry run without silent", {"--dry-run", "C:\\SETUP\\"}, 2, "--dry-run needs --silent"},
+        {"uninstall with a source", {"--uninstall", "C:\\PROG", "C:\\SETUP\\"}, 2, "takes only --silent"},
+        {"uninstall as a dry run", {"--uninstall", "C:\\PROG", "--silent", "--dry-run"}, 2, "takes only"},
+        {"uninstall without a destination", {"--uninstall="}, 2, "needs the destination directory"},
     };
     for (const FailingStart& c : cases) {
         const ProgramRun result = run(c.arguments);
@@ -303,7 +307,8 @@ TEST_F(InstallProgramTest, AStopInTheMiddleOfACopyKeepsThePreviousFileAndNoParti
 TEST_F(InstallProgramTest, HelpListsTheOptions) {
     const ProgramRun result = run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "SOURCE"})
+    for (const char* option :
+         {"--silent", "--log", "--dest", "--options", "--version", "--dry-run", "--uninstall", "SOURCE"})
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
 }
 

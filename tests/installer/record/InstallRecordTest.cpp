@@ -1,6 +1,11 @@
-// The installation record's lines, and taking an INI key back out.
+// The installation record's lines, taking an INI key back out, and the uninstall over a record.
 #include "installer/record/InstallRecord.h"
+#include "installer/record/Uninstaller.h"
+#include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
+#include "support/TempDriveRoot.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +123,62 @@ TEST(ProfileRemoveKey, TakingBackAnAddedKeyRestoresTheBytes) {
     EXPECT_TRUE(document.removeKey(QStringLiteral("A"), QStringLiteral("X")));
     // The comment is the section's still: its header stays.
     EXPECT_EQ(document.serialize(), QByteArray("[A]\r\n; note\r\n"));
+}
+
+// What the user changed after the installation stays, and the summary says so.
+TEST(Uninstaller, WhatChangedSinceTheInstallationIsKeptAndListed) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    const QString prog = root.driveC() + QStringLiteral("/PROG");
+    QDir().mkpath(prog + QStringLiteral("/MINE"));
+    testsupport::writeAll(prog + QStringLiteral("/A.TXT"), "as installed");
+    testsupport::writeAll(prog + QStringLiteral("/B.TXT"), "as installed");
+    testsupport::writeAll(root.driveC() + QStringLiteral("/WIN.INI"),
+                          "[S]\r\nk=the user's\r\nj=installed\r\n");
+    const auto fileLine = [&](const char* name) {
+        RecordEntry e;
+        e.kind = RecordEntry::Kind::File;
+        e.path = QStringLiteral("C:\\PROG\\") + QLatin1String(name);
+        const std::optional<FileDigest> digest = digestOf(prog + QLatin1Char('/') + QLatin1String(name));
+        e.size = digest->size;
+        e.sha256 = digest->sha256;
+        return e;
+    };
+    RecordEntry dir;
+    dir.kind = RecordEntry::Kind::Directory;
+    dir.path = QStringLiteral("C:\\PROG");
+    RecordEntry k = iniEntry(RecordEntry::Before::Value, QStringLiteral("old"));
+    k.path = QStringLiteral("C:\\WIN.INI");
+    k.section = QStringLiteral("S");
+    k.key = QStringLiteral("k");
+    k.value = QStringLiteral("installed");
+    RecordEntry j = k;
+    j.key = QStringLiteral("j");
+    RecordEntry reg;
+    reg.kind = RecordEntry::Kind::Registration;
+    reg.path = QStringLiteral("C:\\PROG\\X.REG");
+    const QList<RecordEntry> entries{dir, fileLine("A.TXT"), fileLine("B.TXT"), k, j, reg};
+    const QString record = prog + QStringLiteral("/INSTALL.LOG");
+    testsupport::writeAll(record, recordText(entries));
+    testsupport::writeAll(prog + QStringLiteral("/B.TXT"), "edited");
+
+    QStringList log;
+    const UninstallReport report =
+        Uninstaller(drives, [&log](const QString& line) { log << line; }).run(record, entries);
+    EXPECT_EQ(report.removed, QStringList{QStringLiteral("C:\\PROG\\A.TXT")});
+    EXPECT_EQ(report.changed,
+              (QStringList{QStringLiteral("C:\\WIN.INI [S] k"), QStringLiteral("C:\\PROG\\B.TXT")}));
+    EXPECT_EQ(report.restored, QStringList{QStringLiteral("C:\\WIN.INI [S] j")});
+    EXPECT_EQ(report.registrations, QStringList{QStringLiteral("C:\\PROG\\X.REG")});
+    EXPECT_TRUE(report.recordRemoved);
+    EXPECT_TRUE(report.directories.isEmpty());
+    EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WIN.INI")),
+              QByteArray("[S]\r\nk=the user's\r\nj=old\r\n"));
+    EXPECT_EQ(testsupport::readAll(prog + QStringLiteral("/B.TXT")), QByteArray("edited"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Kept, not empty: C:\\PROG")));
+    const QStringList summary = summaryLines(report);
+    EXPECT_TRUE(summary.contains(QStringLiteral("  C:\\PROG\\B.TXT")));
+    EXPECT_EQ(summary.last(), QStringLiteral("Outcome: uninstallation complete"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Install, uninstall and dry run end to end: the program started as a separate process on a
 // private drive root with a two-disk set, a program group and INI changes.
+#include "support/ProgramRun.h"
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
 
@@ -17,11 +18,7 @@
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testsupport::ProgramRun;
 
 // One file or folder of the tree: its bytes (none for a folder) and modification time.
 struct TreeItem {
@@ -88,16 +85,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment());
         process.start(QStringLiteral(INSTALL_PROGRAM), arguments);
-        ProgramRun result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return testsupport::finishProgram(process);
     }
     ProgramRun install(const QStringList& more = {}) {
         return run(QStringList{QStringLiteral("--silent")} + more +
@@ -240,6 +228,38 @@ TEST_F(UninstallProgramTest, AnAbortedInstallationsRecordListsWhatItInstalledAnd
     EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dest));
     EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+}
+
+TEST_F(UninstallProgramTest, AnInstallationRepeatedOverItselfIsStillUninstalledWhole) {
+    testsupport::writeAll(root.driveC() + QStringLiteral("/WINDOWS/SYSTEM/SHARED.DLL"), "old shared");
+    testsupport::writeAll(setup + QStringLiteral("/SHARED.DLL"), "new shared");
+    writeScript("1=(16,[r]\\README.TXT,[t],Readme,1,Disk 1,)\r\n"
+                "2=(10,[r]\\SHARED.DLL,[s],Shared,1,Disk 1,)\r\n");
+    ASSERT_EQ(install().exitCode, 0);
+    const ProgramRun second = install();
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    // The second run replaced what the first brought new: still its own, so it goes. The file
+    // that replaced the system's own is kept.
+    const ProgramRun removed = uninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
+    EXPECT_TRUE(removed.err.contains(QStringLiteral(
+        "Kept, it replaced an earlier file that cannot come back: C:\\WINDOWS\\SYSTEM\\SHARED.DLL")))
+        << removed.err.toStdString();
+    EXPECT_TRUE(removed.err.contains(QStringLiteral("cannot come back (there is no backup):")));
+    EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/WIN.INI")),
+              QByteArray("[General]\r\nOld=1\r\n\r\n[Other]\r\nx=y\r\n"));
+}
+
+TEST_F(UninstallProgramTest, AFileOfTheRecordsNameThatIsNoRecordIsLeftAlone) {
+    writeTwoDiskSet();
+    QDir().mkpath(dest);
+    testsupport::writeAll(dest + QStringLiteral("/INSTALL.LOG"), "the program's own log\n");
+    const ProgramRun installed = install();
+    EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_EQ(record(), QByteArray("the program's own log\n"));
+    EXPECT_TRUE(installed.err.contains(QStringLiteral("No installation record is written to")))
+        << installed.err.toStdString();
 }
 
 TEST_F(UninstallProgramTest, UninstallWithoutARecordChangesNothingAndSaysSo) {

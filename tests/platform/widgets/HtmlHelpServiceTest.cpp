@@ -100,8 +100,9 @@ TEST_F(HtmlHelpTest, AHelpFileThatIsOneHtmlPageOpensAtTheContextsAnchor) {
     EXPECT_EQ(firstLineFor(300), QStringLiteral("Press Install to begin."));
     // One page has no topics: the search and the topic list are not offered.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QStringLiteral("HelpWindow"))
+        if (window->objectName() == QStringLiteral("HelpWindow")) {
             EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("HelpSearch"))->isVisibleTo(window));
+        }
     }
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// A program the tests run as a process of its own, waited for to its end.
+
+#include <QProcess>
+#include <QString>
+
+namespace testsupport {
+
+struct ProgramRun {
+    int exitCode = -1; // -1 when it did not end within a minute (it is killed), -2 when it crashed
+    QString out;
+    QString err;
+};
+
+// Waits for the started process to end and collects its exit code and output.
+ProgramRun finishProgram(QProcess& process);
+
+} // namespace testsupport
