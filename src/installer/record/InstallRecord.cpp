@@ -1,7 +1,10 @@
 #include "installer/record/InstallRecord.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+
+#include <openssl/evp.h>
+
+#include <memory>
 
 namespace installer {
 namespace {
@@ -222,10 +225,28 @@ std::optional<FileDigest> digestOf(const QString& hostPath) {
     QFile file(hostPath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    // OpenSSL's SHA-256 uses the processor's SHA instructions where it has them: several times
+    // the speed of Qt's portable one, which made hashing most of an install's time.
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
         return std::nullopt;
-    return FileDigest{std::uint64_t(file.size()), hash.result().toHex()};
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    std::uint64_t size = 0;
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        if (EVP_DigestUpdate(context.get(), block.constData(), std::size_t(got)) != 1)
+            return std::nullopt;
+        size += std::uint64_t(got);
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+        return std::nullopt;
+    return FileDigest{size, QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex()};
 }
 
 } // namespace installer

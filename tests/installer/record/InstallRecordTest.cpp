@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "support/TempDriveRoot.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,31 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     const ParsedRecord parsed = parseRecord(text);
     EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     EXPECT_EQ(parsed.entries, entries);
+}
+
+TEST(InstallRecord, TheDigestIsTheFilesSha256) {
+    // Known vectors, and a file that spans more than one read block.
+    const testsupport::TempDriveRoot root;
+    QByteArray large(3 * (1 << 20) + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char((i * 131) >> 3);
+    const struct {
+        QByteArray bytes;
+        QByteArray sha256;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {large, QCryptographicHash::hash(large, QCryptographicHash::Sha256).toHex()},
+    };
+    for (const auto& c : cases) {
+        const QString path = root.driveC() + QStringLiteral("/F.BIN");
+        testsupport::writeAll(path, c.bytes);
+        const std::optional<FileDigest> digest = digestOf(path);
+        ASSERT_TRUE(digest) << c.bytes.size();
+        EXPECT_EQ(digest->size, std::uint64_t(c.bytes.size()));
+        EXPECT_EQ(digest->sha256, c.sha256) << c.bytes.size();
+    }
+    EXPECT_FALSE(digestOf(root.driveC() + QStringLiteral("/MISSING.BIN")));
 }
 
 TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
