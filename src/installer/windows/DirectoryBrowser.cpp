@@ -4,7 +4,7 @@
 #include "installer/windows/BrowserEntryDelegate.h"
 #include "installer/windows/BrowserLayout.h"
 #include "installer/windows/BrowserPictures.h"
-#include "installer/windows/PlaceWindow.h"
+#include "installer/windows/OwnedModalRun.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
 #include "installer/windows/WindowResources.h"
@@ -228,18 +228,7 @@ void DirectoryBrowser::keyPressEvent(QKeyEvent* event) {
 }
 
 int DirectoryBrowser::run(QWidget* owner) {
-    if (owner)
-        owner->setEnabled(false);
-    PlaceWindow(this, 0);
-    show();
-    raise();
-    activateWindow();
-    m_loop.run();
-    if (owner) {
-        owner->setEnabled(true);
-        owner->raise();
-    }
-    hide();
+    RunOwnedModal(*this, owner, m_loop);
     return m_result;
 }
 

@@ -5,7 +5,7 @@
 #include "installer/windows/MainWindowLayout.h"
 #include "installer/windows/MessageDialogLayout.h"
 #include "installer/windows/MessageText.h"
-#include "installer/windows/PlaceWindow.h"
+#include "installer/windows/OwnedModalRun.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
 #include "installer/windows/WindowResources.h"
@@ -110,19 +110,7 @@ QPushButton* MessageDialog::addButton(const QString& caption, const QFont& font)
 }
 
 int MessageDialog::run(QWidget* owner) {
-    if (owner)
-        owner->setEnabled(false);
-    PlaceWindow(this, 0);
-    show();
-    raise();
-    activateWindow();
-    m_buttons[m_set.defaultIndex]->setFocus();
-    m_loop.run();
-    if (owner) {
-        owner->setEnabled(true);
-        owner->raise();
-    }
-    hide();
+    RunOwnedModal(*this, owner, m_loop, m_buttons[m_set.defaultIndex]);
     return m_result;
 }
 
