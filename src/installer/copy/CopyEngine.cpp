@@ -229,7 +229,7 @@ void CopyEngine::fail(const QString& message) {
 }
 
 CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* target,
-                                            std::uint64_t& bytes) {
+                                            const QString& source, std::uint64_t& bytes) {
     const ContinueFlag& flag = m_env.state.continueFlag;
     const int pictureCount = m_env.pictureCount();
     char block[BlockSize];
@@ -244,7 +244,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         }
         const int n = reader.read(block, BlockSize);
         if (n < 0) {
-            fail(lzErrorText(platform::LzError(n)));
+            fail(aboutSourceFile(lzErrorText(platform::LzError(n)), source));
             return BlockEnd::Failed;
         }
         if (target && n > 0 && !target->write(block, n)) {
@@ -279,7 +279,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     m_expanded = false;
     platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
     if (!reader.reader) {
-        fail(lzErrorText(reader.error));
+        fail(aboutSourceFile(lzErrorText(reader.error), entry.source));
         return {};
     }
     m_expanded = reader.reader->isCompressed();
@@ -294,7 +294,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
         }
     }
     m_startsAsProgram = false;
-    const BlockEnd end = copyBlocks(*reader.reader, target ? &*target : nullptr, bytes);
+    const BlockEnd end = copyBlocks(*reader.reader, target ? &*target : nullptr, entry.source, bytes);
     if (end != BlockEnd::Whole)
         return end == BlockEnd::Cancelled ? QStringLiteral("cancelled") : QString();
     if (m_env.debugMode) {
@@ -372,7 +372,7 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
     }
     const std::optional<platform::DosStamp> stamp = sourceFile->stamp();
     if (!stamp) {
-        m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
+        m_ui.showErrorBox(aboutSourceFile(tableText(426), entry.source), DialogOwner::StatusDialog);
         flag.clear();
         return 0;
     }
