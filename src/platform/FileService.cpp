@@ -2,6 +2,7 @@
 
 #include "platform/TerminationCleanup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -331,14 +332,18 @@ int HostFileService::makeFolders(const QString& hostFolder) {
     return makeHostFolders(hostFolder);
 }
 
-int makeHostFolders(const QString& hostFolder) {
+int makeHostFolders(const QString& hostFolder, const QString& stopAt) {
     if (hostFolder.isEmpty())
         return DosError::PathNotFound;
     if (QFileInfo(hostFolder).isDir())
         return DosError::None;
+    if (!stopAt.isEmpty() && QDir::cleanPath(hostFolder) == QDir::cleanPath(stopAt)) {
+        errno = ENOENT;
+        return DosError::NotReady;
+    }
     const QString parent = QFileInfo(hostFolder).path();
     if (parent != hostFolder) {
-        if (const int error = makeHostFolders(parent))
+        if (const int error = makeHostFolders(parent, stopAt))
             return error;
     }
     if (::mkdir(hostName(hostFolder).constData(), 0777) != 0 && errno != EEXIST)

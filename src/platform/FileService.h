@@ -25,8 +25,10 @@ constexpr int AccessDenied = 5;
 constexpr int InvalidHandle = 6;
 constexpr int NotEnoughMemory = 8;
 constexpr int InvalidData = 13;
+constexpr int InvalidDrive = 15;
 constexpr int NotSameDevice = 17;
 constexpr int WriteProtect = 19;
+constexpr int NotReady = 21;
 constexpr int WriteFault = 29;
 constexpr int ReadFault = 30;
 constexpr int GeneralFailure = 31;
@@ -141,7 +143,9 @@ public:
     int makeFolders(const QString& hostFolder) override;
 };
 
-// The folder maker on its own, for the layers that create their own folders.
-int makeHostFolders(const QString& hostFolder);
+// The folder maker on its own, for the layers that create their own folders. With a stop
+// folder (a drive's root), nothing at or above it is ever made: when the stop folder is not
+// there, the result is DosError::NotReady.
+int makeHostFolders(const QString& hostFolder, const QString& stopAt = {});
 
 } // namespace platform

@@ -26,7 +26,7 @@ void DirectoryCreator::create(const QString& dosPath) {
     for (QString level = dosPath; level.size() > 3 && !exists(level);
          level = level.left(std::max(qsizetype(3), level.lastIndexOf(QLatin1Char('\\')))))
         missing.prepend(level);
-    platform::makeHostFolders(m_drives.toHostPath(dosPath));
+    m_drives.makeFolders(dosPath);
     for (const QString& level : missing) {
         if (exists(level))
             m_recorder.directoryCreated(level);
@@ -38,6 +38,11 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
     QString dir = path;
     if (dir.endsWith(QLatin1Char('\\')))
         dir.chop(1);
+    // A drive with no disk in it, or whose folder is gone, is as one that cannot be written.
+    if (!m_debugMode && !m_drives.isReadyFor(dir)) {
+        m_ui.showErrorBox(formatMessage(423, {dir}), DialogOwner::MainWindow);
+        return false;
+    }
     if (dir.size() < 3)
         return m_flag.isSet();
     if (!exists(dir)) {

@@ -24,7 +24,8 @@ public:
                      InstallRecorder& recorder = InstallRecorder::none());
 
     // Success is the continue flag's value. Fails when the user declines to create it (632,
-    // with ask) or a level cannot be created or entered (423).
+    // with ask) or a level cannot be created or entered (423), the drive not being ready
+    // included: nothing is made on a drive whose folder is missing or, removable, empty.
     bool EnsureDirectory(const QString& path, AskFirst ask);
 
 private:

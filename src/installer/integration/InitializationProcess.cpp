@@ -24,8 +24,8 @@ QString iniDosPath(const QString& file, const platform::DriveMap& drives) {
 QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
     const QString dosPath = iniDosPath(file, drives);
     // A name whose ".." parts climb above its drive's root names no file of that drive: it is
-    // refused (422) rather than written at the root.
-    if (drives.climbsAboveRoot(dosPath))
+    // refused (422) rather than written at the root; so is a file on a drive that is not ready.
+    if (drives.climbsAboveRoot(dosPath) || !drives.isReadyFor(dosPath))
         return {};
     return drives.toHostPath(dosPath);
 }

@@ -532,6 +532,26 @@ TEST_F(InstallerFixture, EnsureDirectoryKeepsTheCurrentDrive) {
     EXPECT_EQ(withD.currentDrive(), QChar(u'C'));
 }
 
+TEST_F(InstallerFixture, NothingIsMadeOnADriveThatIsNotReady) {
+    // D: names a folder that is gone, E: an empty mount point of a removable drive.
+    QDir().mkpath(root.root() + QStringLiteral("/media/cdrom"));
+    testsupport::writeAll(root.root() + QStringLiteral("/drives.ini"),
+                          "[Drives]\r\nD=gone\r\nE=media/cdrom,removable\r\n");
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    ContinueFlag flag;
+    flag.set();
+    DirectoryCreator directories(drives, ui, flag, false);
+    for (const QString dir : {QStringLiteral("D:\\APPS\\NEW"), QStringLiteral("E:\\APPS"), QStringLiteral("E:\\")}) {
+        SCOPED_TRACE(dir.toStdString());
+        ui = SilentInstallerUi();
+        EXPECT_FALSE(directories.EnsureDirectory(dir, AskFirst::No));
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages().first().text, formatMessage(423, {dir.endsWith(u'\\') ? dir.chopped(1) : dir}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.root() + QStringLiteral("/gone")));
+    EXPECT_TRUE(QDir(root.root() + QStringLiteral("/media/cdrom")).isEmpty());
+}
+
 TEST_F(InstallerFixture, DebugModeCreatesNothing) {
     ASSERT_TRUE(start("[Basic]\r\nDebugMode=1\r\n"));
     session->createMainWindow();
