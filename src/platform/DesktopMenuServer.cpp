@@ -216,15 +216,7 @@ bool DesktopMenuServer::execute(const QString& commands) {
 }
 
 bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) {
-    QStringList missing;
-    for (QString folder = QFileInfo(path).path();
-         !QFileInfo(folder).exists() && folder != QFileInfo(folder).path(); folder = QFileInfo(folder).path())
-        missing.prepend(folder);
-    makeHostFolders(QFileInfo(path).path());
-    for (const QString& folder : missing) {
-        if (QFileInfo(folder).isDir())
-            m_createdFolders << folder;
-    }
+    m_createdFolders << makeHostFoldersTelling(QFileInfo(path).path());
     const bool existed = QFileInfo::exists(path);
     if (saveAtomically(path, bytes))
         return false;

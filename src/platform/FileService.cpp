@@ -332,6 +332,20 @@ int HostFileService::makeFolders(const QString& hostFolder) {
     return makeHostFolders(hostFolder);
 }
 
+QStringList makeHostFoldersTelling(const QString& hostFolder) {
+    QStringList missing;
+    for (QString folder = hostFolder; !QFileInfo::exists(folder) && folder != QFileInfo(folder).path();
+         folder = QFileInfo(folder).path())
+        missing.prepend(folder);
+    makeHostFolders(hostFolder);
+    QStringList made;
+    for (const QString& folder : missing) {
+        if (QFileInfo(folder).isDir())
+            made << folder;
+    }
+    return made;
+}
+
 int makeHostFolders(const QString& hostFolder, const QString& stopAt) {
     if (hostFolder.isEmpty())
         return DosError::PathNotFound;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -147,5 +148,7 @@ public:
 // folder (a drive's root), nothing at or above it is ever made: when the stop folder is not
 // there, the result is DosError::NotReady.
 int makeHostFolders(const QString& hostFolder, const QString& stopAt = {});
+// Makes the folder and its missing parents; the folders it made, outermost first.
+QStringList makeHostFoldersTelling(const QString& hostFolder);
 
 } // namespace platform

@@ -116,6 +116,40 @@ void InstallRecordWriter::iniValueChanged(const IniChange& change) {
     save();
 }
 
+void InstallRecordWriter::addKeyChange(RecordEntry::Kind kind, const KeyChange& change) {
+    follow(recordPath());
+    RecordEntry entry;
+    entry.kind = kind;
+    entry.path = change.file;
+    entry.key = change.key;
+    entry.value = change.value;
+    entry.before = RecordEntry::Before(int(change.before));
+    entry.previous = change.previous;
+    add(entry);
+    save();
+}
+
+void InstallRecordWriter::registryKeyChanged(const KeyChange& change) {
+    addKeyChange(RecordEntry::Kind::RegistryKey, change);
+}
+
+void InstallRecordWriter::defaultApplicationChanged(const KeyChange& change) {
+    addKeyChange(RecordEntry::Kind::DefaultApplication, change);
+}
+
+void InstallRecordWriter::associationFileWritten(const QString& hostPath, bool replaced) {
+    follow(recordPath());
+    addDigest(RecordEntry::Kind::Association, hostPath, hostPath, replaced);
+    save();
+}
+
+void InstallRecordWriter::fileRewritten(const QString& dosPath, const QString& hostPath) {
+    follow(recordPath());
+    // Its new content is what an uninstall finds; one the installation brought stays its own.
+    addDigest(RecordEntry::Kind::File, dosPath, hostPath, true);
+    save();
+}
+
 void InstallRecordWriter::registrationMerged(const QString& dosPath) {
     follow(recordPath());
     RecordEntry entry;

@@ -35,6 +35,10 @@ public:
     void menuFileWritten(const QString& hostPath, bool replaced) override;
     void iniValueChanged(const IniChange& change) override;
     void registrationMerged(const QString& dosPath) override;
+    void registryKeyChanged(const KeyChange& change) override;
+    void associationFileWritten(const QString& hostPath, bool replaced) override;
+    void defaultApplicationChanged(const KeyChange& change) override;
+    void fileRewritten(const QString& dosPath, const QString& hostPath) override;
 
     // The record's host path for the current destination.
     QString recordPath() const;
@@ -45,6 +49,7 @@ private:
     // Writes no more into the current record, saying why once.
     void refuse(const QString& reason);
     void addDigest(RecordEntry::Kind kind, const QString& path, const QString& hostPath, bool replaced);
+    void addKeyChange(RecordEntry::Kind kind, const KeyChange& change);
     // Reads the record in place when the destination changed since the last entry.
     void follow(const QString& path);
 

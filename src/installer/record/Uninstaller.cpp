@@ -1,7 +1,13 @@
 #include "installer/record/Uninstaller.h"
 
+#include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
+#include "platform/MimeAppsList.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramStarter.h"
+#include "platform/RegistrationDatabase.h"
+
+#include <QSet>
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +15,78 @@
 
 namespace installer {
 
-Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log)
-    : m_drives(drives), m_log(std::move(log)) {}
+Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
+                         platform::ProgramStarter* starter)
+    : m_drives(drives), m_log(std::move(log)), m_starter(starter) {}
+
+void Uninstaller::keptChanged(const QString& name, UninstallReport& report) {
+    m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
+    report.changed << name;
+}
+
+bool Uninstaller::savePutBack(const QString& name, const QString& host, const QByteArray& bytes, bool removeFile,
+                              UninstallReport& report) {
+    const std::optional<QString> failure =
+        removeFile ? (QFile::remove(host) ? std::nullopt : std::optional<QString>(QStringLiteral("cannot remove it")))
+                   : platform::saveAtomically(host, bytes);
+    if (failure) {
+        m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
+        report.failures << QStringLiteral("%1: %2").arg(name, *failure);
+        return false;
+    }
+    m_log(QStringLiteral("Put back: %1").arg(name));
+    report.restored << name;
+    return true;
+}
+
+void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& report) {
+    const QString name = QStringLiteral("%1 %2").arg(entry.path, entry.key);
+    const QString host = m_drives.toHostPath(entry.path);
+    platform::RegistrationDatabase database = platform::RegistrationDatabase::read(host);
+    if (host.isEmpty() || database.value(entry.key) != entry.value)
+        return keptChanged(name, report);
+    if (entry.before == RecordEntry::Before::Value)
+        database.set(entry.key, entry.previous);
+    else
+        database.remove(entry.key);
+    savePutBack(name, host, database.text(), entry.before == RecordEntry::Before::NoFile && database.isEmpty(),
+                report);
+}
+
+void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report) {
+    const QString name = QStringLiteral("%1 [Default Applications] %2").arg(entry.path, entry.key);
+    if (platform::defaultApplication(entry.path, entry.key) != entry.value)
+        return keptChanged(name, report);
+    const std::optional<QString> previous =
+        entry.before == RecordEntry::Before::Value ? std::optional<QString>(entry.previous) : std::nullopt;
+    if (const std::optional<QString> failure = platform::setDefaultApplication(entry.path, entry.key, previous)) {
+        m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
+        report.failures << QStringLiteral("%1: %2").arg(name, *failure);
+        return;
+    }
+    const bool created = entry.before == RecordEntry::Before::NoFile &&
+                         platform::holdsOnlyAnEmptyDefaultsSection(entry.path);
+    if (created)
+        savePutBack(name, entry.path, {}, true, report);
+    else {
+        m_log(QStringLiteral("Put back: %1").arg(name));
+        report.restored << name;
+    }
+}
+
+void Uninstaller::refreshMimeDatabases(const QStringList& packageFolders) {
+    if (!m_starter)
+        return;
+    for (const QString& folder : packageFolders) {
+        // The database is rebuilt from the packages left, so the type goes from the cache too.
+        const QString mime = QFileInfo(folder).path();
+        if (QFileInfo(mime).isDir())
+            if (const platform::StartResult started =
+                    m_starter->start(QStringLiteral("update-mime-database \"%1\"").arg(mime));
+                started.program)
+                started.program->waitForExit(30000);
+    }
+}
 
 void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report) {
     if (!QFileInfo(host).isFile()) {
@@ -18,11 +94,8 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
         return;
     }
     const std::optional<FileDigest> digest = digestOf(host);
-    if (!digest || digest->sha256 != entry.sha256 || digest->size != entry.size) {
-        m_log(QStringLiteral("Kept, changed since the installation: %1").arg(entry.path));
-        report.changed << entry.path;
-        return;
-    }
+    if (!digest || digest->sha256 != entry.sha256 || digest->size != entry.size)
+        return keptChanged(entry.path, report);
     if (entry.replaced) {
         m_log(QStringLiteral("Kept, it replaced an earlier file that cannot come back: %1").arg(entry.path));
         report.replaced << entry.path;
@@ -42,11 +115,8 @@ void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) 
     const QString name = QStringLiteral("%1 [%2] %3").arg(entry.path, entry.section, entry.key);
     const QString host = m_drives.toHostPath(entry.path);
     const platform::ProfileFile profile(host);
-    if (host.isEmpty() || profile.document()->value(entry.section, entry.key) != entry.value) {
-        m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
-        report.changed << name;
-        return;
-    }
+    if (host.isEmpty() || profile.document()->value(entry.section, entry.key) != entry.value)
+        return keptChanged(name, report);
     const bool remove = entry.before != RecordEntry::Before::Value;
     if (const std::optional<platform::ProfileError> error =
             profile.update({{entry.section, entry.key, entry.previous, remove}})) {
@@ -77,13 +147,36 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
 
 UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<RecordEntry>& entries) {
     UninstallReport report;
+    // A file recorded again (rewritten after its copy, or copied again by a later installation)
+    // is undone once, by its newest entry: the content that is on disk.
+    QSet<QString> handled;
+    const auto firstTime = [&handled](const RecordEntry& entry) {
+        const QString key = QString::number(int(entry.kind)) + entry.path.toCaseFolded();
+        const bool first = !handled.contains(key);
+        handled.insert(key);
+        return first;
+    };
+    QStringList packageFolders;
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         switch (it->kind) {
         case RecordEntry::Kind::File:
-            removeFile(*it, m_drives.toHostPath(it->path), report);
+            if (firstTime(*it))
+                removeFile(*it, m_drives.toHostPath(it->path), report);
             break;
         case RecordEntry::Kind::Menu:
+        case RecordEntry::Kind::Association:
+            if (!firstTime(*it))
+                break;
             removeFile(*it, it->path, report);
+            if (it->kind == RecordEntry::Kind::Association && it->path.endsWith(QLatin1String(".xml")) &&
+                !packageFolders.contains(QFileInfo(it->path).path()))
+                packageFolders << QFileInfo(it->path).path();
+            break;
+        case RecordEntry::Kind::RegistryKey:
+            restoreRegistryKey(*it, report);
+            break;
+        case RecordEntry::Kind::DefaultApplication:
+            restoreDefaultApplication(*it, report);
             break;
         case RecordEntry::Kind::Ini:
             restoreIni(*it, report);
@@ -96,6 +189,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
             break;
         }
     }
+    refreshMimeDatabases(packageFolders);
     // The record sits in the destination directory: it goes before the directories do.
     report.recordRemoved = QFile::remove(recordHostPath);
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
@@ -107,7 +201,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
 
 QStringList summaryLines(const UninstallReport& report) {
     QStringList lines;
-    lines << QStringLiteral("Removed %1 files and %2 directories; put back %3 INI values")
+    lines << QStringLiteral("Removed %1 files and %2 directories; put back %3 settings")
                  .arg(report.removed.size())
                  .arg(report.directories.size())
                  .arg(report.restored.size());
@@ -159,7 +253,8 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
         return false;
     }
     log(QStringLiteral("Uninstalling what %1 lists").arg(record));
-    const UninstallReport report = Uninstaller(drives, log).run(record, parsed.entries);
+    platform::HostProgramStarter starter(drives, QString(), qEnvironmentVariable("PATH"));
+    const UninstallReport report = Uninstaller(drives, log, &starter).run(record, parsed.entries);
     for (const QString& line : summaryLines(report))
         log(line);
     return report.failures.isEmpty();

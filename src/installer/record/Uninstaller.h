@@ -4,7 +4,9 @@
 // put back where it still holds what the installation wrote, and the record itself goes; then
 // the directories the installation made, once empty. A file that replaced an earlier one is
 // kept: the earlier one has no backup, and a program that shares the newer one keeps working.
-// Registration merges cannot be taken back and are reported.
+// What the stand-in registration editor wrote is taken back the same way: its MIME packages and
+// handler entries go, its REG.DAT keys and mimeapps.list defaults are put back. A merge by a
+// registration program of the host cannot be taken back and is reported.
 
 #include "installer/record/InstallRecord.h"
 
@@ -15,13 +17,14 @@
 
 namespace platform {
 class DriveMap;
-}
+class ProgramStarter;
+} // namespace platform
 
 namespace installer {
 
 struct UninstallReport {
     QStringList removed;       // files and menu files
-    QStringList restored;      // INI values: "C:\WINDOWS\A.INI [Section] Key"
+    QStringList restored;      // INI values ("C:\WINDOWS\A.INI [Section] Key"), REG.DAT keys, defaults
     QStringList directories;   // removed
     QStringList changed;       // kept: changed since the installation
     QStringList replaced;      // kept: they replaced an earlier file
@@ -32,8 +35,10 @@ struct UninstallReport {
 
 class Uninstaller {
 public:
-    // log receives one line per action as it is taken.
-    Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log);
+    // log receives one line per action as it is taken; starter, when given, rebuilds the MIME
+    // database after a package is removed.
+    Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
+                platform::ProgramStarter* starter = nullptr);
 
     // recordHostPath: the record; its entries have been parsed from it.
     UninstallReport run(const QString& recordHostPath, const QList<RecordEntry>& entries);
@@ -41,10 +46,20 @@ public:
 private:
     void removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report);
     void restoreIni(const RecordEntry& entry, UninstallReport& report);
+    void restoreRegistryKey(const RecordEntry& entry, UninstallReport& report);
+    void restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report);
+    // Logs and reports a value that is no longer what the installation wrote.
+    void keptChanged(const QString& name, UninstallReport& report);
+    // Saves what a put back left, or removes the file when the installation created it and
+    // nothing else is in it; false (reported) on failure.
+    bool savePutBack(const QString& name, const QString& host, const QByteArray& bytes, bool removeFile,
+                     UninstallReport& report);
+    void refreshMimeDatabases(const QStringList& packageFolders);
     void removeDirectory(const RecordEntry& entry, UninstallReport& report);
 
     const platform::DriveMap& m_drives;
     std::function<void(const QString&)> m_log;
+    platform::ProgramStarter* m_starter;
 };
 
 // The summary's lines, the last the outcome.

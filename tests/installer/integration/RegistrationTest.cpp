@@ -12,6 +12,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using namespace installer;
@@ -177,6 +180,43 @@ TEST_F(RegistrationTest, MessagesAndSkippedEntries) {
         EXPECT_EQ(environment.state.continueFlag.isSet(), c.flagAfter) << c.name;
         EXPECT_EQ(starter.commandLines.size(), c.starts) << c.name;
     }
+}
+
+// Files this process writes may grow to a few bytes only while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(RegistrationTest, ARewriteThatCannotBeWrittenStopsAndLeavesTheFileAsItWas) {
+    start("[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n");
+    // 30 bytes that expand to 60: the copy fits in the limit, the rewrite does not.
+    const QByteArray before = "REGEDIT\r\n[t] [t] [t] [t] [t]\r\n";
+    writeDosFile(kRegFile, before);
+    {
+        const FileSizeLimit full(before.size() + 4);
+        runRegistration();
+    }
+    EXPECT_EQ(regFile(), before);
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+    EXPECT_TRUE(starter.commandLines.isEmpty()) << starter.commandLines.join(u'|').toStdString();
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Unable to open file.\n\n\rC:\\PROG\\KALVORA.REG\n\n\r")))
+        << texts().first().toStdString();
 }
 
 TEST_F(RegistrationTest, DebugModeTouchesNothing) {

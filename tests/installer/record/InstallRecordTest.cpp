@@ -35,6 +35,17 @@ RecordEntry iniEntry(RecordEntry::Before before, const QString& previous) {
     return e;
 }
 
+RecordEntry keyEntry(RecordEntry::Kind kind, RecordEntry::Before before, const QString& previous) {
+    RecordEntry e;
+    e.kind = kind;
+    e.path = QStringLiteral("C:\\WINDOWS\\REG.DAT");
+    e.key = QStringLiteral("HKEY_CLASSES_ROOT\\.klv");
+    e.value = QStringLiteral("Kalvora\tLog");
+    e.before = before;
+    e.previous = previous;
+    return e;
+}
+
 TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     RecordEntry dir;
     dir.kind = RecordEntry::Kind::Directory;
@@ -44,6 +55,8 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     reg.path = QStringLiteral("C:\\PROG\\X.REG");
     RecordEntry menu = fileEntry(QStringLiteral("/home/u/.local/share/applications/a\nb.desktop"), false);
     menu.kind = RecordEntry::Kind::Menu;
+    RecordEntry association = fileEntry(QStringLiteral("/home/u/.local/share/mime/packages/ostrel-x.xml"), true);
+    association.kind = RecordEntry::Kind::Association;
     const QList<RecordEntry> entries{
         dir,
         fileEntry(QStringLiteral("C:\\PROG\\TAB\tNAME\r\n.TXT"), false),
@@ -54,6 +67,11 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
         iniEntry(RecordEntry::Before::NoKey, {}),
         iniEntry(RecordEntry::Before::NoFile, {}),
         reg,
+        keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::Value, QStringLiteral("Old = viewer")),
+        keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::NoFile, {}),
+        association,
+        keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::NoKey, {}),
+        keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::Value, QStringLiteral("a.desktop;")),
     };
     const QByteArray text = recordText(entries);
     // One line per entry and the first line: nothing a path holds starts a line or a field.
@@ -105,6 +123,9 @@ TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
         {header + "dir\tC:\\%41\n", "line 2: a \"%\" that is none of"},
         {header + "ini\tC:\\A.INI\ts\tk\tv\tvalue\n", "line 2: \"ini\" takes 6 fields, not 5"},
         {header + "ini\tC:\\A.INI\ts\tk\tv\twhatever\n", "line 2: \"value\", \"nokey\" or \"nofile\""},
+        {header + "regkey\tC:\\R.DAT\tk\tv\tvalue\n", "line 2: \"regkey\" takes 5 fields, not 4"},
+        {header + "default\t/m.list\tk\n", "line 2: \"default\" takes 4 fields, not 2"},
+        {header + "assoc\t/p.xml\t1\t" + sha + "\n", "line 2: \"assoc\" takes 4 fields, not 3"},
     };
     for (const auto& c : cases) {
         const ParsedRecord parsed = parseRecord(c.text);
