@@ -126,7 +126,7 @@ void InstallerStartup::copyPictures(InstallerEnvironment& environment, int count
         const std::optional<QString> copy = m_copies.CopyToTemporaryFile(name, QStringLiteral("bmp"));
         if (!copy)
             break;
-        environment.pictureCopies.append(*copy);
+        environment.pictureCopies.append({*copy, name});
         m_ui.advanceWait();
     }
 }

@@ -75,7 +75,8 @@ TEST_F(InstallerFixture, StartupReadsBasicAndTheWindowTitle) {
     EXPECT_TRUE(environment.helpAvailable);
     EXPECT_EQ(testsupport::readAll(environment.helpCopy), QByteArray(HtmlHelp));
     ASSERT_EQ(environment.pictureCount(), 2);
-    EXPECT_EQ(testsupport::readAll(environment.pictureCopies[1]), QByteArray("BM2"));
+    EXPECT_EQ(testsupport::readAll(environment.pictureCopies[1].copy), QByteArray("BM2"));
+    EXPECT_EQ(environment.pictureCopies[1].name, QStringLiteral("C:\\SETUP\\2.bmp"));
     EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\SETUP\\"));
     EXPECT_EQ(environment.state.windowsDirectory, QStringLiteral("C:\\WINDOWS"));
     EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/WINDOWS/SYSTEM")).isDir());
