@@ -103,24 +103,16 @@ void InstallRecordWriter::menuFileWritten(const QString& hostPath, bool replaced
 }
 
 void InstallRecordWriter::iniValueChanged(const IniChange& change) {
-    follow(recordPath());
-    RecordEntry entry;
-    entry.kind = RecordEntry::Kind::Ini;
-    entry.path = change.file;
-    entry.section = change.section;
-    entry.key = change.key;
-    entry.value = change.value;
-    entry.before = RecordEntry::Before(int(change.before));
-    entry.previous = change.previous;
-    add(entry);
-    save();
+    addKeyChange(RecordEntry::Kind::Ini, {change.file, change.key, change.value, change.before, change.previous},
+                 change.section);
 }
 
-void InstallRecordWriter::addKeyChange(RecordEntry::Kind kind, const KeyChange& change) {
+void InstallRecordWriter::addKeyChange(RecordEntry::Kind kind, const KeyChange& change, const QString& section) {
     follow(recordPath());
     RecordEntry entry;
     entry.kind = kind;
     entry.path = change.file;
+    entry.section = section;
     entry.key = change.key;
     entry.value = change.value;
     entry.before = RecordEntry::Before(int(change.before));

@@ -49,7 +49,8 @@ private:
     // Writes no more into the current record, saying why once.
     void refuse(const QString& reason);
     void addDigest(RecordEntry::Kind kind, const QString& path, const QString& hostPath, bool replaced);
-    void addKeyChange(RecordEntry::Kind kind, const KeyChange& change);
+    // An INI value (with its section), a REG.DAT key or a default application.
+    void addKeyChange(RecordEntry::Kind kind, const KeyChange& change, const QString& section = {});
     // Reads the record in place when the destination changed since the last entry.
     void follow(const QString& path);
 

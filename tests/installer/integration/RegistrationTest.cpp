@@ -1,6 +1,7 @@
 // The registration process: the rewrite of a registration file, the merge programs in their
 // order through the program starter, and the stand-in registration editor when neither exists.
 #include "IntegrationFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include "installer/core/StringTable.h"
 #include "installer/integration/RegistrationEditor.h"
@@ -12,8 +13,6 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -182,33 +181,14 @@ TEST_F(RegistrationTest, MessagesAndSkippedEntries) {
     }
 }
 
-// Files this process writes may grow to a few bytes only while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST_F(RegistrationTest, ARewriteThatCannotBeWrittenStopsAndLeavesTheFileAsItWas) {
     start("[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n");
     // 30 bytes that expand to 60: the copy fits in the limit, the rewrite does not.
     const QByteArray before = "REGEDIT\r\n[t] [t] [t] [t] [t]\r\n";
     writeDosFile(kRegFile, before);
     {
-        const FileSizeLimit full(before.size() + 4);
+        const testsupport::FileSizeLimit full(before.size() + 4);
+        ASSERT_TRUE(full.active());
         runRegistration();
     }
     EXPECT_EQ(regFile(), before);

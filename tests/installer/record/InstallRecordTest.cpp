@@ -23,18 +23,6 @@ RecordEntry fileEntry(const QString& path, bool replaced) {
     return e;
 }
 
-RecordEntry iniEntry(RecordEntry::Before before, const QString& previous) {
-    RecordEntry e;
-    e.kind = RecordEntry::Kind::Ini;
-    e.path = QStringLiteral("C:\\WINDOWS\\WIN.INI");
-    e.section = QStringLiteral("Sec\ttion");
-    e.key = QStringLiteral("Key");
-    e.value = QStringLiteral("100%");
-    e.before = before;
-    e.previous = previous;
-    return e;
-}
-
 RecordEntry keyEntry(RecordEntry::Kind kind, RecordEntry::Before before, const QString& previous) {
     RecordEntry e;
     e.kind = kind;
@@ -43,6 +31,15 @@ RecordEntry keyEntry(RecordEntry::Kind kind, RecordEntry::Before before, const Q
     e.value = QStringLiteral("Kalvora\tLog");
     e.before = before;
     e.previous = previous;
+    return e;
+}
+
+RecordEntry iniEntry(RecordEntry::Before before, const QString& previous) {
+    RecordEntry e = keyEntry(RecordEntry::Kind::Ini, before, previous);
+    e.path = QStringLiteral("C:\\WINDOWS\\WIN.INI");
+    e.section = QStringLiteral("Sec\ttion");
+    e.key = QStringLiteral("Key");
+    e.value = QStringLiteral("100%");
     return e;
 }
 
