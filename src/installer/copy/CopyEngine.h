@@ -105,6 +105,7 @@ private:
     NoPictureWindow m_noPictures;
     PictureWindow* m_pictures = &m_noPictures;
     QString m_currentDiskLabel;
+    QString m_firstDiskLabel;
     bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
     bool m_expanded = false;        // the file being copied was compressed
 };

@@ -5,7 +5,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -316,34 +318,68 @@ TEST_F(InstallProgramTest, HelpListsTheOptions) {
 
 namespace {
 
-TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
-    // A program group with two items, a registration file, two INI changes and a program run
-    // afterwards. The files the copy would bring are in place already.
+// A program group with two items, a registration file, two INI changes and a program run
+// afterwards. The files the copy would bring are in place already.
+class IntegrationProgramTest : public InstallProgramTest {
+protected:
     const QString dest = root.driveC() + QStringLiteral("/PROG");
-    QDir().mkpath(dest);
-    testsupport::writeAll(dest + QStringLiteral("/KALVORA.REG"),
-                          "REGEDIT\r\nHKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
-                          "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\RECORD.EXE %1");
     const QString marker = root.root() + QStringLiteral("/ran.txt");
-    testsupport::writeAll(dest + QStringLiteral("/RECORD.EXE"),
-                          "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker.toUtf8() + "'\n");
-    QFile::setPermissions(dest + QStringLiteral("/RECORD.EXE"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
-               "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n"
-               "[IniModifications]\r\n1=(KALVORA3.INI,General,Directory,[t])\r\n"
-               "2=([t]\\RECORD.INI,Run,Log,[t]\\RUNLOG.TXT)\r\n"
-               "[PMOptions]\r\nPMGroup=(Kalvora)\r\n1=(C:\\PROG\\RECORD.EXE,Record)\r\n"
-               "2=(C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT,Run log)\r\n"
-               "[ExecuteAfterInstall]\r\nRunProgram=C:\\PROG\\RECORD.EXE a;b $HOME\r\n");
-    QProcessEnvironment env = environment();
     const QString data = root.root() + QStringLiteral("/data");
     const QString config = root.root() + QStringLiteral("/config");
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    const ProgramRun result = run(
-        {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")}, env);
+
+    void SetUp() override {
+        InstallProgramTest::SetUp();
+        QDir().mkpath(dest);
+        testsupport::writeAll(dest + QStringLiteral("/KALVORA.REG"),
+                              "REGEDIT\r\nHKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
+                              "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\RECORD.EXE %1");
+        testsupport::writeAll(dest + QStringLiteral("/RECORD.EXE"),
+                              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker.toUtf8() + "'\n");
+        QFile::setPermissions(dest + QStringLiteral("/RECORD.EXE"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        testsupport::writeAll(dest + QStringLiteral("/RECORD.INI"), "[Run]\r\nLog=old.txt\r\n");
+        writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
+                   "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n"
+                   "[IniModifications]\r\n1=(KALVORA3.INI,General,Directory,[t])\r\n"
+                   "2=([t]\\RECORD.INI,Run,Log,[t]\\RUNLOG.TXT)\r\n3=([t]\\RECORD.INI,Run,Days,7)\r\n"
+                   "[PMOptions]\r\nPMGroup=(Kalvora)\r\n1=(C:\\PROG\\RECORD.EXE,Record)\r\n"
+                   "2=(C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT,Run log)\r\n"
+                   "[ExecuteAfterInstall]\r\nRunProgram=C:\\PROG\\RECORD.EXE a;b $HOME\r\n");
+    }
+
+    // With a display (offscreen) unless told otherwise.
+    QProcessEnvironment integrationEnvironment(bool display = true) const {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (display)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        else
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+    // Every file and folder below the root with its content; but the temp folder, the log and
+    // the runtime folder, where the instance lock lives.
+    QMap<QString, QByteArray> tree() const {
+        QMap<QString, QByteArray> found;
+        QDirIterator it(root.root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.startsWith(root.tempDir()) && !path.startsWith(runtimeDir) && path != logPath)
+                found.insert(path, it.fileInfo().isFile() ? testsupport::readAll(path) : QByteArray("dir"));
+        }
+        return found;
+    }
+};
+
+TEST_F(IntegrationProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--run-after"), QStringLiteral("--log"),
+                                   logPath, QStringLiteral("C:\\SETUP\\")},
+                                  integrationEnvironment());
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation complete\n"))) << log().toStdString();
     // Registration: rewritten, merged by the stand-in.
@@ -357,7 +393,7 @@ TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
     EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI")),
               QByteArray("[General]\r\nDirectory=C:\\PROG\r\n"));
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/RECORD.INI")),
-              QByteArray("[Run]\r\nLog=C:\\PROG\\RUNLOG.TXT\r\n"));
+              QByteArray("[Run]\r\nLog=C:\\PROG\\RUNLOG.TXT\r\nDays=7\r\n"));
     // The menu.
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/desktop-directories/ostrel-kalvora.directory")));
     EXPECT_TRUE(QFileInfo::exists(config + QStringLiteral("/menus/applications-merged/ostrel-kalvora.menu")));
@@ -369,6 +405,75 @@ TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
         QThread::msleep(20);
     EXPECT_EQ(testsupport::readAll(marker), QByteArray("a;b\n$HOME\n"));
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(IntegrationProgramTest, UnattendedStartsTheProgramOnlyWhenAskedAndWithADisplay) {
+    const struct {
+        const char* name;
+        bool runAfter;
+        bool display;
+        const char* note; // empty: started
+    } cases[] = {
+        {"not asked", false, true, "Not started: C:\\PROG\\RECORD.EXE a;b $HOME (unattended; --run-after starts it)"},
+        {"asked without a display", true, false,
+         "Not started: C:\\PROG\\RECORD.EXE a;b $HOME (no display: neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {"asked with a display", true, true, ""},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(marker);
+        QStringList arguments{QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")};
+        if (c.runAfter)
+            arguments.prepend(QStringLiteral("--run-after"));
+        const ProgramRun result = run(arguments, integrationEnvironment(c.display));
+        EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err.toStdString();
+        EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation complete\n"))) << c.name;
+        if (*c.note) {
+            EXPECT_TRUE(log().contains(QString::fromUtf8(c.note))) << c.name << ": " << log().toStdString();
+            QThread::msleep(300);
+            EXPECT_FALSE(QFileInfo::exists(marker)) << c.name;
+        } else {
+            QDeadlineTimer deadline(10000);
+            while (!QFileInfo::exists(marker) && !deadline.hasExpired())
+                QThread::msleep(20);
+            EXPECT_TRUE(QFileInfo::exists(marker)) << c.name;
+            EXPECT_FALSE(log().contains(QStringLiteral("Not started"))) << c.name;
+        }
+    }
+}
+
+TEST_F(IntegrationProgramTest, DryRunListsEveryChangeAndWritesNothingAtAll) {
+    const QMap<QString, QByteArray> before = tree();
+    ASSERT_FALSE(QFileInfo::exists(root.driveC() + QStringLiteral("/WINDOWS")));
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--log"), logPath,
+             QStringLiteral("C:\\SETUP\\")},
+            integrationEnvironment());
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char* line : {
+             "register C:\\PROG\\KALVORA.REG",
+             "ini C:\\WINDOWS\\KALVORA3.INI [General] Directory: (no such file) -> \"C:\\PROG\"",
+             "ini C:\\PROG\\RECORD.INI [Run] Log: \"old.txt\" -> \"C:\\PROG\\RUNLOG.TXT\"",
+             "ini C:\\PROG\\RECORD.INI [Run] Days: (no such key) -> \"7\"",
+             "menu group \"Kalvora\"",
+             "menu item \"Record\": C:\\PROG\\RECORD.EXE",
+             "menu item \"Run log\": C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT",
+             "not start C:\\PROG\\RECORD.EXE a;b $HOME: unattended; --run-after starts it",
+         })
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << result.out.toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("nothing was written"))) << result.out.toStdString();
+    // Not a byte, not a folder: the Windows and system directories neither.
+    EXPECT_EQ(tree().keys(), before.keys());
+    EXPECT_EQ(tree(), before);
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(marker));
+
+    const ProgramRun asked =
+        run({QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--run-after"),
+             QStringLiteral("C:\\SETUP\\")},
+            integrationEnvironment());
+    EXPECT_TRUE(asked.out.contains(QStringLiteral("\nstart C:\\PROG\\RECORD.EXE a;b $HOME\n"))) << asked.out.toStdString();
+    EXPECT_EQ(tree(), before);
 }
 
 } // namespace
