@@ -142,6 +142,11 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
         {"uninstall with a source", {"--uninstall", "C:\\PROG", "C:\\SETUP\\"}, 2, "takes only --silent"},
         {"uninstall as a dry run", {"--uninstall", "C:\\PROG", "--silent", "--dry-run"}, 2, "takes only"},
         {"uninstall without a destination", {"--uninstall="}, 2, "needs the destination directory"},
+        {"disk without a path", {"--silent", "--disk", "Disk 2", "C:\\SETUP\\"}, 2, "--disk takes LABEL=PATH"},
+        {"disk without a label", {"--silent", "--disk", "=C:\\D2", "C:\\SETUP\\"}, 2, "--disk takes LABEL=PATH"},
+        {"disk without silent", {"--disk", "D=C:\\D2", "C:\\SETUP\\"}, 2, "need --silent"},
+        {"run-after without silent", {"--run-after", "C:\\SETUP\\"}, 2, "need --silent"},
+        {"uninstall with run-after", {"--uninstall", "C:\\PROG", "--run-after"}, 2, "takes only"},
     };
     for (const FailingStart& c : cases) {
         const ProgramRun result = run(c.arguments);
@@ -276,10 +281,11 @@ TEST_F(InstallProgramTest, TerminationSignalsRemoveTheTemporaryCopies) {
 }
 
 TEST_F(InstallProgramTest, AStopInTheMiddleOfACopyKeepsThePreviousFileAndNoPartialCopy) {
-    QDir().mkpath(root.driveC() + QStringLiteral("/SETUP"));
-    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/BIG.BIN"),
-                          QByteArray(150 * 1024 * 1024, 'b'));
-    writeSetup(QByteArray(Script) + "1=(157286400,[r]\\BIG.BIN,[t],Data,1,,)\r\n");
+    // The source is a named pipe: the copy has written part of the file and waits for more
+    // when the signal comes, however fast the disk.
+    writeSetup(QByteArray(Script) + "1=(100000,[r]\\BIG.BIN,[t],Data,1,,)\r\n");
+    const QByteArray fifo = QFile::encodeName(root.driveC() + QStringLiteral("/SETUP/BIG.BIN"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     const QString destination = root.driveC() + QStringLiteral("/PROG");
     QDir().mkpath(destination);
     testsupport::writeAll(destination + QStringLiteral("/BIG.BIN"), "previous");
@@ -292,25 +298,95 @@ TEST_F(InstallProgramTest, AStopInTheMiddleOfACopyKeepsThePreviousFileAndNoParti
                   {QStringLiteral("--silent"), QStringLiteral("--dest"), QStringLiteral("C:\\PROG"),
                    QStringLiteral("C:\\SETUP\\")});
     ASSERT_TRUE(process.waitForStarted());
+    // A writer can open the pipe without waiting only once the installer reads it.
+    int writer = -1;
     QDeadlineTimer deadline(30000);
-    while (partial().isEmpty() && process.state() == QProcess::Running && !deadline.hasExpired())
-        QThread::usleep(500);
-    if (partial().isEmpty()) {
-        finish(process);
-        GTEST_SKIP() << "the copy ended before its partial file was seen";
+    while ((writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) < 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_GE(writer, 0);
+    // The name check reads the file's head on an open of its own first: bytes go in until the
+    // copy has begun (a write between the two opens finds no reader, hence no SIGPIPE).
+    const auto previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const QByteArray part(4096, 'b');
+    while (partial().isEmpty() && !deadline.hasExpired()) {
+        [[maybe_unused]] const ssize_t written = ::write(writer, part.constData(), size_t(part.size()));
+        QThread::msleep(10);
     }
+    std::signal(SIGPIPE, previousPipeHandler);
+    ASSERT_FALSE(partial().isEmpty()) << "the copy never began its file";
     ::kill(pid_t(process.processId()), SIGTERM);
     const ProgramRun result = finish(process);
+    ::close(writer);
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(partial().isEmpty()) << partial().join(u' ').toStdString();
     EXPECT_EQ(testsupport::readAll(destination + QStringLiteral("/BIG.BIN")), QByteArray("previous"));
 }
 
+TEST_F(InstallProgramTest, AMultiDiskSetFindsItsDisksBesideTheFirst) {
+    // The usual layout: one folder per disk, [R]\FILE entries with the disks' labels. A folder
+    // whose name ends in the number but lacks the file, and one ending in 12, are passed over.
+    const QString set = root.driveC() + QStringLiteral("/SET");
+    for (const char* folder : {"DISK1", "BACKUP2", "DISK2", "disk_3/SUB", "DISK12"})
+        QDir().mkpath(set + u'/' + QLatin1String(folder));
+    testsupport::writeAll(set + QStringLiteral("/DISK1/A.TXT"), "disk one");
+    testsupport::writeAll(set + QStringLiteral("/DISK2/TEXT.TXT"), "disk two");
+    testsupport::writeAll(set + QStringLiteral("/DISK12/TEXT.TXT"), "disk twelve");
+    testsupport::writeAll(set + QStringLiteral("/disk_3/SUB/C.TXT"), "disk three");
+    testsupport::writeAll(set + QStringLiteral("/DISK1/install.inf"),
+                          "[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[FileCopy]\r\n"
+                          "1=(8,[R]\\A.TXT,[t],A,0,Set Disk 1,)\r\n"
+                          "2=(8,[R]\\TEXT.TXT,[t],T,0,Set Disk 2,)\r\n"
+                          "3=(10,[R]\\SUB\\C.TXT,[t],C,0,Set Disk 3,)\r\n"
+                          "4=(8,[R]\\A.TXT,[t]\\AGAIN,A,0,Set Disk 1,)\r\n");
+    const QString dest = root.driveC() + QStringLiteral("/PROG");
+    const ProgramRun found =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SET\\DISK1\\")});
+    EXPECT_EQ(found.exitCode, 0) << found.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/A.TXT")), QByteArray("disk one"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/TEXT.TXT")), QByteArray("disk two"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/C.TXT")), QByteArray("disk three"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/AGAIN/A.TXT")), QByteArray("disk one"));
+    EXPECT_TRUE(log().contains(QStringLiteral("C:\\SET\\disk_3\\SUB\\C.TXT -> C:\\PROG\\C.TXT")))
+        << log().toStdString();
+
+    // A disk named on the command line, as a host path, comes from there.
+    const QString elsewhere = root.root() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    testsupport::writeAll(elsewhere + QStringLiteral("/TEXT.TXT"), "named two");
+    QDir(dest).removeRecursively();
+    const ProgramRun named = run({QStringLiteral("--silent"), QStringLiteral("--disk"),
+                                  QStringLiteral("set disk 2=") + elsewhere, QStringLiteral("C:\\SET\\DISK1\\")});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/TEXT.TXT")), QByteArray("named two"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/C.TXT")), QByteArray("disk three"));
+
+    // A disk found nowhere says which and how to name it.
+    QDir(set + QStringLiteral("/disk_3")).removeRecursively();
+    const ProgramRun missing = run({QStringLiteral("--silent"), QStringLiteral("C:\\SET\\DISK1\\")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(
+        QStringLiteral("Disk \"Set Disk 3\" is missing: C:\\SET\\DISK1\\SUB\\C.TXT is not there (--disk \"Set Disk 3\"=FOLDER")))
+        << missing.err.toStdString();
+}
+
+TEST_F(InstallProgramTest, ALogThatCannotBeWrittenEndsTheRunWithOne) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    writeSetup(Script);
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--log"), QStringLiteral("/dev/full"),
+                                   QStringLiteral("--dest"), QStringLiteral("C:\\PROG"), QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_EQ(result.err.count(QStringLiteral("install: cannot write the log /dev/full: ")), 1) << result.err.toStdString();
+    // The installation itself went on to its end.
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Outcome: installation complete"))) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/PROG")).isDir());
+}
+
 TEST_F(InstallProgramTest, HelpListsTheOptions) {
     const ProgramRun result = run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option :
-         {"--silent", "--log", "--dest", "--options", "--version", "--dry-run", "--uninstall", "SOURCE"})
+    for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "--dry-run", "--uninstall",
+                               "--run-after", "--disk", "LABEL=PATH", "SOURCE"})
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
 }
 
