@@ -6,7 +6,6 @@
 #include "installer/core/MessagePump.h"
 #include "installer/core/ShortenPath.h"
 #include "installer/core/StringTable.h"
-#include "installer/core/UnattendedDisks.h"
 #include "installer/script/ScriptConventions.h"
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
@@ -148,8 +147,10 @@ void CopyEngine::RunCopyProcess() {
             flag.clear();
         CopyEntry entry = CopyEntry::fromFields(fields);
         // The first disk is the one in the drive, whether or not its entry is selected.
-        if (i == 1)
-            m_currentDiskLabel = m_firstDiskLabel = entry.diskLabel;
+        if (i == 1) {
+            m_currentDiskLabel = m_firstDisk.label = entry.diskLabel;
+            m_firstDisk.folder = m_env.state.sourceDirectory;
+        }
         if (entry.source.isEmpty() || entry.destinationDirectory.isEmpty() || !flag.isSet())
             break;
         if (m_script.OptionMaskPasses(value)) {
@@ -168,11 +169,16 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
         entry.diskLabel = tableText(635);
     // Unattended, the disk's folder is found without a person (a missing one shows when its
     // file cannot be opened).
+    QString& sourceDirectory = m_env.state.sourceDirectory;
     if (m_env.unattended) {
-        entry.source = sourceOnDisk(m_services.drives, m_env.diskFolders,
-                                    {entry.diskLabel, m_firstDiskLabel, m_env.state.sourceDirectory, entry.source});
+        // As a person would type it into the prompt's source field.
+        const QString file = pathBelow(sourceDirectory, entry.source);
+        if (const std::optional<QString> folder = diskFolder(
+                m_services.drives, m_env.diskFolders, {entry.diskLabel, m_firstDisk.label, m_firstDisk.folder, file})) {
+            entry.source = *folder + file;
+            sourceDirectory = folder->chopped(1); // without its backslash, as the prompt stores it
+        }
     } else {
-        QString& sourceDirectory = m_env.state.sourceDirectory;
         const int answer = m_ui.showMessageDialog(formatMessage(627, {entry.diskLabel}), tableText(611),
                                                   MessageStyle::OkCancel | MessageStyle::SourceField, 900,
                                                   DialogOwner::StatusDialog, &sourceDirectory);

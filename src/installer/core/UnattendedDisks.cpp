@@ -9,18 +9,8 @@
 namespace installer {
 namespace {
 
-QString withoutTrailingBackslash(QString folder) {
-    while (folder.endsWith(QLatin1Char('\\')))
-        folder.chop(1);
-    return folder;
-}
-
-// The source's path below the first disk's folder ("SUB\FILE"), or its file name.
-QString pathOnDisk(const DiskRequest& request) {
-    const QString first = withoutTrailingBackslash(request.sourceDirectory) + QLatin1Char('\\');
-    if (request.source.startsWith(first, Qt::CaseInsensitive))
-        return request.source.mid(first.size());
-    return request.source.section(QLatin1Char('\\'), -1);
+QString withTrailingBackslash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('\\');
 }
 
 std::optional<int> trailingNumber(const QString& name) {
@@ -31,16 +21,20 @@ std::optional<int> trailingNumber(const QString& name) {
     return match.captured(1).toInt();
 }
 
-// The folders beside the first disk's whose names end in the number, by name.
-QStringList foldersBeside(const platform::DriveMap& drives, const QString& firstDisk, int number) {
-    const QString parent = firstDisk.section(QLatin1Char('\\'), 0, -2);
+// The folders beside the first disk's whose names end in the number, by name, each with a
+// trailing backslash.
+QStringList foldersBeside(const platform::DriveMap& drives, const QString& firstFolder, int number) {
+    QString first = firstFolder;
+    while (first.endsWith(QLatin1Char('\\')))
+        first.chop(1);
+    const QString parent = first.section(QLatin1Char('\\'), 0, -2);
     if (parent.isEmpty())
         return {};
     QStringList folders;
     const QDir host(drives.toHostPath(parent + QLatin1Char('\\')));
     for (const QString& name : host.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (trailingNumber(name) == number)
-            folders << parent + QLatin1Char('\\') + name;
+            folders << parent + QLatin1Char('\\') + name + QLatin1Char('\\');
     }
     return folders;
 }
@@ -58,22 +52,29 @@ std::optional<int> diskNumber(const QString& label) {
     return std::nullopt;
 }
 
-QString sourceOnDisk(const platform::DriveMap& drives, const QList<DiskFolder>& given, const DiskRequest& request) {
-    const QString path = pathOnDisk(request);
+std::optional<QString> diskFolder(const platform::DriveMap& drives, const QList<DiskFolder>& given,
+                                  const DiskRequest& request) {
     for (const DiskFolder& disk : given) {
         if (disk.label.compare(request.label, Qt::CaseInsensitive) == 0)
-            return withoutTrailingBackslash(disk.folder) + QLatin1Char('\\') + path;
+            return withTrailingBackslash(disk.folder);
     }
+    if (request.label.compare(request.firstLabel, Qt::CaseInsensitive) == 0)
+        return withTrailingBackslash(request.firstFolder);
     const std::optional<int> number = diskNumber(request.label);
-    if (!number || request.label.compare(request.firstLabel, Qt::CaseInsensitive) == 0)
-        return request.source;
-    const QString firstDisk = withoutTrailingBackslash(request.sourceDirectory);
-    for (const QString& folder : foldersBeside(drives, firstDisk, *number)) {
-        const QString candidate = folder + QLatin1Char('\\') + path;
-        if (QFileInfo(drives.toHostPath(candidate)).isFile())
-            return candidate;
+    if (!number)
+        return std::nullopt;
+    for (const QString& folder : foldersBeside(drives, request.firstFolder, *number)) {
+        if (QFileInfo(drives.toHostPath(folder + request.file)).isFile())
+            return folder;
     }
-    return request.source;
+    return std::nullopt;
+}
+
+QString pathBelow(const QString& folder, const QString& source) {
+    const QString prefix = withTrailingBackslash(folder);
+    if (source.startsWith(prefix, Qt::CaseInsensitive))
+        return source.mid(prefix.size());
+    return source.section(QLatin1Char('\\'), -1);
 }
 
 } // namespace installer

@@ -1,9 +1,9 @@
 #pragma once
-// Where an unattended run finds the other disks of a set. Nobody is there to answer the
-// disk prompt, so a disk's folder is the one the command line gives for its label
+// Where an unattended run finds the other disks of a set. Nobody is there to type a disk's
+// folder into the disk prompt, so it is the folder the command line gives for the disk's label
 // (--disk LABEL=PATH), else a folder beside the first disk's whose name ends in the disk's
-// number ("DISK2", "disk_2") and holds the file asked for, else the first disk's own folder
-// (a set copied into one folder).
+// number ("DISK2", "disk_2") and holds the file asked for. The first disk is in the source
+// directory the installer started from.
 
 #include <QList>
 #include <QString>
@@ -26,15 +26,19 @@ struct DiskFolder {
 std::optional<int> diskNumber(const QString& label);
 
 struct DiskRequest {
-    QString label;           // the entry's disk
-    QString firstLabel;      // the disk the set starts on, in the source directory
-    QString sourceDirectory; // the first disk's folder, as [R] expands ("C:\SET\DISK1\")
-    QString source;          // the entry's source path, expanded
+    QString label;       // the entry's disk
+    QString firstLabel;  // the disk the set starts on
+    QString firstFolder; // its folder, the source directory at the start ("C:\SET\DISK1")
+    QString file;        // the file asked for, below the disk's folder ("SUB\FILE.TX_")
 };
 
-// The entry's source on its disk: the path below the first disk's folder taken to the disk's
-// folder (or the file's name when the source lies elsewhere). The source as it is for the
-// first disk (unless a folder is given for it), and when none beside holds the file.
-QString sourceOnDisk(const platform::DriveMap& drives, const QList<DiskFolder>& given, const DiskRequest& request);
+// The disk's folder, with a trailing backslash; nothing when none is given and none beside
+// the first holds the file.
+std::optional<QString> diskFolder(const platform::DriveMap& drives, const QList<DiskFolder>& given,
+                                  const DiskRequest& request);
+
+// The source path below the folder ("SUB\FILE" of "C:\SET\DISK1\SUB\FILE"), or its file name
+// when it lies elsewhere.
+QString pathBelow(const QString& folder, const QString& source);
 
 } // namespace installer

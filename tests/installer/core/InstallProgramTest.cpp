@@ -360,12 +360,12 @@ TEST_F(InstallProgramTest, AMultiDiskSetFindsItsDisksBesideTheFirst) {
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/TEXT.TXT")), QByteArray("named two"));
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/C.TXT")), QByteArray("disk three"));
 
-    // A disk found nowhere says which and how to name it.
+    // A disk found nowhere is looked for where the last one was, and the log says how to name it.
     QDir(set + QStringLiteral("/disk_3")).removeRecursively();
     const ProgramRun missing = run({QStringLiteral("--silent"), QStringLiteral("C:\\SET\\DISK1\\")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(
-        QStringLiteral("Disk \"Set Disk 3\" is missing: C:\\SET\\DISK1\\SUB\\C.TXT is not there (--disk \"Set Disk 3\"=FOLDER")))
+        QStringLiteral("Disk \"Set Disk 3\" is missing: C:\\SET\\DISK2\\SUB\\C.TXT is not there (--disk \"Set Disk 3\"=FOLDER")))
         << missing.err.toStdString();
 }
 
