@@ -483,6 +483,32 @@ TEST_F(IntegrationProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDis
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
+TEST_F(InstallProgramTest, ADestinationWithABlankGivesEntriesAndARunThatWork) {
+    const QString marker = root.root() + QStringLiteral("/ran.txt");
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/RUN"),
+                          "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >> '" + marker.toUtf8() + "'\n");
+    writeSetup("[MainWindow]\r\nStartDestDir=C:\\MY APPS\r\n[FileCopy]\r\n1=(10,[r]\\RUN,[t],Run,1,,)\r\n"
+               "[PMOptions]\r\nPMGroup=(Tools)\r\n1=([t]\\RUN x,Run it)\r\n"
+               "[ExecuteAfterInstall]\r\nRunProgram=[t]\\RUN y\r\n");
+    QProcessEnvironment env = environment();
+    const QString data = root.root() + QStringLiteral("/data");
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.root() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--run-after"), QStringLiteral("C:\\SETUP\\")}, env);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("Unable to execute program"))) << result.err.toStdString();
+    const QString program = root.driveC() + QStringLiteral("/MY APPS/RUN");
+    QDeadlineTimer deadline(10000);
+    while (!testsupport::readAll(marker).contains("\ny\n") && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(testsupport::readAll(marker), (program + QStringLiteral("\ny\n")).toUtf8());
+    // The entry's Exec keeps the path whole: "Exec=\"/.../MY APPS/RUN\" x".
+    const QString entry =
+        QString::fromUtf8(testsupport::readAll(data + QStringLiteral("/applications/ostrel-tools-run_it.desktop")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"") + program + QStringLiteral("\" x\n"))) << entry.toStdString();
+}
+
 TEST_F(IntegrationProgramTest, UnattendedStartsTheProgramOnlyWhenAskedAndWithADisplay) {
     const struct {
         const char* name;
