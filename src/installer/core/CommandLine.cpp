@@ -25,9 +25,9 @@ struct Parser {
                                QStringLiteral("STATES")};
     QCommandLineOption dryRun{
         QStringLiteral("dry-run"),
-        QStringLiteral("With --silent: go through the whole installation and print, file "
-                       "by file, what it would do and the disk space it needs, writing "
-                       "nothing.")};
+        QStringLiteral("With --silent: go through the whole installation and print what it "
+                       "would do (files, directories, INI changes, menu, registration files, the "
+                       "program it would start) and the disk space it needs, writing nothing.")};
     QCommandLineOption runAfter{
         QStringLiteral("run-after"),
         QStringLiteral("With --silent: start the program the script names to run after the installation "
@@ -36,11 +36,11 @@ struct Parser {
                        "was not started. Without --run-after an unattended installation starts nothing.")};
     QCommandLineOption disk{
         QStringLiteral("disk"),
-        QStringLiteral("With --silent: the folder of the disk the copy entries label LABEL (e.g. --disk "
-                       "\"Disk 2\"=/media/set/DISK2 or =C:\\SET\\DISK2); may be repeated. A disk not "
-                       "named is looked for beside the first disk's folder, in the folders whose name "
-                       "ends in the disk's number (DISK2, disk_2) and that hold the file asked for; "
-                       "else in the first disk's folder."),
+        QStringLiteral("With --silent: the folder of the disk the copy entries label LABEL, a host or "
+                       "DOS path (e.g. --disk \"Disk 2=/media/set/DISK2\"); may be repeated. A disk "
+                       "not named is looked for beside the first disk's folder, in the folders whose "
+                       "name ends in the disk's number (DISK2, disk_2) and that hold the file asked "
+                       "for; else where the disk before was."),
         QStringLiteral("LABEL=PATH")};
     QCommandLineOption uninstall{
         QStringLiteral("uninstall"),
