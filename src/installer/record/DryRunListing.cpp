@@ -73,7 +73,19 @@ void DryRunListing::fileHandled(const FileEvent& event) {
 }
 
 void DryRunListing::iniValueChanged(const IniChange& change) {
-    m_print(dryRunLine(change));
+    const QString file = change.file.toCaseFolded();
+    const QString key = file + QLatin1Char('\n') + change.section.toCaseFolded() + QLatin1Char('\n') +
+                        change.key.toCaseFolded();
+    IniChange found = change;
+    if (const auto earlier = m_iniValues.constFind(key); earlier != m_iniValues.cend()) {
+        found.before = IniChange::Before::Value;
+        found.previous = *earlier;
+    } else if (found.before == IniChange::Before::NoFile && m_iniFiles.contains(file)) {
+        found.before = IniChange::Before::NoKey;
+    }
+    m_iniFiles.insert(file);
+    m_iniValues.insert(key, change.value);
+    m_print(dryRunLine(found));
 }
 
 void DryRunListing::registrationMerged(const QString& dosPath) {

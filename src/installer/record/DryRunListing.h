@@ -7,6 +7,7 @@
 #include "installer/core/InstallFlow.h"
 #include "installer/core/InstallRecorder.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -32,6 +33,10 @@ public:
 private:
     std::function<void(const QString&)> m_print;
     QSet<QString> m_directories;
+    // What the listed INI changes would have written by now, as nothing is: a later change
+    // of the same file or key shows what it would find.
+    QSet<QString> m_iniFiles;
+    QHash<QString, QString> m_iniValues;
     int m_files = 0;
     std::uint64_t m_bytes = 0;
 };

@@ -418,6 +418,7 @@ protected:
                    "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n"
                    "[IniModifications]\r\n1=(KALVORA3.INI,General,Directory,[t])\r\n"
                    "2=([t]\\RECORD.INI,Run,Log,[t]\\RUNLOG.TXT)\r\n3=([t]\\RECORD.INI,Run,Days,7)\r\n"
+                   "4=(KALVORA3.INI,General,Size,5)\r\n5=(KALVORA3.INI,general,directory,[t]\\DATA)\r\n"
                    "[PMOptions]\r\nPMGroup=(Kalvora)\r\n1=(C:\\PROG\\RECORD.EXE,Record)\r\n"
                    "2=(C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT,Run log)\r\n"
                    "[ExecuteAfterInstall]\r\nRunProgram=C:\\PROG\\RECORD.EXE a;b $HOME\r\n");
@@ -467,7 +468,7 @@ TEST_F(IntegrationProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDis
                     .contains(QStringLiteral("application/x-ostrel-kalvoralog=ostrel-kalvoralog.desktop;")));
     // INI changes.
     EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI")),
-              QByteArray("[General]\r\nDirectory=C:\\PROG\r\n"));
+              QByteArray("[General]\r\nDirectory=C:\\PROG\\DATA\r\nSize=5\r\n"));
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/RECORD.INI")),
               QByteArray("[Run]\r\nLog=C:\\PROG\\RUNLOG.TXT\r\nDays=7\r\n"));
     // The menu.
@@ -557,6 +558,9 @@ TEST_F(IntegrationProgramTest, DryRunListsEveryChangeAndWritesNothingAtAll) {
              "ini C:\\WINDOWS\\KALVORA3.INI [General] Directory: (no such file) -> \"C:\\PROG\"",
              "ini C:\\PROG\\RECORD.INI [Run] Log: \"old.txt\" -> \"C:\\PROG\\RUNLOG.TXT\"",
              "ini C:\\PROG\\RECORD.INI [Run] Days: (no such key) -> \"7\"",
+             // As the earlier changes would have left the file.
+             "ini C:\\WINDOWS\\KALVORA3.INI [General] Size: (no such key) -> \"5\"",
+             "ini C:\\WINDOWS\\KALVORA3.INI [general] directory: \"C:\\PROG\" -> \"C:\\PROG\\DATA\"",
              "menu group \"Kalvora\"",
              "menu item \"Record\": C:\\PROG\\RECORD.EXE",
              "menu item \"Run log\": C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT",
