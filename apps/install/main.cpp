@@ -92,7 +92,8 @@ struct StandardError {
 
 // The instance check comes first: a second installer must neither touch the running one's log
 // nor change what its record says. Empty when the run may go on, else its exit code.
-std::optional<int> claimInstanceAndOpenLog(HostServices& host, installer::ConsoleLog& log, const QString& logPath) {
+std::optional<int> claimInstanceAndOpenLog(HostServices& host, installer::ConsoleLog& log,
+                                           const QString& logPath) {
     installer::SilentInstallerUi refusal([&log](const QString& line) { log.error(line); });
     if (!installer::claimInstance(host.lock, refusal))
         return ExitNotCompleted;
@@ -119,11 +120,13 @@ int runUninstall(const installer::InstallerArguments& arguments) {
 
 // The unattended run's own settings: the disks' folders, and whether RunProgram may start.
 void applyUnattendedArguments(installer::InstallerEnvironment& environment,
-                              const installer::InstallerArguments& arguments, const platform::DriveMap& drives) {
+                              const installer::InstallerArguments& arguments,
+                              const platform::DriveMap& drives) {
     environment.unattended = true;
     for (const installer::DiskFolder& disk : arguments.disks)
         environment.diskFolders.append({disk.label, installer::commandLineToDosPath(disk.folder, drives)});
-    environment.notStartedBecause = installer::unattendedStartRefusal(arguments.runAfter, platform::displayNamed());
+    environment.notStartedBecause =
+        installer::unattendedStartRefusal(arguments.runAfter, platform::displayNamed());
     // A dry run is the debug mode's walk through the installation, which writes nothing, told
     // to its listing on standard output.
     environment.debugMode = environment.debugMode || arguments.dryRun;
@@ -153,8 +156,8 @@ int runSilent(const installer::InstallerArguments& arguments) {
                               arguments.dryRun ? &listing : nullptr);
     installer::SpaceFigures figures;
     const installer::SilentOutcome outcome = installer::runSilentInstall(
-        installation.session, {arguments.destination, arguments.options, QDateTime::currentDateTime(), &figures},
-        write);
+        installation.session,
+        {arguments.destination, arguments.options, QDateTime::currentDateTime(), &figures}, write);
     if (arguments.dryRun) {
         out << installer::dryRunSpaceLine(figures) << '\n' << listing.summary() << '\n';
         out.flush();

@@ -113,7 +113,8 @@ QStringList splitCommandLine(const QString& commandLine) {
     return parts;
 }
 
-QStringList splitProgramLine(const QString& commandLine, const std::function<bool(const QString&)>& isProgram) {
+QStringList splitProgramLine(const QString& commandLine,
+                             const std::function<bool(const QString&)>& isProgram) {
     const QString line = commandLine.trimmed();
     if (!line.startsWith(QLatin1Char('"'))) {
         for (qsizetype end = line.size(); end > 0; end = line.lastIndexOf(QLatin1Char(' '), end - 1)) {

@@ -40,7 +40,8 @@ QStringList splitCommandLine(const QString& commandLine);
 // blank (or the line's end) that isProgram accepts, and the rest is split as above; without
 // such a part the whole line is. DOS names never held blanks, so no older line reads otherwise.
 // "C:\MY APPS\RUN x" -> {"C:\MY APPS\RUN", "x"} when that program exists.
-QStringList splitProgramLine(const QString& commandLine, const std::function<bool(const QString&)>& isProgram);
+QStringList splitProgramLine(const QString& commandLine,
+                             const std::function<bool(const QString&)>& isProgram);
 
 class ProgramStarter {
 public:

@@ -173,8 +173,9 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
     if (m_env.unattended) {
         // As a person would type it into the prompt's source field.
         const QString file = pathBelow(sourceDirectory, entry.source);
-        if (const std::optional<QString> folder = diskFolder(
-                m_services.drives, m_env.diskFolders, {entry.diskLabel, m_firstDisk.label, m_firstDisk.folder, file})) {
+        if (const std::optional<QString> folder =
+                diskFolder(m_services.drives, m_env.diskFolders,
+                           {entry.diskLabel, m_firstDisk.label, m_firstDisk.folder, file})) {
             entry.source = *folder + file;
             sourceDirectory = folder->chopped(1); // without its backslash, as the prompt stores it
         }
@@ -198,8 +199,9 @@ std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, boo
     if (opened.file)
         return std::move(opened.file);
     if (m_env.unattended && !entry.diskLabel.isEmpty())
-        m_ui.note(QStringLiteral("Disk \"%1\" is missing: %2 is not there (--disk \"%1\"=FOLDER names its folder).")
-                      .arg(entry.diskLabel, entry.source));
+        m_ui.note(
+            QStringLiteral("Disk \"%1\" is missing: %2 is not there (--disk \"%1\"=FOLDER names its folder).")
+                .arg(entry.diskLabel, entry.source));
     // Unattended the default is Abort: an incomplete installation is not reported as done.
     const unsigned style =
         MessageStyle::AbortRetryIgnore | (m_env.unattended ? 0 : MessageStyle::SecondDefault);

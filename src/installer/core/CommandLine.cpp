@@ -100,9 +100,8 @@ std::optional<QString> unknownOption(const Parser& p, const QStringList& argumen
         const bool isLong = argument.startsWith(QLatin1String("--"));
         const QString name = argument.mid(isLong ? 2 : 1).section(QLatin1Char('='), 0, 0);
         bool known = false;
-        for (const QCommandLineOption* option :
-             {&p.help, &p.version, &p.silent, &p.dryRun, &p.runAfter, &p.disk, &p.log, &p.dest, &p.options,
-              &p.uninstall})
+        for (const QCommandLineOption* option : {&p.help, &p.version, &p.silent, &p.dryRun, &p.runAfter,
+                                                 &p.disk, &p.log, &p.dest, &p.options, &p.uninstall})
             for (const QString& optionName : option->names())
                 known = known || (name == optionName && isLong == (optionName.size() > 1));
         if (!known)
@@ -156,8 +155,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (p.parser.isSet(p.uninstall)) {
         if (a.uninstall.isEmpty())
             return usageError(QStringLiteral("--uninstall needs the destination directory"));
-        if (a.dryRun || a.runAfter || !a.disks.isEmpty() || p.parser.isSet(p.dest) || p.parser.isSet(p.options) ||
-            !positional.isEmpty())
+        if (a.dryRun || a.runAfter || !a.disks.isEmpty() || p.parser.isSet(p.dest) ||
+            p.parser.isSet(p.options) || !positional.isEmpty())
             return usageError(QStringLiteral("--uninstall takes only --silent and --log"));
         return result;
     }

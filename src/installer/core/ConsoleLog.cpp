@@ -44,7 +44,8 @@ void ConsoleLog::write(const QString& line) {
 
 void ConsoleLog::logFailed() {
     m_failed = true;
-    error(QStringLiteral("install: cannot write the log %1: %2").arg(m_file->fileName(), m_file->errorString()));
+    error(QStringLiteral("install: cannot write the log %1: %2")
+              .arg(m_file->fileName(), m_file->errorString()));
 }
 
 } // namespace installer

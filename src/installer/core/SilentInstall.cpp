@@ -42,7 +42,8 @@ QString outcomeLine(const SilentOutcome& outcome) {
     switch (outcome.flow) {
     case InstallOutcome::Completed:
         if (!outcome.leftOut.isEmpty())
-            return QStringLiteral("Outcome: installation not complete, %1 of the selected files not in place: %2")
+            return QStringLiteral(
+                       "Outcome: installation not complete, %1 of the selected files not in place: %2")
                 .arg(outcome.leftOut.size())
                 .arg(outcome.leftOut.join(QStringLiteral(", ")));
         return QStringLiteral("Outcome: installation complete");
@@ -59,7 +60,7 @@ QString failedStartLine() {
 }
 
 SilentOutcome runSilentInstall(InstallerSession& session, const SilentRequest& request,
-                                const std::function<void(const QString&)>& log) {
+                               const std::function<void(const QString&)>& log) {
     const MainWindowSettings settings = session.createMainWindow();
     QList<bool> states;
     for (const InstallOption& option : settings.options)
@@ -89,7 +90,8 @@ SilentOutcome runSilentInstall(InstallerSession& session, const SilentRequest& r
         settings.showSourceDir ? std::optional<QString>(session.environment().state.sourceDirectory)
                                : std::nullopt;
     const InstallOutcome flow = session.flow().install(source, destination, options);
-    const SilentOutcome outcome{flow, flow == InstallOutcome::Completed ? session.counters().leftOut : QStringList()};
+    const SilentOutcome outcome{flow, flow == InstallOutcome::Completed ? session.counters().leftOut
+                                                                        : QStringList()};
     log(outcomeLine(outcome));
     return outcome;
 }

@@ -49,6 +49,6 @@ QString failedStartLine();
 // Runs the installation; log receives a header (date, source, destination, options), the
 // options and the disk-space figures, and at the end the outcome line.
 SilentOutcome runSilentInstall(InstallerSession& session, const SilentRequest& request,
-                                const std::function<void(const QString&)>& log);
+                               const std::function<void(const QString&)>& log);
 
 } // namespace installer

@@ -41,7 +41,8 @@ void RunAfterInstall::run() {
     m_context.script.ExpandTokens(program);
     // Unattended, nobody asked for the program (or there is no display for it): it is not
     // started, and not asked about.
-    if (const QString& refusal = m_context.environment.notStartedBecause; !refusal.isEmpty() && !program.isEmpty()) {
+    if (const QString& refusal = m_context.environment.notStartedBecause;
+        !refusal.isEmpty() && !program.isEmpty()) {
         m_context.recorder().programToStart(program, refusal);
         m_context.ui.note(QStringLiteral("Not started: %1 (%2)").arg(program, refusal));
         return;

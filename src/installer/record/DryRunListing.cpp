@@ -97,7 +97,8 @@ void DryRunListing::menuCommands(const QString& commands) {
         if (command.name.compare(QLatin1String("CreateGroup"), Qt::CaseInsensitive) == 0)
             m_print(QStringLiteral("menu group %1").arg(quoted(command.arguments.value(0))));
         else if (command.name.compare(QLatin1String("AddItem"), Qt::CaseInsensitive) == 0)
-            m_print(QStringLiteral("menu item %1: %2").arg(quoted(command.arguments.value(1)), command.arguments.value(0)));
+            m_print(QStringLiteral("menu item %1: %2")
+                        .arg(quoted(command.arguments.value(1)), command.arguments.value(0)));
     }
 }
 

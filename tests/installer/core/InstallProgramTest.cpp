@@ -142,8 +142,14 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
         {"uninstall with a source", {"--uninstall", "C:\\PROG", "C:\\SETUP\\"}, 2, "takes only --silent"},
         {"uninstall as a dry run", {"--uninstall", "C:\\PROG", "--silent", "--dry-run"}, 2, "takes only"},
         {"uninstall without a destination", {"--uninstall="}, 2, "needs the destination directory"},
-        {"disk without a path", {"--silent", "--disk", "Disk 2", "C:\\SETUP\\"}, 2, "--disk takes LABEL=PATH"},
-        {"disk without a label", {"--silent", "--disk", "=C:\\D2", "C:\\SETUP\\"}, 2, "--disk takes LABEL=PATH"},
+        {"disk without a path",
+         {"--silent", "--disk", "Disk 2", "C:\\SETUP\\"},
+         2,
+         "--disk takes LABEL=PATH"},
+        {"disk without a label",
+         {"--silent", "--disk", "=C:\\D2", "C:\\SETUP\\"},
+         2,
+         "--disk takes LABEL=PATH"},
         {"disk without silent", {"--disk", "D=C:\\D2", "C:\\SETUP\\"}, 2, "need --silent"},
         {"run-after without silent", {"--run-after", "C:\\SETUP\\"}, 2, "need --silent"},
         {"uninstall with run-after", {"--uninstall", "C:\\PROG", "--run-after"}, 2, "takes only"},
@@ -339,8 +345,8 @@ TEST_F(InstallProgramTest, AMultiDiskSetFindsItsDisksBesideTheFirst) {
                           "3=(10,[R]\\SUB\\C.TXT,[t],C,0,Set Disk 3,)\r\n"
                           "4=(8,[R]\\A.TXT,[t]\\AGAIN,A,0,Set Disk 1,)\r\n");
     const QString dest = root.driveC() + QStringLiteral("/PROG");
-    const ProgramRun found =
-        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SET\\DISK1\\")});
+    const ProgramRun found = run(
+        {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SET\\DISK1\\")});
     EXPECT_EQ(found.exitCode, 0) << found.err.toStdString();
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/A.TXT")), QByteArray("disk one"));
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/TEXT.TXT")), QByteArray("disk two"));
@@ -354,8 +360,9 @@ TEST_F(InstallProgramTest, AMultiDiskSetFindsItsDisksBesideTheFirst) {
     QDir().mkpath(elsewhere);
     testsupport::writeAll(elsewhere + QStringLiteral("/TEXT.TXT"), "named two");
     QDir(dest).removeRecursively();
-    const ProgramRun named = run({QStringLiteral("--silent"), QStringLiteral("--disk"),
-                                  QStringLiteral("set disk 2=") + elsewhere, QStringLiteral("C:\\SET\\DISK1\\")});
+    const ProgramRun named =
+        run({QStringLiteral("--silent"), QStringLiteral("--disk"), QStringLiteral("set disk 2=") + elsewhere,
+             QStringLiteral("C:\\SET\\DISK1\\")});
     EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/TEXT.TXT")), QByteArray("named two"));
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/C.TXT")), QByteArray("disk three"));
@@ -364,8 +371,9 @@ TEST_F(InstallProgramTest, AMultiDiskSetFindsItsDisksBesideTheFirst) {
     QDir(set + QStringLiteral("/disk_3")).removeRecursively();
     const ProgramRun missing = run({QStringLiteral("--silent"), QStringLiteral("C:\\SET\\DISK1\\")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(
-        QStringLiteral("Disk \"Set Disk 3\" is missing: C:\\SET\\DISK2\\SUB\\C.TXT is not there (--disk \"Set Disk 3\"=FOLDER")))
+    EXPECT_TRUE(
+        missing.err.contains(QStringLiteral("Disk \"Set Disk 3\" is missing: C:\\SET\\DISK2\\SUB\\C.TXT is "
+                                            "not there (--disk \"Set Disk 3\"=FOLDER")))
         << missing.err.toStdString();
 }
 
@@ -373,20 +381,23 @@ TEST_F(InstallProgramTest, ALogThatCannotBeWrittenEndsTheRunWithOne) {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full";
     writeSetup(Script);
-    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--log"), QStringLiteral("/dev/full"),
-                                   QStringLiteral("--dest"), QStringLiteral("C:\\PROG"), QStringLiteral("C:\\SETUP\\")});
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), QStringLiteral("/dev/full"),
+             QStringLiteral("--dest"), QStringLiteral("C:\\PROG"), QStringLiteral("C:\\SETUP\\")});
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-    EXPECT_EQ(result.err.count(QStringLiteral("install: cannot write the log /dev/full: ")), 1) << result.err.toStdString();
+    EXPECT_EQ(result.err.count(QStringLiteral("install: cannot write the log /dev/full: ")), 1)
+        << result.err.toStdString();
     // The installation itself went on to its end.
-    EXPECT_TRUE(result.err.contains(QStringLiteral("Outcome: installation complete"))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Outcome: installation complete")))
+        << result.err.toStdString();
     EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/PROG")).isDir());
 }
 
 TEST_F(InstallProgramTest, HelpListsTheOptions) {
     const ProgramRun result = run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "--dry-run", "--uninstall",
-                               "--run-after", "--disk", "LABEL=PATH", "SOURCE"})
+    for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "--dry-run",
+                               "--uninstall", "--run-after", "--disk", "LABEL=PATH", "SOURCE"})
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
 }
 
@@ -454,8 +465,8 @@ protected:
 };
 
 TEST_F(IntegrationProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
-    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--run-after"), QStringLiteral("--log"),
-                                   logPath, QStringLiteral("C:\\SETUP\\")},
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--run-after"),
+                                   QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")},
                                   integrationEnvironment());
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation complete\n"))) << log().toStdString();
@@ -496,18 +507,21 @@ TEST_F(InstallProgramTest, ADestinationWithABlankGivesEntriesAndARunThatWork) {
     env.insert(QStringLiteral("XDG_DATA_HOME"), data);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.root() + QStringLiteral("/config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--run-after"), QStringLiteral("C:\\SETUP\\")}, env);
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--run-after"), QStringLiteral("C:\\SETUP\\")}, env);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_FALSE(result.err.contains(QStringLiteral("Unable to execute program"))) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("Unable to execute program")))
+        << result.err.toStdString();
     const QString program = root.driveC() + QStringLiteral("/MY APPS/RUN");
     QDeadlineTimer deadline(10000);
     while (!testsupport::readAll(marker).contains("\ny\n") && !deadline.hasExpired())
         QThread::msleep(20);
     EXPECT_EQ(testsupport::readAll(marker), (program + QStringLiteral("\ny\n")).toUtf8());
     // The entry's Exec keeps the path whole: "Exec=\"/.../MY APPS/RUN\" x".
-    const QString entry =
-        QString::fromUtf8(testsupport::readAll(data + QStringLiteral("/applications/ostrel-tools-run_it.desktop")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"") + program + QStringLiteral("\" x\n"))) << entry.toStdString();
+    const QString entry = QString::fromUtf8(
+        testsupport::readAll(data + QStringLiteral("/applications/ostrel-tools-run_it.desktop")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"") + program + QStringLiteral("\" x\n")))
+        << entry.toStdString();
 }
 
 TEST_F(IntegrationProgramTest, UnattendedStartsTheProgramOnlyWhenAskedAndWithADisplay) {
@@ -517,14 +531,17 @@ TEST_F(IntegrationProgramTest, UnattendedStartsTheProgramOnlyWhenAskedAndWithADi
         bool display;
         const char* note; // empty: started
     } cases[] = {
-        {"not asked", false, true, "Not started: C:\\PROG\\RECORD.EXE a;b $HOME (unattended; --run-after starts it)"},
+        {"not asked", false, true,
+         "Not started: C:\\PROG\\RECORD.EXE a;b $HOME (unattended; --run-after starts it)"},
         {"asked without a display", true, false,
-         "Not started: C:\\PROG\\RECORD.EXE a;b $HOME (no display: neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+         "Not started: C:\\PROG\\RECORD.EXE a;b $HOME (no display: neither DISPLAY nor WAYLAND_DISPLAY is "
+         "set)"},
         {"asked with a display", true, true, ""},
     };
     for (const auto& c : cases) {
         QFile::remove(marker);
-        QStringList arguments{QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")};
+        QStringList arguments{QStringLiteral("--silent"), QStringLiteral("--log"), logPath,
+                              QStringLiteral("C:\\SETUP\\")};
         if (c.runAfter)
             arguments.prepend(QStringLiteral("--run-after"));
         const ProgramRun result = run(arguments, integrationEnvironment(c.display));
@@ -547,10 +564,9 @@ TEST_F(IntegrationProgramTest, UnattendedStartsTheProgramOnlyWhenAskedAndWithADi
 TEST_F(IntegrationProgramTest, DryRunListsEveryChangeAndWritesNothingAtAll) {
     const QMap<QString, QByteArray> before = tree();
     ASSERT_FALSE(QFileInfo::exists(root.driveC() + QStringLiteral("/WINDOWS")));
-    const ProgramRun result =
-        run({QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--log"), logPath,
-             QStringLiteral("C:\\SETUP\\")},
-            integrationEnvironment());
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"),
+                                   QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")},
+                                  integrationEnvironment());
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const char* line : {
@@ -574,11 +590,11 @@ TEST_F(IntegrationProgramTest, DryRunListsEveryChangeAndWritesNothingAtAll) {
     EXPECT_TRUE(temporaryFiles().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(marker));
 
-    const ProgramRun asked =
-        run({QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--run-after"),
-             QStringLiteral("C:\\SETUP\\")},
-            integrationEnvironment());
-    EXPECT_TRUE(asked.out.contains(QStringLiteral("\nstart C:\\PROG\\RECORD.EXE a;b $HOME\n"))) << asked.out.toStdString();
+    const ProgramRun asked = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"),
+                                  QStringLiteral("--run-after"), QStringLiteral("C:\\SETUP\\")},
+                                 integrationEnvironment());
+    EXPECT_TRUE(asked.out.contains(QStringLiteral("\nstart C:\\PROG\\RECORD.EXE a;b $HOME\n")))
+        << asked.out.toStdString();
     EXPECT_EQ(tree(), before);
 }
 

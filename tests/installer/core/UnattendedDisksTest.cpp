@@ -14,8 +14,8 @@ TEST(UnattendedDisks, TheDisksNumberIsTheOneAfterDiskElseTheLast) {
         const char* label;
         std::optional<int> number;
     } cases[] = {
-        {"Disk 2", 2},       {"Kalvora Disk 2", 2}, {"Disk 2 of 3", 2}, {"DISK#3", 3},
-        {"Setup 1995 - 4", 4}, {"Volume 12.", 12},  {"Programs", std::nullopt}, {"", std::nullopt},
+        {"Disk 2", 2},         {"Kalvora Disk 2", 2}, {"Disk 2 of 3", 2},         {"DISK#3", 3},
+        {"Setup 1995 - 4", 4}, {"Volume 12.", 12},    {"Programs", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(installer::diskNumber(QString::fromLatin1(c.label)), c.number) << c.label;
@@ -43,8 +43,9 @@ TEST(UnattendedDisks, AGivenFolderWinsThenTheFirstDisksOwnThenOneBesideThatHolds
 }
 
 TEST(UnattendedDisks, ThePathBelowTheFolderOrTheFileName) {
-    EXPECT_EQ(installer::pathBelow(QStringLiteral("C:\\SET\\DISK1"), QStringLiteral("c:\\set\\disk1\\SUB\\F.TX_")),
-              QStringLiteral("SUB\\F.TX_"));
+    EXPECT_EQ(
+        installer::pathBelow(QStringLiteral("C:\\SET\\DISK1"), QStringLiteral("c:\\set\\disk1\\SUB\\F.TX_")),
+        QStringLiteral("SUB\\F.TX_"));
     EXPECT_EQ(installer::pathBelow(QStringLiteral("C:\\SET\\DISK1\\"), QStringLiteral("C:\\SET\\DISK1\\F")),
               QStringLiteral("F"));
     EXPECT_EQ(installer::pathBelow(QStringLiteral("C:\\SET\\DISK1"), QStringLiteral("C:\\OTHER\\F")),

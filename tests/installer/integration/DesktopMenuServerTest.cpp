@@ -179,13 +179,15 @@ TEST_F(DesktopMenuServerTest, AnItemInAFolderWithBlanksQuotesAndPercentLaunchesF
                                    QStringLiteral("\\READ ME.TXT,Read me)]")));
         const QString runEntry = applications() + QStringLiteral("/ostrel-app-run.desktop");
         EXPECT_EQ(validation(runEntry), QString()) << folder.toStdString();
-        EXPECT_EQ(execWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
-                  (QStringList{QStringLiteral("xdg-open"), hostPath(folder + QStringLiteral("\\READ ME.TXT"))}))
+        EXPECT_EQ(
+            execWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
+            (QStringList{QStringLiteral("xdg-open"), hostPath(folder + QStringLiteral("\\READ ME.TXT"))}))
             << folder.toStdString();
         QProcess launch;
         launch.start(gio, {QStringLiteral("launch"), runEntry});
         ASSERT_TRUE(launch.waitForFinished(20000));
-        EXPECT_EQ(launch.exitCode(), 0) << folder.toStdString() << ": " << launch.readAllStandardError().toStdString();
+        EXPECT_EQ(launch.exitCode(), 0)
+            << folder.toStdString() << ": " << launch.readAllStandardError().toStdString();
         QDeadlineTimer deadline(10000);
         while (!QFileInfo::exists(out) && !deadline.hasExpired())
             QThread::msleep(20);
