@@ -160,16 +160,23 @@ TEST_F(DesktopMenuServerTest, TheItemsCommandRunsTheInstalledProgram) {
               hostPath(QStringLiteral("C:\\APP\\DATA.LOG")) + QStringLiteral("\na;b\n$HOME\n`id`\n"));
 }
 
-TEST_F(DesktopMenuServerTest, AnItemInAFolderWithBlanksQuotesAndPercentLaunchesFromTheDesktop) {
+TEST_F(DesktopMenuServerTest, AnItemWithBlanksQuotesAndPercentInItsPathLaunchesFromTheDesktop) {
     // As a desktop launches it: GLib's launcher reads the entry, checks the program and starts it.
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     if (gio.isEmpty())
         GTEST_SKIP() << "gio is not installed (scripts/setup.sh installs libglib2.0-bin)";
     const QString out = root.root() + QStringLiteral("/arguments.txt");
-    const QStringList folders{QStringLiteral("C:\\MY APPS"), QStringLiteral("C:\\MY \"Q\" APPS"),
-                              QStringLiteral("C:\\100% DONE"), QStringLiteral("C:\\A \"B\" 50% C")};
-    for (const QString& folder : folders) {
-        const QString program = folder + QStringLiteral("\\MY PROG");
+    const struct {
+        const char* folder;
+        const char* program;
+    } cases[] = {
+        {"C:\\MY APPS", "MY PROG"},   {"C:\\MY \"Q\" APPS", "MY PROG"},
+        {"C:\\100% DONE", "MY PROG"}, {"C:\\A \"B\" 50% C", "R \"1\" 5% X"},
+        {"C:\\PLAIN", "GO 100%"},
+    };
+    for (const auto& c : cases) {
+        const QString folder = QString::fromUtf8(c.folder);
+        const QString program = folder + u'\\' + QString::fromUtf8(c.program);
         writeDosFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + out.toUtf8() + "'\n");
         QFile::setPermissions(hostPath(program), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeDosFile(folder + QStringLiteral("\\READ ME.TXT"), "Read me.\n");
