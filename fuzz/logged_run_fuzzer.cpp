@@ -8,7 +8,7 @@
 #include "installer_fuzz_check.h"
 
 #include "analysis/LoggedRuns.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 
 #include <algorithm>
 #include <cmath>

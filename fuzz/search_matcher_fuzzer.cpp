@@ -5,7 +5,7 @@
 // Input: byte 0 picks the case rule and the field (0-15), then the search string up to the
 // first LF, then the log.
 
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
 #include "search/LineMatcher.h"
 #include "search/LineScanner.h"
 #include "search/SearchEngine.h"

@@ -1,6 +1,6 @@
 #include "analysis/LoggedRuns.h"
 
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
 #include "search/LineScanner.h"
 #include "search/SearchEngine.h"
 

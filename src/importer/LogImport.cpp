@@ -1,8 +1,8 @@
 #include "importer/LogImport.h"
 
 #include "importer/ActivityFile.h"
-#include "runlog/LogFile.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogFile.h"
+#include "logformat/LogLine.h"
 
 #include <QFile>
 #include <QFileInfo>

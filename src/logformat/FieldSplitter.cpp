@@ -1,4 +1,4 @@
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
 
 namespace search {
 

@@ -1,4 +1,4 @@
-#include "runlog/LogFile.h"
+#include "logformat/LogFile.h"
 
 #include <QFile>
 #include <QFileInfo>

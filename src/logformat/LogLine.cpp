@@ -1,4 +1,4 @@
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 
 #include "pace/PaceModel.h"
 #include "pace/TimeText.h"

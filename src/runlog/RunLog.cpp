@@ -1,8 +1,8 @@
 #include "runlog/RunLog.h"
 
 #include "pace/TimeText.h"
-#include "runlog/LogFile.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogFile.h"
+#include "logformat/LogLine.h"
 
 namespace runlog {
 

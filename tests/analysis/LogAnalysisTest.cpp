@@ -2,7 +2,7 @@
 #include "analysis/FatigueFit.h"
 #include "analysis/LoggedRuns.h"
 #include "analysis/RunTotals.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 #include "support/TempDriveRoot.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "FitEncoder.h"
 
 #include "importer/LogImport.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "runlog/RunLog.h"
 
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 #include "support/RecordingTextEditor.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"

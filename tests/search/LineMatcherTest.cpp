@@ -1,5 +1,5 @@
 #include "search/LineMatcher.h"
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
 #include "search/LiteralFinder.h"
 
 #include <gtest/gtest.h>
