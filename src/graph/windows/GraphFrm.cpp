@@ -1,7 +1,7 @@
 #include "graph/windows/GraphFrm.h"
 
 #include "graph/windows/ChartStyle.h"
-#include "graph/GraphSettings.h"
+#include "graph/GraphPropertiesStore.h"
 #include "graph/windows/LabelFrm.h"
 #include "graph/windows/RunGraph.h"
 #include "graph/SearchPlot.h"
