@@ -40,6 +40,7 @@ QString dryRunLine(const IniChange& change) {
         before = quoted(change.previous);
         break;
     case IniChange::Before::NoKey:
+    case IniChange::Before::SectionOnly:
         before = QStringLiteral("(no such key)");
         break;
     case IniChange::Before::NoFile:
