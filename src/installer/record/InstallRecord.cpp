@@ -85,10 +85,22 @@ const char* beforeWord(RecordEntry::Before before) {
         return "value";
     case RecordEntry::Before::NoKey:
         return "nokey";
+    case RecordEntry::Before::SectionOnly:
+        return "section";
     case RecordEntry::Before::NoFile:
         break;
     }
     return "nofile";
+}
+
+// The words of an ini entry that no previous value follows.
+std::optional<RecordEntry::Before> beforeOf(const QString& word) {
+    for (const auto before :
+         {RecordEntry::Before::NoKey, RecordEntry::Before::NoFile, RecordEntry::Before::SectionOnly}) {
+        if (word == QLatin1String(beforeWord(before)))
+            return before;
+    }
+    return std::nullopt;
 }
 
 bool isDigest(const QString& text) {
@@ -121,12 +133,12 @@ bool readChange(const QStringList& f, qsizetype at, RecordEntry& e, QString& err
         e.previous = f[at + 2];
         return true;
     }
-    if ((before == QLatin1String("nokey") || before == QLatin1String("nofile")) && fieldCount(at + 2)) {
-        e.before = before == QLatin1String("nokey") ? RecordEntry::Before::NoKey : RecordEntry::Before::NoFile;
+    if (const auto word = beforeOf(before); word && fieldCount(at + 2)) {
+        e.before = *word;
         return true;
     }
     if (error.isEmpty())
-        error = QStringLiteral("\"value\", \"nokey\" or \"nofile\" was expected");
+        error = QStringLiteral("\"value\", \"section\", \"nokey\" or \"nofile\" was expected");
     return false;
 }
 
