@@ -208,7 +208,8 @@ bool DriveMap::isReady(QChar letter) const {
     if (!target || !QFileInfo(target->hostRoot).isDir())
         return false;
     return target->kind != DriveKind::Removable ||
-           !QDir(target->hostRoot).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+           !QDir(target->hostRoot)
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 bool DriveMap::isReadyFor(const QString& dosPath) const {

@@ -108,12 +108,9 @@ TEST_F(DriveMapTest, ADriveWithoutItsFolderOrAnEmptyRemovableOneIsNotReadyAndNev
         bool ready;
         int made; // the result of making "X:\APPS\NEW"
     } rows[] = {
-        {'C', true, platform::DosError::None},
-        {'D', false, platform::DosError::NotReady},
-        {'E', false, platform::DosError::NotReady},
-        {'F', true, platform::DosError::None},
-        {'G', true, platform::DosError::None},
-        {'R', false, platform::DosError::NotReady},
+        {'C', true, platform::DosError::None},          {'D', false, platform::DosError::NotReady},
+        {'E', false, platform::DosError::NotReady},     {'F', true, platform::DosError::None},
+        {'G', true, platform::DosError::None},          {'R', false, platform::DosError::NotReady},
         {'Q', false, platform::DosError::InvalidDrive},
     };
     for (const auto& row : rows) {

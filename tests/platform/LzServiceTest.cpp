@@ -64,7 +64,8 @@ TEST(SzddExpansion, DamagedFilesAreErrors) {
     const BadSzdd cases[] = {
         {"header cut short", szddHeader('X', 3).left(11), LzError::Read},
         {"data shorter than declared", szddLiterals("abc", 'X', 10), LzError::Read},
-        {"data longer than declared by more than padding", szddLiterals("abcdefghijkl", 'X', 4), LzError::Read},
+        {"data longer than declared by more than padding", szddLiterals("abcdefghijkl", 'X', 4),
+         LzError::Read},
         {"method other than A", otherMethod, LzError::UnknownAlgorithm},
     };
     for (const BadSzdd& c : cases) {
@@ -247,7 +248,8 @@ QSet<QString> threadsTakingSigterm() {
         if (!status.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("SigBlk:") && !(line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1))))
+            if (line.startsWith("SigBlk:") &&
+                !(line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1))))
                 ids.insert(id);
         }
     }

@@ -241,8 +241,8 @@ void CopyEngine::fail(const QString& message) {
     m_env.state.continueFlag.clear();
 }
 
-CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* target,
-                                            const QString& source, std::uint64_t& bytes) {
+CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* target, const QString& source,
+                                            std::uint64_t& bytes) {
     const ContinueFlag& flag = m_env.state.continueFlag;
     const int pictureCount = m_env.pictureCount();
     char block[BlockSize];

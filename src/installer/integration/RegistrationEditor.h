@@ -44,7 +44,8 @@ QList<FileAssociation> associationsOf(const RegistryEntries& entries);
 class RegistrationEditor {
 public:
     RegistrationEditor(const platform::DriveMap& drives, platform::DesktopFolders folders,
-                       platform::ProgramStarter& starter, InstallRecorder& recorder = InstallRecorder::none());
+                       platform::ProgramStarter& starter,
+                       InstallRecorder& recorder = InstallRecorder::none());
     // Merges the registration file (a DOS path); false when it cannot be read or the merge
     // cannot be written.
     bool merge(const QString& dosPath);

@@ -153,7 +153,8 @@ std::optional<RecordEntry> entryOf(const QStringList& f, QString& error) {
         e.kind =
             kind == QLatin1String("dir") ? RecordEntry::Kind::Directory : RecordEntry::Kind::Registration;
         e.path = f[1];
-    } else if (kind == QLatin1String("file") || kind == QLatin1String("menu") || kind == QLatin1String("assoc")) {
+    } else if (kind == QLatin1String("file") || kind == QLatin1String("menu") ||
+               kind == QLatin1String("assoc")) {
         if (!fieldCount(5))
             return std::nullopt;
         e.kind = kind == QLatin1String("file")   ? RecordEntry::Kind::File

@@ -36,7 +36,16 @@ inline const QString DefaultRecordName = QStringLiteral("INSTALL.LOG");
 QString recordFileName(const QString& scriptValue);
 
 struct RecordEntry {
-    enum class Kind { Directory, File, Menu, Ini, Registration, RegistryKey, Association, DefaultApplication };
+    enum class Kind {
+        Directory,
+        File,
+        Menu,
+        Ini,
+        Registration,
+        RegistryKey,
+        Association,
+        DefaultApplication
+    };
     Kind kind = Kind::File;
     QString path;           // DOS path, for menu, assoc and default a host path
     std::uint64_t size = 0; // file, menu, assoc

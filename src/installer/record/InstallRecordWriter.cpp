@@ -103,11 +103,12 @@ void InstallRecordWriter::menuFileWritten(const QString& hostPath, bool replaced
 }
 
 void InstallRecordWriter::iniValueChanged(const IniChange& change) {
-    addKeyChange(RecordEntry::Kind::Ini, {change.file, change.key, change.value, change.before, change.previous},
-                 change.section);
+    addKeyChange(RecordEntry::Kind::Ini,
+                 {change.file, change.key, change.value, change.before, change.previous}, change.section);
 }
 
-void InstallRecordWriter::addKeyChange(RecordEntry::Kind kind, const KeyChange& change, const QString& section) {
+void InstallRecordWriter::addKeyChange(RecordEntry::Kind kind, const KeyChange& change,
+                                       const QString& section) {
     follow(recordPath());
     RecordEntry entry;
     entry.kind = kind;

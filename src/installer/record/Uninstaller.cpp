@@ -24,10 +24,11 @@ void Uninstaller::keptChanged(const QString& name, UninstallReport& report) {
     report.changed << name;
 }
 
-bool Uninstaller::savePutBack(const QString& name, const QString& host, const QByteArray& bytes, bool removeFile,
-                              UninstallReport& report) {
+bool Uninstaller::savePutBack(const QString& name, const QString& host, const QByteArray& bytes,
+                              bool removeFile, UninstallReport& report) {
     const std::optional<QString> failure =
-        removeFile ? (QFile::remove(host) ? std::nullopt : std::optional<QString>(QStringLiteral("cannot remove it")))
+        removeFile ? (QFile::remove(host) ? std::nullopt
+                                          : std::optional<QString>(QStringLiteral("cannot remove it")))
                    : platform::saveAtomically(host, bytes);
     if (failure) {
         m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
@@ -49,8 +50,8 @@ void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& 
         database.set(entry.key, entry.previous);
     else
         database.remove(entry.key);
-    savePutBack(name, host, database.text(), entry.before == RecordEntry::Before::NoFile && database.isEmpty(),
-                report);
+    savePutBack(name, host, database.text(),
+                entry.before == RecordEntry::Before::NoFile && database.isEmpty(), report);
 }
 
 void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report) {
@@ -59,13 +60,14 @@ void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallR
         return keptChanged(name, report);
     const std::optional<QString> previous =
         entry.before == RecordEntry::Before::Value ? std::optional<QString>(entry.previous) : std::nullopt;
-    if (const std::optional<QString> failure = platform::setDefaultApplication(entry.path, entry.key, previous)) {
+    if (const std::optional<QString> failure =
+            platform::setDefaultApplication(entry.path, entry.key, previous)) {
         m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
         report.failures << QStringLiteral("%1: %2").arg(name, *failure);
         return;
     }
-    const bool created = entry.before == RecordEntry::Before::NoFile &&
-                         platform::holdsOnlyAnEmptyDefaultsSection(entry.path);
+    const bool created =
+        entry.before == RecordEntry::Before::NoFile && platform::holdsOnlyAnEmptyDefaultsSection(entry.path);
     if (created)
         savePutBack(name, entry.path, {}, true, report);
     else {

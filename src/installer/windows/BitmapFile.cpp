@@ -202,16 +202,18 @@ QString bitmapErrorText(const BitmapRead& read) {
     case BitmapError::CannotOpen:
         return {};
     case BitmapError::NotABitmap:
-        return QStringLiteral("The file is not a Windows bitmap (one begins with \"BM\" and has a width and a "
-                              "height).");
+        return QStringLiteral(
+            "The file is not a Windows bitmap (one begins with \"BM\" and has a width and a "
+            "height).");
     case BitmapError::CoreHeader:
         return QStringLiteral("OS/2 bitmaps are not supported: save it as a Windows bitmap.");
     case BitmapError::Unsupported:
         return QStringLiteral("Bitmaps of %1 bits per pixel are not supported: save it with 1, 4, 8 or 24.")
             .arg(info.bitCount);
     case BitmapError::UnsupportedCompression:
-        return QStringLiteral("Compression %1 at %2 bits per pixel is not supported: save it uncompressed, or "
-                              "with RLE8 at 8 bits or RLE4 at 4 bits per pixel.")
+        return QStringLiteral(
+                   "Compression %1 at %2 bits per pixel is not supported: save it uncompressed, or "
+                   "with RLE8 at 8 bits or RLE4 at 4 bits per pixel.")
             .arg(info.compression)
             .arg(info.bitCount);
     case BitmapError::TopDownRle:

@@ -27,18 +27,18 @@ namespace installer {
 
 enum class BitmapError {
     None,
-    CannotOpen,     // the file cannot be opened for reading
-    NotABitmap,     // no "BM" signature, or a width or height of 0 or below
-    CoreHeader,     // the 12-byte header of the OS/2 form
-    Unsupported,    // a bit count other than 1, 4, 8 and 24
+    CannotOpen,             // the file cannot be opened for reading
+    NotABitmap,             // no "BM" signature, or a width or height of 0 or below
+    CoreHeader,             // the 12-byte header of the OS/2 form
+    Unsupported,            // a bit count other than 1, 4, 8 and 24
     UnsupportedCompression, // a compression other than none, RLE8 at 8 bits, RLE4 at 4 bits
-    TopDownRle,     // run-length encoded rows given top-down (a negative height)
-    TooManyColours, // a colour count above 256
-    TooLarge,       // width x height past what a picture may hold
-    BadImageSize,   // an image size too small for the rows the dimensions need
-    BadBitsOffset,  // a bits offset inside the headers or the colour table
-    Truncated,      // the file ends before a header, the table or the bits
-    RunPastImage,   // run-length encoded bits that reach past the picture
+    TopDownRle,             // run-length encoded rows given top-down (a negative height)
+    TooManyColours,         // a colour count above 256
+    TooLarge,               // width x height past what a picture may hold
+    BadImageSize,           // an image size too small for the rows the dimensions need
+    BadBitsOffset,          // a bits offset inside the headers or the colour table
+    Truncated,              // the file ends before a header, the table or the bits
+    RunPastImage,           // run-length encoded bits that reach past the picture
 };
 
 // Compression codes of the info header.

@@ -3,8 +3,8 @@
 // paint programs and ImageMagick write them, expanded into the rows an uncompressed bitmap of
 // the same size holds. The expansion reads only the packed bytes it is given and writes only
 // inside the picture's stored rows (a row's padding included, which some encoders fill): a
-// run, an absolute block or a move that would reach past them is refused, never clipped. Pixels the data leaves out (it may end early or move past them) are
-// colour 0, as the old drawing left them.
+// run, an absolute block or a move that would reach past them is refused, never clipped. Pixels the data
+// leaves out (it may end early or move past them) are colour 0, as the old drawing left them.
 
 #include <QByteArray>
 

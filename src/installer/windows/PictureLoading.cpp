@@ -16,7 +16,8 @@ std::optional<QImage> loadPicture(const QString& hostPath, const QString& shownN
     if (image.isNull()) {
         // The reason follows, where the author can do something about it.
         const QString reason = bitmapErrorText(read);
-        ui.showErrorBox(formatMessage(414, {shownName}) + (reason.isEmpty() ? QString() : QStringLiteral("\n\n\r") + reason),
+        ui.showErrorBox(formatMessage(414, {shownName}) +
+                            (reason.isEmpty() ? QString() : QStringLiteral("\n\n\r") + reason),
                         owner);
         return std::nullopt;
     }

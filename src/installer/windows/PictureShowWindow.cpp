@@ -28,7 +28,8 @@ void PictureShowWindow::showPicture(int number) {
     m_shown = number;
     m_picture = QPixmap();
     const PictureCopy& picture = m_copies[number - 1];
-    const std::optional<QImage> image = loadPicture(picture.copy, picture.name, m_ui, DialogOwner::StatusDialog);
+    const std::optional<QImage> image =
+        loadPicture(picture.copy, picture.name, m_ui, DialogOwner::StatusDialog);
     if (!image) {
         hide();
         return;

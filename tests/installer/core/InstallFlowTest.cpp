@@ -542,12 +542,14 @@ TEST_F(InstallerFixture, NothingIsMadeOnADriveThatIsNotReady) {
     ContinueFlag flag;
     flag.set();
     DirectoryCreator directories(drives, ui, flag, false);
-    for (const QString dir : {QStringLiteral("D:\\APPS\\NEW"), QStringLiteral("E:\\APPS"), QStringLiteral("E:\\")}) {
+    for (const QString dir :
+         {QStringLiteral("D:\\APPS\\NEW"), QStringLiteral("E:\\APPS"), QStringLiteral("E:\\")}) {
         SCOPED_TRACE(dir.toStdString());
         ui = SilentInstallerUi();
         EXPECT_FALSE(directories.EnsureDirectory(dir, AskFirst::No));
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_EQ(ui.messages().first().text, formatMessage(423, {dir.endsWith(u'\\') ? dir.chopped(1) : dir}));
+        EXPECT_EQ(ui.messages().first().text,
+                  formatMessage(423, {dir.endsWith(u'\\') ? dir.chopped(1) : dir}));
     }
     EXPECT_FALSE(QFileInfo::exists(root.root() + QStringLiteral("/gone")));
     EXPECT_TRUE(QDir(root.root() + QStringLiteral("/media/cdrom")).isEmpty());

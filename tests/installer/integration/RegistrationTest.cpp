@@ -13,7 +13,6 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
-
 namespace {
 
 using namespace installer;
@@ -195,7 +194,8 @@ TEST_F(RegistrationTest, ARewriteThatCannotBeWrittenStopsAndLeavesTheFileAsItWas
     EXPECT_FALSE(environment.state.continueFlag.isSet());
     EXPECT_TRUE(starter.commandLines.isEmpty()) << starter.commandLines.join(u'|').toStdString();
     ASSERT_EQ(texts().size(), 1);
-    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Unable to open file.\n\n\rC:\\PROG\\KALVORA.REG\n\n\r")))
+    EXPECT_TRUE(
+        texts().first().startsWith(QStringLiteral("Unable to open file.\n\n\rC:\\PROG\\KALVORA.REG\n\n\r")))
         << texts().first().toStdString();
 }
 

@@ -52,7 +52,8 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     reg.path = QStringLiteral("C:\\PROG\\X.REG");
     RecordEntry menu = fileEntry(QStringLiteral("/home/u/.local/share/applications/a\nb.desktop"), false);
     menu.kind = RecordEntry::Kind::Menu;
-    RecordEntry association = fileEntry(QStringLiteral("/home/u/.local/share/mime/packages/ostrel-x.xml"), true);
+    RecordEntry association =
+        fileEntry(QStringLiteral("/home/u/.local/share/mime/packages/ostrel-x.xml"), true);
     association.kind = RecordEntry::Kind::Association;
     const QList<RecordEntry> entries{
         dir,
@@ -69,7 +70,8 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
         keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::NoFile, {}),
         association,
         keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::NoKey, {}),
-        keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::Value, QStringLiteral("a.desktop;")),
+        keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::Value,
+                 QStringLiteral("a.desktop;")),
     };
     const QByteArray text = recordText(entries);
     // One line per entry and the first line: nothing a path holds starts a line or a field.
@@ -120,7 +122,8 @@ TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
         {header + "file\tC:\\A\t1\t" + sha + "\tmaybe\n", "line 2: a size, a SHA-256"},
         {header + "dir\tC:\\%41\n", "line 2: a \"%\" that is none of"},
         {header + "ini\tC:\\A.INI\ts\tk\tv\tvalue\n", "line 2: \"ini\" takes 6 fields, not 5"},
-        {header + "ini\tC:\\A.INI\ts\tk\tv\twhatever\n", "line 2: \"value\", \"section\", \"nokey\" or \"nofile\""},
+        {header + "ini\tC:\\A.INI\ts\tk\tv\twhatever\n",
+         "line 2: \"value\", \"section\", \"nokey\" or \"nofile\""},
         {header + "regkey\tC:\\R.DAT\tk\tv\tvalue\n", "line 2: \"regkey\" takes 5 fields, not 4"},
         {header + "default\t/m.list\tk\n", "line 2: \"default\" takes 4 fields, not 2"},
         {header + "assoc\t/p.xml\t1\t" + sha + "\n", "line 2: \"assoc\" takes 4 fields, not 3"},

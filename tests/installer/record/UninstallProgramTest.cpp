@@ -205,17 +205,20 @@ TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesThe
                           "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n");
     // Keys and defaults from before the installation: one of each is overwritten, one not.
     const QString database = root.driveC() + QStringLiteral("/WINDOWS/REG.DAT");
-    testsupport::writeAll(database, "HKEY_CLASSES_ROOT\\.klv = OldViewer\r\nHKEY_CLASSES_ROOT\\.txt = txtfile\r\n");
+    testsupport::writeAll(database,
+                          "HKEY_CLASSES_ROOT\\.klv = OldViewer\r\nHKEY_CLASSES_ROOT\\.txt = txtfile\r\n");
     const QString mimeapps = config + QStringLiteral("/mimeapps.list");
-    testsupport::writeAll(mimeapps, "[Default Applications]\ntext/plain=editor.desktop;\n"
-                                    "application/x-ostrel-kalvoralog=viewer.desktop;\n\n[Added Associations]\n");
+    testsupport::writeAll(mimeapps,
+                          "[Default Applications]\ntext/plain=editor.desktop;\n"
+                          "application/x-ostrel-kalvoralog=viewer.desktop;\n\n[Added Associations]\n");
     // No MIME database tool on the path: what it would build is no part of the installation.
     QDir().mkpath(root.root() + QStringLiteral("/bin"));
     pathOverride = root.root() + QStringLiteral("/bin");
     const Tree before = tree();
     const ProgramRun installed = install();
     ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
-    ASSERT_TRUE(testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).contains("C:\\PROG\\PROG.EXE %1"));
+    ASSERT_TRUE(
+        testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).contains("C:\\PROG\\PROG.EXE %1"));
     ASSERT_TRUE(testsupport::readAll(database).contains("HKEY_CLASSES_ROOT\\.klv = KalvoraLog"));
     ASSERT_TRUE(testsupport::readAll(mimeapps).contains("kalvoralog=ostrel-kalvoralog.desktop;"));
     ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/ostrel-kalvoralog.xml")));

@@ -131,8 +131,8 @@ TEST_F(PictureWindowsFixture, AMissingOrDamagedBackdropIsReportedAndLeavesNoPict
     write(QStringLiteral("install.bmp"), plain({4, 4}, qRgb(1, 2, 3)).chopped(3));
     EXPECT_FALSE(desktop.prepare(2, missing, QStringLiteral("A:\\install.bmp"), ui));
     EXPECT_EQ(messages().size(), 3);
-    EXPECT_EQ(messages().last(),
-              formatMessage(414, {"A:\\install.bmp"}) + QStringLiteral("\n\n\rThe file ends before the picture does."));
+    EXPECT_EQ(messages().last(), formatMessage(414, {"A:\\install.bmp"}) +
+                                     QStringLiteral("\n\n\rThe file ends before the picture does."));
 }
 
 TEST_F(PictureWindowsFixture, PicturesReplaceEachOtherAtTheTopAndSkipTheUnreadable) {
