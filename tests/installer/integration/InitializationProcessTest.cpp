@@ -1,10 +1,12 @@
 // The initialization process: INI entries written through the profile service.
 #include "IntegrationFixture.h"
 
+#include "installer/core/FormatText.h"
 #include "installer/core/StringTable.h"
 #include "installer/integration/InitializationProcess.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -54,6 +56,16 @@ TEST_F(InitializationTest, AFileThatCannotBeWrittenStopsTheProcess) {
             "Unable to update initialization file,\n\n\rBLOCKED.INI\n\n\ror error in configuration file.")});
     EXPECT_FALSE(environment.state.continueFlag.isSet());
     EXPECT_FALSE(QFile::exists(hostPath(QStringLiteral("C:\\WINDOWS\\OTHER.INI"))));
+}
+
+TEST_F(InitializationTest, AFileOnADriveThatIsNotReadyStopsTheProcessAndMakesNoFolder) {
+    testsupport::writeAll(root.root() + QStringLiteral("/drives.ini"), "[Drives]\r\nE=gone,removable\r\n");
+    drives = platform::DriveMap(root.root());
+    start("[IniModifications]\r\n1=(E:\\APP\\APP.INI,A,B,C)\r\n");
+    runInitialization();
+    EXPECT_EQ(texts(), QStringList{formatMessage(422, {QStringLiteral("E:\\APP\\APP.INI")})});
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+    EXPECT_FALSE(QFileInfo::exists(root.root() + QStringLiteral("/gone")));
 }
 
 TEST_F(InitializationTest, DebugModeWritesNothingAndShowsTheEntry) {

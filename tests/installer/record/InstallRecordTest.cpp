@@ -3,10 +3,12 @@
 #include "installer/record/Uninstaller.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
+#include "support/RecordingProgramStarter.h"
 #include "support/TempDriveRoot.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,64 @@ TEST(Uninstaller, WhatChangedSinceTheInstallationIsKeptAndListed) {
     const QStringList summary = summaryLines(report);
     EXPECT_TRUE(summary.contains(QStringLiteral("  C:\\PROG\\B.TXT")));
     EXPECT_EQ(summary.last(), QStringLiteral("Outcome: uninstallation complete"));
+}
+
+TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
+    const testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    const QString database = root.driveC() + QStringLiteral("/WINDOWS/REG.DAT");
+    QDir().mkpath(root.driveC() + QStringLiteral("/WINDOWS"));
+    // After the installation: two keys it added, one it changed, one the user changed since.
+    testsupport::writeAll(database, "HKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\nHKEY_CLASSES_ROOT\\.old = Before\r\n"
+                                    "HKEY_CLASSES_ROOT\\.txt = mine\r\nHKEY_CLASSES_ROOT\\KalvoraLog = Log\r\n");
+    const QString packages = root.root() + QStringLiteral("/data/mime/packages");
+    QDir().mkpath(packages);
+    const QString package = packages + QStringLiteral("/ostrel-kalvoralog.xml");
+    testsupport::writeAll(package, "<mime-info/>\n");
+    const QString list = root.root() + QStringLiteral("/mimeapps.list");
+    testsupport::writeAll(list, "[Default Applications]\na/klv=ostrel-kalvoralog.desktop;\nb/x=user.desktop;\n");
+    const auto key = [](RecordEntry::Kind kind, const QString& file, const char* name, const char* value,
+                        RecordEntry::Before before, const char* previous = "") {
+        RecordEntry e;
+        e.kind = kind;
+        e.path = file;
+        e.key = QLatin1String(name);
+        e.value = QLatin1String(value);
+        e.before = before;
+        e.previous = QLatin1String(previous);
+        return e;
+    };
+    const QString dat = QStringLiteral("C:\\WINDOWS\\REG.DAT");
+    RecordEntry association;
+    association.kind = RecordEntry::Kind::Association;
+    association.path = package;
+    association.size = digestOf(package)->size;
+    association.sha256 = digestOf(package)->sha256;
+    const QList<RecordEntry> entries{
+        key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.klv", "KalvoraLog", RecordEntry::Before::NoKey),
+        key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\KalvoraLog", "Log", RecordEntry::Before::NoKey),
+        key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.old", "Before", RecordEntry::Before::Value,
+            "Earlier"),
+        key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.txt", "ours", RecordEntry::Before::NoKey),
+        association,
+        key(RecordEntry::Kind::DefaultApplication, list, "a/klv", "ostrel-kalvoralog.desktop;",
+            RecordEntry::Before::Value, "viewer.desktop;"),
+        key(RecordEntry::Kind::DefaultApplication, list, "b/x", "ostrel-x.desktop;", RecordEntry::Before::NoKey),
+    };
+    const QString record = root.driveC() + QStringLiteral("/INSTALL.LOG");
+    testsupport::writeAll(record, recordText(entries));
+    testsupport::RecordingProgramStarter starter;
+    const UninstallReport report = Uninstaller(drives, [](const QString&) {}, &starter).run(record, entries);
+    EXPECT_EQ(testsupport::readAll(database),
+              QByteArray("HKEY_CLASSES_ROOT\\.old = Earlier\r\nHKEY_CLASSES_ROOT\\.txt = mine\r\n"));
+    EXPECT_EQ(testsupport::readAll(list), QByteArray("[Default Applications]\na/klv=viewer.desktop;\nb/x=user.desktop;\n"));
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_EQ(report.changed, (QStringList{QStringLiteral("%1 [Default Applications] b/x").arg(list),
+                                          QStringLiteral("C:\\WINDOWS\\REG.DAT HKEY_CLASSES_ROOT\\.txt")}));
+    EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join(u'|').toStdString();
+    // The MIME database is rebuilt without the package.
+    EXPECT_EQ(starter.commandLines,
+              QStringList{QStringLiteral("update-mime-database \"%1\"").arg(root.root() + QStringLiteral("/data/mime"))});
 }
 
 } // namespace
