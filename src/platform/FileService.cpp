@@ -1,5 +1,6 @@
 #include "platform/FileService.h"
 
+#include "platform/PathSafety.h"
 #include "platform/TerminationCleanup.h"
 
 #include <QFile>
@@ -234,10 +235,11 @@ OpenResult HostFileService::open(const QString& hostPath, OpenMode mode) {
     switch (mode) {
     case OpenMode::Read:
         return opened(::open(name.constData(), O_RDONLY | O_CLOEXEC), hostPath);
+    // What is written goes into the file at the name, never into one a link there points to.
     case OpenMode::Append:
-        return opened(::open(name.constData(), O_WRONLY | O_CLOEXEC), hostPath);
+        return opened(openNoFollow(hostPath, O_WRONLY), hostPath);
     case OpenMode::Create:
-        return opened(::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), hostPath);
+        return opened(openNoFollow(hostPath, O_WRONLY | O_CREAT | O_TRUNC), hostPath);
     }
     return {nullptr, DosError::InvalidParameter, hostPath};
 }
@@ -280,7 +282,7 @@ bool HostFileService::setStamp(const QString& hostPath, DosStamp stamp) {
     if (!when.isValid())
         return false;
     const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(when.toSecsSinceEpoch()), 0}};
-    return ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, 0) == 0;
+    return ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::optional<unsigned> HostFileService::attributes(const QString& hostPath) {
@@ -297,20 +299,20 @@ std::optional<unsigned> HostFileService::attributes(const QString& hostPath) {
 bool HostFileService::setAttributes(const QString& hostPath, unsigned attributes) {
     const QByteArray name = hostName(hostPath);
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
+    if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode))
         return false;
     mode_t mode = st.st_mode & 07777;
     if (attributes & DosAttribute::ReadOnly)
         mode &= ~mode_t(0222);
     else if ((mode & 0222) == 0)
         mode |= permissionsAllowedByUmask(0222);
-    if (mode != (st.st_mode & 07777) && ::chmod(name.constData(), mode) != 0)
+    if (mode != (st.st_mode & 07777) && ::fchmodat(AT_FDCWD, name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     const unsigned kept = attributes & KeptInAttribute;
     if (kept == 0 && !storedAttribute(name))
         return true;
     const QByteArray text = "0x" + QByteArray::number(kept, 16);
-    if (::setxattr(name.constData(), AttributeName, text.constData(), std::size_t(text.size()), 0) == 0)
+    if (::lsetxattr(name.constData(), AttributeName, text.constData(), std::size_t(text.size()), 0) == 0)
         return true;
     // A file system without extended attributes keeps no hidden or system bit.
     return errno == ENOTSUP || errno == EOPNOTSUPP;
@@ -324,7 +326,7 @@ std::optional<unsigned> HostFileService::permissions(const QString& hostPath) {
 }
 
 bool HostFileService::setPermissions(const QString& hostPath, unsigned mode) {
-    return ::chmod(hostName(hostPath).constData(), mode_t(mode)) == 0;
+    return ::fchmodat(AT_FDCWD, hostName(hostPath).constData(), mode_t(mode), AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int HostFileService::makeFolders(const QString& hostFolder) {

@@ -84,6 +84,9 @@ public:
     virtual int error() const = 0;
 };
 
+// Append and Create write into the file at the name, never through a symbolic link there
+// (PathNotFound, as the host's ELOOP maps); the setters below act on the entry
+// at the name and fail on a link, so nothing planted beside a file redirects them.
 enum class OpenMode {
     Read,   // existing file, read only
     Append, // existing file, writing at its end; a missing file is an error

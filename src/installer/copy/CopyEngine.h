@@ -8,7 +8,9 @@
 // Each file is written to a private temporary file beside its destination and renamed into
 // place once it is whole, so a failure or Cancel in the middle leaves the previous file (or no
 // file) rather than a truncated one; append entries append in place. Files installed before a
-// failure stay installed.
+// failure stay installed. Below a drive's folder nothing is written through a symbolic link that
+// another user made, and an append never writes through a link at all: such a file is refused
+// as access denied, with a note naming the link.
 
 #include "installer/copy/CopyEntry.h"
 #include "installer/copy/ExistingFile.h"
@@ -18,6 +20,7 @@
 #include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
+#include "platform/PathSafety.h"
 
 #include <QString>
 
@@ -46,6 +49,8 @@ struct CopyServices {
     platform::LzService& lz;
     platform::VersionService& versions;
     platform::InUseProbe& inUse;
+    // Who owns the links on the way to a destination.
+    const platform::PathInspector& links = platform::hostInspector();
 };
 
 class CopyEngine : public InstallProcess {
@@ -68,6 +73,10 @@ private:
     class Target;
 
     bool promptForDisk(CopyEntry& entry, bool forced);
+    // True, with the failure shown, when the way to the DOS path passes a link it may not
+    // follow (with lastMayBeLink false, also when the path itself is a link). message: 423 for
+    // a folder, 419 for an append.
+    bool throughPlantedLink(const QString& dosPath, bool lastMayBeLink, int message);
     // Opens the source, with the open-failure question; empty when the file is not copied
     // (then skipped tells Ignore from Abort).
     std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, bool& retry, bool& skipped);
