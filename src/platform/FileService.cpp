@@ -133,12 +133,6 @@ private:
     int m_error = DosError::None;
 };
 
-OpenResult opened(int fd, const QString& path) {
-    if (fd < 0)
-        return {nullptr, dosErrorFromErrno(errno), path};
-    return {std::make_unique<HostOpenFile>(fd), DosError::None, path};
-}
-
 std::optional<unsigned> storedAttribute(const QByteArray& name) {
     char text[32] = {};
     const ssize_t n = ::getxattr(name.constData(), AttributeName, text, sizeof text - 1);
@@ -223,6 +217,12 @@ QDateTime dateTimeFromDosStamp(DosStamp stamp) {
                      QTime(int(stamp.hour()), int(stamp.minute()), int(stamp.second())));
 }
 
+OpenResult adoptDescriptor(int fd, const QString& hostPath) {
+    if (fd < 0)
+        return {nullptr, dosErrorFromErrno(errno), hostPath};
+    return {std::make_unique<HostOpenFile>(fd), DosError::None, hostPath};
+}
+
 unsigned permissionsAllowedByUmask(unsigned requested) {
     // The umask can only be read by setting it; the value is put back at once.
     const mode_t mask = ::umask(022);
@@ -234,12 +234,12 @@ OpenResult HostFileService::open(const QString& hostPath, OpenMode mode) {
     const QByteArray name = hostName(hostPath);
     switch (mode) {
     case OpenMode::Read:
-        return opened(::open(name.constData(), O_RDONLY | O_CLOEXEC), hostPath);
+        return adoptDescriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC), hostPath);
     // What is written goes into the file at the name, never into one a link there points to.
     case OpenMode::Append:
-        return opened(openNoFollow(hostPath, O_WRONLY), hostPath);
+        return adoptDescriptor(openNoFollow(hostPath, O_WRONLY), hostPath);
     case OpenMode::Create:
-        return opened(openNoFollow(hostPath, O_WRONLY | O_CREAT | O_TRUNC), hostPath);
+        return adoptDescriptor(openNoFollow(hostPath, O_WRONLY | O_CREAT | O_TRUNC), hostPath);
     }
     return {nullptr, DosError::InvalidParameter, hostPath};
 }
@@ -254,7 +254,7 @@ OpenResult HostFileService::createBeside(const QString& hostPath) {
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0)
         termination::registerFile(QFile::decodeName(pattern));
-    return opened(fd, QFile::decodeName(pattern));
+    return adoptDescriptor(fd, QFile::decodeName(pattern));
 }
 
 int HostFileService::rename(const QString& sourceHostPath, const QString& targetHostPath) {

@@ -144,6 +144,9 @@ public:
     int makeFolders(const QString& hostFolder) override;
 };
 
+// An open file of a descriptor this process has just opened (its error when fd is -1).
+OpenResult adoptDescriptor(int fd, const QString& hostPath);
+
 // The folder maker on its own, for the layers that create their own folders.
 int makeHostFolders(const QString& hostFolder);
 
