@@ -306,7 +306,8 @@ bool HostFileService::setAttributes(const QString& hostPath, unsigned attributes
         mode &= ~mode_t(0222);
     else if ((mode & 0222) == 0)
         mode |= permissionsAllowedByUmask(0222);
-    if (mode != (st.st_mode & 07777) && ::fchmodat(AT_FDCWD, name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+    if (mode != (st.st_mode & 07777) &&
+        ::fchmodat(AT_FDCWD, name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     const unsigned kept = attributes & KeptInAttribute;
     if (kept == 0 && !storedAttribute(name))

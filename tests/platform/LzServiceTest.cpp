@@ -108,7 +108,8 @@ protected:
     platform::HostLzService lz;
     QString file(const char* name) const { return root.tempDir() + QLatin1Char('/') + QLatin1String(name); }
     platform::LzError copyToTarget(const char* source) {
-        platform::OpenResult target = platform::HostFileService().open(file("target"), platform::OpenMode::Create);
+        platform::OpenResult target =
+            platform::HostFileService().open(file("target"), platform::OpenMode::Create);
         return lz.copy(file(source), *target.file);
     }
 };

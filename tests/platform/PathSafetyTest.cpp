@@ -1,8 +1,8 @@
 // Links and confinement: which links a write may pass below a folder, where a path really leads,
 // and saves and opens that never write through a link they may not follow.
+#include "platform/PathSafety.h"
 #include "platform/AtomicSave.h"
 #include "platform/FileService.h"
-#include "platform/PathSafety.h"
 #include "support/ForeignOwners.h"
 #include "support/TempDriveRoot.h"
 
@@ -50,7 +50,11 @@ TEST_F(PathSafetyTest, OnlyTheRunningUsersAndRootsLinksBelowTheRootAreFollowed) 
         {"own folder link", drive, sub + QStringLiteral("/NEW.TXT"), true, {}, {}},
         {"another user's folder link", drive, sub + QStringLiteral("/NEW.TXT"), true, {sub}, sub},
         {"another user's link as the last part", drive, sub, true, {sub}, sub},
-        {"an own link where none may be", drive, drive + QStringLiteral("/PROG/A.TXT"), false, {},
+        {"an own link where none may be",
+         drive,
+         drive + QStringLiteral("/PROG/A.TXT"),
+         false,
+         {},
          drive + QStringLiteral("/PROG/A.TXT")},
         {"the root itself is not looked at", sub, sub + QStringLiteral("/victim.txt"), true, {sub}, {}},
         {"nothing below a missing part", drive, drive + QStringLiteral("/NONE/SUB/F"), true, {}, {}},
@@ -59,7 +63,8 @@ TEST_F(PathSafetyTest, OnlyTheRunningUsersAndRootsLinksBelowTheRootAreFollowed) 
     for (const auto& c : cases) {
         testsupport::ForeignOwners owners;
         owners.foreign = c.foreign;
-        EXPECT_EQ(platform::untrustedLinkBelow(c.root, c.path, c.lastMayBeLink, owners), c.expected) << c.what;
+        EXPECT_EQ(platform::untrustedLinkBelow(c.root, c.path, c.lastMayBeLink, owners), c.expected)
+            << c.what;
     }
 }
 
@@ -102,7 +107,8 @@ TEST_F(PathSafetyTest, SavesNeverWriteThroughALinkTheyMayNotFollow) {
         QByteArray victimAfter;
     } cases[] = {
         {"own link followed", platform::LinkAtName::FollowTrusted, false, true, true, "new"},
-        {"another user's link refused", platform::LinkAtName::FollowTrusted, true, false, true, "outside's own"},
+        {"another user's link refused", platform::LinkAtName::FollowTrusted, true, false, true,
+         "outside's own"},
         {"own link replaced", platform::LinkAtName::Replace, false, true, false, "outside's own"},
         {"another user's link replaced", platform::LinkAtName::Replace, true, true, false, "outside's own"},
     };

@@ -188,8 +188,9 @@ bool CopyEngine::throughPlantedLink(const QString& dosPath, bool lastMayBeLink, 
     m_ui.note(QStringLiteral("Not written through the symbolic link %1: %2")
                   .arg(link, lastMayBeLink ? QStringLiteral("another user made it")
                                            : QStringLiteral("an append never follows a link")));
-    fail(message == 423 ? formatMessage(423, {dosPath})
-                        : formatMessage(message, {dosPath, systemErrorText(platform::DosError::AccessDenied)}));
+    fail(message == 423
+             ? formatMessage(423, {dosPath})
+             : formatMessage(message, {dosPath, systemErrorText(platform::DosError::AccessDenied)}));
     return true;
 }
 
@@ -382,7 +383,8 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
         }
         if (!sourceFile && !forced) {
             logFile(entry, destination, 0, QStringLiteral("stopped, source missing"));
-            recordFile(entry, destination, FileAction::Fail, false, 0, QStringLiteral("stopped, source missing"));
+            recordFile(entry, destination, FileAction::Fail, false, 0,
+                       QStringLiteral("stopped, source missing"));
             return 0;
         }
     }

@@ -79,13 +79,14 @@ void InstallRecordWriter::save() {
     // The destination's folder comes first; entries wait in memory until it is there.
     if (!QFileInfo(QFileInfo(m_path).path()).isDir())
         return;
-    const QString link = platform::untrustedLinkBelow(
-        m_drives.driveFolderOf(m_state.destinationDirectory), QFileInfo(m_path).path(), true);
+    const QString link = platform::untrustedLinkBelow(m_drives.driveFolderOf(m_state.destinationDirectory),
+                                                      QFileInfo(m_path).path(), true);
     if (!link.isEmpty()) {
         refuse(QStringLiteral("%1 is a symbolic link that another user made").arg(link));
         return;
     }
-    const std::optional<QString> failure = platform::saveAtomically(m_path, recordText(m_entries), platform::LinkAtName::Replace);
+    const std::optional<QString> failure =
+        platform::saveAtomically(m_path, recordText(m_entries), platform::LinkAtName::Replace);
     if (failure && !m_failureShown)
         m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, *failure));
     m_failureShown = m_failureShown || failure;

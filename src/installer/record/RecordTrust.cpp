@@ -28,7 +28,8 @@ std::optional<QString> entryDistrust(const QString& what, const platform::PathSt
 
 } // namespace
 
-std::optional<QString> recordDistrust(const QString& recordHostPath, const platform::PathInspector& inspector) {
+std::optional<QString> recordDistrust(const QString& recordHostPath,
+                                      const platform::PathInspector& inspector) {
     const QFileInfo record(recordHostPath);
     const std::optional<platform::PathStatus> own = inspector.status(record.absoluteFilePath());
     if (!own)

@@ -19,6 +19,7 @@ namespace installer {
 
 // Why the record at recordHostPath is not to be trusted ("INSTALL.LOG belongs to user 1001,
 // not to you or root"), or nothing when it is.
-std::optional<QString> recordDistrust(const QString& recordHostPath, const platform::PathInspector& inspector);
+std::optional<QString> recordDistrust(const QString& recordHostPath,
+                                      const platform::PathInspector& inspector);
 
 } // namespace installer

@@ -61,7 +61,8 @@ bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, Uni
         return true;
     }
     if (!reach) {
-        m_log(QStringLiteral("Refused, this installation cannot have written it (%1): %2").arg(where, entry.path));
+        m_log(QStringLiteral("Refused, this installation cannot have written it (%1): %2")
+                  .arg(where, entry.path));
         report.refused << QStringLiteral("%1 (%2)").arg(entry.path, where);
     }
     return reach;
@@ -186,8 +187,9 @@ QStringList summaryLines(const UninstallReport& report) {
          report.registrations);
     list(QStringLiteral("Could not be undone:"), report.failures);
     list(QStringLiteral("Refused, where this installation cannot have written:"), report.refused);
-    lines << (report.failures.isEmpty() && report.refused.isEmpty() ? QStringLiteral("Outcome: uninstallation complete")
-                                        : QStringLiteral("Outcome: uninstallation not complete"));
+    lines << (report.failures.isEmpty() && report.refused.isEmpty()
+                  ? QStringLiteral("Outcome: uninstallation complete")
+                  : QStringLiteral("Outcome: uninstallation not complete"));
     return lines;
 }
 

@@ -219,10 +219,10 @@ TEST_F(CopyEngineTest, DestinationFailures) {
 TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
     struct Case {
         const char* what;
-        const char* entry;       // [FileCopy] 1=
-        const char* linkName;    // in C:\PROG, pointing at the outside folder or its file
+        const char* entry;    // [FileCopy] 1=
+        const char* linkName; // in C:\PROG, pointing at the outside folder or its file
         bool toFolder;
-        bool foreign;            // the link is another user's
+        bool foreign; // the link is another user's
         bool copied;
         QString message;         // the one error shown, if any
         const char* outsideFile; // what the outside folder holds afterwards, "" for nothing new
@@ -233,7 +233,13 @@ TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
          formatMessage(419, {QStringLiteral("C:\\PROG\\NEW.TXT"), QStringLiteral("Access denied")}), ""},
         {"folder link of another user", "(4,[r]\\NEW.TXT,[t]\\SUB,,1,,)", "SUB", true, true, false,
          formatMessage(423, {QStringLiteral("C:\\PROG\\SUB")}), ""},
-        {"folder link of one's own", "(4,[r]\\NEW.TXT,[t]\\SUB,,1,,)", "SUB", true, false, true, {},
+        {"folder link of one's own",
+         "(4,[r]\\NEW.TXT,[t]\\SUB,,1,,)",
+         "SUB",
+         true,
+         false,
+         true,
+         {},
          "NEW.TXT"},
         {"copy over another user's link", "(4,[r]\\NEW.TXT,[t],,1,,)", "NEW.TXT", false, true, true, {}, ""},
     };

@@ -119,9 +119,11 @@ TEST_F(DesktopMenuServerTest, NoMenuFileGoesThroughAFolderLinkAnotherUserPlanted
     ASSERT_TRUE(QFile::link(outside, applications()));
     if (::lchown(QFile::encodeName(applications()).constData(), 4242, 4242) != 0)
         GTEST_SKIP() << "only root can give a link to another user";
-    EXPECT_FALSE(server.execute(QStringLiteral("[CreateGroup(Kalvora 3.0)][AddItem(C:\\KALVORA\\KALVORA3.EXE,Kalvora)]")));
+    EXPECT_FALSE(server.execute(
+        QStringLiteral("[CreateGroup(Kalvora 3.0)][AddItem(C:\\KALVORA\\KALVORA3.EXE,Kalvora)]")));
     EXPECT_TRUE(QDir(outside).isEmpty());
-    EXPECT_FALSE(server.writtenFiles().contains(applications() + QStringLiteral("/ostrel-kalvora_3_0-kalvora.desktop")));
+    EXPECT_FALSE(server.writtenFiles().contains(applications() +
+                                                QStringLiteral("/ostrel-kalvora_3_0-kalvora.desktop")));
 }
 
 TEST_F(DesktopMenuServerTest, ScriptTextNeverLeavesItsEntry) {

@@ -292,10 +292,17 @@ TEST_F(UninstallProgramTest, AHostileRecordChangesNothingOutsideWhatTheInstallat
     const QByteArray oursSum = QCryptographicHash::hash("ours", QCryptographicHash::Sha256).toHex();
     const QByteArray z = "Z:" + QString(outside).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8();
     const QByteArray hostile = "install-record\t1\n"
-                               "file\tC:\\PROG\\A.TXT\t4\t" + oursSum + "\tnew\n"
-                               "file\t" + z + "\\victim.txt\t9\t" + victimSum + "\tnew\n"
-                               "menu\t" + outside.toUtf8() + "/victim.txt\t9\t" + victimSum + "\tnew\n"
-                               "ini\t" + z + "\\OTHER.INI\tS\tk\tv\tnofile\n";
+                               "file\tC:\\PROG\\A.TXT\t4\t" +
+                               oursSum +
+                               "\tnew\n"
+                               "file\t" +
+                               z + "\\victim.txt\t9\t" + victimSum +
+                               "\tnew\n"
+                               "menu\t" +
+                               outside.toUtf8() + "/victim.txt\t9\t" + victimSum +
+                               "\tnew\n"
+                               "ini\t" +
+                               z + "\\OTHER.INI\tS\tk\tv\tnofile\n";
     const QString record = dest + QStringLiteral("/INSTALL.LOG");
     const auto expectUntouched = [&] {
         EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/victim.txt")), QByteArray("someone's"));
@@ -317,7 +324,8 @@ TEST_F(UninstallProgramTest, AHostileRecordChangesNothingOutsideWhatTheInstallat
         ASSERT_EQ(::chown(QFile::encodeName(record).constData(), 4242, 4242), 0);
         const ProgramRun foreign = uninstall();
         EXPECT_EQ(foreign.exitCode, 1);
-        EXPECT_TRUE(foreign.err.contains(QStringLiteral("INSTALL.LOG belongs to user 4242, not to you or root")))
+        EXPECT_TRUE(
+            foreign.err.contains(QStringLiteral("INSTALL.LOG belongs to user 4242, not to you or root")))
             << foreign.err.toStdString();
         EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/A.TXT")));
         expectUntouched();

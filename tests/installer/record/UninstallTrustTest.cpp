@@ -38,17 +38,42 @@ TEST(RecordTrust, ARecordAnotherUserCouldHaveWrittenIsRefusedWithTheReason) {
     } cases[] = {
         {"the user's own", 0644, 0755, {}, false, {}},
         {"a sticky folder all may write", 0600, 01777, {}, false, {}},
-        {"another user's record", 0644, 0755, {record}, false,
+        {"another user's record",
+         0644,
+         0755,
+         {record},
+         false,
          QStringLiteral("INSTALL.LOG belongs to user 4242, not to you or root")},
-        {"a record others may write", 0666, 0755, {}, false,
+        {"a record others may write",
+         0666,
+         0755,
+         {},
+         false,
          QStringLiteral("INSTALL.LOG is writable by other users (mode 0666)")},
-        {"a record its group may write", 0664, 0755, {}, false,
+        {"a record its group may write",
+         0664,
+         0755,
+         {},
+         false,
          QStringLiteral("INSTALL.LOG is writable by other users (mode 0664)")},
-        {"another user's folder", 0644, 0755, {prog}, false,
+        {"another user's folder",
+         0644,
+         0755,
+         {prog},
+         false,
          QStringLiteral("its folder %1 belongs to user 4242, not to you or root").arg(prog)},
-        {"a folder others may write", 0644, 0777, {}, false,
+        {"a folder others may write",
+         0644,
+         0777,
+         {},
+         false,
          QStringLiteral("its folder %1 is writable by other users (mode 0777)").arg(prog)},
-        {"a link in the record's place", 0644, 0755, {}, true, QStringLiteral("INSTALL.LOG is a symbolic link")},
+        {"a link in the record's place",
+         0644,
+         0755,
+         {},
+         true,
+         QStringLiteral("INSTALL.LOG is a symbolic link")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,8 +158,9 @@ TEST_F(UninstallReachTest, EntriesOutsideWhatTheInstallationCouldWriteAreRefused
     writeAll(record, recordText(entries));
 
     QStringList log;
-    const UninstallReport report =
-        Uninstaller(drives, [&log](const QString& line) { log << line; }, menus).run(record, entries);
+    const UninstallReport report = Uninstaller(
+                                       drives, [&log](const QString& line) { log << line; }, menus)
+                                       .run(record, entries);
     EXPECT_EQ(report.removed, (QStringList{menus.applications() + QStringLiteral("/ostrel-ours.desktop"),
                                            QStringLiteral("C:\\PROG\\A.TXT")}));
     EXPECT_EQ(report.refused.size(), 6) << report.refused.join(QLatin1Char('\n')).toStdString();
@@ -142,9 +168,10 @@ TEST_F(UninstallReachTest, EntriesOutsideWhatTheInstallationCouldWriteAreRefused
         QStringLiteral("Refused, this installation cannot have written it (it is below neither a drive's "
                        "folder nor the record's own): ") +
         victim));
-    EXPECT_TRUE(log.contains(QStringLiteral("Refused, this installation cannot have written it (it is in none "
-                                            "of the menu folders): ") +
-                             outside + QStringLiteral("/menu.desktop")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Refused, this installation cannot have written it (it is in none "
+                                    "of the menu folders): ") +
+                     outside + QStringLiteral("/menu.desktop")));
     EXPECT_EQ(readAll(outside + QStringLiteral("/victim.txt")), QByteArray("someone's"));
     EXPECT_EQ(readAll(outside + QStringLiteral("/menu.desktop")), QByteArray("someone's menu"));
     EXPECT_EQ(readAll(outside + QStringLiteral("/OTHER.INI")), QByteArray("[S]\r\nk=v\r\n"));
@@ -166,7 +193,9 @@ TEST_F(UninstallReachTest, AnInstallationOutsideTheDrivesIsUndoneInsideItsOwnFol
                                                    own + QStringLiteral("/A.TXT"))};
     const QString record = own + QStringLiteral("/INSTALL.LOG");
     writeAll(record, recordText(entries));
-    const UninstallReport report = Uninstaller(drives, [](const QString&) {}, menus).run(record, entries);
+    const UninstallReport report = Uninstaller(
+                                       drives, [](const QString&) {}, menus)
+                                       .run(record, entries);
     EXPECT_TRUE(report.refused.isEmpty()) << report.refused.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(report.directories, QStringList{dir.path});
     EXPECT_FALSE(QDir(own).exists());
