@@ -133,6 +133,23 @@ private:
     int m_error = DosError::None;
 };
 
+// chmod of the entry at the name, never of what a link there points to. Where the C library
+// cannot do that by name (it needs /proc, or a kernel with fchmodat2), the file is opened
+// without following a link and changed through its descriptor.
+bool chmodNoFollow(const QByteArray& name, mode_t mode) {
+    if (::fchmodat(AT_FDCWD, name.constData(), mode, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool changed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    return changed;
+}
+
 std::optional<unsigned> storedAttribute(const QByteArray& name) {
     char text[32] = {};
     const ssize_t n = ::getxattr(name.constData(), AttributeName, text, sizeof text - 1);
@@ -306,8 +323,7 @@ bool HostFileService::setAttributes(const QString& hostPath, unsigned attributes
         mode &= ~mode_t(0222);
     else if ((mode & 0222) == 0)
         mode |= permissionsAllowedByUmask(0222);
-    if (mode != (st.st_mode & 07777) &&
-        ::fchmodat(AT_FDCWD, name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+    if (mode != (st.st_mode & 07777) && !chmodNoFollow(name, mode))
         return false;
     const unsigned kept = attributes & KeptInAttribute;
     if (kept == 0 && !storedAttribute(name))
@@ -327,7 +343,7 @@ std::optional<unsigned> HostFileService::permissions(const QString& hostPath) {
 }
 
 bool HostFileService::setPermissions(const QString& hostPath, unsigned mode) {
-    return ::fchmodat(AT_FDCWD, hostName(hostPath).constData(), mode_t(mode), AT_SYMLINK_NOFOLLOW) == 0;
+    return chmodNoFollow(hostName(hostPath), mode_t(mode));
 }
 
 int HostFileService::makeFolders(const QString& hostFolder) {
