@@ -10,6 +10,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
 #include "platform/LzService.h"
+#include "platform/PathSafety.h"
 
 #include <QElapsedTimer>
 
@@ -180,17 +181,14 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
     return true;
 }
 
-bool CopyEngine::throughPlantedLink(const QString& dosPath, bool lastMayBeLink, int message) {
-    const QString link = platform::untrustedLinkBelow(m_services.drives.driveFolderOf(dosPath), host(dosPath),
-                                                      lastMayBeLink, m_services.links);
+bool CopyEngine::appendsThroughLink(const QString& destination) {
+    const QString link =
+        platform::untrustedLinkBelow(m_services.drives.driveFolderOf(destination), host(destination), false);
     if (link.isEmpty())
         return false;
-    m_ui.note(QStringLiteral("Not written through the symbolic link %1: %2")
-                  .arg(link, lastMayBeLink ? QStringLiteral("another user made it")
-                                           : QStringLiteral("an append never follows a link")));
-    fail(message == 423
-             ? formatMessage(423, {dosPath})
-             : formatMessage(message, {dosPath, systemErrorText(platform::DosError::AccessDenied)}));
+    m_ui.note(QStringLiteral("Not appended through the symbolic link %1: an append never follows a link")
+                  .arg(link));
+    fail(formatMessage(419, {destination, systemErrorText(platform::DosError::AccessDenied)}));
     return true;
 }
 
@@ -299,7 +297,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     m_expanded = reader.reader->isCompressed();
     std::optional<Target> target;
     if (!m_env.debugMode) {
-        if (append && throughPlantedLink(destination, false, 419))
+        if (append && appendsThroughLink(destination))
             return {};
         target.emplace(m_services.files, host(destination), append);
         int error = 0;
@@ -359,8 +357,7 @@ void CopyEngine::recordFile(const CopyEntry& entry, const QString& destination, 
 
 int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber) {
     ContinueFlag& flag = m_env.state.continueFlag;
-    if ((!m_env.debugMode && throughPlantedLink(entry.destinationDirectory, true, 423)) ||
-        !m_directories.EnsureDirectory(entry.destinationDirectory, AskFirst::No))
+    if (!m_directories.EnsureDirectory(entry.destinationDirectory, AskFirst::No))
         return 0;
     if (entry.description.isEmpty())
         entry.description = tableText(634);

@@ -8,9 +8,9 @@
 // Each file is written to a private temporary file beside its destination and renamed into
 // place once it is whole, so a failure or Cancel in the middle leaves the previous file (or no
 // file) rather than a truncated one; append entries append in place. Files installed before a
-// failure stay installed. Below a drive's folder nothing is written through a symbolic link that
-// another user made, and an append never writes through a link at all: such a file is refused
-// as access denied, with a note naming the link.
+// failure stay installed. The directory creator refuses a destination folder behind a
+// symbolic link that another user made; an append never writes through a link at all (refused
+// as access denied, with a note naming the link).
 
 #include "installer/copy/CopyEntry.h"
 #include "installer/copy/ExistingFile.h"
@@ -20,7 +20,6 @@
 #include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
-#include "platform/PathSafety.h"
 
 #include <QString>
 
@@ -49,8 +48,6 @@ struct CopyServices {
     platform::LzService& lz;
     platform::VersionService& versions;
     platform::InUseProbe& inUse;
-    // Who owns the links on the way to a destination.
-    const platform::PathInspector& links = platform::hostInspector();
 };
 
 class CopyEngine : public InstallProcess {
@@ -73,10 +70,9 @@ private:
     class Target;
 
     bool promptForDisk(CopyEntry& entry, bool forced);
-    // True, with the failure shown, when the way to the DOS path passes a link it may not
-    // follow (with lastMayBeLink false, also when the path itself is a link). message: 423 for
-    // a folder, 419 for an append.
-    bool throughPlantedLink(const QString& dosPath, bool lastMayBeLink, int message);
+    // True, with the failure shown (419), when an append to the destination would pass a
+    // link: at the file itself, or one below the drive's folder that another user made.
+    bool appendsThroughLink(const QString& destination);
     // Opens the source, with the open-failure question; empty when the file is not copied
     // (then skipped tells Ignore from Abort).
     std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, bool& retry, bool& skipped);

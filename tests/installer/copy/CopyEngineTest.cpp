@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(CopyEngineTest, DestinationFailures) {
 
 // A link planted in the destination: an append never writes through one, a folder link another
 // user made is not followed, and a copy replaces a link at its own name. The user's own folder
-// link keeps working.
+// link keeps working. (As root, as CI runs, the links can truly be another user's.)
 TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
     struct Case {
         const char* what;
@@ -241,6 +242,7 @@ TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
          true,
          {},
          "NEW.TXT"},
+        {"copy over a link of one's own", "(4,[r]\\NEW.TXT,[t],,1,,)", "NEW.TXT", false, false, true, {}, ""},
         {"copy over another user's link", "(4,[r]\\NEW.TXT,[t],,1,,)", "NEW.TXT", false, true, true, {}, ""},
     };
     writeSetupFile(QStringLiteral("NEW.TXT"), "new!");
@@ -253,7 +255,9 @@ TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
         testsupport::writeAll(outside + QStringLiteral("/victim.txt"), "outside's own");
         const QString link = destFile(QLatin1String(c.linkName));
         ASSERT_TRUE(QFile::link(c.toFolder ? outside : outside + QStringLiteral("/victim.txt"), link));
-        owners.foreign = c.foreign ? QSet<QString>{link} : QSet<QString>{};
+        // Only root can give a link to another user: elsewhere those cases cannot be shown.
+        if (c.foreign && ::lchown(QFile::encodeName(link).constData(), 4242, 4242) != 0)
+            continue;
         const qsizetype shown = ui.messages().size();
         start("[FileCopy]\r\n1=" + QByteArray(c.entry) + "\r\n");
         EXPECT_EQ(runCopy(), c.copied);
@@ -263,10 +267,12 @@ TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
         if (*c.outsideFile)
             expected.prepend(QLatin1String(c.outsideFile));
         EXPECT_EQ(QDir(outside).entryList(QDir::Files), expected);
+        // A copy over a link replaces the link itself.
+        if (c.copied && !c.toFolder) {
+            EXPECT_FALSE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(testsupport::readAll(link), QByteArray("new!"));
+        }
     }
-    // The copy over a link replaced the link itself.
-    EXPECT_FALSE(QFileInfo(destFile(QStringLiteral("NEW.TXT"))).isSymLink());
-    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("NEW.TXT"))), QByteArray("new!"));
 }
 
 TEST_F(CopyEngineTest, CorruptOrTruncatedSzddIsReportedWithItsLzText) {

@@ -41,7 +41,7 @@ void CopyFixture::start(const QByteArray& script) {
                                                             installer::Waiting::DoNotWait);
     engine = std::make_unique<installer::CopyEngine>(
         environment, session->conventions(), session->counters(), session->directories(), session->pump(), ui,
-        installer::CopyServices{drives, files, lz, versions, inUse, owners});
+        installer::CopyServices{drives, files, lz, versions, inUse});
 }
 
 bool CopyFixture::runCopy(const QString& optionString) {

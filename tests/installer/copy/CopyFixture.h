@@ -14,7 +14,6 @@
 #include "platform/VersionResource.h"
 #include "support/FaultyFileService.h"
 #include "support/FixedInUseProbe.h"
-#include "support/ForeignOwners.h"
 #include "support/TempDriveRoot.h"
 
 #include <QStringList>
@@ -62,7 +61,6 @@ public:
     platform::HostLzService lz; // its own host files: faults hit only what the engine opens
     platform::HostVersionService versions;
     testsupport::FixedInUseProbe inUse;
-    testsupport::ForeignOwners owners;
     CopyUi ui;
     installer::InstallerEnvironment environment;
     std::unique_ptr<installer::InstallerSession> session;
