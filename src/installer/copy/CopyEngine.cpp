@@ -380,8 +380,7 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
         }
         if (!sourceFile && !forced) {
             logFile(entry, destination, 0, QStringLiteral("stopped, source missing"));
-            recordFile(entry, destination, FileAction::Fail, false, 0,
-                       QStringLiteral("stopped, source missing"));
+            recordFile(entry, destination, FileAction::Fail, false, 0, QStringLiteral("stopped, source missing"));
             return 0;
         }
     }
