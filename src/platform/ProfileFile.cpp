@@ -444,6 +444,24 @@ std::optional<std::size_t> ProfileDocument::findKey(const SectionIndex& section,
     return *found;
 }
 
+std::vector<ProfileDocument::OutlineEntry> ProfileDocument::outline() const {
+    std::vector<OutlineEntry> entries;
+    QString section;
+    bool inSection = false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        const int number = int(i) + 1;
+        if (line.kind == LineKind::Section) {
+            section = line.name;
+            inSection = true;
+            entries.push_back({number, section, {}});
+        } else if (line.kind == LineKind::Key) {
+            entries.push_back({number, inSection ? section : QString(), line.name});
+        }
+    }
+    return entries;
+}
+
 std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
     // Names are cleaned as setValue cleans them, so that what was written reads back.
     const SectionIndex* sectionIndex = findSection(trimName(sanitize(section)));
