@@ -144,6 +144,7 @@ private:
     QHash<QString, int> m_keyLines;     // first key of each name in that section
     TokenValues m_tokens;
     int m_optionCount = 0;
+    QString m_firstDiskLabel; // entry 1's: the disk the set starts on
     QSet<QString> m_installed; // folded DOS paths the copy list installs
     std::vector<Finding> m_findings;
 
@@ -445,6 +446,8 @@ private:
             if (value.isEmpty())
                 return reportUnreached(section, i, QStringLiteral("there is no entry %1").arg(i));
             const QStringList fields = split(section, key, 7, expand(section, key, value));
+            if (i == 1)
+                m_firstDiskLabel = fields[5];
             if (fields[1].isEmpty() || fields[2].isEmpty())
                 return reportUnreached(section, i,
                                        QStringLiteral("entry %1 has no %2")
@@ -466,9 +469,7 @@ private:
                 QStringLiteral("the destination folder %1 is longer than the %2 characters a folder may have")
                     .arg(destination)
                     .arg(MaxDestinationLength));
-        QString host = m_services.drives.toHostPath(source);
-        if (!QFileInfo(host).isFile())
-            host = m_services.locateSource ? m_services.locateSource(source, fields[5]) : QString();
+        const QString host = locateSource(source, fields[5]);
         if (host.isEmpty()) {
             add(line, where(section, key),
                 fields[5].isEmpty()
@@ -491,6 +492,23 @@ private:
                     .arg(size)
                     .arg(source)
                     .arg(*length));
+    }
+
+    // The source's host path on its disk, found as the unattended run finds it; empty when it is
+    // on none. Entries on the first disk (or on no disk in particular) read the source directory.
+    QString locateSource(const QString& source, const QString& diskLabel) const {
+        const QString here = m_services.drives.toHostPath(source);
+        if (QFileInfo(here).isFile())
+            return here;
+        if (diskLabel.isEmpty() || diskLabel == m_firstDiskLabel)
+            return {};
+        const QString file = pathBelow(m_tokens.sourceDirectory, source);
+        const std::optional<QString> folder = diskFolder(
+            m_services.drives, m_services.disks, {diskLabel, m_firstDiskLabel, m_tokens.sourceDirectory, file});
+        if (!folder)
+            return {};
+        const QString found = m_services.drives.toHostPath(*folder + file);
+        return QFileInfo(found).isFile() ? found : QString();
     }
 
     // A file the installation puts in place, or one already there.

@@ -6,7 +6,10 @@
 // characters, access keys used twice in the main window, menu items, programs and registration
 // files no copy entry installs, and pictures the picture show could not read.
 
+#include "installer/core/UnattendedDisks.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -28,9 +31,9 @@ struct Finding {
 struct CheckServices {
     const platform::DriveMap& drives;
     platform::LzService& lz;
-    // The host path of a copy entry's source as the unattended run finds it on the disk the
-    // entry names (the DOS path as written, the entry's disk label); empty when it is nowhere.
-    std::function<QString(const QString& dosSource, const QString& diskLabel)> locateSource;
+    // The disks' folders as --disk gives them (DOS paths); the other disks are looked for as the
+    // unattended run looks for them.
+    QList<DiskFolder> disks;
     // Why the picture show could not read the bitmap (its bytes, expanded), empty when it can.
     std::function<QString(const QByteArray& bitmap)> pictureProblem;
 };

@@ -172,6 +172,33 @@ TEST_F(ScriptCheckTest, CleanSetPrintsNothingAndWritesNothing) {
     EXPECT_FALSE(QDir(root.driveC() + QStringLiteral("/APP")).exists());
 }
 
+TEST_F(ScriptCheckTest, OtherDisksAreFoundAsTheUnattendedRunFindsThem) {
+    const QString set = root.driveC() + QStringLiteral("/SET");
+    QDir().mkpath(set + QStringLiteral("/DISK1"));
+    QDir().mkpath(set + QStringLiteral("/DISK2"));
+    QDir().mkpath(root.root() + QStringLiteral("/elsewhere"));
+    const QByteArray script = "[FileCopy]\n"
+                              "1=(2,[R]\\ONE.TXT,C:\\APP,One,1,Disk 1,)\n"
+                              "2=(2,[R]\\TWO.TXT,C:\\APP,Two,1,Disk 2,)\n"
+                              "3=(5,[R]\\THREE.TXT,C:\\APP,Three,1,Disk 3,)\n";
+    writeAll(set + QStringLiteral("/DISK1/install.inf"), script);
+    writeAll(set + QStringLiteral("/DISK1/ONE.TXT"), "1\n");
+    writeAll(set + QStringLiteral("/DISK2/TWO.TXT"), "2\n");
+    writeAll(root.root() + QStringLiteral("/elsewhere/THREE.TXT"), "three");
+
+    const testsupport::ProgramRun beside = run({QStringLiteral("--check"), QStringLiteral("C:\\SET\\DISK1\\")});
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_EQ(beside.out.trimmed(),
+              QStringLiteral("C:\\SET\\DISK1\\install.inf, line 4, [FileCopy] 3: the source "
+                             "C:\\SET\\DISK1\\THREE.TXT is not on the disk \"Disk 3\""));
+
+    const testsupport::ProgramRun named =
+        run({QStringLiteral("--check"), QStringLiteral("--disk"),
+             QStringLiteral("Disk 3=") + root.root() + QStringLiteral("/elsewhere"), QStringLiteral("C:\\SET\\DISK1\\")});
+    EXPECT_EQ(named.exitCode, 0) << named.out.toStdString();
+    EXPECT_TRUE(named.out.isEmpty());
+}
+
 TEST_F(ScriptCheckTest, GccFormatNamesTheHostFileAndLine) {
     writeSetup("[FileCopys]\n1=x\n");
     const testsupport::ProgramRun result = check({QStringLiteral("--format=gcc")});
