@@ -4,6 +4,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
 #include "platform/MimeAppsList.h"
+#include "platform/PathSafety.h"
 #include "platform/ProgramStarter.h"
 
 #include <QFile>
@@ -163,7 +164,7 @@ void RegistrationEditor::makeFolders(const QString& hostFolder) {
 bool RegistrationEditor::writeAssociationFile(const QString& hostPath, const QByteArray& bytes) {
     makeFolders(QFileInfo(hostPath).path());
     const bool existed = QFileInfo::exists(hostPath);
-    if (platform::saveAtomically(hostPath, bytes))
+    if (platform::saveAtomically(hostPath, bytes, platform::LinkAtName::Replace))
         return false;
     m_recorder.associationFileWritten(hostPath, existed);
     return true;
@@ -171,8 +172,14 @@ bool RegistrationEditor::writeAssociationFile(const QString& hostPath, const QBy
 
 bool RegistrationEditor::associate(const FileAssociation& a) {
     const QString id = QStringLiteral("ostrel-") + platform::desktopFileName(a.className);
-    const QString packages = m_folders.dataHome + QStringLiteral("/mime/packages");
-    const QString applications = m_folders.dataHome + QStringLiteral("/applications");
+    const QString packages = m_folders.mimePackages();
+    const QString applications = m_folders.applications();
+    // Our own files in the user's folders: no link another user planted on the way is passed,
+    // and a link at their names is replaced, never written through.
+    for (const QString& folder : {packages, applications}) {
+        if (!platform::untrustedLinkBelow(m_folders.dataHome, folder, true).isEmpty())
+            return false;
+    }
     const QString comment = platform::xmlText(a.description.isEmpty() ? a.className : a.description);
     const QByteArray package =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -195,7 +202,7 @@ bool RegistrationEditor::associate(const FileAssociation& a) {
 }
 
 bool RegistrationEditor::setDefaultHandler(const QString& mimeType, const QString& desktopFile) {
-    const QString path = m_folders.configHome + QStringLiteral("/mimeapps.list");
+    const QString path = m_folders.mimeAppsList();
     const QString value = desktopFile + QLatin1Char(';');
     const std::optional<QString> previous = platform::defaultApplication(path, mimeType);
     if (previous == value)

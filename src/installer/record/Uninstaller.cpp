@@ -1,5 +1,6 @@
 #include "installer/record/Uninstaller.h"
 
+#include "installer/record/RecordTrust.h"
 #include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/MimeAppsList.h"
@@ -7,17 +8,55 @@
 #include "platform/ProgramStarter.h"
 #include "platform/RegistrationDatabase.h"
 
-#include <QSet>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace installer {
 
+namespace {
+
+// The drives' folders, but that of a drive mapping the whole host: inside it is everywhere.
+QStringList driveFolders(const platform::DriveMap& drives) {
+    QStringList folders;
+    for (const platform::Drive& drive : drives.drives()) {
+        const QString canonical = QFileInfo(drive.hostRoot).canonicalFilePath();
+        if (canonical != QLatin1String("/") && QDir::cleanPath(drive.hostRoot) != QLatin1String("/"))
+            folders << drive.hostRoot;
+    }
+    return folders;
+}
+
+// The folders the menu server and the stand-in registration editor write their files into.
+QStringList desktopFileFolders(const platform::DesktopFolders& menus) {
+    QStringList folders = menus.menuFolders();
+    folders << menus.mimePackages();
+    return folders;
+}
+
+// A folder the menu server or the stand-in editor may have made on its way to one of those.
+bool leadsToMenuFolder(const QString& host, const platform::DesktopFolders& menus) {
+    const QString folder = QDir::cleanPath(host);
+    QStringList targets = desktopFileFolders(menus);
+    targets << menus.configHome;
+    for (const QString& menuFolder : std::as_const(targets)) {
+        const QString clean = QDir::cleanPath(menuFolder);
+        if (clean == folder || clean.startsWith(folder + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool samePath(const QString& a, const QString& b) {
+    return !a.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+} // namespace
+
 Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
-                         platform::ProgramStarter* starter)
-    : m_drives(drives), m_log(std::move(log)), m_starter(starter) {}
+                         platform::DesktopFolders menus, platform::ProgramStarter* starter)
+    : m_drives(drives), m_log(std::move(log)), m_menus(std::move(menus)), m_starter(starter) {}
 
 void Uninstaller::keptChanged(const QString& name, UninstallReport& report) {
     m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
@@ -43,6 +82,8 @@ bool Uninstaller::savePutBack(const QString& name, const QString& host, const QB
 void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& report) {
     const QString name = QStringLiteral("%1 %2").arg(entry.path, entry.key);
     const QString host = m_drives.toHostPath(entry.path);
+    if (!withinReach(entry, host, report))
+        return;
     platform::RegistrationDatabase database = platform::RegistrationDatabase::read(host);
     if (host.isEmpty() || database.value(entry.key) != entry.value)
         return keptChanged(name, report);
@@ -56,6 +97,8 @@ void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& 
 
 void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report) {
     const QString name = QStringLiteral("%1 [Default Applications] %2").arg(entry.path, entry.key);
+    if (!withinReach(entry, entry.path, report))
+        return;
     if (platform::defaultApplication(entry.path, entry.key) != entry.value)
         return keptChanged(name, report);
     const std::optional<QString> previous =
@@ -90,7 +133,49 @@ void Uninstaller::refreshMimeDatabases(const QStringList& packageFolders) {
     }
 }
 
+bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, UninstallReport& report) const {
+    bool reach = false;
+    QString where;
+    switch (entry.kind) {
+    case RecordEntry::Kind::Menu:
+        reach = platform::isConfinedTo(host, m_menus.menuFolders());
+        where = QStringLiteral("it is in none of the menu folders");
+        break;
+    case RecordEntry::Kind::Directory:
+        reach = leadsToMenuFolder(host, m_menus);
+        [[fallthrough]];
+    case RecordEntry::Kind::File:
+    case RecordEntry::Kind::Ini:
+        reach = reach || (!host.isEmpty() && !m_drives.climbsAboveRoot(entry.path) &&
+                          platform::isConfinedTo(host, m_fileFolders));
+        where = QStringLiteral("it is below neither a drive's folder nor the record's own");
+        break;
+    case RecordEntry::Kind::Association:
+        reach = platform::isConfinedTo(host, {m_menus.mimePackages(), m_menus.applications()});
+        where = QStringLiteral("it is in neither the MIME packages folder nor the applications folder");
+        break;
+    case RecordEntry::Kind::RegistryKey:
+        reach = samePath(host, m_drives.toHostPath(m_drives.windowsDirectory() + QStringLiteral("\\REG.DAT")));
+        where = QStringLiteral("it is not the registration database");
+        break;
+    case RecordEntry::Kind::DefaultApplication:
+        reach = samePath(host, m_menus.mimeAppsList());
+        where = QStringLiteral("it is not the desktop's mimeapps.list");
+        break;
+    case RecordEntry::Kind::Registration:
+        return true;
+    }
+    if (!reach) {
+        m_log(QStringLiteral("Refused, this installation cannot have written it (%1): %2")
+                  .arg(where, entry.path));
+        report.refused << QStringLiteral("%1 (%2)").arg(entry.path, where);
+    }
+    return reach;
+}
+
 void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report) {
+    if (!withinReach(entry, host, report))
+        return;
     if (!QFileInfo(host).isFile()) {
         m_log(QStringLiteral("Already gone: %1").arg(entry.path));
         return;
@@ -116,6 +201,8 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
 void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) {
     const QString name = QStringLiteral("%1 [%2] %3").arg(entry.path, entry.section, entry.key);
     const QString host = m_drives.toHostPath(entry.path);
+    if (!withinReach(entry, host, report))
+        return;
     const platform::ProfileFile profile(host);
     if (host.isEmpty() || profile.document()->value(entry.section, entry.key) != entry.value)
         return keptChanged(name, report);
@@ -139,7 +226,7 @@ void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) 
 
 void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& report) {
     const QString host = m_drives.toHostPath(entry.path);
-    if (host.isEmpty() || !QFileInfo(host).isDir())
+    if (host.isEmpty() || !QFileInfo(host).isDir() || !withinReach(entry, host, report))
         return;
     if (!QDir(host).isEmpty()) {
         m_log(QStringLiteral("Kept, not empty: %1").arg(entry.path));
@@ -153,6 +240,7 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
 
 UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<RecordEntry>& entries) {
     UninstallReport report;
+    m_fileFolders = driveFolders(m_drives) << QFileInfo(recordHostPath).absolutePath();
     // A file recorded again (rewritten after its copy, or copied again by a later installation)
     // is undone once, by its newest entry: the content that is on disk.
     QSet<QString> handled;
@@ -173,11 +261,15 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
         case RecordEntry::Kind::Association:
             if (!firstTime(*it))
                 break;
+        {
+            const qsizetype removed = report.removed.size();
             removeFile(*it, it->path, report);
-            if (it->kind == RecordEntry::Kind::Association && it->path.endsWith(QLatin1String(".xml")) &&
-                !packageFolders.contains(QFileInfo(it->path).path()))
+            // A package that went leaves the MIME database to be rebuilt without it.
+            if (it->kind == RecordEntry::Kind::Association && report.removed.size() > removed &&
+                it->path.endsWith(QLatin1String(".xml")) && !packageFolders.contains(QFileInfo(it->path).path()))
                 packageFolders << QFileInfo(it->path).path();
             break;
+        }
         case RecordEntry::Kind::RegistryKey:
             restoreRegistryKey(*it, report);
             break;
@@ -225,8 +317,10 @@ QStringList summaryLines(const UninstallReport& report) {
     list(QStringLiteral("Registration files merged, which an uninstall does not take back:"),
          report.registrations);
     list(QStringLiteral("Could not be undone:"), report.failures);
-    lines << (report.failures.isEmpty() ? QStringLiteral("Outcome: uninstallation complete")
-                                        : QStringLiteral("Outcome: uninstallation not complete"));
+    list(QStringLiteral("Refused, where this installation cannot have written:"), report.refused);
+    lines << (report.failures.isEmpty() && report.refused.isEmpty()
+                  ? QStringLiteral("Outcome: uninstallation complete")
+                  : QStringLiteral("Outcome: uninstallation not complete"));
     return lines;
 }
 
@@ -240,7 +334,7 @@ QString hostPathOf(const platform::DriveMap& drives, const QString& path) {
 } // namespace
 
 bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
-                   const std::function<void(const QString&)>& log) {
+                   const std::function<void(const QString&)>& log, const platform::PathInspector& inspector) {
     QString record = hostPathOf(drives, destination);
     if (QFileInfo(record).isDir())
         record = hostPathOf(drives, destination + QLatin1Char('\\') + DefaultRecordName);
@@ -248,6 +342,13 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
     if (!file.open(QIODevice::ReadOnly)) {
         log(QStringLiteral("No installation record to uninstall from: %1 (%2)")
                 .arg(record, file.errorString()));
+        log(QStringLiteral("Outcome: nothing uninstalled"));
+        return false;
+    }
+    if (const std::optional<QString> distrust = recordDistrust(record, inspector)) {
+        log(QStringLiteral("The installation record %1 is not trusted: %2; another user could have "
+                           "written what it lists")
+                .arg(record, *distrust));
         log(QStringLiteral("Outcome: nothing uninstalled"));
         return false;
     }
@@ -260,10 +361,11 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
     }
     log(QStringLiteral("Uninstalling what %1 lists").arg(record));
     platform::HostProgramStarter starter(drives, QString(), qEnvironmentVariable("PATH"));
-    const UninstallReport report = Uninstaller(drives, log, &starter).run(record, parsed.entries);
+    const UninstallReport report =
+        Uninstaller(drives, log, platform::DesktopFolders::fromEnvironment(), &starter).run(record, parsed.entries);
     for (const QString& line : summaryLines(report))
         log(line);
-    return report.failures.isEmpty();
+    return report.failures.isEmpty() && report.refused.isEmpty();
 }
 
 } // namespace installer

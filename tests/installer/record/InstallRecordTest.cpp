@@ -262,7 +262,15 @@ TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     association.path = package;
     association.size = digestOf(package)->size;
     association.sha256 = digestOf(package)->sha256;
+    // Entries naming other files than the editor's own are refused, whatever they say.
+    const QString victim = root.root() + QStringLiteral("/victim.xml");
+    testsupport::writeAll(victim, "<mime-info/>\n");
+    RecordEntry elsewhere = association;
+    elsewhere.path = victim;
     const QList<RecordEntry> entries{
+        elsewhere,
+        key(RecordEntry::Kind::RegistryKey, QStringLiteral("C:\\OTHER.DAT"), "k", "v", RecordEntry::Before::NoKey),
+        key(RecordEntry::Kind::DefaultApplication, victim, "a/klv", "x", RecordEntry::Before::NoKey),
         key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.klv", "KalvoraLog", RecordEntry::Before::NoKey),
         key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\KalvoraLog", "Log", RecordEntry::Before::NoKey),
         key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.old", "Before", RecordEntry::Before::Value,
@@ -276,7 +284,9 @@ TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     const QString record = root.driveC() + QStringLiteral("/INSTALL.LOG");
     testsupport::writeAll(record, recordText(entries));
     testsupport::RecordingProgramStarter starter;
-    const UninstallReport report = Uninstaller(drives, [](const QString&) {}, &starter).run(record, entries);
+    const platform::DesktopFolders folders{root.root() + QStringLiteral("/data"), root.root()};
+    const UninstallReport report =
+        Uninstaller(drives, [](const QString&) {}, folders, &starter).run(record, entries);
     EXPECT_EQ(testsupport::readAll(database),
               QByteArray("HKEY_CLASSES_ROOT\\.old = Earlier\r\nHKEY_CLASSES_ROOT\\.txt = mine\r\n"));
     EXPECT_EQ(testsupport::readAll(list), QByteArray("[Default Applications]\na/klv=viewer.desktop;\nb/x=user.desktop;\n"));
@@ -284,6 +294,8 @@ TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     EXPECT_EQ(report.changed, (QStringList{QStringLiteral("%1 [Default Applications] b/x").arg(list),
                                           QStringLiteral("C:\\WINDOWS\\REG.DAT HKEY_CLASSES_ROOT\\.txt")}));
     EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join(u'|').toStdString();
+    EXPECT_EQ(report.refused.size(), 3) << report.refused.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(victim));
     // The MIME database is rebuilt without the package.
     EXPECT_EQ(starter.commandLines,
               QStringList{QStringLiteral("update-mime-database \"%1\"").arg(root.root() + QStringLiteral("/data/mime"))});
