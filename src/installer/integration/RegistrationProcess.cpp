@@ -71,10 +71,11 @@ bool RegistrationProcess::rewrite(const QString& file) {
     m_copies.remove(*copy);
     const QString host = m_drives.toHostPath(file);
     const QDateTime date = QFileInfo(host).lastModified();
-    // Written as every installed file is: whole under a temporary name, then renamed, so a
-    // failure leaves the file as it was and is never taken for a merge.
-    if (const std::optional<QString> failure =
-            platform::saveAtomically(host, expandRegistrationText(bytes, m_context.script))) {
+    // Written as every installed file is: whole under a temporary name, then renamed over
+    // whatever is at its name (a link too), so a failure leaves the file as it was and is never
+    // taken for a merge.
+    if (const std::optional<QString> failure = platform::saveAtomically(
+            host, expandRegistrationText(bytes, m_context.script), platform::LinkAtName::Replace)) {
         m_context.ui.showErrorBox(formatMessage(409, {file}) + QStringLiteral("\n\n\r") + *failure,
                                   DialogOwner::StatusDialog);
         return false;
