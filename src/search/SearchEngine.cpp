@@ -2,6 +2,8 @@
 
 #include "logformat/FieldValue.h"
 #include "pace/TimeText.h"
+#include "logformat/FieldSplitter.h"
+#include "search/LineMatcher.h"
 #include "search/LineScanner.h"
 #include "search/SearchDefinitions.h"
 #include "search/SearchMessages.h"
