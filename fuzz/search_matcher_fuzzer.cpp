@@ -8,7 +8,7 @@
 #include "logformat/FieldSplitter.h"
 #include "logformat/FieldValue.h"
 #include "search/LineMatcher.h"
-#include "search/LineScanner.h"
+#include "logformat/LineScanner.h"
 #include "search/SearchEngine.h"
 
 #include "PlainSearch.h"

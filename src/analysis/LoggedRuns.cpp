@@ -2,7 +2,7 @@
 
 #include "logformat/FieldSplitter.h"
 #include "logformat/FieldValue.h"
-#include "search/LineScanner.h"
+#include "logformat/LineScanner.h"
 #include "search/SearchEngine.h"
 
 #include <array>

@@ -12,7 +12,7 @@
 #include "pace/TimeText.h"
 #include "platform/AtomicSave.h"
 #include "platform/widgets/ModalWindow.h"
-#include "search/LineScanner.h"
+#include "logformat/LineScanner.h"
 #include "search/SearchEngine.h"
 
 #include <QDir>

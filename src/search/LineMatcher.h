@@ -5,7 +5,7 @@
 // "a&&b" and "c"). Parts are not trimmed. An empty part occurs in every field.
 
 #include "logformat/FieldSplitter.h"
-#include "search/LineFilter.h"
+#include "logformat/LineFilter.h"
 #include "search/LiteralFinder.h"
 #include "search/PartMatcher.h"
 

@@ -4,7 +4,7 @@
 #include "pace/TimeText.h"
 #include "logformat/FieldSplitter.h"
 #include "search/LineMatcher.h"
-#include "search/LineScanner.h"
+#include "logformat/LineScanner.h"
 #include "search/SearchDefinitions.h"
 #include "search/SearchMessages.h"
 #include "settings/ValueList.h"

@@ -5,7 +5,7 @@
 // their occurrences are split and tested, so lines that cannot match cost nothing but the
 // byte search. Memory is one block plus the longest line; the file is only read.
 
-#include "search/LineFilter.h"
+#include "logformat/LineFilter.h"
 
 #include <QString>
 

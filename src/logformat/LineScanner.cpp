@@ -1,4 +1,4 @@
-#include "search/LineScanner.h"
+#include "logformat/LineScanner.h"
 
 #include <QFile>
 
