@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.close();
 
     std::vector<std::string> scanned;
-    check(!search::ScanLines(logPath(), &matcher, [&](std::string_view line) { scanned.emplace_back(line); }),
+    check(!logformat::ScanLines(logPath(), &matcher, [&](std::string_view line) { scanned.emplace_back(line); }),
           "the log can be read");
     std::vector<std::string> expected;
     logformat::FieldSplitter splitter;

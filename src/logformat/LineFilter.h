@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace search {
+namespace logformat {
 
 class LineFilter {
 public:
@@ -17,4 +17,4 @@ public:
     virtual std::size_t findLiteral(std::size_t k, std::string_view text, std::size_t from) const = 0;
 };
 
-} // namespace search
+} // namespace logformat

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace search {
+namespace logformat {
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
@@ -159,4 +159,4 @@ std::optional<QString> ScanLines(const QString& hostPath, const LineFilter* filt
     }
 }
 
-} // namespace search
+} // namespace logformat

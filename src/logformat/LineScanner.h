@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-namespace search {
+namespace logformat {
 
 using LineHandler = std::function<void(std::string_view line)>;
 
@@ -22,4 +22,4 @@ using LineHandler = std::function<void(std::string_view line)>;
 std::optional<QString> ScanLines(const QString& hostPath, const LineFilter* filter,
                                  const LineHandler& onLine);
 
-} // namespace search
+} // namespace logformat

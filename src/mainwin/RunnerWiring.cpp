@@ -103,7 +103,7 @@ std::optional<std::vector<std::string>> logLines(const RunnerScope& scope, const
     const QString dosPath = scope.state.logSettings().fullPath();
     std::vector<std::string> lines;
     if (const std::optional<QString> failure =
-            search::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr,
+            logformat::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr,
                               [&lines](std::string_view line) { lines.emplace_back(line); })) {
         warn(scope, title, QStringLiteral("The log file %1 cannot be read:\n\r%2").arg(dosPath, *failure),
              owner);

@@ -25,7 +25,7 @@ struct SearchPattern {
     static SearchPattern parse(std::string_view searchString);
 };
 
-class LineMatcher : public LineFilter {
+class LineMatcher : public logformat::LineFilter {
 public:
     // field: which field of a line is looked at (0 = the whole line).
     LineMatcher(const SearchPattern& pattern, CaseRule rule, int field);

@@ -134,7 +134,7 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
         LineWriter tempWriter(temp.path());
         // Lines past the maximum are counted, not kept: the search is refused anyway.
         const std::optional<QString> readFailure =
-            ScanLines(request.logHostPath, &matcher, [&](std::string_view line) {
+            logformat::ScanLines(request.logHostPath, &matcher, [&](std::string_view line) {
                 if (++matches <= MaxMatches)
                     tempWriter.write(line);
             });
@@ -152,7 +152,7 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
     // BuildListing: the kept lines, read back and ordered by the sort field.
     std::vector<std::string> lines;
     if (const std::optional<QString> failure =
-            ScanLines(temp.path(), nullptr, [&lines](std::string_view line) { lines.emplace_back(line); }))
+            logformat::ScanLines(temp.path(), nullptr, [&lines](std::string_view line) { lines.emplace_back(line); }))
         return fail(ReadFailureMessage(temp.path(), *failure));
     std::vector<std::string> listing = orderedLines(std::move(lines), request);
 
