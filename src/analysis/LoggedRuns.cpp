@@ -3,7 +3,6 @@
 #include "logformat/FieldSplitter.h"
 #include "logformat/FieldValue.h"
 #include "logformat/LineScanner.h"
-#include "search/SearchEngine.h"
 
 #include <array>
 #include <cmath>
