@@ -486,10 +486,11 @@ void ProfileDocument::reindex() {
         } else if (kind == LineKind::Key && current) {
             const QStringView key = foldedName(i, parts, name);
             const std::size_t hash = keyHash(*current, key);
-            const auto found = m_keys.constFind(hash);
-            if (found == m_keys.cend()) {
-                m_keys.insert(hash, {line, *current});
-            } else if (!sameKey(*found, *current, key, other) &&
+            // One probe of the table: a fresh entry has line 0, which no key line can have.
+            KeyEntry& entry = m_keys[hash];
+            if (entry.line == 0) {
+                entry = {line, *current};
+            } else if (!sameKey(entry, *current, key, other) &&
                        std::none_of(m_collided.begin(), m_collided.end(), [&](const KeyEntry& entry) {
                            return sameKey(entry, *current, key, other);
                        })) {
