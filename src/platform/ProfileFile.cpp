@@ -700,7 +700,8 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key, Empt
     qsizetype from = m_lineStarts[*keyLine];
     qsizetype to = lineEnd(*keyLine);
     std::size_t next = *header + 1;
-    while (next < lineCount() && (next == *keyLine || (kindOf(next) != LineKind::Section && isBlank(raw(next)))))
+    while (next < lineCount() &&
+           (next == *keyLine || (kindOf(next) != LineKind::Section && isBlank(raw(next)))))
         ++next;
     const bool empty = next == lineCount() || kindOf(next) == LineKind::Section;
     if (empty && emptySection == EmptySection::Remove) {

@@ -87,7 +87,7 @@ private:
     // the line's first byte.
     struct LineParts {
         LineKind kind = LineKind::Other;
-        qsizetype nameStart = 0;       // Section, Key: the name, trimmed
+        qsizetype nameStart = 0; // Section, Key: the name, trimmed
         qsizetype nameEnd = 0;
         qsizetype valueStart = 0;      // Key: the value's first non-blank byte
         qsizetype valueWriteStart = 0; // Key: just after the "="
@@ -98,8 +98,8 @@ private:
         quint32 section = 0;
     };
 
-    QByteArray m_bytes;          // the whole file, a byte-order mark included, as it is written
-    qsizetype m_bodyStart = 0;   // past a UTF-8 byte-order mark
+    QByteArray m_bytes;                  // the whole file, a byte-order mark included, as it is written
+    qsizetype m_bodyStart = 0;           // past a UTF-8 byte-order mark
     std::vector<qsizetype> m_lineStarts; // where each line starts in m_bytes
     // Lookups cost no scan of the file: sections by case-folded name, keys by a hash of their
     // section's header line and case-folded name. A key whose hash an earlier, different key

@@ -1,10 +1,10 @@
 #include "search/SearchEngine.h"
 
-#include "logformat/FieldValue.h"
-#include "pace/TimeText.h"
 #include "logformat/FieldSplitter.h"
-#include "search/LineMatcher.h"
+#include "logformat/FieldValue.h"
 #include "logformat/LineScanner.h"
+#include "pace/TimeText.h"
+#include "search/LineMatcher.h"
 #include "search/SearchDefinitions.h"
 #include "search/SearchMessages.h"
 #include "settings/ValueList.h"
@@ -151,8 +151,8 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
 
     // BuildListing: the kept lines, read back and ordered by the sort field.
     std::vector<std::string> lines;
-    if (const std::optional<QString> failure =
-            logformat::ScanLines(temp.path(), nullptr, [&lines](std::string_view line) { lines.emplace_back(line); }))
+    if (const std::optional<QString> failure = logformat::ScanLines(
+            temp.path(), nullptr, [&lines](std::string_view line) { lines.emplace_back(line); }))
         return fail(ReadFailureMessage(temp.path(), *failure));
     std::vector<std::string> listing = orderedLines(std::move(lines), request);
 
@@ -177,7 +177,8 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
     for (const std::string& line : listing) {
         splitter.setLine(line);
         bool isTime = false;
-        outcome.results.yValues.push_back(logformat::ReadFieldValue(splitter.field(request.plotField), isTime));
+        outcome.results.yValues.push_back(
+            logformat::ReadFieldValue(splitter.field(request.plotField), isTime));
         outcome.results.timeCount += isTime ? 1 : 0;
     }
     outcome.results.listing = std::move(listing);
