@@ -29,6 +29,9 @@ const QString TotalsTitle = QStringLiteral("Totals");
 const QString FatigueTitle = QStringLiteral("Fatigue Factor");
 const QString ExportLogTitle = QStringLiteral("Export Log as CSV");
 const QString ExportSearchTitle = QStringLiteral("Export Search Listing as CSV");
+const QString PredictorGridText = QStringLiteral("Distances: the distance grid's entries.");
+const QString PredictorStandardText =
+    QStringLiteral("Distances: the standard race distances (the distance grid has no entries).");
 
 struct RunnerScope {
     MainForm& form;
@@ -79,17 +82,38 @@ void importRunsIntoLog(const RunnerScope& scope) {
     scope.context.ui.showMessage(importer::ImportSummaryMessage(outcome, log.fullPath()), &scope.form);
 }
 
-// "Race Predictor ...": every model for the distance grid's entries and the reference run.
-void showPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* window) {
+// Every model for the distance grid's entries (the standard race distances when it has none)
+// and the reference run as the last calculation left it.
+void fillPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* window) {
     const state::ReferenceRun& run = scope.state.run();
     std::vector<analysis::PredictorDistance> distances;
     for (const settings::ValueEntry& entry : scope.state.distanceGridList().sortedByValue())
         distances.push_back({entry.name.toStdString(), entry.value});
+    const bool standard = distances.empty();
+    if (standard)
+        distances = analysis::StandardRaceDistances();
     const QString runText =
         QString::fromStdString(pace::DistanceKmText(run.D0) + " in " + pace::FormatTime(run.T0));
     window->showPredictions(runText, analysis::Vdot(run.T0, run.D0),
-                            analysis::PredictRaces(run.T0, run.D0, run.g, distances));
-    platform::showModal(window);
+                            analysis::PredictRaces(run.T0, run.D0, run.g, distances),
+                            standard ? PredictorStandardText : PredictorGridText);
+}
+
+// Beside the main window, not modal: it follows every new calculation while it is open.
+analysis::RacePredictorFrm* makePredictor(const RunnerScope& scope) {
+    auto* predictor = new analysis::RacePredictorFrm(&scope.form);
+    QObject::connect(&scope.form, &MainForm::calculationAccepted, predictor, [scope, predictor] {
+        if (predictor->isVisible())
+            fillPredictor(scope, predictor);
+    });
+    return predictor;
+}
+
+void openPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* predictor) {
+    fillPredictor(scope, predictor);
+    predictor->show();
+    predictor->raise();
+    predictor->activateWindow();
 }
 
 void warn(const RunnerScope& scope, const QString& title, const QString& text, QWidget* owner) {
@@ -259,8 +283,8 @@ void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramS
     form.setMenuHandler(
         QStringLiteral("MnuPredictor"),
         openOnFirstUse<analysis::RacePredictorFrm>(
-            [&form] { return new analysis::RacePredictorFrm(&form); },
-            [scope](analysis::RacePredictorFrm* predictor) { showPredictor(scope, predictor); }));
+            [scope] { return makePredictor(scope); },
+            [scope](analysis::RacePredictorFrm* predictor) { openPredictor(scope, predictor); }));
     form.setMenuHandler(QStringLiteral("MnuTotals"),
                         openOnFirstUse<analysis::TotalsFrm>(
                             [&form] { return new analysis::TotalsFrm(&form); },

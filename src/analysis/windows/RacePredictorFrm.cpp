@@ -22,6 +22,9 @@ RacePredictorFrm::RacePredictorFrm(QWidget* parent) : QDialog(parent) {
     m_run = new QLabel(this);
     m_run->setObjectName(QStringLiteral("PredictorRun"));
     layout->addWidget(m_run);
+    m_distances = new QLabel(this);
+    m_distances->setObjectName(QStringLiteral("PredictorDistances"));
+    layout->addWidget(m_distances);
 
     m_grid = new QTableWidget(0, 6, this);
     m_grid->setObjectName(QStringLiteral("PredictorGrid"));
@@ -51,9 +54,11 @@ RacePredictorFrm::RacePredictorFrm(QWidget* parent) : QDialog(parent) {
 }
 
 void RacePredictorFrm::showPredictions(const QString& runText, std::optional<double> vdot,
-                                       const std::vector<RacePrediction>& rows) {
+                                       const std::vector<RacePrediction>& rows,
+                                       const QString& distancesText) {
     const QString vdotText = vdot ? QString::number(*vdot, 'f', 1) : QStringLiteral("-");
     m_run->setText(QStringLiteral("Reference run: %1    VDOT: %2").arg(runText.trimmed(), vdotText));
+    m_distances->setText(distancesText);
     m_grid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const RacePrediction& row = rows[std::size_t(r)];

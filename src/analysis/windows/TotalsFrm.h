@@ -9,9 +9,10 @@
 class QComboBox;
 class QLabel;
 class QTableWidget;
-class QChartView;
 
 namespace analysis {
+
+class TotalsChart;
 
 class TotalsFrm : public QDialog {
     Q_OBJECT
@@ -29,7 +30,8 @@ private:
     QLabel* m_source = nullptr;
     QComboBox* m_period = nullptr;
     QTableWidget* m_grid = nullptr;
-    QChartView* m_chart = nullptr;
+    TotalsChart* m_chart = nullptr;
+    QLabel* m_chosenBar = nullptr; // what the chart says about its chosen bar
 };
 
 } // namespace analysis
