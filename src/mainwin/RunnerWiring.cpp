@@ -11,6 +11,7 @@
 #include "pace/PaceModel.h"
 #include "pace/TimeText.h"
 #include "platform/AtomicSave.h"
+#include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/ModalWindow.h"
 #include "search/LineScanner.h"
 #include "search/SearchEngine.h"
@@ -29,6 +30,10 @@ const QString TotalsTitle = QStringLiteral("Totals");
 const QString FatigueTitle = QStringLiteral("Fatigue Factor");
 const QString ExportLogTitle = QStringLiteral("Export Log as CSV");
 const QString ExportSearchTitle = QStringLiteral("Export Search Listing as CSV");
+// Help topics of the flows that have no window of their own but their dialogs.
+constexpr int ImportRunHelpContext = 7010;
+constexpr int ImportLogHelpContext = 7020;
+constexpr int CsvExportHelpContext = 7060;
 const QString PredictorGridText = QStringLiteral("Distances: the distance grid's entries.");
 const QString PredictorStandardText =
     QStringLiteral("Distances: the standard race distances (the distance grid has no entries).");
@@ -47,7 +52,8 @@ platform::Message importFailure(const QString& title, const QString& file, const
 // "Import Run ...": the file's first run goes into the time and distance boxes, then Calculate.
 void importRun(const RunnerScope& scope) {
     const QStringList files = scope.context.ui.askOpenFiles(
-        {ImportRunTitle, importer::ActivityFileFilter, scope.state.logSettings().directory, false},
+        {ImportRunTitle, importer::ActivityFileFilter, scope.state.logSettings().directory, false,
+         ImportRunHelpContext},
         &scope.form);
     if (files.isEmpty())
         return;
@@ -64,12 +70,14 @@ void importRun(const RunnerScope& scope) {
 void importRunsIntoLog(const RunnerScope& scope) {
     const settings::LogSettings& log = scope.state.logSettings();
     const QStringList files = scope.context.ui.askOpenFiles(
-        {importer::ImportLogTitle, importer::ActivityFileFilter, log.directory, true}, &scope.form);
+        {importer::ImportLogTitle, importer::ActivityFileFilter, log.directory, true, ImportLogHelpContext},
+        &scope.form);
     if (files.isEmpty())
         return;
     QProgressDialog progress(QStringLiteral("Reading activity files ..."), QStringLiteral("Cancel"), 0,
                              int(files.size()), &scope.form);
     progress.setObjectName(QStringLiteral("ImportProgress"));
+    platform::setHelpContext(&progress, ImportLogHelpContext);
     progress.setWindowTitle(importer::ImportLogTitle);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -209,7 +217,7 @@ void saveCsv(const RunnerScope& scope, const QString& title, const QString& init
              const QByteArray& csv) {
     const std::optional<platform::SaveFileAnswer> answer =
         scope.context.ui.askSaveFile({title, QStringLiteral("CSV Files (*.csv)|*.csv|All Files (*.*)|*.*"),
-                                      scope.state.logSettings().directory, initialName},
+                                      scope.state.logSettings().directory, initialName, CsvExportHelpContext},
                                      &scope.form);
     if (!answer || answer->fileName.isEmpty())
         return;
@@ -257,6 +265,7 @@ void exportSearchListing(const RunnerScope& scope, const QString& name) {
 QInputDialog* makeSearchChoice(const RunnerScope& scope) {
     auto* choice = new QInputDialog(&scope.form);
     choice->setObjectName(QStringLiteral("ExportSearchChoice"));
+    platform::setHelpContext(choice, CsvExportHelpContext);
     choice->setWindowTitle(ExportSearchTitle);
     choice->setLabelText(QStringLiteral("&Search to export:"));
     QObject::connect(choice, &QInputDialog::textValueSelected, choice,
@@ -278,6 +287,18 @@ void openSearchChoice(const RunnerScope& scope, QInputDialog* choice) {
 
 void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramState& state) {
     const RunnerScope scope{form, context, state};
+    // F1 on a highlighted item opens the topic of what it opens.
+    const std::pair<const char*, int> itemContexts[] = {
+        {"MnuImportRun", ImportRunHelpContext},
+        {"MnuImportLog", ImportLogHelpContext},
+        {"MnuPredictor", analysis::RacePredictorFrm::HelpContext},
+        {"MnuTotals", analysis::TotalsFrm::HelpContext},
+        {"MnuFatigue", analysis::FatigueFrm::HelpContext},
+        {"MnuExportLog", CsvExportHelpContext},
+        {"MnuExportSearch", CsvExportHelpContext},
+    };
+    for (const auto& [item, helpContext] : itemContexts)
+        form.menuAction(QString::fromLatin1(item))->setProperty("helpContext", helpContext);
     form.setMenuHandler(QStringLiteral("MnuImportRun"), [scope] { importRun(scope); });
     form.setMenuHandler(QStringLiteral("MnuImportLog"), [scope] { importRunsIntoLog(scope); });
     form.setMenuHandler(

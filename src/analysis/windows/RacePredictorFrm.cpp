@@ -1,6 +1,7 @@
 #include "analysis/windows/RacePredictorFrm.h"
 
 #include "pace/TimeText.h"
+#include "platform/widgets/HelpKeyFilter.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@ QString PredictionText(std::optional<double> seconds) {
 
 RacePredictorFrm::RacePredictorFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("RacePredictorFrm"));
+    platform::setHelpContext(this, HelpContext);
     setWindowTitle(QStringLiteral("Race Predictor"));
     auto* layout = new QVBoxLayout(this);
 

@@ -19,6 +19,8 @@ namespace analysis {
 class RacePredictorFrm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 7030;
+
     explicit RacePredictorFrm(QWidget* parent = nullptr);
 
     // runText: the reference run as the user knows it, e.g. « 10.00 km in 26:58»; distancesText:

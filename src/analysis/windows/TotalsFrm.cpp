@@ -2,6 +2,7 @@
 
 #include "analysis/windows/TotalsChart.h"
 #include "pace/TimeText.h"
+#include "platform/widgets/HelpKeyFilter.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ QString text(const std::string& value) {
 
 TotalsFrm::TotalsFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TotalsFrm"));
+    platform::setHelpContext(this, HelpContext);
     setWindowTitle(QStringLiteral("Totals"));
     auto* layout = new QVBoxLayout(this);
     m_source = new QLabel(this);

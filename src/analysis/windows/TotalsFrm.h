@@ -17,6 +17,8 @@ class TotalsChart;
 class TotalsFrm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 7040;
+
     explicit TotalsFrm(QWidget* parent = nullptr);
 
     // The runs to sum and where they come from ("C:\KALVORA\RUNLOG.TXT: 42 runs").
