@@ -11,6 +11,7 @@
 #include "pace/PaceModel.h"
 #include "pace/TimeText.h"
 #include "platform/AtomicSave.h"
+#include "platform/widgets/BesideWindow.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/ModalWindow.h"
 #include "search/LineScanner.h"
@@ -119,9 +120,7 @@ analysis::RacePredictorFrm* makePredictor(const RunnerScope& scope) {
 
 void openPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* predictor) {
     fillPredictor(scope, predictor);
-    predictor->show();
-    predictor->raise();
-    predictor->activateWindow();
+    platform::showBeside(predictor, &scope.form);
 }
 
 void warn(const RunnerScope& scope, const QString& title, const QString& text, QWidget* owner) {

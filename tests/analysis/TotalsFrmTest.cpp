@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QCategoryAxis>
@@ -119,6 +120,7 @@ TEST_F(TotalsFrmTest, ThePointedOrChosenBarNamesItsPeriodAndDistance) {
     QWidget* viewport = chartView().viewport();
     QTest::mouseMove(viewport, barCentre(4, 14));
     EXPECT_EQ(chosenBarText(), "2020-05: 14.00 km in 1 run(s)");
+    EXPECT_EQ(QToolTip::text().toStdString(), "2020-05: 14.00 km in 1 run(s)");
 
     chartView().setFocus();
     QTest::keyClick(&chartView(), Qt::Key_Right);

@@ -37,8 +37,8 @@ RacePredictorFrm::RacePredictorFrm(QWidget* parent) : QDialog(parent) {
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false); // Tab leaves the grid; the arrows walk its cells
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_grid->setMinimumSize(640, 320);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->setMinimumSize(640, 220);
     m_run->setBuddy(m_grid);
     layout->addWidget(m_grid);
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -58,6 +59,7 @@ TotalsChart::TotalsChart(QWidget* parent) : QChartView(parent) {
 void TotalsChart::setTotals(const std::vector<PeriodTotal>& totals, const QString& title) {
     m_totals = totals;
     m_chosen.reset();
+    m_pointerOnBar = false;
     m_layout = {};
     m_bars = new QBarSet(QStringLiteral("Distance (km)"));
     m_bars->setColor(BarColor);
@@ -91,11 +93,8 @@ void TotalsChart::setTotals(const std::vector<PeriodTotal>& totals, const QStrin
     series->attachAxis(axisY);
 
     connect(series, &QBarSeries::hovered, this, [this](bool over, int index) {
+        m_pointerOnBar = over;
         choose(over ? std::optional<int>(index) : std::nullopt);
-        if (over)
-            QToolTip::showText(QCursor::pos(), BarText(m_totals[std::size_t(index)]), this);
-        else
-            QToolTip::hideText();
     });
     connect(chart, &QChart::plotAreaChanged, this, &TotalsChart::relabel);
 
@@ -166,6 +165,15 @@ void TotalsChart::keyPressEvent(QKeyEvent* event) {
     default:
         QChartView::keyPressEvent(event);
     }
+}
+
+// The tip follows the pointer while it is on a bar.
+void TotalsChart::mouseMoveEvent(QMouseEvent* event) {
+    QChartView::mouseMoveEvent(event); // the bars' hover comes first
+    if (m_pointerOnBar && m_chosen)
+        QToolTip::showText(event->globalPosition().toPoint(), BarText(m_totals[std::size_t(*m_chosen)]), this);
+    else
+        QToolTip::hideText();
 }
 
 // The chosen bar shows where the focus is.

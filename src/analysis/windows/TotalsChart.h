@@ -46,6 +46,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -57,6 +58,7 @@ private:
     QBarSet* m_bars = nullptr;
     BarLabelLayout m_layout;
     std::optional<int> m_chosen;
+    bool m_pointerOnBar = false;
 };
 
 } // namespace analysis
