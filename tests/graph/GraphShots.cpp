@@ -3,8 +3,8 @@
 //   graph_shots print FILE.pdf [points]    prints the line plot with all stats in monochrome
 //   graph_shots commands [points]          the line plot after twenty menu commands (grid toggled)
 #include "graph/GraphCommands.h"
-#include "graph/GraphFrm.h"
-#include "graph/RunGraph.h"
+#include "graph/windows/GraphFrm.h"
+#include "graph/windows/RunGraph.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
 #include "platform/PrintService.h"

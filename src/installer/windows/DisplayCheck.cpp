@@ -1,5 +1,7 @@
 #include "installer/windows/DisplayCheck.h"
 
+#include "platform/HostInfo.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -35,8 +37,7 @@ void holdOrExit(QtMsgType type, const QMessageLogContext&, const QString& text) 
 } // namespace
 
 std::optional<QString> missingDisplayLine() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (platform::displayNamed())
         return std::nullopt;
     return QStringLiteral("install: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY "
                           "is set)") +
