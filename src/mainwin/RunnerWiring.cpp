@@ -52,10 +52,10 @@ platform::Message importFailure(const QString& title, const QString& file, const
 
 // "Import Run ...": the file's first run goes into the time and distance boxes, then Calculate.
 void importRun(const RunnerScope& scope) {
-    const QStringList files = scope.context.ui.askOpenFiles(
-        {ImportRunTitle, importer::ActivityFileFilter, scope.state.logSettings().directory, false,
-         ImportRunHelpContext},
-        &scope.form);
+    const QStringList files =
+        scope.context.ui.askOpenFiles({ImportRunTitle, importer::ActivityFileFilter,
+                                       scope.state.logSettings().directory, false, ImportRunHelpContext},
+                                      &scope.form);
     if (files.isEmpty())
         return;
     const importer::ReadResult read = importer::ReadActivityFile(files.front());
@@ -300,11 +300,11 @@ void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramS
         form.menuAction(QString::fromLatin1(item))->setProperty("helpContext", helpContext);
     form.setMenuHandler(QStringLiteral("MnuImportRun"), [scope] { importRun(scope); });
     form.setMenuHandler(QStringLiteral("MnuImportLog"), [scope] { importRunsIntoLog(scope); });
-    form.setMenuHandler(
-        QStringLiteral("MnuPredictor"),
-        openOnFirstUse<analysis::RacePredictorFrm>(
-            [scope] { return makePredictor(scope); },
-            [scope](analysis::RacePredictorFrm* predictor) { openPredictor(scope, predictor); }));
+    form.setMenuHandler(QStringLiteral("MnuPredictor"), openOnFirstUse<analysis::RacePredictorFrm>(
+                                                            [scope] { return makePredictor(scope); },
+                                                            [scope](analysis::RacePredictorFrm* predictor) {
+                                                                openPredictor(scope, predictor);
+                                                            }));
     form.setMenuHandler(QStringLiteral("MnuTotals"),
                         openOnFirstUse<analysis::TotalsFrm>(
                             [&form] { return new analysis::TotalsFrm(&form); },

@@ -1,8 +1,8 @@
 // The Totals window's bar chart read as a user reads it: labels that do not run into each other
 // at any number of periods, and the bar under the pointer or the arrow keys named with its
 // period and distance.
-#include "analysis/windows/TotalsChart.h"
 #include "analysis/windows/TotalsFrm.h"
+#include "analysis/windows/TotalsChart.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -41,12 +41,11 @@ TEST(ChooseBarLabels, TurnsAndThinsOnlyWhenTheLabelsWouldOverlap) {
         int step;
         bool turned;
     } const rows[] = {
-        {10, 700, 50, 15, 1, false},  // 63 px a label: side by side
-        {11, 720, 50, 15, 1, false},  // exactly room for the label and its padding
-        {30, 600, 45, 15, 2, true},   // 19 px a bar: upright, every other one
-        {100, 600, 45, 15, 5, true},  // 20 labels of 25 px
-        {1000, 600, 45, 15, 44, true},
-        {0, 600, 45, 15, 1, false},
+        {10, 700, 50, 15, 1, false}, // 63 px a label: side by side
+        {11, 720, 50, 15, 1, false}, // exactly room for the label and its padding
+        {30, 600, 45, 15, 2, true},  // 19 px a bar: upright, every other one
+        {100, 600, 45, 15, 5, true}, // 20 labels of 25 px
+        {1000, 600, 45, 15, 44, true}, {0, 600, 45, 15, 1, false},
         {5, 0, 45, 15, 1, false}, // not laid out yet
     };
     for (const Row& row : rows) {
@@ -105,7 +104,8 @@ TEST_F(TotalsFrmTest, LabelsStayReadableAt10And30And100Periods) {
 
         const QFontMetricsF metrics(axis->labelsFont());
         const bool upright = std::abs(std::abs(axis->labelsAngle()) - 90) < 1;
-        const double extent = upright ? metrics.height() : metrics.horizontalAdvance(QStringLiteral("2020-01"));
+        const double extent =
+            upright ? metrics.height() : metrics.horizontalAdvance(QStringLiteral("2020-01"));
         // The chart library elides a label that does not fit its share of the axis (one share
         // more than there are labels) less 4 px on each side.
         const double room = chart.plotArea().width() / (shown.size() + 1) - 8;

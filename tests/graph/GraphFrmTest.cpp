@@ -133,8 +133,8 @@ TEST_F(GraphFrmTest, RebuildsKeepTheFontsAndThePlotArea) {
         EXPECT_EQ(now.yLabels.toString(), first.yLabels.toString());
         EXPECT_EQ(now.yTitle.toString(), first.yTitle.toString());
         EXPECT_EQ(now.plotArea, first.plotArea)
-            << now.plotArea.width() << "x" << now.plotArea.height() << " after "
-            << first.plotArea.width() << "x" << first.plotArea.height();
+            << now.plotArea.width() << "x" << now.plotArea.height() << " after " << first.plotArea.width()
+            << "x" << first.plotArea.height();
     };
     for (int command = 0; command < 20; ++command)
         trigger(window, "MnuAxes", command % 2 == 0 ? 3 : 0); // the grid toggled back and forth

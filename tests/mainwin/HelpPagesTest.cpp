@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QMenu>
 #include <QMainWindow>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -173,11 +173,11 @@ TEST(HelpPages, TheKeywordSearchFindsPagesByTheirWords) {
         const char* key;
         int context; // one of the pages found
     };
-    const Row rows[] = {{"calc", 6010},      {"search", 5035},  {"graph", 5110},  {"standard", 4010},
-                        {"pace corr", 2030}, {"log", 5020},     {"two", 6020},    {"median", 5100},
-                        {"import", 7010},    {"gpx", 7020},     {"fit", 7020},    {"predict", 7030},
-                        {"riegel", 7030},    {"vdot", 7030},    {"totals", 7040}, {"week", 7040},
-                        {"fatigue", 7050},   {"exponent", 7050}, {"csv", 7060},   {"spreadsheet", 7060}};
+    const Row rows[] = {{"calc", 6010},      {"search", 5035},   {"graph", 5110},  {"standard", 4010},
+                        {"pace corr", 2030}, {"log", 5020},      {"two", 6020},    {"median", 5100},
+                        {"import", 7010},    {"gpx", 7020},      {"fit", 7020},    {"predict", 7030},
+                        {"riegel", 7030},    {"vdot", 7030},     {"totals", 7040}, {"week", 7040},
+                        {"fatigue", 7050},   {"exponent", 7050}, {"csv", 7060},    {"spreadsheet", 7060}};
     for (const Row& row : rows) {
         const QList<platform::HelpTopic> found =
             platform::MatchHelpTopics(topics, QString::fromLatin1(row.key));

@@ -20,9 +20,11 @@ void ScriptedUiServices::setBusy(bool busy) {
         ++m_busyCalls;
 }
 
-std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequest& request, QWidget* owner) {
+std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequest& request,
+                                                              QWidget* owner) {
     m_saveRequests.append(request);
-    m_fileDialogHelp.append({request.title, request.helpContext ? request.helpContext : helpContextOf(owner)});
+    m_fileDialogHelp.append(
+        {request.title, request.helpContext ? request.helpContext : helpContextOf(owner)});
     if (m_saveAnswers.empty())
         return std::nullopt;
     auto answer = m_saveAnswers.front();
@@ -32,7 +34,8 @@ std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequ
 
 QStringList ScriptedUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
     m_openRequests.append(request);
-    m_fileDialogHelp.append({request.title, request.helpContext ? request.helpContext : helpContextOf(owner)});
+    m_fileDialogHelp.append(
+        {request.title, request.helpContext ? request.helpContext : helpContextOf(owner)});
     if (m_openAnswers.empty())
         return {};
     const QStringList answer = m_openAnswers.front();

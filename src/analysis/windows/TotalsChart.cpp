@@ -124,7 +124,8 @@ void TotalsChart::relabel() {
         chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width() - AxisAllowance;
     const BarLabelLayout layout =
         ChooseBarLabels(int(m_totals.size()), plotWidth, labelWidth, metrics.height());
-    if (layout.step == m_layout.step && layout.turned == m_layout.turned && !axis->categoriesLabels().isEmpty())
+    if (layout.step == m_layout.step && layout.turned == m_layout.turned &&
+        !axis->categoriesLabels().isEmpty())
         return;
     m_layout = layout;
     for (const QString& label : axis->categoriesLabels())
@@ -171,7 +172,8 @@ void TotalsChart::keyPressEvent(QKeyEvent* event) {
 void TotalsChart::mouseMoveEvent(QMouseEvent* event) {
     QChartView::mouseMoveEvent(event); // the bars' hover comes first
     if (m_pointerOnBar && m_chosen)
-        QToolTip::showText(event->globalPosition().toPoint(), BarText(m_totals[std::size_t(*m_chosen)]), this);
+        QToolTip::showText(event->globalPosition().toPoint(), BarText(m_totals[std::size_t(*m_chosen)]),
+                           this);
     else
         QToolTip::hideText();
 }

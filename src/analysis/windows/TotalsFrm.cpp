@@ -65,9 +65,10 @@ TotalsFrm::TotalsFrm(QWidget* parent) : QDialog(parent) {
     m_chosenBar->setObjectName(QStringLiteral("TotalsChosenBar"));
     layout->addWidget(m_chosenBar);
     connect(m_chart, &TotalsChart::barChosen, this, [this](const QString& text) {
-        m_chosenBar->setText(text.isEmpty() ? QStringLiteral("Point at a bar, or Tab to the chart and use "
-                                                             "the arrow keys, to read its period and distance.")
-                                            : text);
+        m_chosenBar->setText(text.isEmpty()
+                                 ? QStringLiteral("Point at a bar, or Tab to the chart and use "
+                                                  "the arrow keys, to read its period and distance.")
+                                 : text);
     });
 
     auto* quit = new QPushButton(QStringLiteral("Quit"), this);

@@ -1,10 +1,10 @@
 #include "graph/windows/ChartStyle.h"
 
 #include <QPainter>
-#include <QtCharts/QChart>
-#include <QtCharts/QLegend>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 
 #include <algorithm>
 #include <array>

@@ -124,8 +124,9 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
     QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
     if (!request.initialName.isEmpty())
         start += QLatin1Char('/') + request.initialName;
-    const QStringList chosen = chooseFiles(owner, request.title, start, request.filter, QFileDialog::AcceptSave,
-                                           QFileDialog::AnyFile, request.helpContext);
+    const QStringList chosen =
+        chooseFiles(owner, request.title, start, request.filter, QFileDialog::AcceptSave,
+                    QFileDialog::AnyFile, request.helpContext);
     if (chosen.isEmpty())
         return std::nullopt;
     const QFileInfo info(chosen.front());
@@ -138,7 +139,8 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
 QStringList QtUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
     const QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
     return chooseFiles(owner, request.title, start, request.filter, QFileDialog::AcceptOpen,
-                       request.many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile, request.helpContext);
+                       request.many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile,
+                       request.helpContext);
 }
 
 } // namespace platform

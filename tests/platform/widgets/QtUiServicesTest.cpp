@@ -1,7 +1,7 @@
 // The file dialogs as the user meets them: they start in the requested folder, F1 in them opens
 // the help of what they ask for, and their answers come back as the caller expects.
-#include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/QtUiServices.h"
+#include "platform/widgets/HelpKeyFilter.h"
 #include "support/TempDriveRoot.h"
 
 #include <QApplication>
@@ -42,8 +42,9 @@ TEST_F(QtUiServicesTest, FileDialogsCarryTheirRequestsHelpContext) {
         dialog.selectFile(QStringLiteral("MORNING.GPX"));
         static_cast<QDialog&>(dialog).accept(); // Open, as the user presses it
     });
-    const QStringList chosen = ui.askOpenFiles(
-        {QStringLiteral("Import Run"), QStringLiteral("All Files (*.*)|*.*"), QStringLiteral("C:\\RUNS"), false, 7010});
+    const QStringList chosen =
+        ui.askOpenFiles({QStringLiteral("Import Run"), QStringLiteral("All Files (*.*)|*.*"),
+                         QStringLiteral("C:\\RUNS"), false, 7010});
     EXPECT_EQ(context, 7010);
     EXPECT_EQ(folder, QDir(root.driveC() + QStringLiteral("/RUNS")).absolutePath());
     ASSERT_EQ(chosen.size(), 1);
@@ -54,8 +55,9 @@ TEST_F(QtUiServicesTest, FileDialogsCarryTheirRequestsHelpContext) {
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         dialog.reject();
     });
-    EXPECT_FALSE(ui.askSaveFile({QStringLiteral("Export Log as CSV"), QStringLiteral("CSV Files (*.csv)|*.csv"),
-                                 QStringLiteral("C:\\RUNS"), QStringLiteral("RUNLOG.CSV"), 7060}));
+    EXPECT_FALSE(
+        ui.askSaveFile({QStringLiteral("Export Log as CSV"), QStringLiteral("CSV Files (*.csv)|*.csv"),
+                        QStringLiteral("C:\\RUNS"), QStringLiteral("RUNLOG.CSV"), 7060}));
     EXPECT_EQ(context, 7060);
 
     // Without a context of its own, F1 in the dialog falls back to its owner's.
@@ -65,8 +67,9 @@ TEST_F(QtUiServicesTest, FileDialogsCarryTheirRequestsHelpContext) {
         context = platform::helpContextOf(&dialog);
         dialog.reject();
     });
-    ui.askOpenFiles({QStringLiteral("Open"), QStringLiteral("All Files (*.*)|*.*"), QStringLiteral("C:\\"), true},
-                    &owner);
+    ui.askOpenFiles(
+        {QStringLiteral("Open"), QStringLiteral("All Files (*.*)|*.*"), QStringLiteral("C:\\"), true},
+        &owner);
     EXPECT_EQ(context, 100);
 }
 
