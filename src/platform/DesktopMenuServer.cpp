@@ -3,6 +3,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
+#include "platform/PathSafety.h"
 #include "platform/ProgramStarter.h"
 
 #include <QDir>
@@ -228,6 +229,12 @@ bool DesktopMenuServer::execute(const QString& commands) {
 }
 
 bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) {
+    // Below the user's own folders nothing is written through a link another user planted,
+    // and the file itself replaces any link at its name.
+    const QString home =
+        path.startsWith(m_folders.dataHome + QLatin1Char('/')) ? m_folders.dataHome : m_folders.configHome;
+    if (!untrustedLinkBelow(home, QFileInfo(path).path(), true).isEmpty())
+        return false;
     QStringList missing;
     for (QString folder = QFileInfo(path).path();
          !QFileInfo(folder).exists() && folder != QFileInfo(folder).path(); folder = QFileInfo(folder).path())
@@ -238,7 +245,7 @@ bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) 
             m_createdFolders << folder;
     }
     const bool existed = QFileInfo::exists(path);
-    if (saveAtomically(path, bytes))
+    if (saveAtomically(path, bytes, LinkAtName::Replace))
         return false;
     m_written << path;
     if (existed)
@@ -262,10 +269,9 @@ bool DesktopMenuServer::createGroup(const QStringList& arguments) {
                             "</Directory>\n    <Include>\n      <Category>" +
                             groupCategory(m_groupId).toUtf8() +
                             "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
-    return writeFile(m_folders.dataHome + QStringLiteral("/desktop-directories/") + directoryFile,
-                     directory) &&
-           writeFile(m_folders.configHome + QStringLiteral("/menus/applications-merged/") +
-                         QLatin1String(Vendor) + m_groupId + QStringLiteral(".menu"),
+    return writeFile(m_folders.directories() + QLatin1Char('/') + directoryFile, directory) &&
+           writeFile(m_folders.mergeFiles() + QLatin1Char('/') + QLatin1String(Vendor) + m_groupId +
+                         QStringLiteral(".menu"),
                      menu);
 }
 
@@ -289,8 +295,8 @@ bool DesktopMenuServer::addItem(const QStringList& arguments) {
         entry += "Path=" + desktopString(hostPathOrText(m_drives, directory)).toUtf8() + "\n";
     entry += "Terminal=false\nCategories=Utility;" + groupCategory(m_groupId).toUtf8() + ";\n";
     // Two items whose names map alike both stay: the later one gets a number.
-    const QString base = m_folders.dataHome + QStringLiteral("/applications/") + QLatin1String(Vendor) +
-                         m_groupId + QLatin1Char('-') + desktopFileName(name);
+    const QString base = m_folders.applications() + QLatin1Char('/') + QLatin1String(Vendor) + m_groupId +
+                         QLatin1Char('-') + desktopFileName(name);
     QString path = base + QStringLiteral(".desktop");
     for (int n = 2; m_written.contains(path); ++n)
         path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".desktop");

@@ -47,6 +47,12 @@ struct DesktopFolders {
     QString dataHome;
     QString configHome;
     static DesktopFolders fromEnvironment();
+
+    // The menu folders the server writes into: entries, submenu directory files, merge files.
+    QString applications() const { return dataHome + QStringLiteral("/applications"); }
+    QString directories() const { return dataHome + QStringLiteral("/desktop-directories"); }
+    QString mergeFiles() const { return configHome + QStringLiteral("/menus/applications-merged"); }
+    QStringList menuFolders() const { return {applications(), directories(), mergeFiles()}; }
 };
 
 // True when the command line's first word names a program: not empty, not only blanks or

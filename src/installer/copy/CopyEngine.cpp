@@ -10,6 +10,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
 #include "platform/LzService.h"
+#include "platform/PathSafety.h"
 
 #include <QElapsedTimer>
 
@@ -192,6 +193,17 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
     return true;
 }
 
+bool CopyEngine::appendsThroughLink(const QString& destination) {
+    const QString link =
+        platform::untrustedLinkBelow(m_services.drives.driveFolderOf(destination), host(destination), false);
+    if (link.isEmpty())
+        return false;
+    m_ui.note(QStringLiteral("Not appended through the symbolic link %1: an append never follows a link")
+                  .arg(link));
+    fail(formatMessage(419, {destination, systemErrorText(platform::DosError::AccessDenied)}));
+    return true;
+}
+
 std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, bool& retry, bool& skipped) {
     retry = false;
     skipped = false;
@@ -298,6 +310,8 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     m_expanded = reader.reader->isCompressed();
     std::optional<Target> target;
     if (!m_env.debugMode) {
+        if (append && appendsThroughLink(destination))
+            return {};
         target.emplace(m_services.files, host(destination), append);
         int error = 0;
         if (const int failure = target->open(error)) {

@@ -5,6 +5,7 @@
 #include "installer/core/StringTable.h"
 #include "installer/integration/ProcessContext.h"
 #include "platform/DriveMap.h"
+#include "platform/PathSafety.h"
 #include "platform/ProfileFile.h"
 
 #include <QFileInfo>
@@ -24,10 +25,14 @@ QString iniDosPath(const QString& file, const platform::DriveMap& drives) {
 QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
     const QString dosPath = iniDosPath(file, drives);
     // A name whose ".." parts climb above its drive's root names no file of that drive: it is
-    // refused (422) rather than written at the root.
+    // refused (422) rather than written at the root; so is one whose way below the root passes
+    // a symbolic link that another user made.
     if (drives.climbsAboveRoot(dosPath))
         return {};
-    return drives.toHostPath(dosPath);
+    const QString host = drives.toHostPath(dosPath);
+    if (!platform::untrustedLinkBelow(drives.driveFolderOf(dosPath), host, true).isEmpty())
+        return {};
+    return host;
 }
 
 InitializationProcess::InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives)

@@ -7,11 +7,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +110,22 @@ TEST_F(DesktopMenuServerTest, GroupAndItemsBecomeAValidSubmenu) {
          {directory, applications() + QStringLiteral("/ostrel-kalvora_3_0-kalvora_3_0.desktop"),
           applications() + QStringLiteral("/ostrel-kalvora_3_0-read_me.desktop")})
         EXPECT_EQ(validation(file), QString()) << file.toStdString();
+}
+
+// A menu folder that another user made a link to a folder of theirs gets no file (as root the
+// link can truly be another user's; otherwise there is nothing to show).
+TEST_F(DesktopMenuServerTest, NoMenuFileGoesThroughAFolderLinkAnotherUserPlanted) {
+    const QString outside = root.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(folders.dataHome);
+    ASSERT_TRUE(QFile::link(outside, applications()));
+    if (::lchown(QFile::encodeName(applications()).constData(), 4242, 4242) != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    EXPECT_FALSE(server.execute(
+        QStringLiteral("[CreateGroup(Kalvora 3.0)][AddItem(C:\\KALVORA\\KALVORA3.EXE,Kalvora)]")));
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_FALSE(server.writtenFiles().contains(applications() +
+                                                QStringLiteral("/ostrel-kalvora_3_0-kalvora.desktop")));
 }
 
 TEST_F(DesktopMenuServerTest, ScriptTextNeverLeavesItsEntry) {
