@@ -303,6 +303,9 @@ TEST(AboutBoxFrmTest, ReportsTheHostsModeMemoryAndCoprocessor) {
     mainwin::AboutBoxFrm about(nullptr, platform::HostInfo{});
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Kalvora"));
     EXPECT_NE(about.findChild<QLabel*>(QStringLiteral("Lbl_InfoValues")), nullptr);
+    const QLabel* rights = about.findChild<QLabel*>(QStringLiteral("Lbl_Rights"));
+    ASSERT_NE(rights, nullptr);
+    EXPECT_TRUE(rights->text().endsWith(QStringLiteral("GNU GPL, version 3 or later."))) << rights->text().toStdString();
 }
 
 } // namespace
