@@ -44,9 +44,10 @@ TEST(StringTable, TextsAreDecoded) {
     EXPECT_EQ(tableText(513), QStringLiteral("Unknown"));
     EXPECT_EQ(tableText(913), QStringLiteral("B&rowse"));
     // The rights notice is the licence's.
-    EXPECT_EQ(tableText(615), QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\rFree software "
-                                             "under the GNU General Public License, version 3 or later; it comes "
-                                             "with no warranty."));
+    EXPECT_EQ(tableText(615),
+              QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\rFree software "
+                             "under the GNU General Public License, version 3 or later; it comes "
+                             "with no warranty."));
 }
 
 TEST(StringTable, NumberRangesAreComplete) {
