@@ -31,6 +31,8 @@ picture() {
 }
 
 # The numbered copy entries: size, source, destination, description, overwrite mode, disk, options.
+# Each source is [R]\FILE on the disk its label names, as on floppies: the window asks for the
+# disk, and the unattended installer finds DISK2 beside DISK1.
 entries=()
 entry() { entries+=("$(printf '%s=(%s,%s,%s,%s,%s,%s,)%s' $((${#entries[@]} + 1)) "$@")"); }
 size() { stat -c %s "$1"; }
@@ -42,7 +44,7 @@ compress "$work/KALVORA3" "$disk1"
 for page in "$pages"/*.html; do
     name=$(basename "$page")
     cp "$page" "$work/help/$name"
-    entry "$(size "$page")" "[R]\\..\\DISK2\\${name}_" '[T]\help\kalvora3' "Help: $name" 1 'Kalvora Disk 2' '{010}'
+    entry "$(size "$page")" "[R]\\${name}_" '[T]\help\kalvora3' "Help: $name" 1 'Kalvora Disk 2' '{010}'
     compress "$work/help/$name" "$disk2"
 done
 
@@ -53,7 +55,7 @@ printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\r\n' \
     05-Nov-95 1:21:00 ' 15.00 km' '(5:24.0 /km)' '( 11.11 kph)' '  9.32 mi' '(8:41 /mi)' '(  6.90 mph)' 'Hills, rain' \
     26-Nov-95 1:52:00 ' 21.10 km' '(5:18.5 /km)' '( 11.30 kph)' ' 13.11 mi' '(8:33 /mi)' '(  7.02 mph)' 'Half marathon race' \
     >"$work/RUNLOG.TXT"
-entry "$(size "$work/RUNLOG.TXT")" '[R]\..\DISK2\RUNLOG.TXT_' '[T]' 'Sample running log' 2 'Kalvora Disk 2' '{001}'
+entry "$(size "$work/RUNLOG.TXT")" '[R]\RUNLOG.TXT_' '[T]' 'Sample running log' 2 'Kalvora Disk 2' '{001}'
 compress "$work/RUNLOG.TXT" "$disk2"
 
 # Help, pictures and script keep their names: the installer expands them by their content.

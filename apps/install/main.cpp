@@ -2,10 +2,12 @@
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
 #include "installer/copy/HostCopyProcess.h"
 #include "installer/core/CommandLine.h"
+#include "installer/core/ConsoleLog.h"
 #include "installer/core/InstallerSession.h"
 #include "installer/core/InstallerStartup.h"
 #include "installer/core/SilentInstall.h"
 #include "installer/core/SilentInstallerUi.h"
+#include "installer/core/SourceDirectory.h"
 #include "installer/core/TemporaryCopies.h"
 #include "installer/integration/SystemIntegration.h"
 #include "installer/record/DryRunListing.h"
@@ -22,6 +24,7 @@
 #include "platform/DisplayCheck.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
+#include "platform/HostInfo.h"
 #include "platform/InstanceLock.h"
 #include "platform/LzService.h"
 #include "platform/ProgramStarter.h"
@@ -64,40 +67,34 @@ struct HostServices {
     }
 };
 
-// Standard error and, with --log, the log file: where the unattended modes write.
-class ConsoleLog {
-public:
-    // False (after saying so) when the log cannot be written.
-    bool open(const QString& path) {
-        if (path.isEmpty())
-            return true;
-        m_file = std::make_unique<QFile>(path);
-        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            QTextStream(stderr) << "install: cannot write the log " << path << ": " << m_file->errorString()
-                                << '\n';
-            return false;
-        }
-        platform::termination::setLogDescriptor(m_file->handle());
-        return true;
-    }
-    void write(const QString& line) {
-        m_err << line << '\n';
-        m_err.flush();
-        if (m_file) {
-            m_file->write(line.toUtf8() + '\n');
-            m_file->flush();
-        }
-    }
+// The session and what plugs into it, built alike for both modes: the record (or the dry
+// run's listing in its place), the system integration and the copy engine.
+struct Installation {
+    Installation(HostServices& host, installer::InstallerEnvironment& environment, installer::InstallerUi& ui,
+                 installer::TemporaryCopies& copies, installer::Waiting waiting, bool desktopWindow,
+                 installer::InstallRecorder* listing = nullptr)
+        : session(environment, host.drives, host.freeSpace, ui, waiting),
+          record(session, host.drives, host.shell, ui, listing),
+          integration(session, ui, host.integration(copies, desktopWindow, record.shell())),
+          copy(session, host.drives, ui) {}
 
-private:
-    QTextStream m_err{stderr};
-    std::unique_ptr<QFile> m_file;
+    installer::InstallerSession session;
+    installer::SessionRecord record;
+    const installer::SystemIntegration integration;
+    installer::HostCopyProcess copy;
+};
+
+// Standard error as a device the console log writes to.
+struct StandardError {
+    QFile device;
+    StandardError() { device.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered); }
 };
 
 // The instance check comes first: a second installer must neither touch the running one's log
 // nor change what its record says. Empty when the run may go on, else its exit code.
-std::optional<int> claimInstanceAndOpenLog(HostServices& host, ConsoleLog& log, const QString& logPath) {
-    installer::SilentInstallerUi refusal([](const QString& line) { QTextStream(stderr) << line << '\n'; });
+std::optional<int> claimInstanceAndOpenLog(HostServices& host, installer::ConsoleLog& log,
+                                           const QString& logPath) {
+    installer::SilentInstallerUi refusal([&log](const QString& line) { log.error(line); });
     if (!installer::claimInstance(host.lock, refusal))
         return ExitNotCompleted;
     if (!log.open(logPath))
@@ -105,19 +102,40 @@ std::optional<int> claimInstanceAndOpenLog(HostServices& host, ConsoleLog& log, 
     return std::nullopt;
 }
 
+// A run whose log could not be written does not end as a success.
+int exitCode(bool done, const installer::ConsoleLog& log) {
+    return done && !log.failed() ? ExitCompleted : ExitNotCompleted;
+}
+
 int runUninstall(const installer::InstallerArguments& arguments) {
     HostServices host;
-    ConsoleLog log;
+    StandardError err;
+    installer::ConsoleLog log(err.device);
     if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
         return *refused;
     const bool undone = installer::uninstallFrom(host.drives, arguments.uninstall,
                                                  [&log](const QString& line) { log.write(line); });
-    return undone ? ExitCompleted : ExitNotCompleted;
+    return exitCode(undone, log);
+}
+
+// The unattended run's own settings: the disks' folders, and whether RunProgram may start.
+void applyUnattendedArguments(installer::InstallerEnvironment& environment,
+                              const installer::InstallerArguments& arguments,
+                              const platform::DriveMap& drives) {
+    environment.unattended = true;
+    for (const installer::DiskFolder& disk : arguments.disks)
+        environment.diskFolders.append({disk.label, installer::commandLineToDosPath(disk.folder, drives)});
+    environment.notStartedBecause =
+        installer::unattendedStartRefusal(arguments.runAfter, platform::displayNamed());
+    // A dry run is the debug mode's walk through the installation, which writes nothing, told
+    // to its listing on standard output.
+    environment.debugMode = environment.debugMode || arguments.dryRun;
 }
 
 int runSilent(const installer::InstallerArguments& arguments) {
     HostServices host;
-    ConsoleLog log;
+    StandardError err;
+    installer::ConsoleLog log(err.device);
     if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
         return *refused;
     const auto write = [&log](const QString& line) { log.write(line); };
@@ -125,32 +143,26 @@ int runSilent(const installer::InstallerArguments& arguments) {
     installer::SilentInstallerUi ui(write);
     installer::TemporaryCopies copies(host.drives, host.temp, host.lz, ui);
     installer::InstallerEnvironment environment;
+    environment.dryRun = arguments.dryRun;
     installer::InstallerStartup startup(host.lock, host.drives, copies, ui);
     if (!startup.run(environment, arguments.source, host.programPath())) {
         write(installer::failedStartLine());
         return ExitNotCompleted;
     }
-    environment.unattended = true;
-    // A dry run is the debug mode's walk through the installation, which writes nothing, told
-    // to its listing on standard output.
-    environment.debugMode = environment.debugMode || arguments.dryRun;
+    applyUnattendedArguments(environment, arguments, host.drives);
     QTextStream out(stdout);
     installer::DryRunListing listing([&out](const QString& line) { out << line << '\n'; });
-    installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
-                                        installer::Waiting::DoNotWait);
-    installer::SessionRecord record(session, host.drives, host.shell, ui,
-                                    arguments.dryRun ? &listing : nullptr);
-    const installer::SystemIntegration integration(session, ui,
-                                                   host.integration(copies, false, record.shell()));
-    installer::HostCopyProcess copy(session, host.drives, ui);
+    Installation installation(host, environment, ui, copies, installer::Waiting::DoNotWait, false,
+                              arguments.dryRun ? &listing : nullptr);
     installer::SpaceFigures figures;
-    const installer::InstallOutcome outcome = installer::runSilentInstall(
-        session, {arguments.destination, arguments.options, QDateTime::currentDateTime(), &figures}, write);
+    const installer::SilentOutcome outcome = installer::runSilentInstall(
+        installation.session,
+        {arguments.destination, arguments.options, QDateTime::currentDateTime(), &figures}, write);
     if (arguments.dryRun) {
         out << installer::dryRunSpaceLine(figures) << '\n' << listing.summary() << '\n';
         out.flush();
     }
-    return outcome == installer::InstallOutcome::Completed ? ExitCompleted : ExitNotCompleted;
+    return exitCode(outcome.complete(), log);
 }
 
 int runWindowed(QApplication& app, const installer::InstallerArguments& arguments) {
@@ -184,18 +196,13 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
         ui.setDesktopWindow(desktop.get());
     }
 
-    installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
-                                        installer::Waiting::Wait);
-    installer::SessionRecord record(session, host.drives, host.shell, ui);
-    const installer::SystemIntegration integration(
-        session, ui, host.integration(copies, desktop != nullptr, record.shell()));
-    installer::HostCopyProcess copy(session, host.drives, ui);
+    Installation installation(host, environment, ui, copies, installer::Waiting::Wait, desktop != nullptr);
     installer::QtPictureShow pictures(environment.pictureCopies, ui);
-    copy.engine().setPictureWindow(pictures);
-    const installer::MainWindowSettings settings = session.createMainWindow();
+    installation.copy.engine().setPictureWindow(pictures);
+    const installer::MainWindowSettings settings = installation.session.createMainWindow();
     platform::HostVolumeService volumes;
     installer::BrowserDirectoryChooser browser({resources, host.drives, volumes});
-    installer::FlowCommands commands(session.flow(), browser);
+    installer::FlowCommands commands(installation.session.flow(), browser);
     installer::InstallerMainWindow window(resources, settings, environment.windowTitle,
                                           environment.state.sourceDirectory, commands, ui);
     browser.setOwner(&window);

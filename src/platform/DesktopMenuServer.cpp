@@ -69,6 +69,10 @@ QString execWord(const QString& argument, bool program) {
 // code "%f" in every word left unquoted: a field code inside quotes is not expanded.
 QString execValue(const QStringList& programAndArguments, bool openCommand) {
     QStringList parts;
+    // A launcher may look the program up before it expands "%%" (GLib does, and then refuses
+    // the entry): a program whose path holds "%" is handed to env, which finds it after.
+    if (programAndArguments.value(0).contains(QLatin1Char('%')))
+        parts << QStringLiteral("env");
     for (const QString& argument : programAndArguments) {
         // Control characters go before the quoting: an argument of nothing else stays one, empty.
         QString part = execWord(withoutDroppedControls(argument), parts.isEmpty());
@@ -185,11 +189,19 @@ bool namesProgram(const QString& commandLine) {
     return !withoutDroppedControls(splitCommandLine(commandLine).value(0)).trimmed().isEmpty();
 }
 
-QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand) {
+QStringList hostCommand(const DriveMap& drives, const QString& commandLine) {
+    // A program path with blanks ("C:\MY APPS\PROG") is one word when it names a file.
+    const auto namesFile = [&drives](const QString& part) {
+        return looksLikeDosPath(part) && QFileInfo(hostPathOrText(drives, part)).isFile();
+    };
     QStringList parts;
-    for (const QString& part : splitCommandLine(commandLine))
+    for (const QString& part : splitProgramLine(commandLine, namesFile))
         parts << hostPathOrText(drives, part);
-    return execValue(parts, openCommand);
+    return parts;
+}
+
+QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand) {
+    return execValue(hostCommand(drives, commandLine), openCommand);
 }
 
 DesktopMenuServer::DesktopMenuServer(const DriveMap& drives, DesktopFolders folders)
@@ -259,20 +271,19 @@ bool DesktopMenuServer::createGroup(const QStringList& arguments) {
 
 bool DesktopMenuServer::addItem(const QStringList& arguments) {
     // AddItem(command line, name, icon file, icon index, x, y, default directory, ...).
-    const QStringList command = splitCommandLine(arguments.value(0));
     if (m_groupId.isEmpty() || !namesProgram(arguments.value(0)))
         return false;
+    QStringList command = hostCommand(m_drives, arguments.value(0));
+    const QFileInfo target(command.first());
     QString name = arguments.value(1);
     if (name.isEmpty())
-        name = QFileInfo(hostPathOrText(m_drives, command.first())).completeBaseName();
-    QString exec = hostExecLine(m_drives, arguments.value(0));
+        name = target.completeBaseName();
     // A document (README.TXT) opens with the desktop's handler, as the old shell opened an item
     // by its file's type.
-    if (const QFileInfo target(hostPathOrText(m_drives, command.first()));
-        target.isFile() && !target.isExecutable())
-        exec.prepend(QStringLiteral("xdg-open "));
+    if (target.isFile() && !target.isExecutable())
+        command.prepend(QStringLiteral("xdg-open"));
     QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + desktopString(name).toUtf8() +
-                       "\nExec=" + exec.toUtf8() + "\n";
+                       "\nExec=" + execValue(command, false).toUtf8() + "\n";
     const QString directory = arguments.value(6);
     if (!directory.isEmpty())
         entry += "Path=" + desktopString(hostPathOrText(m_drives, directory)).toUtf8() + "\n";

@@ -1,5 +1,7 @@
 #include "platform/DisplayCheck.h"
 
+#include "platform/HostInfo.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -33,8 +35,7 @@ void holdOrExit(QtMsgType type, const QMessageLogContext&, const QString& text) 
 } // namespace
 
 std::optional<QString> missingDisplayLine(const DisplayAdvice& advice) {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (displayNamed())
         return std::nullopt;
     return advice.program +
            QStringLiteral(": no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)") +

@@ -65,7 +65,8 @@ TEST_F(InstallSetTest, TheSetInstallsKalvoraWithItsStarterSettings) {
     QProcess installer;
     installer.setProcessEnvironment(environment());
     installer.start(QStringLiteral(INSTALL_PROGRAM),
-                    {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, sourceDisk()});
+                    {QStringLiteral("--silent"), QStringLiteral("--run-after"), QStringLiteral("--log"),
+                     logPath, sourceDisk()});
     ASSERT_TRUE(installer.waitForFinished(60000));
     const QString log = QString::fromUtf8(testsupport::readAll(logPath));
     ASSERT_EQ(installer.exitCode(), 0) << log.toStdString() << installer.readAllStandardError().toStdString();

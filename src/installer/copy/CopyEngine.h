@@ -18,6 +18,7 @@
 #include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
+#include "installer/core/UnattendedDisks.h"
 
 #include <QString>
 
@@ -105,6 +106,7 @@ private:
     NoPictureWindow m_noPictures;
     PictureWindow* m_pictures = &m_noPictures;
     QString m_currentDiskLabel;
+    DiskFolder m_firstDisk;         // the first entry's disk and the source directory it is in
     bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
     bool m_expanded = false;        // the file being copied was compressed
 };

@@ -41,6 +41,8 @@ IniChange InitializationProcess::changeOf(const QStringList& fields,
     } else if (const std::optional<QString> previous = profile.document()->value(fields[1], fields[2])) {
         change.before = IniChange::Before::Value;
         change.previous = *previous;
+    } else if (profile.document()->hasSection(fields[1])) {
+        change.before = IniChange::Before::SectionOnly;
     }
     return change;
 }
@@ -72,12 +74,13 @@ void InitializationProcess::run() {
             return;
         if (!m_context.script.OptionMaskPasses(entry.value))
             continue;
-        if (m_context.debugMode()) {
-            showEntry(fields);
-            continue;
-        }
         const QString host = iniHostPath(fields[0], m_drives);
         const platform::ProfileFile profile(host);
+        if (m_context.debugMode()) {
+            showEntry(fields);
+            m_context.recorder().iniValueChanged(changeOf(fields, profile));
+            continue;
+        }
         IniChange change = changeOf(fields, profile);
         if (host.isEmpty() || profile.writeString(fields[1], fields[2], fields[3])) {
             m_context.ui.showErrorBox(formatMessage(422, {fields[0]}), DialogOwner::StatusDialog);
