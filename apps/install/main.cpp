@@ -1,6 +1,8 @@
 // The installer: start-up, then the main window in its loop, or, with --silent, one
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
+#include "installer/check/ScriptCheck.h"
 #include "installer/copy/HostCopyProcess.h"
+#include "installer/core/SourceDirectory.h"
 #include "installer/core/CommandLine.h"
 #include "installer/core/ConsoleLog.h"
 #include "installer/core/InstallerSession.h"
@@ -13,6 +15,7 @@
 #include "installer/record/DryRunListing.h"
 #include "installer/record/SessionRecord.h"
 #include "installer/record/Uninstaller.h"
+#include "installer/windows/BitmapFile.h"
 #include "installer/windows/DesktopWindow.h"
 #include "installer/windows/DirectoryBrowser.h"
 #include "installer/windows/InstallerMainWindow.h"
@@ -35,6 +38,8 @@
 #include "platform/widgets/QtUiServices.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QTextStream>
@@ -118,18 +123,53 @@ int runUninstall(const installer::InstallerArguments& arguments) {
     return exitCode(undone, log);
 }
 
+// The disks' folders --disk names, as DOS paths.
+QList<installer::DiskFolder> diskFoldersOf(const installer::InstallerArguments& arguments,
+                                           const platform::DriveMap& drives) {
+    QList<installer::DiskFolder> disks;
+    for (const installer::DiskFolder& disk : arguments.disks)
+        disks.append({disk.label, installer::commandLineToDosPath(disk.folder, drives)});
+    return disks;
+}
+
 // The unattended run's own settings: the disks' folders, and whether RunProgram may start.
 void applyUnattendedArguments(installer::InstallerEnvironment& environment,
                               const installer::InstallerArguments& arguments,
                               const platform::DriveMap& drives) {
     environment.unattended = true;
-    for (const installer::DiskFolder& disk : arguments.disks)
-        environment.diskFolders.append({disk.label, installer::commandLineToDosPath(disk.folder, drives)});
+    environment.diskFolders = diskFoldersOf(arguments, drives);
     environment.notStartedBecause =
         installer::unattendedStartRefusal(arguments.runAfter, platform::displayNamed());
     // A dry run is the debug mode's walk through the installation, which writes nothing, told
     // to its listing on standard output.
     environment.debugMode = environment.debugMode || arguments.dryRun;
+}
+
+// The set's script faults on standard output, one line each; nothing is written.
+int runCheck(const installer::InstallerArguments& arguments) {
+    HostServices host;
+    const QString source = arguments.source.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : arguments.source;
+    const QString sourceDirectory =
+        installer::sourceDirectoryOf(installer::commandLineToDosPath(source, host.drives));
+    const installer::check::CheckServices services{
+        host.drives, host.lz, diskFoldersOf(arguments, host.drives), [](const QByteArray& bitmap) {
+            QBuffer buffer;
+            buffer.setData(bitmap);
+            buffer.open(QIODevice::ReadOnly);
+            return installer::ReadBitmap(buffer).ok() ? QString() : QStringLiteral("the bitmap reader refuses it");
+        }};
+    const std::vector<installer::check::Finding> findings = installer::check::checkInstallationSet(sourceDirectory, services);
+    const QString script = arguments.gccFormat
+                               ? host.drives.toHostPath(sourceDirectory + QStringLiteral("install.inf"))
+                               : sourceDirectory + QStringLiteral("install.inf");
+    QTextStream out(stdout);
+    for (const installer::check::Finding& finding : findings)
+        out << installer::check::reportLine(finding, script,
+                                            arguments.gccFormat ? installer::check::ReportFormat::Gcc
+                                                                : installer::check::ReportFormat::Plain)
+            << '\n';
+    out.flush();
+    return findings.empty() ? ExitCompleted : ExitNotCompleted;
 }
 
 int runSilent(const installer::InstallerArguments& arguments) {
@@ -234,7 +274,7 @@ int main(int argc, char** argv) {
     // The unattended run, --help and every mistake must work without a display: no GUI application.
     // Uninstalling needs no window either.
     if (commandLine.action != installer::CommandLine::Action::Run || commandLine.arguments.silent ||
-        !commandLine.arguments.uninstall.isEmpty()) {
+        commandLine.arguments.check || !commandLine.arguments.uninstall.isEmpty()) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("install"));
         switch (commandLine.action) {
@@ -250,6 +290,8 @@ int main(int argc, char** argv) {
         case installer::CommandLine::Action::Run:
             break;
         }
+        if (commandLine.arguments.check)
+            return runCheck(commandLine.arguments);
         if (!commandLine.arguments.uninstall.isEmpty())
             return runUninstall(commandLine.arguments);
         return runSilent(commandLine.arguments);

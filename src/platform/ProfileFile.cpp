@@ -532,6 +532,24 @@ std::optional<quint32> ProfileDocument::findSection(const QString& name) const {
     return *found;
 }
 
+std::vector<ProfileDocument::OutlineEntry> ProfileDocument::outline() const {
+    std::vector<OutlineEntry> entries;
+    QString section;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lineCount(); ++i) {
+        const LineKind kind = kindOf(i);
+        const int number = int(i) + 1;
+        if (kind == LineKind::Section) {
+            section = nameOf(i);
+            inSection = true;
+            entries.push_back({number, section, {}});
+        } else if (kind == LineKind::Key) {
+            entries.push_back({number, inSection ? section : QString(), nameOf(i)});
+        }
+    }
+    return entries;
+}
+
 std::optional<quint32> ProfileDocument::findKey(quint32 section, const QString& name) const {
     const QString key = folded(name);
     QString scratch;

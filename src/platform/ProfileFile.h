@@ -65,6 +65,16 @@ public:
     bool hasSection(const QString& section) const;
     QByteArray serialize() const;
 
+    // Every section header and key line in file order, with its line number (from 1): what a
+    // checker of the file reports against. A header has an empty key; a key before the first
+    // header has an empty section (no read ever finds it).
+    struct OutlineEntry {
+        int line = 0;
+        QString section;
+        QString key;
+    };
+    std::vector<OutlineEntry> outline() const;
+
     bool isUtf8() const { return m_utf8; }
 
     // Why a section or key name cannot be written so that it reads back: a section holding "]",

@@ -50,6 +50,18 @@ struct Parser {
                        "entries, INI values put back, then the directories it made once empty. Needs no "
                        "display; --silent and --log may go with it."),
         QStringLiteral("DEST")};
+    QCommandLineOption check{
+        QStringLiteral("check"),
+        QStringLiteral("Read the set's script as the installer does and list every fault found, with its line "
+                       "and key: names the installer never reads, copy entries whose source is missing from "
+                       "its disk, whose size is wrong or that the list never reaches, texts past their "
+                       "limits, access keys used twice, menu items and programs no entry installs, pictures "
+                       "that cannot be shown. Writes nothing; exit code 0 when clean, 1 when faults were "
+                       "found.")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("With --check: 'gcc' prints FILE:LINE: error: lines that editors "
+                                             "jump to; 'plain' (the default) names the line in words."),
+                              QStringLiteral("FORMAT")};
 
     Parser() {
         parser.setApplicationDescription(QStringLiteral(
@@ -68,7 +80,8 @@ struct Parser {
             "Every installation writes its record, INSTALL.LOG (or the name the script's [Basic] "
             "InstallRecord gives), into the destination directory as it goes; --uninstall reads "
             "it and ends with the same exit codes."));
-        parser.addOptions({help, version, silent, dryRun, runAfter, disk, log, dest, options, uninstall});
+        parser.addOptions({help, version, silent, dryRun, runAfter, disk, log, dest, options, uninstall, check,
+                           format});
         parser.addPositionalArgument(
             QStringLiteral("SOURCE"),
             QStringLiteral("Source directory or a file in it (a DOS path such as A:\\ or a "
@@ -100,8 +113,8 @@ std::optional<QString> unknownOption(const Parser& p, const QStringList& argumen
         const bool isLong = argument.startsWith(QLatin1String("--"));
         const QString name = argument.mid(isLong ? 2 : 1).section(QLatin1Char('='), 0, 0);
         bool known = false;
-        for (const QCommandLineOption* option : {&p.help, &p.version, &p.silent, &p.dryRun, &p.runAfter,
-                                                 &p.disk, &p.log, &p.dest, &p.options, &p.uninstall})
+        for (const QCommandLineOption* option : {&p.help, &p.version, &p.silent, &p.dryRun, &p.runAfter, &p.disk,
+                                                 &p.log, &p.dest, &p.options, &p.uninstall, &p.check, &p.format})
             for (const QString& optionName : option->names())
                 known = known || (name == optionName && isLong == (optionName.size() > 1));
         if (!known)
@@ -152,6 +165,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     // The destination field would not take more; cutting it here would install elsewhere.
     if (a.destination && a.destination->size() > MaxDirectoryLength)
         return usageError(QStringLiteral("--dest takes at most %1 characters").arg(MaxDirectoryLength));
+    if (p.parser.isSet(p.format) && !p.parser.isSet(p.check))
+        return usageError(QStringLiteral("--format needs --check"));
+    if (p.parser.isSet(p.check)) {
+        const QString format = p.parser.value(p.format);
+        if (p.parser.isSet(p.format) && format != QLatin1String("gcc") && format != QLatin1String("plain"))
+            return usageError(QStringLiteral("--format takes gcc or plain"));
+        if (a.silent || a.dryRun || a.runAfter || p.parser.isSet(p.log) || p.parser.isSet(p.dest) ||
+            p.parser.isSet(p.options) || p.parser.isSet(p.uninstall))
+            return usageError(QStringLiteral("--check takes only --format, --disk and SOURCE"));
+        a.check = true;
+        a.gccFormat = format == QLatin1String("gcc");
+        if (!positional.isEmpty())
+            a.source = positional.first();
+        return result;
+    }
     if (p.parser.isSet(p.uninstall)) {
         if (a.uninstall.isEmpty())
             return usageError(QStringLiteral("--uninstall needs the destination directory"));

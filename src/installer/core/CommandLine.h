@@ -1,7 +1,8 @@
 #pragma once
 // The installer's command line: `install [--silent [--dry-run] [--run-after]
 // [--disk LABEL=PATH]...] [--log FILE] [--dest DIR] [--options 0101] [SOURCE]`, `install --uninstall DEST
-// [--silent] [--log FILE]`, plus --help and --version. Parsing never ends the program; the caller prints and
+// [--silent] [--log FILE]`, `install --check [--format=gcc] [--disk LABEL=PATH]... [SOURCE]`, plus
+// --help and --version. Parsing never ends the program; the caller prints and
 // exits, so every mistake leaves with the same code and one line.
 
 #include "installer/core/UnattendedDisks.h"
@@ -29,6 +30,8 @@ struct InstallerArguments {
     std::optional<QString> destination;
     QString options;
     QString source;
+    bool check = false;      // list the set's script faults instead of installing
+    bool gccFormat = false;  // with check: "FILE:LINE: error: ..." lines
 };
 
 struct CommandLine {
