@@ -157,9 +157,13 @@ struct ProfileWrite {
 // One profile file on the host. The parsed document is kept while the file's identity, size and
 // times are unchanged, so reads after the first cost no read or parse; any change on disk (ours
 // or another program's) is seen by the next call. Not for use from several threads at once.
+//
+// While the file does not exist, it reads as the text whenMissing (by default empty), and the
+// first update writes that text with the update's changes; nothing is written before. A file
+// that exists, empty or unreadable ones included, is never mixed with it.
 class ProfileFile {
 public:
-    explicit ProfileFile(QString hostPath);
+    explicit ProfileFile(QString hostPath, QByteArray whenMissing = {});
 
     const QString& path() const { return m_path; }
 
@@ -180,6 +184,7 @@ public:
 private:
     struct Loaded;
     QString m_path;
+    QByteArray m_whenMissing;
     mutable std::shared_ptr<const Loaded> m_loaded;
 
     std::shared_ptr<const ProfileDocument> documentFor(const QByteArray& bytes) const;
