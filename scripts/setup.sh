@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core xvfb xauth xdotool imagemagick
   xdg-utils libxcb1-dev poppler-utils
   desktop-file-utils shared-mime-info appstream libglib2.0-bin
+  librsvg2-bin help2man lintian
   ripgrep mawk
 )
 

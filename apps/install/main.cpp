@@ -18,13 +18,13 @@
 #include "installer/windows/BitmapFile.h"
 #include "installer/windows/DesktopWindow.h"
 #include "installer/windows/DirectoryBrowser.h"
-#include "installer/windows/DisplayCheck.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
 #include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/QtPictureShow.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/DesktopMenuServer.h"
+#include "platform/DisplayCheck.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 #include "platform/HostInfo.h"
@@ -296,11 +296,13 @@ int main(int argc, char** argv) {
             return runUninstall(commandLine.arguments);
         return runSilent(commandLine.arguments);
     }
-    if (const std::optional<QString> line = installer::missingDisplayLine()) {
+    const platform::DisplayAdvice advice{QStringLiteral("install"),
+                                         QStringLiteral("; install --silent needs no display")};
+    if (const std::optional<QString> line = platform::missingDisplayLine(advice)) {
         QTextStream(stderr) << *line << '\n';
         return ExitNotCompleted;
     }
-    std::optional<installer::DisplayStartGuard> guard(std::in_place, ExitNotCompleted);
+    std::optional<platform::DisplayStartGuard> guard(std::in_place, advice, ExitNotCompleted);
     int qtArgc = 1; // the installer's arguments are not Qt's
     QApplication app(qtArgc, argv);
     guard.reset();

@@ -2,8 +2,7 @@
 
 #include "logformat/FieldSplitter.h"
 #include "logformat/FieldValue.h"
-#include "search/LineScanner.h"
-#include "search/SearchEngine.h"
+#include "logformat/LineScanner.h"
 
 #include <array>
 #include <cmath>
@@ -67,7 +66,7 @@ std::optional<LoggedRun> ReadLoggedRun(std::string_view line) {
 
 LoggedRuns ReadLoggedRuns(const QString& hostPath) {
     LoggedRuns result;
-    result.error = search::ScanLines(hostPath, nullptr, [&result](std::string_view line) {
+    result.error = logformat::ScanLines(hostPath, nullptr, [&result](std::string_view line) {
         if (const std::optional<LoggedRun> run = ReadLoggedRun(line))
             result.runs.push_back(*run);
     });

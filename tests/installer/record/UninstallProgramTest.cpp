@@ -243,7 +243,8 @@ TEST_F(UninstallProgramTest, UninstallKeepsASectionHeaderThatWasThereBefore) {
     testsupport::writeAll(kalvoraIni, before);
     const ProgramRun installed = install();
     ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
-    ASSERT_EQ(testsupport::readAll(kalvoraIni), QByteArray("[Paths]\r\nHome=C:\\PROG\r\n\r\n[Other]\r\nk=1\r\n"));
+    ASSERT_EQ(testsupport::readAll(kalvoraIni),
+              QByteArray("[Paths]\r\nHome=C:\\PROG\r\n\r\n[Other]\r\nk=1\r\n"));
     const ProgramRun removed = uninstall();
     EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_EQ(testsupport::readAll(kalvoraIni), before);

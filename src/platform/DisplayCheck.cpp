@@ -1,4 +1,4 @@
-#include "installer/windows/DisplayCheck.h"
+#include "platform/DisplayCheck.h"
 
 #include "platform/HostInfo.h"
 
@@ -8,25 +8,23 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace installer {
+namespace platform {
 namespace {
-
-constexpr char SilentHint[] = "; install --silent needs no display";
 
 struct HeldMessage {
     QtMsgType type;
     QString text;
 };
 
+// The message handler is a plain function: what it needs lives here while a guard does.
 QtMessageHandler g_previous = nullptr;
 QList<HeldMessage> g_held;
+QByteArray g_unreachableLine;
 int g_exitCode = 1;
 
 void holdOrExit(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtFatalMsg) {
-        const QByteArray display = qgetenv("DISPLAY");
-        std::fprintf(stderr, "install: cannot open a window on display \"%s\"%s\n", display.constData(),
-                     SilentHint);
+        std::fputs(g_unreachableLine.constData(), stderr);
         std::fflush(stderr);
         ::_exit(g_exitCode);
     }
@@ -36,16 +34,20 @@ void holdOrExit(QtMsgType type, const QMessageLogContext&, const QString& text) 
 
 } // namespace
 
-std::optional<QString> missingDisplayLine() {
-    if (platform::displayNamed())
+std::optional<QString> missingDisplayLine(const DisplayAdvice& advice) {
+    if (displayNamed())
         return std::nullopt;
-    return QStringLiteral("install: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY "
-                          "is set)") +
-           QLatin1String(SilentHint);
+    return advice.program +
+           QStringLiteral(": no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)") +
+           advice.hint;
 }
 
-DisplayStartGuard::DisplayStartGuard(int exitCode) {
+DisplayStartGuard::DisplayStartGuard(DisplayAdvice advice, int exitCode) {
     g_exitCode = exitCode;
+    // Made now: the fatal message may come when allocating is no longer safe.
+    g_unreachableLine = (advice.program + QStringLiteral(": cannot open a window on display \"") +
+                         qEnvironmentVariable("DISPLAY") + QLatin1Char('"') + advice.hint + QLatin1Char('\n'))
+                            .toLocal8Bit();
     g_held.clear();
     g_previous = qInstallMessageHandler(holdOrExit);
 }
@@ -57,4 +59,4 @@ DisplayStartGuard::~DisplayStartGuard() {
     g_held.clear();
 }
 
-} // namespace installer
+} // namespace platform
