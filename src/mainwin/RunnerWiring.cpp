@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <memory>
+
 namespace mainwin {
 namespace {
 
@@ -34,7 +36,29 @@ struct RunnerScope {
     MainForm& form;
     state::AppContext& context;
     state::ProgramState& state;
+    // The DOS folder both import dialogs open in: the log's until files are chosen elsewhere.
+    std::shared_ptr<QString> importFolder;
 };
+
+QString importFolder(const RunnerScope& scope) {
+    return scope.importFolder->isEmpty() ? scope.state.logSettings().directory : *scope.importFolder;
+}
+
+void rememberImportFolder(const RunnerScope& scope, const QStringList& files) {
+    *scope.importFolder = scope.context.drives.toDosPath(QFileInfo(files.front()).absolutePath());
+}
+
+// A session of another sport goes into the boxes only when the user wants it there.
+bool acceptedSport(const RunnerScope& scope, const QString& file, const importer::Activity& run) {
+    if (importer::IsRun(run))
+        return true;
+    return scope.context.ui.showMessage(
+               {ImportRunTitle,
+                QStringLiteral("%1 holds a %2 session, not a run.\n\rPut it into the main window all the same?")
+                    .arg(QFileInfo(file).fileName(), run.sport),
+                platform::MessageIcon::Question, platform::MessageButtons::YesNo, 1},
+               &scope.form) == platform::MessageResult::Yes;
+}
 
 platform::Message importFailure(const QString& title, const QString& file, const QString& reason) {
     return {title, QStringLiteral("%1 gives no run:\n\r%2").arg(QFileInfo(file).fileName(), reason),
@@ -43,27 +67,36 @@ platform::Message importFailure(const QString& title, const QString& file, const
 
 // "Import Run ...": the file's first run goes into the time and distance boxes, then Calculate.
 void importRun(const RunnerScope& scope) {
-    const QStringList files = scope.context.ui.askOpenFiles(
-        {ImportRunTitle, importer::ActivityFileFilter, scope.state.logSettings().directory, false},
-        &scope.form);
+    const QStringList files =
+        scope.context.ui
+            .askOpenFiles({ImportRunTitle, importer::ActivityFileFilter, importFolder(scope), false, {}},
+                          &scope.form)
+            .files;
     if (files.isEmpty())
         return;
+    rememberImportFolder(scope, files);
     const importer::ReadResult read = importer::ReadActivityFile(files.front());
     if (!read.ok()) {
         scope.context.ui.showMessage(importFailure(ImportRunTitle, files.front(), read.error), &scope.form);
         return;
     }
     const importer::Activity& run = read.activities.front();
+    if (!acceptedSport(scope, files.front(), run))
+        return;
     scope.form.enterRun(importer::TimeBoxText(run.seconds), importer::DistanceBoxText(run.kilometres));
 }
 
 // "Import Runs into Log ...": many files at once, with progress and Cancel.
 void importRunsIntoLog(const RunnerScope& scope) {
     const settings::LogSettings& log = scope.state.logSettings();
-    const QStringList files = scope.context.ui.askOpenFiles(
-        {importer::ImportLogTitle, importer::ActivityFileFilter, log.directory, true}, &scope.form);
+    const platform::OpenFilesAnswer chosen = scope.context.ui.askOpenFiles(
+        {importer::ImportLogTitle, importer::ActivityFileFilter, importFolder(scope), true,
+         importer::ImportOtherSportsOption},
+        &scope.form);
+    const QStringList& files = chosen.files;
     if (files.isEmpty())
         return;
+    rememberImportFolder(scope, files);
     QProgressDialog progress(QStringLiteral("Reading activity files ..."), QStringLiteral("Cancel"), 0,
                              int(files.size()), &scope.form);
     progress.setObjectName(QStringLiteral("ImportProgress"));
@@ -74,7 +107,8 @@ void importRunsIntoLog(const RunnerScope& scope) {
         log, scope.context.drives.toHostPath(log.fullPath()), files, [&progress](int filesRead) {
             progress.setValue(filesRead);
             return !progress.wasCanceled();
-        });
+        },
+        chosen.optionChecked ? importer::OtherSports::Import : importer::OtherSports::Skip);
     progress.reset();
     scope.context.ui.showMessage(importer::ImportSummaryMessage(outcome, log.fullPath()), &scope.form);
 }
@@ -253,7 +287,7 @@ void openSearchChoice(const RunnerScope& scope, QInputDialog* choice) {
 } // namespace
 
 void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramState& state) {
-    const RunnerScope scope{form, context, state};
+    const RunnerScope scope{form, context, state, std::make_shared<QString>()};
     form.setMenuHandler(QStringLiteral("MnuImportRun"), [scope] { importRun(scope); });
     form.setMenuHandler(QStringLiteral("MnuImportLog"), [scope] { importRunsIntoLog(scope); });
     form.setMenuHandler(

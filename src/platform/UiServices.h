@@ -46,6 +46,12 @@ struct OpenFilesRequest {
     QString filter;           // as for SaveFileRequest
     QString initialDirectory; // DOS path
     bool many = false;        // several files may be chosen at once
+    QString option;           // the caption of a check box beside the files; empty: none
+};
+
+struct OpenFilesAnswer {
+    QStringList files; // host paths of the existing files chosen; empty when cancelled
+    bool optionChecked = false;
 };
 
 class UiServices {
@@ -57,8 +63,7 @@ public:
     // Empty when cancelled.
     virtual std::optional<SaveFileAnswer> askSaveFile(const SaveFileRequest& request,
                                                       QWidget* owner = nullptr) = 0;
-    // Host paths of the existing files chosen; empty when cancelled.
-    virtual QStringList askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) = 0;
+    virtual OpenFilesAnswer askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) = 0;
 };
 
 // Shows the hourglass for the lifetime of the guard.

@@ -27,11 +27,11 @@ std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequ
     return answer;
 }
 
-QStringList ScriptedUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget*) {
+OpenFilesAnswer ScriptedUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget*) {
     m_openRequests.append(request);
     if (m_openAnswers.empty())
         return {};
-    const QStringList answer = m_openAnswers.front();
+    const OpenFilesAnswer answer = m_openAnswers.front();
     m_openAnswers.pop_front();
     return answer;
 }

@@ -1,8 +1,10 @@
 #include "platform/widgets/QtUiServices.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace platform {
@@ -120,13 +122,26 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
     return SaveFileAnswer{info.fileName(), directory};
 }
 
-QStringList QtUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
+OpenFilesAnswer QtUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
     const QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
-    if (request.many)
-        return QFileDialog::getOpenFileNames(owner, request.title, start, toQtFilter(request.filter));
-    const QString chosen =
-        QFileDialog::getOpenFileName(owner, request.title, start, toQtFilter(request.filter));
-    return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+    if (request.option.isEmpty()) {
+        if (request.many)
+            return {QFileDialog::getOpenFileNames(owner, request.title, start, toQtFilter(request.filter))};
+        const QString chosen =
+            QFileDialog::getOpenFileName(owner, request.title, start, toQtFilter(request.filter));
+        return {chosen.isEmpty() ? QStringList() : QStringList{chosen}};
+    }
+    // A check box has room only in Qt's own dialog: below the file type row.
+    QFileDialog dialog(owner, request.title, start, toQtFilter(request.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(request.many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    auto* option = new QCheckBox(request.option, &dialog);
+    option->setObjectName(QStringLiteral("OpenFilesOption"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.selectedFiles(), option->isChecked()};
 }
 
 } // namespace platform
