@@ -131,19 +131,26 @@ void warn(const RunnerScope& scope, const QString& title, const QString& text, Q
         {title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok}, owner);
 }
 
-// The lines of the log; empty with a message shown when it cannot be read.
-std::optional<std::vector<std::string>> logLines(const RunnerScope& scope, const QString& title,
-                                                 QWidget* owner) {
+// Hands each line of the log to onLine as it is read, keeping none; false with a message shown
+// when the log cannot be read.
+bool scanLog(const RunnerScope& scope, const QString& title, QWidget* owner, const search::LineHandler& onLine) {
     const QString dosPath = scope.state.logSettings().fullPath();
-    std::vector<std::string> lines;
     if (const std::optional<QString> failure =
-            search::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr,
-                              [&lines](std::string_view line) { lines.emplace_back(line); })) {
+            search::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr, onLine)) {
         warn(scope, title, QStringLiteral("The log file %1 cannot be read:\n\r%2").arg(dosPath, *failure),
              owner);
-        return std::nullopt;
+        return false;
     }
-    return lines;
+    return true;
+}
+
+// Each run of the log to onRun, as scanLog reads it.
+bool scanLogRuns(const RunnerScope& scope, const QString& title, QWidget* owner,
+                 const analysis::RunHandler& onRun) {
+    return scanLog(scope, title, owner, [&onRun](std::string_view line) {
+        if (const std::optional<analysis::LoggedRun> run = analysis::ReadLoggedRun(line))
+            onRun(*run);
+    });
 }
 
 // The listing of a stored search (slot index 0-based); empty with its message shown when the
@@ -164,25 +171,30 @@ QString runCountText(const QString& source, std::size_t runs) {
 }
 
 void showTotals(const RunnerScope& scope, analysis::TotalsFrm* window) {
-    const std::optional<std::vector<std::string>> lines = logLines(scope, TotalsTitle, &scope.form);
-    if (!lines)
+    analysis::RunTotals totals;
+    if (!scanLogRuns(scope, TotalsTitle, &scope.form, [&totals](const analysis::LoggedRun& run) { totals.add(run); }))
         return;
-    std::vector<analysis::LoggedRun> runs = analysis::RunsOfLines(*lines);
-    const QString source = runCountText(scope.state.logSettings().fullPath(), runs.size());
-    window->setRuns(std::move(runs), source);
+    const QString source = runCountText(scope.state.logSettings().fullPath(), totals.runCount());
+    window->setTotals(std::move(totals), source);
     platform::showModal(window);
 }
 
 // The fit over the source chosen in the window: the whole log (0) or search k.
 void fitFatigue(const RunnerScope& scope, analysis::FatigueFrm* window, int source) {
-    const std::optional<std::vector<std::string>> lines =
-        source == 0 ? logLines(scope, FatigueTitle, window) : searchListing(scope, source - 1, window);
-    if (!lines)
-        return;
-    const std::vector<analysis::LoggedRun> runs = analysis::RunsOfLines(*lines);
+    analysis::FatigueSums sums;
+    const auto add = [&sums](const analysis::LoggedRun& run) { sums.add(run); };
+    if (source == 0) {
+        if (!scanLogRuns(scope, FatigueTitle, window, add))
+            return;
+    } else {
+        const std::optional<std::vector<std::string>> listing = searchListing(scope, source - 1, window);
+        if (!listing)
+            return;
+        analysis::ForEachLoggedRun(*listing, add);
+    }
     const QString name =
         source == 0 ? scope.state.logSettings().fullPath() : scope.state.searches().at(source - 1).name;
-    window->showFit(analysis::FitFatigue(runs), runCountText(name, runs.size()));
+    window->showFit(sums.fit(), runCountText(name, std::size_t(sums.count())));
 }
 
 analysis::FatigueFrm* makeFatigue(const RunnerScope& scope) {
@@ -240,12 +252,11 @@ void saveCsv(const RunnerScope& scope, const QString& title, const QString& init
 }
 
 void exportLog(const RunnerScope& scope) {
-    const std::optional<std::vector<std::string>> lines = logLines(scope, ExportLogTitle, &scope.form);
-    if (!lines)
+    analysis::LogCsv csv(scope.state.logSettings());
+    if (!scanLog(scope, ExportLogTitle, &scope.form, [&csv](std::string_view line) { csv.addLine(line); }))
         return;
     saveCsv(scope, ExportLogTitle,
-            QFileInfo(scope.state.logSettings().fileName).completeBaseName() + QStringLiteral(".CSV"),
-            analysis::CsvOfLines(analysis::LogColumnNames(scope.state.logSettings()), *lines));
+            QFileInfo(scope.state.logSettings().fileName).completeBaseName() + QStringLiteral(".CSV"), csv.bytes());
 }
 
 void exportSearchListing(const RunnerScope& scope, const QString& name) {
