@@ -131,12 +131,11 @@ void warn(const RunnerScope& scope, const QString& title, const QString& text, Q
         {title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok}, owner);
 }
 
-// Hands each line of the log to onLine as it is read, keeping none; false with a message shown
-// when the log cannot be read.
-bool scanLog(const RunnerScope& scope, const QString& title, QWidget* owner, const search::LineHandler& onLine) {
+// Reads the log with read (given its host path); false with a message shown when it cannot.
+bool readLog(const RunnerScope& scope, const QString& title, QWidget* owner,
+             const std::function<std::optional<QString>(const QString& hostPath)>& read) {
     const QString dosPath = scope.state.logSettings().fullPath();
-    if (const std::optional<QString> failure =
-            search::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr, onLine)) {
+    if (const std::optional<QString> failure = read(scope.context.drives.toHostPath(dosPath))) {
         warn(scope, title, QStringLiteral("The log file %1 cannot be read:\n\r%2").arg(dosPath, *failure),
              owner);
         return false;
@@ -144,13 +143,17 @@ bool scanLog(const RunnerScope& scope, const QString& title, QWidget* owner, con
     return true;
 }
 
-// Each run of the log to onRun, as scanLog reads it.
+// Each line of the log to onLine as it is read, none kept.
+bool scanLog(const RunnerScope& scope, const QString& title, QWidget* owner, const search::LineHandler& onLine) {
+    return readLog(scope, title, owner,
+                   [&onLine](const QString& hostPath) { return search::ScanLines(hostPath, nullptr, onLine); });
+}
+
+// Each run of the log to onRun as it is read, none kept.
 bool scanLogRuns(const RunnerScope& scope, const QString& title, QWidget* owner,
                  const analysis::RunHandler& onRun) {
-    return scanLog(scope, title, owner, [&onRun](std::string_view line) {
-        if (const std::optional<analysis::LoggedRun> run = analysis::ReadLoggedRun(line))
-            onRun(*run);
-    });
+    return readLog(scope, title, owner,
+                   [&onRun](const QString& hostPath) { return analysis::ScanLoggedRuns(hostPath, onRun); });
 }
 
 // The listing of a stored search (slot index 0-based); empty with its message shown when the

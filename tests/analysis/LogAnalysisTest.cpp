@@ -4,7 +4,10 @@
 #include "analysis/RunTotals.h"
 #include "pace/TimeText.h"
 #include "runlog/LogLine.h"
+#include "support/HeapInUse.h"
 #include "support/TempDriveRoot.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,40 @@ std::optional<FatigueFit> fitOf(const std::vector<LoggedRun>& runs) {
     for (const LoggedRun& run : runs)
         sums.add(run);
     return sums.fit();
+}
+
+// Totals and the fit of a long log hold what its periods need, never its runs or lines: the
+// heap stays flat while 300,000 runs over 20 years are read.
+TEST(RunTotals, ALongLogIsSummedInFlatMemory) {
+    testsupport::TempDriveRoot root;
+    const QString path = root.root() + QStringLiteral("/RUNLOG.TXT");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray block;
+        for (int i = 0; i < 300000; ++i) {
+            block += runlog::FormatLogLine(settings::LogSettings(), 1500 + i % 900, 3 + i % 17,
+                                           QDate(2004, 1, 1).addDays(i / 42));
+            if (block.size() > (1 << 20)) {
+                file.write(block);
+                block.clear();
+            }
+        }
+        file.write(block);
+    }
+    RunTotals totals;
+    FatigueSums sums;
+    testsupport::HeapPeak heap;
+    const std::optional<QString> failure = ScanLoggedRuns(path, [&](const LoggedRun& run) {
+        totals.add(run);
+        sums.add(run);
+        if (sums.count() % 1000 == 0)
+            heap.sample();
+    });
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(totals.runCount(), 300000u);
+    EXPECT_EQ(totals.byPeriod(Period::Year).size(), 20u);
+    EXPECT_LT(heap.growth(), 2u << 20) << "bytes held while reading"; // the runs alone are 7 MB
 }
 
 TEST(RunTotals, WeeksMonthsAndYears) {

@@ -4,6 +4,7 @@
 #include "importer/GpxReader.h"
 
 #include "pace/TimeText.h"
+#include "support/HeapInUse.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -81,6 +84,60 @@ TEST(GpxReader, PartlyTimedTracks) {
         EXPECT_DOUBLE_EQ(read.activities.front().seconds, row.seconds) << row.what;
         EXPECT_NEAR(read.activities.front().kilometres, 4.5811, 0.001) << row.what;
     }
+}
+
+// A GPX track of many points made as it is read, noting the heap at every read.
+class GeneratedTrack : public QIODevice {
+public:
+    GeneratedTrack(int points, testsupport::HeapPeak& heap) : m_points(points), m_heap(heap) {
+        m_pending = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"watch\"><trk><trkseg>\n";
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        m_heap.sample();
+        while (m_pending.size() < size && m_next <= m_points) {
+            if (m_next == m_points)
+                m_pending += "</trkseg></trk></gpx>\n";
+            else
+                appendPoint(m_next);
+            ++m_next;
+        }
+        const qint64 taken = std::min<qint64>(size, m_pending.size());
+        std::memcpy(data, m_pending.constData(), size_t(taken));
+        m_pending.remove(0, taken);
+        return taken;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Point i: i * 0.00001 degrees north, i seconds after 2024-05-01T00:00:00Z (up to 4.6 days).
+    void appendPoint(int i) {
+        char text[128];
+        const int n = std::snprintf(text, sizeof text,
+                                    "<trkpt lat=\"%.5f\" lon=\"0\"><ele>10.0</ele><time>2024-05-%02dT%02d:%02d:%02dZ"
+                                    "</time></trkpt>\n",
+                                    i * 1e-5, 1 + i / 86400, i / 3600 % 24, i / 60 % 60, i % 60);
+        m_pending.append(text, n);
+    }
+
+    int m_points;
+    int m_next = 0;
+    QByteArray m_pending;
+    testsupport::HeapPeak& m_heap;
+};
+
+// 200,000 points (18 MB of XML) are read holding one point behind the current one.
+TEST(GpxReader, ALongTrackIsReadInFlatMemory) {
+    testsupport::HeapPeak heap;
+    GeneratedTrack track(200000, heap);
+    const importer::ReadResult read = ReadGpx(track);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_DOUBLE_EQ(read.activities.front().seconds, 199999);
+    EXPECT_NEAR(read.activities.front().kilometres, 221.149, 0.001);
+    EXPECT_LT(heap.growth(), 2u << 20) << "bytes held while reading";
 }
 
 struct MalformedCase {
