@@ -54,6 +54,9 @@ write_gpx() {
   }' >"$work/track.gpx"
 }
 
+: >"$work/EMPTY.TXT"
+echo "an empty log (what the libraries alone take):"
+peak "ours (totals and fit)" "$totals" "$work/EMPTY.TXT"
 for lines in ${KALVORA_BENCH_LINES:-100000 1000000 10000000}; do
   write_log "$lines"
   echo "log of $lines lines, $(du -m "$work/RUNLOG.TXT" | cut -f1) MB:"
