@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <memory>
 
 namespace mainwin {
@@ -80,7 +81,9 @@ void importRun(const RunnerScope& scope) {
         scope.context.ui.showMessage(importFailure(ImportRunTitle, files.front(), read.error), &scope.form);
         return;
     }
-    const importer::Activity& run = read.activities.front();
+    // A multisport file's run, else its first session.
+    const auto firstRun = std::find_if(read.activities.begin(), read.activities.end(), importer::IsRun);
+    const importer::Activity& run = firstRun != read.activities.end() ? *firstRun : read.activities.front();
     if (!acceptedSport(scope, files.front(), run))
         return;
     scope.form.enterRun(importer::TimeBoxText(run.seconds), importer::DistanceBoxText(run.kilometres));

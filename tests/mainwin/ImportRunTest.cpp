@@ -82,6 +82,20 @@ TEST_F(MainFormFixture, ImportsSayTheSport) {
               QStringLiteral("ride.fit holds a cycling session, not a run.\n\rPut it into the main window all the same?"));
     EXPECT_EQ(text("TimeRun"), before);
 
+    // A triathlon: the run, without a question.
+    testsupport::FitEncoder triathlon;
+    triathlon.defineWithBytes(0, 18, {2, 7, 9}, {5});
+    triathlon.data(0, {testsupport::FitSeconds("2024-07-06T06:00:00Z"), 900000, 150000, 5});
+    triathlon.data(0, {testsupport::FitSeconds("2024-07-06T06:20:00Z"), 3600000, 4000000, 2});
+    triathlon.data(0, {testsupport::FitSeconds("2024-07-06T07:25:00Z"), 2400000, 1000000, 1});
+    testsupport::writeAll(ride, triathlon.file());
+    ui.clear();
+    ui.queueOpenFiles({ride});
+    action("MnuImportRun")->trigger();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(text("TimeRun"), QStringLiteral("0:40:00.00"));
+    testsupport::writeAll(ride, fit.file());
+
     ui.clear();
     ui.queueOpenFiles({ride}, true);
     action("MnuImportLog")->trigger();
