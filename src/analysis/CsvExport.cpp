@@ -91,9 +91,15 @@ bool positive(double value) {
 } // namespace
 
 QStringList LogCsvColumns() {
-    return {QStringLiteral("Date"),         QStringLiteral("Duration (s)"), QStringLiteral("Duration (h:mm:ss)"),
-            QStringLiteral("Distance (km)"), QStringLiteral("Distance (mi)"), QStringLiteral("Pace (s/km)"),
-            QStringLiteral("Pace (s/mi)"),   QStringLiteral("Speed (km/h)"),  QStringLiteral("Speed (mph)"),
+    return {QStringLiteral("Date"),
+            QStringLiteral("Duration (s)"),
+            QStringLiteral("Duration (h:mm:ss)"),
+            QStringLiteral("Distance (km)"),
+            QStringLiteral("Distance (mi)"),
+            QStringLiteral("Pace (s/km)"),
+            QStringLiteral("Pace (s/mi)"),
+            QStringLiteral("Speed (km/h)"),
+            QStringLiteral("Speed (mph)"),
             QStringLiteral("Comment")};
 }
 
@@ -113,7 +119,8 @@ void LogCsv::addLine(std::string_view line) {
         if (m_log.writes(LogColumn(i)))
             written.push_back(LogColumn(i));
     written.push_back(LogColumn::Comment); // every line ends in one
-    const QList<QByteArray> fields = splitLine(QByteArray(line.data(), qsizetype(line.size())), qsizetype(written.size()));
+    const QList<QByteArray> fields =
+        splitLine(QByteArray(line.data(), qsizetype(line.size())), qsizetype(written.size()));
     if (fields.isEmpty())
         return;
     for (std::size_t i = 0; i < written.size(); ++i)

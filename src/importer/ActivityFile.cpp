@@ -90,9 +90,9 @@ ReadResult ReadActivityFile(const QString& hostPath) {
     if (::fstat(descriptor.fd, &status) != 0)
         return ReadResult::failure(systemReason(errno));
     if (!S_ISREG(status.st_mode))
-        return ReadResult::failure(S_ISDIR(status.st_mode)
-                                       ? QStringLiteral("It is a folder, not a file.")
-                                       : QStringLiteral("It is not a regular file (a pipe, socket or device)."));
+        return ReadResult::failure(
+            S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.")
+                                    : QStringLiteral("It is not a regular file (a pipe, socket or device)."));
     if (status.st_size > MaxActivityFileBytes)
         return ReadResult::failure(
             QStringLiteral("It is too large for an activity file (%1 bytes).").arg(qint64(status.st_size)));

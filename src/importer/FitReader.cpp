@@ -319,7 +319,8 @@ ReadResult FitParser::parse() {
             if (partStart == 0)
                 return ReadResult::failure(*problem);
             problem->front() = problem->front().toLower();
-            return ReadResult::failure(QStringLiteral("Its part at byte %1 is damaged: %2").arg(partStart).arg(*problem));
+            return ReadResult::failure(
+                QStringLiteral("Its part at byte %1 is damaged: %2").arg(partStart).arg(*problem));
         }
         addPartActivities(activities);
     }

@@ -80,7 +80,8 @@ ReadResult result(const GpxTrack& track) {
                 .arg(kilometresText(timedMetres), kilometresText(metres))
                 .arg(track.timedPoints)
                 .arg(track.points));
-    const Activity activity{track.first, double(track.first.msecsTo(track.last)) / 1000.0, metres / 1000.0, {}};
+    const Activity activity{
+        track.first, double(track.first.msecsTo(track.last)) / 1000.0, metres / 1000.0, {}};
     if (!IsUsable(activity))
         return ReadResult::failure(QStringLiteral("Its track does not go forward in time and distance."));
     return {{activity}, {}};

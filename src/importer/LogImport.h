@@ -44,7 +44,7 @@ struct LogImportOutcome {
     LogImportPlan plan;
     QStringList unreadable;  // "NAME: reason", one per file that gave no run
     QStringList otherSports; // "NAME: cycling, 2024-07-01", one per session left out
-    bool cancelled = false; // stopped before the end: nothing was appended
+    bool cancelled = false;  // stopped before the end: nothing was appended
     std::optional<QString> appendFailure;
 };
 

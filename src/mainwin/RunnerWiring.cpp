@@ -55,7 +55,8 @@ bool acceptedSport(const RunnerScope& scope, const QString& file, const importer
         return true;
     return scope.context.ui.showMessage(
                {ImportRunTitle,
-                QStringLiteral("%1 holds a %2 session, not a run.\n\rPut it into the main window all the same?")
+                QStringLiteral(
+                    "%1 holds a %2 session, not a run.\n\rPut it into the main window all the same?")
                     .arg(QFileInfo(file).fileName(), run.sport),
                 platform::MessageIcon::Question, platform::MessageButtons::YesNo, 1},
                &scope.form) == platform::MessageResult::Yes;
@@ -92,10 +93,10 @@ void importRun(const RunnerScope& scope) {
 // "Import Runs into Log ...": many files at once, with progress and Cancel.
 void importRunsIntoLog(const RunnerScope& scope) {
     const settings::LogSettings& log = scope.state.logSettings();
-    const platform::OpenFilesAnswer chosen = scope.context.ui.askOpenFiles(
-        {importer::ImportLogTitle, importer::ActivityFileFilter, importFolder(scope), true,
-         importer::ImportOtherSportsOption},
-        &scope.form);
+    const platform::OpenFilesAnswer chosen =
+        scope.context.ui.askOpenFiles({importer::ImportLogTitle, importer::ActivityFileFilter,
+                                       importFolder(scope), true, importer::ImportOtherSportsOption},
+                                      &scope.form);
     const QStringList& files = chosen.files;
     if (files.isEmpty())
         return;
@@ -107,7 +108,8 @@ void importRunsIntoLog(const RunnerScope& scope) {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     const importer::LogImportOutcome outcome = importer::ImportRunsIntoLog(
-        log, scope.context.drives.toHostPath(log.fullPath()), files, [&progress](int filesRead) {
+        log, scope.context.drives.toHostPath(log.fullPath()), files,
+        [&progress](int filesRead) {
             progress.setValue(filesRead);
             return !progress.wasCanceled();
         },
@@ -147,9 +149,11 @@ bool readLog(const RunnerScope& scope, const QString& title, QWidget* owner,
 }
 
 // Each line of the log to onLine as it is read, none kept.
-bool scanLog(const RunnerScope& scope, const QString& title, QWidget* owner, const search::LineHandler& onLine) {
-    return readLog(scope, title, owner,
-                   [&onLine](const QString& hostPath) { return search::ScanLines(hostPath, nullptr, onLine); });
+bool scanLog(const RunnerScope& scope, const QString& title, QWidget* owner,
+             const search::LineHandler& onLine) {
+    return readLog(scope, title, owner, [&onLine](const QString& hostPath) {
+        return search::ScanLines(hostPath, nullptr, onLine);
+    });
 }
 
 // Each run of the log to onRun as it is read, none kept.
@@ -178,7 +182,8 @@ QString runCountText(const QString& source, std::size_t runs) {
 
 void showTotals(const RunnerScope& scope, analysis::TotalsFrm* window) {
     analysis::RunTotals totals;
-    if (!scanLogRuns(scope, TotalsTitle, &scope.form, [&totals](const analysis::LoggedRun& run) { totals.add(run); }))
+    if (!scanLogRuns(scope, TotalsTitle, &scope.form,
+                     [&totals](const analysis::LoggedRun& run) { totals.add(run); }))
         return;
     const QString source = runCountText(scope.state.logSettings().fullPath(), totals.runCount());
     window->setTotals(std::move(totals), source);
@@ -262,7 +267,8 @@ void exportLog(const RunnerScope& scope) {
     if (!scanLog(scope, ExportLogTitle, &scope.form, [&csv](std::string_view line) { csv.addLine(line); }))
         return;
     saveCsv(scope, ExportLogTitle,
-            QFileInfo(scope.state.logSettings().fileName).completeBaseName() + QStringLiteral(".CSV"), csv.bytes());
+            QFileInfo(scope.state.logSettings().fileName).completeBaseName() + QStringLiteral(".CSV"),
+            csv.bytes());
 }
 
 void exportSearchListing(const RunnerScope& scope, const QString& name) {

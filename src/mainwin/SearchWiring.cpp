@@ -8,8 +8,8 @@
 
 #include <QEvent>
 
-#include <cerrno>
 #include <QTableWidget>
+#include <cerrno>
 
 namespace mainwin {
 namespace {
@@ -36,12 +36,12 @@ void writeStatisticsReport(MainForm& form, state::AppContext& context, state::Pr
     // it and not one level up.
     const QString folder = context.drives.toHostPath(general.statisticsDirectory);
     if (folder.isEmpty())
-        context.ui.showMessage(
-            search::ReportFolderMessage(general.statisticsDirectory, QStringLiteral("Its drive is not available.")),
-            &form);
-    else if (platform::makeHostFolders(folder) != platform::DosError::None)
-        context.ui.showMessage(search::ReportFolderMessage(general.statisticsDirectory, qt_error_string(errno)),
+        context.ui.showMessage(search::ReportFolderMessage(general.statisticsDirectory,
+                                                           QStringLiteral("Its drive is not available.")),
                                &form);
+    else if (platform::makeHostFolders(folder) != platform::DosError::None)
+        context.ui.showMessage(
+            search::ReportFolderMessage(general.statisticsDirectory, qt_error_string(errno)), &form);
     const std::optional<platform::SaveFileAnswer> answer = context.ui.askSaveFile(
         search::StatisticsReportRequest(general.statisticsDirectory, general.statisticsFile), &form);
     if (!answer || answer->fileName.isEmpty())

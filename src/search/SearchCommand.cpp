@@ -90,8 +90,8 @@ bool printStatistics(const SearchResults& results, QIODevice& out) {
     const StatCells cells = StatisticsCells(results.yValues, results.timeMode(), 0, 0);
     QByteArray text;
     for (int row = 1; row < StatRows; ++row)
-        text += (cells[std::size_t(row)][0].trimmed().leftJustified(18) + cells[std::size_t(row)][1].trimmed() +
-                 QLatin1Char('\n'))
+        text += (cells[std::size_t(row)][0].trimmed().leftJustified(18) +
+                 cells[std::size_t(row)][1].trimmed() + QLatin1Char('\n'))
                     .toLocal8Bit();
     return writeBytes(out, text.constData(), text.size());
 }

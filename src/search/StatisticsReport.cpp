@@ -84,7 +84,8 @@ platform::Message ReportFailureMessage(const QString& path, const QString& reaso
 
 platform::Message ReportFolderMessage(const QString& folder, const QString& reason) {
     return {StatisticsReportTitle,
-            QStringLiteral("The statistics folder is gone and cannot be made again:\n\r\t%1\n\r%2").arg(folder, reason),
+            QStringLiteral("The statistics folder is gone and cannot be made again:\n\r\t%1\n\r%2")
+                .arg(folder, reason),
             platform::MessageIcon::Exclamation, platform::MessageButtons::Ok};
 }
 

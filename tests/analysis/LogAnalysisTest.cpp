@@ -158,9 +158,9 @@ TEST(CsvExport, ListingLinesBecomeRowsUnderTheColumnNames) {
 // The log's own lines as plain numbers, whatever columns the log writes; the texts stay only
 // where a line gives no number.
 TEST(CsvExport, TheLogAsNumbersASpreadsheetReads) {
-    EXPECT_EQ(LogCsvColumns(), QStringList({"Date", "Duration (s)", "Duration (h:mm:ss)", "Distance (km)",
-                                            "Distance (mi)", "Pace (s/km)", "Pace (s/mi)", "Speed (km/h)",
-                                            "Speed (mph)", "Comment"}));
+    EXPECT_EQ(LogCsvColumns(),
+              QStringList({"Date", "Duration (s)", "Duration (h:mm:ss)", "Distance (km)", "Distance (mi)",
+                           "Pace (s/km)", "Pace (s/mi)", "Speed (km/h)", "Speed (mph)", "Comment"}));
     const QByteArray header = "Date,Duration (s),Duration (h:mm:ss),Distance (km),Distance (mi),Pace (s/km),"
                               "Pace (s/mi),Speed (km/h),Speed (mph),Comment\r\n";
     settings::LogSettings everything;
@@ -179,13 +179,16 @@ TEST(CsvExport, TheLogAsNumbersASpreadsheetReads) {
         {"seconds and metres", everything, line(56.9, 0.158, QDate(2024, 7, 1)),
          "2024-07-01,56.9,0:00:56.90,0.158,0.098,360.1,579.6,10,6.21,"
          "Edit this line and add your own comments here!\r\n"},
-        {"miles only", milesOnly, runlog::FormatLogLine(milesOnly, 3600, 10 * pace::KmPerMile, QDate(2024, 2, 29)).toStdString(),
-         "2024-02-29,3600,1:00:00,16.093,10,223.7,360,16.09,10,Edit this line and add your own comments here!\r\n"},
+        {"miles only", milesOnly,
+         runlog::FormatLogLine(milesOnly, 3600, 10 * pace::KmPerMile, QDate(2024, 2, 29)).toStdString(),
+         "2024-02-29,3600,1:00:00,16.093,10,223.7,360,16.09,10,Edit this line and add your own comments "
+         "here!\r\n"},
         {"a note", everything, "felt ill, no run\r\n", "\"felt ill, no run\",,,,,,,,,\r\n"},
         {"a comment with TABs and quotes", everything,
-         "20-Dec-95\t26:58\t 10.00 km\t(2:42 /km)\t( 22.25 kph)\t 6.21 mi\t(4:20 /mi)\t( 13.83 mph)\tsaid \"go\"\there",
+         "20-Dec-95\t26:58\t 10.00 km\t(2:42 /km)\t( 22.25 kph)\t 6.21 mi\t(4:20 /mi)\t( 13.83 mph)\tsaid "
+         "\"go\"\there",
          "1995-12-20,1618,0:26:58,10,6.214,161.8,260.4,22.25,13.83,\"said \"\"go\"\"\there\"\r\n"},
-        {"an unreadable distance", everything, "20-Dec-95\t26:58\tfar\t(?)\t\t\t\t\tlost", 
+        {"an unreadable distance", everything, "20-Dec-95\t26:58\tfar\t(?)\t\t\t\t\tlost",
          "1995-12-20,1618,0:26:58,far,,(?),,,,lost\r\n"},
     };
     for (const Row& row : rows) {

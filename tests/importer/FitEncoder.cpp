@@ -27,7 +27,8 @@ void FitEncoder::define(int local, int global, const QList<int>& fields, bool bi
     m_layouts[local] = {QList<int>(fields.size(), 4), bigEndian};
 }
 
-void FitEncoder::defineWithBytes(int local, int global, const QList<int>& fields, const QList<int>& byteFields) {
+void FitEncoder::defineWithBytes(int local, int global, const QList<int>& fields,
+                                 const QList<int>& byteFields) {
     define(local, global, fields + byteFields);
     const qsizetype first = m_data.size() - 3 * byteFields.size();
     for (qsizetype i = 0; i < byteFields.size(); ++i) {

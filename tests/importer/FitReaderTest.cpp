@@ -72,7 +72,8 @@ TEST(FitReader, RecordsWithCompressedTimestampsAndPositions) {
 }
 
 // One session of the sport (field 5, an 8-bit enum) starting at the time.
-QByteArray sessionFile(const char* start, std::uint32_t sport, std::uint32_t ms = 1834500, std::uint32_t cm = 512345) {
+QByteArray sessionFile(const char* start, std::uint32_t sport, std::uint32_t ms = 1834500,
+                       std::uint32_t cm = 512345) {
     FitEncoder fit;
     fit.defineWithBytes(0, Session, {2, 7, 9}, {5});
     fit.data(0, {FitSeconds(start), ms, cm, sport});
@@ -184,10 +185,13 @@ TEST(FitReader, ChainedPartsAreReadAndEachMustBeWhole) {
         QString message;
     };
     const Row rows[] = {
-        {"header CRC", withByte(second, 12, char(second[12] ^ 1)), at + "its FIT header is damaged (CRC mismatch)."},
+        {"header CRC", withByte(second, 12, char(second[12] ^ 1)),
+         at + "its FIT header is damaged (CRC mismatch)."},
         {"no FIT mark", withByte(second, 9, 'X'), at + "it is not a FIT file (no FIT header)."},
-        {"cut off", second.left(20), at + "it is shorter than its header says (32 data bytes announced, 4 present)."},
-        {"content", withByte(second, 20, char(second[20] ^ 0x10)), at + "it is damaged: its CRC does not match its content."},
+        {"cut off", second.left(20),
+         at + "it is shorter than its header says (32 data bytes announced, 4 present)."},
+        {"content", withByte(second, 20, char(second[20] ^ 0x10)),
+         at + "it is damaged: its CRC does not match its content."},
         {"a stray byte", QByteArray(1, '\0'), at + "it is not a FIT file (no FIT header)."},
     };
     for (const Row& row : rows) {

@@ -53,7 +53,8 @@ QByteArray partlyTimedGpx(int count, const std::function<bool(int)>& timed) {
     QList<QByteArray> times;
     QList<GpxPoint> points;
     for (int i = 0; i < count; ++i)
-        times << QDateTime(QDate(2024, 5, 1), QTime(7, 0), Qt::UTC).addSecs(i).toString(Qt::ISODate).toLatin1();
+        times
+            << QDateTime(QDate(2024, 5, 1), QTime(7, 0), Qt::UTC).addSecs(i).toString(Qt::ISODate).toLatin1();
     for (int i = 0; i < count; ++i)
         points.append({0.0, i * 0.0001395, timed(i) ? times[i].constData() : nullptr});
     return GpxTrack({points});
@@ -116,10 +117,11 @@ private:
     // Point i: i * 0.00001 degrees north, i seconds after 2024-05-01T00:00:00Z (up to 4.6 days).
     void appendPoint(int i) {
         char text[128];
-        const int n = std::snprintf(text, sizeof text,
-                                    "<trkpt lat=\"%.5f\" lon=\"0\"><ele>10.0</ele><time>2024-05-%02dT%02d:%02d:%02dZ"
-                                    "</time></trkpt>\n",
-                                    i * 1e-5, 1 + i / 86400, i / 3600 % 24, i / 60 % 60, i % 60);
+        const int n =
+            std::snprintf(text, sizeof text,
+                          "<trkpt lat=\"%.5f\" lon=\"0\"><ele>10.0</ele><time>2024-05-%02dT%02d:%02d:%02dZ"
+                          "</time></trkpt>\n",
+                          i * 1e-5, 1 + i / 86400, i / 3600 % 24, i / 60 % 60, i % 60);
         m_pending.append(text, n);
     }
 

@@ -54,7 +54,8 @@ TEST(LogImport, ActivitiesAlreadyInTheLogAreSkipped) {
 }
 
 TEST(LogImport, UndatedActivitiesAreLeftOut) {
-    const importer::LogImportPlan plan = PlanLogImport(LogSettings(), {}, {Activity{QDateTime(), 100, 1, {}}});
+    const importer::LogImportPlan plan =
+        PlanLogImport(LogSettings(), {}, {Activity{QDateTime(), 100, 1, {}}});
     EXPECT_EQ(plan.added, 0);
     EXPECT_EQ(plan.undated, 1);
 }
@@ -117,13 +118,14 @@ TEST_F(ImportFilesTest, OtherSportsAreLeftOutUnlessAskedFor) {
     const importer::LogImportOutcome skipped = importer::ImportRunsIntoLog(LogSettings(), logPath, files, {});
     EXPECT_EQ(skipped.plan.added, 2);
     EXPECT_EQ(skipped.otherSports, QStringList{QStringLiteral("ride.fit: cycling, 2024-07-05")});
-    EXPECT_TRUE(importer::ImportSummaryMessage(skipped, QStringLiteral("C:\\L.TXT"))
-                    .text.startsWith(QLatin1String("2 run(s) added to C:\\L.TXT.\n\r"
-                                                   "1 session(s) of other sports left out:\n\r"
-                                                   "ride.fit: cycling, 2024-07-05\n\r1 file(s) gave no run:")));
+    EXPECT_TRUE(
+        importer::ImportSummaryMessage(skipped, QStringLiteral("C:\\L.TXT"))
+            .text.startsWith(QLatin1String("2 run(s) added to C:\\L.TXT.\n\r"
+                                           "1 session(s) of other sports left out:\n\r"
+                                           "ride.fit: cycling, 2024-07-05\n\r1 file(s) gave no run:")));
 
-    const importer::LogImportOutcome asked = importer::ImportRunsIntoLog(
-        LogSettings(), logPath, files, {}, importer::OtherSports::Import);
+    const importer::LogImportOutcome asked =
+        importer::ImportRunsIntoLog(LogSettings(), logPath, files, {}, importer::OtherSports::Import);
     EXPECT_EQ(asked.plan.added, 1);
     EXPECT_EQ(asked.plan.alreadyInLog, 2);
     EXPECT_TRUE(asked.otherSports.isEmpty());

@@ -78,8 +78,10 @@ TEST_F(MainFormFixture, ImportsSayTheSport) {
     ui.queueAnswer(platform::MessageResult::No);
     action("MnuImportRun")->trigger();
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_EQ(ui.messages().front().text,
-              QStringLiteral("ride.fit holds a cycling session, not a run.\n\rPut it into the main window all the same?"));
+    EXPECT_EQ(
+        ui.messages().front().text,
+        QStringLiteral(
+            "ride.fit holds a cycling session, not a run.\n\rPut it into the main window all the same?"));
     EXPECT_EQ(text("TimeRun"), before);
 
     // A triathlon: the run, without a question.

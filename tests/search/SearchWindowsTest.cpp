@@ -6,9 +6,9 @@
 #include "search/StatisticsReport.h"
 #include "search/windows/StatBoxFrm.h"
 
+#include "search/StatisticsReport.h"
 #include <QBuffer>
 #include <QCheckBox>
-#include "search/StatisticsReport.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -268,9 +268,9 @@ TEST_F(SearchWindowsTest, AReadOnlyReportIsNotReplaced) {
     ui.queueSaveFile(platform::SaveFileAnswer{QStringLiteral("RUN.TXT"), QStringLiteral("C:\\KALVORA")});
     action("MnuNotepad")->trigger();
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_EQ(ui.messages()[0].text,
-              search::ReportFailureMessage(QStringLiteral("C:\\KALVORA\\RUN.TXT"), QStringLiteral("The file is read-only"))
-                  .text);
+    EXPECT_EQ(ui.messages()[0].text, search::ReportFailureMessage(QStringLiteral("C:\\KALVORA\\RUN.TXT"),
+                                                                  QStringLiteral("The file is read-only"))
+                                         .text);
     EXPECT_EQ(readAll(report), QByteArray("kept\r\n"));
     EXPECT_FALSE(QFile::permissions(report) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     EXPECT_TRUE(textEditor.requests().isEmpty());
