@@ -51,7 +51,7 @@ ReadResult readContent(ActivityKind kind, QIODevice& content) {
     return ReadResult::failure(QStringLiteral("It is not a GPX, TCX or FIT file."));
 }
 
-// The kind from the name, else from the file's first bytes; the device is back at its start.
+// The kind from the name, else from the first bytes (peeked, so the reader starts at the start).
 ReadResult readDevice(const QString& fileName, QIODevice& device) {
     const QByteArray start = device.peek(4096);
     if (start.trimmed().isEmpty() && device.size() <= start.size())
