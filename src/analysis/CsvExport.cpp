@@ -1,9 +1,9 @@
 #include "analysis/CsvExport.h"
 
 #include "analysis/LoggedRuns.h"
+#include "logformat/FieldValue.h"
 #include "pace/TimeText.h"
 #include "search/SearchDefinitions.h"
-#include "search/SearchEngine.h"
 
 #include <algorithm>
 #include <array>
@@ -80,7 +80,7 @@ QByteArray clockText(double seconds) {
 // A distance field's kilometres ("10.00 km", "750 m") or miles ("6.21 mi", "875 yds").
 double distanceValue(const QByteArray& field, double smallUnitsPerUnit, const char* smallUnit) {
     bool isTime = false;
-    const double value = search::ReadFieldValue(field.toStdString(), isTime);
+    const double value = logformat::ReadFieldValue(field.toStdString(), isTime);
     return field.trimmed().endsWith(smallUnit) ? value / smallUnitsPerUnit : value;
 }
 
@@ -129,7 +129,7 @@ void LogCsv::addLine(std::string_view line) {
 
     const QDate date = ReadLogDate(text(LogColumn::Date).toStdString());
     bool isTime = false;
-    const double seconds = search::ReadFieldValue(text(LogColumn::Time).toStdString(), isTime);
+    const double seconds = logformat::ReadFieldValue(text(LogColumn::Time).toStdString(), isTime);
     double km = distanceValue(text(LogColumn::DistanceKm), 1000, " m");
     if (!positive(km))
         km = distanceValue(text(LogColumn::DistanceMiles), 1760, " yds") * pace::KmPerMile;

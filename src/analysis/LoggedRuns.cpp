@@ -1,6 +1,7 @@
 #include "analysis/LoggedRuns.h"
 
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
+#include "logformat/FieldValue.h"
 #include "search/LineScanner.h"
 #include "search/SearchEngine.h"
 
@@ -48,13 +49,13 @@ QDate ReadLogDate(std::string_view field) {
 }
 
 std::optional<LoggedRun> ReadLoggedRun(std::string_view line) {
-    search::FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     splitter.setLine(line);
     const QDate date = ReadLogDate(splitter.field(1));
     bool isTime = false;
-    const double seconds = search::ReadFieldValue(splitter.field(2), isTime);
+    const double seconds = logformat::ReadFieldValue(splitter.field(2), isTime);
     const std::string_view distanceField = trimmed(splitter.field(3));
-    double kilometres = search::ReadFieldValue(distanceField, isTime);
+    double kilometres = logformat::ReadFieldValue(distanceField, isTime);
     // The log writes distances below 0.8 km in metres ("800 m"); the reader gives the number.
     if (endsWith(distanceField, " m"))
         kilometres /= 1000;

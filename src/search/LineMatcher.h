@@ -4,7 +4,7 @@
 // overrides an "&&", and each splits at its earliest occurrence, so "a&&b||c" is an OR of
 // "a&&b" and "c"). Parts are not trimmed. An empty part occurs in every field.
 
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
 #include "search/LiteralFinder.h"
 #include "search/PartMatcher.h"
 

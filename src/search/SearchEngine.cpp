@@ -1,5 +1,6 @@
 #include "search/SearchEngine.h"
 
+#include "logformat/FieldValue.h"
 #include "pace/TimeText.h"
 #include "search/LineScanner.h"
 #include "search/SearchDefinitions.h"
@@ -63,11 +64,11 @@ std::vector<std::string> orderedLines(std::vector<std::string> lines, const Sear
         return lines;
     const int n = int(lines.size());
     std::vector<double> sortValues(std::size_t(n) + 1, 0.0);
-    FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     for (int i = 1; i <= n; ++i) {
         splitter.setLine(lines[std::size_t(i - 1)]);
         bool isTime = false;
-        sortValues[std::size_t(i)] = ReadFieldValue(splitter.field(request.sortField), isTime);
+        sortValues[std::size_t(i)] = logformat::ReadFieldValue(splitter.field(request.sortField), isTime);
     }
     std::vector<int> index;
     settings::SortByValue(n, sortValues, index);
@@ -102,14 +103,6 @@ SearchRequest StoredSearchRequest(const settings::SearchDefinition& definition,
         request.listingHostPath = drives.toHostPath(request.listingDisplayPath);
     }
     return request;
-}
-
-double ReadFieldValue(std::string_view field, bool& isTime) {
-    std::string text(field);
-    int timeFlag = 0;
-    const std::optional<double> value = pace::ParseValueText(text, timeFlag);
-    isTime = timeFlag == 1;
-    return value.value_or(0.0);
 }
 
 SearchOutcome SearchEngine::run(const SearchRequest& request) const {
@@ -178,11 +171,11 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
         return fail(WriteFailureMessage(listingName, *failure));
 
     // ExtractYValues: the plot field of every listed line, in listing order.
-    FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     for (const std::string& line : listing) {
         splitter.setLine(line);
         bool isTime = false;
-        outcome.results.yValues.push_back(ReadFieldValue(splitter.field(request.plotField), isTime));
+        outcome.results.yValues.push_back(logformat::ReadFieldValue(splitter.field(request.plotField), isTime));
         outcome.results.timeCount += isTime ? 1 : 0;
     }
     outcome.results.listing = std::move(listing);

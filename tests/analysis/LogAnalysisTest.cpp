@@ -2,8 +2,8 @@
 #include "analysis/FatigueFit.h"
 #include "analysis/LoggedRuns.h"
 #include "analysis/RunTotals.h"
+#include "logformat/LogLine.h"
 #include "pace/TimeText.h"
-#include "runlog/LogLine.h"
 #include "support/HeapInUse.h"
 #include "support/TempDriveRoot.h"
 
@@ -18,7 +18,7 @@ namespace {
 using namespace analysis;
 
 std::string line(double seconds, double km, const QDate& date) {
-    return runlog::FormatLogLine(settings::LogSettings(), seconds, km, date).toStdString();
+    return logformat::FormatLogLine(settings::LogSettings(), seconds, km, date).toStdString();
 }
 
 // The log's own lines read back; lines of other shapes are not runs.
@@ -63,7 +63,7 @@ TEST(RunTotals, ALongLogIsSummedInFlatMemory) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         QByteArray block;
         for (int i = 0; i < 300000; ++i) {
-            block += runlog::FormatLogLine(settings::LogSettings(), 1500 + i % 900, 3 + i % 17,
+            block += logformat::FormatLogLine(settings::LogSettings(), 1500 + i % 900, 3 + i % 17,
                                            QDate(2004, 1, 1).addDays(i / 42));
             if (block.size() > (1 << 20)) {
                 file.write(block);
@@ -180,7 +180,7 @@ TEST(CsvExport, TheLogAsNumbersASpreadsheetReads) {
          "2024-07-01,56.9,0:00:56.90,0.158,0.098,360.1,579.6,10,6.21,"
          "Edit this line and add your own comments here!\r\n"},
         {"miles only", milesOnly,
-         runlog::FormatLogLine(milesOnly, 3600, 10 * pace::KmPerMile, QDate(2024, 2, 29)).toStdString(),
+         logformat::FormatLogLine(milesOnly, 3600, 10 * pace::KmPerMile, QDate(2024, 2, 29)).toStdString(),
          "2024-02-29,3600,1:00:00,16.093,10,223.7,360,16.09,10,Edit this line and add your own comments "
          "here!\r\n"},
         {"a note", everything, "felt ill, no run\r\n", "\"felt ill, no run\",,,,,,,,,\r\n"},

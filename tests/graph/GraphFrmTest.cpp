@@ -1,8 +1,8 @@
-#include "graph/GraphFrm.h"
-#include "graph/GraphPlotter.h"
-#include "graph/LabelFrm.h"
-#include "graph/RunGraph.h"
-#include "graph/YaxisFrm.h"
+#include "graph/windows/GraphFrm.h"
+#include "graph/windows/GraphPlotter.h"
+#include "graph/windows/LabelFrm.h"
+#include "graph/windows/RunGraph.h"
+#include "graph/windows/YaxisFrm.h"
 
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"

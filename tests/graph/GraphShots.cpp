@@ -2,8 +2,8 @@
 //   graph_shots symbols|lines|bars|bars3d|mono|monosymbols|sticks [points [symbol]]
 //   graph_shots print FILE.pdf [points]    prints the line plot with all stats in monochrome
 #include "graph/GraphCommands.h"
-#include "graph/GraphFrm.h"
-#include "graph/RunGraph.h"
+#include "graph/windows/GraphFrm.h"
+#include "graph/windows/RunGraph.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
 #include "platform/PrintService.h"

@@ -32,7 +32,8 @@ struct FileEvent {
 
 // One [IniModifications] value as it was before its write.
 struct IniChange {
-    enum class Before { Value, NoKey, NoFile };
+    // In the record's order (see RecordEntry::Before); SectionOnly: the section without the key.
+    enum class Before { Value, NoKey, NoFile, SectionOnly };
     QString file; // DOS path
     QString section;
     QString key;

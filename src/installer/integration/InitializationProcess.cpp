@@ -41,6 +41,8 @@ IniChange InitializationProcess::changeOf(const QStringList& fields,
     } else if (const std::optional<QString> previous = profile.document()->value(fields[1], fields[2])) {
         change.before = IniChange::Before::Value;
         change.previous = *previous;
+    } else if (profile.document()->hasSection(fields[1])) {
+        change.before = IniChange::Before::SectionOnly;
     }
     return change;
 }

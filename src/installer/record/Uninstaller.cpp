@@ -48,8 +48,12 @@ void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) 
         return;
     }
     const bool remove = entry.before != RecordEntry::Before::Value;
+    // A section header that was there before the installation stays, keys or not.
+    const auto emptySection = entry.before == RecordEntry::Before::SectionOnly
+                                  ? platform::ProfileDocument::EmptySection::Keep
+                                  : platform::ProfileDocument::EmptySection::Remove;
     if (const std::optional<platform::ProfileError> error =
-            profile.update({{entry.section, entry.key, entry.previous, remove}})) {
+            profile.update({{entry.section, entry.key, entry.previous, remove, emptySection}})) {
         m_log(QStringLiteral("Cannot put back %1: %2").arg(name, error->reason));
         report.failures << QStringLiteral("%1: %2").arg(name, error->reason);
         return;

@@ -190,6 +190,20 @@ TEST_F(UninstallProgramTest, UninstallPutsTheTreeMenuAndIniBackExceptAnEditedFil
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/applications")));
 }
 
+// A section that was there before, without keys, is there again after: the file as it was.
+TEST_F(UninstallProgramTest, UninstallKeepsASectionHeaderThatWasThereBefore) {
+    writeTwoDiskSet();
+    const QString kalvoraIni = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
+    const QByteArray before = "[Paths]\r\n\r\n[Other]\r\nk=1\r\n";
+    testsupport::writeAll(kalvoraIni, before);
+    const ProgramRun installed = install();
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    ASSERT_EQ(testsupport::readAll(kalvoraIni), QByteArray("[Paths]\r\nHome=C:\\PROG\r\n\r\n[Other]\r\nk=1\r\n"));
+    const ProgramRun removed = uninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(kalvoraIni), before);
+}
+
 TEST_F(UninstallProgramTest, DryRunWritesNothingAndListsWhatTheInstallationCopies) {
     writeTwoDiskSet();
     const Tree before = tree();

@@ -1,6 +1,6 @@
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
 
-namespace search {
+namespace logformat {
 
 std::string_view FieldSplitter::field(int n) const {
     if (n == 0)
@@ -18,4 +18,4 @@ std::string_view FieldSplitter::field(int n) const {
     return m_line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-} // namespace search
+} // namespace logformat

@@ -1,4 +1,4 @@
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 
 #include "pace/PaceModel.h"
 #include "pace/TimeText.h"
@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-namespace runlog {
+namespace logformat {
 namespace {
 
 using settings::LogColumn;
@@ -67,4 +67,4 @@ QByteArray FormatLogLine(const settings::LogSettings& log, double T0, double D0,
     return QByteArray::fromStdString(line);
 }
 
-} // namespace runlog
+} // namespace logformat

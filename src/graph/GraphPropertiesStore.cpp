@@ -1,4 +1,4 @@
-#include "graph/GraphSettings.h"
+#include "graph/GraphPropertiesStore.h"
 
 namespace graph {
 namespace {

@@ -1,6 +1,6 @@
-#include "graph/LabelFrm.h"
+#include "graph/windows/LabelFrm.h"
 
-#include "graph/RunGraph.h"
+#include "graph/windows/RunGraph.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
 

@@ -9,7 +9,7 @@
 #include <QDate>
 #include <QString>
 
-namespace runlog {
+namespace logformat {
 
 inline const QString CommentPlaceholder = QStringLiteral("Edit this line and add your own comments here!");
 
@@ -19,4 +19,4 @@ QString FormatLogDate(const QDate& date);
 // The line for a run of T0 seconds over D0 km (both > 0) on the given date, CR LF included.
 QByteArray FormatLogLine(const settings::LogSettings& log, double T0, double D0, const QDate& date);
 
-} // namespace runlog
+} // namespace logformat

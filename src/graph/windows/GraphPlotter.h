@@ -2,7 +2,7 @@
 // What the search window plots through: loads GraphFrm on first use (which applies the stored
 // settings) and again after the window's close command has unloaded it.
 
-#include "graph/GraphFrm.h"
+#include "graph/windows/GraphFrm.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "graph/GraphPlotter.h"
+#include "graph/windows/GraphPlotter.h"
 
 namespace graph {
 

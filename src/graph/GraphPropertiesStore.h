@@ -5,7 +5,7 @@
 // chart is never asked to draw a code it does not know.
 
 #include "graph/GraphProperties.h"
-#include "settings/SearchStore.h"
+#include "settings/GraphSettings.h"
 
 namespace graph {
 

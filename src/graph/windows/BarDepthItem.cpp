@@ -1,6 +1,6 @@
-#include "graph/BarDepthItem.h"
+#include "graph/windows/BarDepthItem.h"
 
-#include "graph/ChartBuilder.h"
+#include "graph/windows/ChartBuilder.h"
 
 #include <QPainter>
 #include <QtCharts/QAbstractSeries>

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace runlog {
+namespace logformat {
 
 // Creates the file and any missing folder on its way; writes the bytes in one append and
 // checks the new length. When the file's last line has no line break, CR LF goes first, so
@@ -15,4 +15,4 @@ namespace runlog {
 // callers name the file the way the user knows it).
 std::optional<QString> AppendToFile(const QString& hostPath, const QByteArray& bytes);
 
-} // namespace runlog
+} // namespace logformat

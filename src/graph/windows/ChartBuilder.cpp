@@ -1,7 +1,7 @@
-#include "graph/ChartBuilder.h"
+#include "graph/windows/ChartBuilder.h"
 
-#include "graph/BarDepthItem.h"
-#include "graph/ChartStyle.h"
+#include "graph/windows/BarDepthItem.h"
+#include "graph/windows/ChartStyle.h"
 #include "graph/OverlayLines.h"
 
 #include <QtCharts/QBarSeries>

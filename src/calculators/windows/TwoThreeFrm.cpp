@@ -1,4 +1,4 @@
-#include "calculators/TwoThreeFrm.h"
+#include "calculators/windows/TwoThreeFrm.h"
 
 #include "calculators/TwoOfThree.h"
 #include "platform/HelpService.h"

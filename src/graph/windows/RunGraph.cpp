@@ -1,6 +1,6 @@
-#include "graph/RunGraph.h"
+#include "graph/windows/RunGraph.h"
 
-#include "graph/ChartBuilder.h"
+#include "graph/windows/ChartBuilder.h"
 #include "graph/OverlayLines.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "runlog/LogUpdateFrm.h"
+#include "runlog/windows/LogUpdateFrm.h"
 
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"

@@ -1,4 +1,4 @@
-#include "runlog/LogFile.h"
+#include "logformat/LogFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace runlog {
+namespace logformat {
 namespace {
 
 std::optional<QString> makeFolder(const QString& hostFolder) {
@@ -55,4 +55,4 @@ std::optional<QString> AppendToFile(const QString& hostPath, const QByteArray& b
     return QStringLiteral("It cannot be written: %1.").arg(reason);
 }
 
-} // namespace runlog
+} // namespace logformat

@@ -1,4 +1,4 @@
-#include "runlog/LogChoiceFrm.h"
+#include "runlog/windows/LogChoiceFrm.h"
 
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace search {
+namespace logformat {
 
 class FieldSplitter {
 public:
@@ -19,4 +19,4 @@ private:
     std::string_view m_line;
 };
 
-} // namespace search
+} // namespace logformat

@@ -1,4 +1,4 @@
-#include "graph/ChartStyle.h"
+#include "graph/windows/ChartStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

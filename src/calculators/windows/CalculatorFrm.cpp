@@ -1,4 +1,4 @@
-#include "calculators/CalculatorFrm.h"
+#include "calculators/windows/CalculatorFrm.h"
 
 #include "platform/UiServices.h"
 #include "platform/widgets/HelpKeyFilter.h"

@@ -1,7 +1,7 @@
-#include "graph/YaxisFrm.h"
+#include "graph/windows/YaxisFrm.h"
 
 #include "graph/GraphCommands.h"
-#include "graph/RunGraph.h"
+#include "graph/windows/RunGraph.h"
 #include "pace/TimeText.h"
 #include "platform/UiServices.h"
 #include "platform/widgets/HelpKeyFilter.h"
