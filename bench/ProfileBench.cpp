@@ -112,8 +112,8 @@ template <typename Load> void largeLoad(benchmark::State& state, Load load) {
 void Ours_LargeFileLoad(benchmark::State& state) {
     largeLoad(state, [](const QString& path) {
         auto file = std::make_unique<platform::ProfileFile>(path);
-        benchmark::DoNotOptimize(file->readString(QStringLiteral("Section 3"), QStringLiteral("k300007"),
-                                                  QString(), 500));
+        benchmark::DoNotOptimize(
+            file->readString(QStringLiteral("Section 3"), QStringLiteral("k300007"), QString(), 500));
         return file;
     });
 }

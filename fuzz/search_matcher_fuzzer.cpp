@@ -7,8 +7,8 @@
 
 #include "logformat/FieldSplitter.h"
 #include "logformat/FieldValue.h"
+#include "logformat/LineScanner.h"
 #include "search/LineMatcher.h"
-#include "search/LineScanner.h"
 #include "search/SearchEngine.h"
 
 #include "PlainSearch.h"
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.close();
 
     std::vector<std::string> scanned;
-    check(!search::ScanLines(logPath(), &matcher, [&](std::string_view line) { scanned.emplace_back(line); }),
+    check(!logformat::ScanLines(logPath(), &matcher,
+                                [&](std::string_view line) { scanned.emplace_back(line); }),
           "the log can be read");
     std::vector<std::string> expected;
     logformat::FieldSplitter splitter;

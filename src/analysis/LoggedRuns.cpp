@@ -2,8 +2,7 @@
 
 #include "logformat/FieldSplitter.h"
 #include "logformat/FieldValue.h"
-#include "search/LineScanner.h"
-#include "search/SearchEngine.h"
+#include "logformat/LineScanner.h"
 
 #include <array>
 #include <cmath>
@@ -66,7 +65,7 @@ std::optional<LoggedRun> ReadLoggedRun(std::string_view line) {
 }
 
 std::optional<QString> ScanLoggedRuns(const QString& hostPath, const RunHandler& onRun) {
-    return search::ScanLines(hostPath, nullptr, [&onRun](std::string_view line) {
+    return logformat::ScanLines(hostPath, nullptr, [&onRun](std::string_view line) {
         if (const std::optional<LoggedRun> run = ReadLoggedRun(line))
             onRun(*run);
     });

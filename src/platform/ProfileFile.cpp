@@ -255,6 +255,7 @@ struct FileRead {
     FileStamp stamp;
     QByteArray bytes;
     std::optional<QString> failure; // set when an existing file could not be read
+    bool missing = false;           // there is no such file
     // A later change is bound to change the stamp: the file was last changed before the clock
     // tick in which it was read. A change within that tick could keep every field of the stamp.
     bool settled = false;
@@ -275,6 +276,8 @@ FileRead readStamped(const QString& path) {
         if (errno != ENOENT && errno != ENOTDIR) {
             read.failure = unreadable(errno);
             read.stamp = stampOf(path);
+        } else {
+            read.missing = true;
         }
         read.settled = !read.failure;
         return read;
@@ -486,10 +489,11 @@ void ProfileDocument::reindex() {
         } else if (kind == LineKind::Key && current) {
             const QStringView key = foldedName(i, parts, name);
             const std::size_t hash = keyHash(*current, key);
-            const auto found = m_keys.constFind(hash);
-            if (found == m_keys.cend()) {
-                m_keys.insert(hash, {line, *current});
-            } else if (!sameKey(*found, *current, key, other) &&
+            // One probe of the table: a fresh entry has line 0, which no key line can have.
+            KeyEntry& entry = m_keys[hash];
+            if (entry.line == 0) {
+                entry = {line, *current};
+            } else if (!sameKey(entry, *current, key, other) &&
                        std::none_of(m_collided.begin(), m_collided.end(), [&](const KeyEntry& entry) {
                            return sameKey(entry, *current, key, other);
                        })) {
@@ -527,6 +531,24 @@ std::optional<quint32> ProfileDocument::findSection(const QString& name) const {
     if (found == m_sections.cend())
         return std::nullopt;
     return *found;
+}
+
+std::vector<ProfileDocument::OutlineEntry> ProfileDocument::outline() const {
+    std::vector<OutlineEntry> entries;
+    QString section;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lineCount(); ++i) {
+        const LineKind kind = kindOf(i);
+        const int number = int(i) + 1;
+        if (kind == LineKind::Section) {
+            section = nameOf(i);
+            inSection = true;
+            entries.push_back({number, section, {}});
+        } else if (kind == LineKind::Key) {
+            entries.push_back({number, inSection ? section : QString(), nameOf(i)});
+        }
+    }
+    return entries;
 }
 
 std::optional<quint32> ProfileDocument::findKey(quint32 section, const QString& name) const {
@@ -681,7 +703,8 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key, Empt
     qsizetype from = m_lineStarts[*keyLine];
     qsizetype to = lineEnd(*keyLine);
     std::size_t next = *header + 1;
-    while (next < lineCount() && (next == *keyLine || (kindOf(next) != LineKind::Section && isBlank(raw(next)))))
+    while (next < lineCount() &&
+           (next == *keyLine || (kindOf(next) != LineKind::Section && isBlank(raw(next)))))
         ++next;
     const bool empty = next == lineCount() || kindOf(next) == LineKind::Section;
     if (empty && emptySection == EmptySection::Remove) {
@@ -709,7 +732,8 @@ struct ProfileFile::Loaded {
     std::shared_ptr<const ProfileDocument> document;
 };
 
-ProfileFile::ProfileFile(QString hostPath) : m_path(std::move(hostPath)) {}
+ProfileFile::ProfileFile(QString hostPath, QByteArray whenMissing)
+    : m_path(std::move(hostPath)), m_whenMissing(std::move(whenMissing)) {}
 
 std::shared_ptr<const ProfileDocument> ProfileFile::documentFor(const QByteArray& bytes) const {
     // Bytes read again unchanged need no new parse.
@@ -724,6 +748,8 @@ std::shared_ptr<const ProfileDocument> ProfileFile::document() const {
     FileRead read = readStamped(m_path);
     if (read.failure)
         read.bytes.clear();
+    if (read.missing)
+        read.bytes = m_whenMissing;
     auto document = documentFor(read.bytes);
     m_loaded =
         std::make_shared<const Loaded>(Loaded{read.stamp, read.settled, std::move(read.bytes), document});
@@ -759,6 +785,8 @@ std::optional<ProfileError> ProfileFile::update(const std::vector<ProfileWrite>&
     FileRead read = readStamped(m_path);
     if (read.failure)
         return fail(*read.failure);
+    if (read.missing)
+        read.bytes = m_whenMissing;
 
     ProfileDocument changed = *documentFor(read.bytes);
     for (const ProfileWrite& write : writes) {

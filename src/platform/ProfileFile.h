@@ -65,6 +65,16 @@ public:
     bool hasSection(const QString& section) const;
     QByteArray serialize() const;
 
+    // Every section header and key line in file order, with its line number (from 1): what a
+    // checker of the file reports against. A header has an empty key; a key before the first
+    // header has an empty section (no read ever finds it).
+    struct OutlineEntry {
+        int line = 0;
+        QString section;
+        QString key;
+    };
+    std::vector<OutlineEntry> outline() const;
+
     bool isUtf8() const { return m_utf8; }
 
     // Why a section or key name cannot be written so that it reads back: a section holding "]",
@@ -77,7 +87,7 @@ private:
     // the line's first byte.
     struct LineParts {
         LineKind kind = LineKind::Other;
-        qsizetype nameStart = 0;       // Section, Key: the name, trimmed
+        qsizetype nameStart = 0; // Section, Key: the name, trimmed
         qsizetype nameEnd = 0;
         qsizetype valueStart = 0;      // Key: the value's first non-blank byte
         qsizetype valueWriteStart = 0; // Key: just after the "="
@@ -88,8 +98,8 @@ private:
         quint32 section = 0;
     };
 
-    QByteArray m_bytes;          // the whole file, a byte-order mark included, as it is written
-    qsizetype m_bodyStart = 0;   // past a UTF-8 byte-order mark
+    QByteArray m_bytes;                  // the whole file, a byte-order mark included, as it is written
+    qsizetype m_bodyStart = 0;           // past a UTF-8 byte-order mark
     std::vector<qsizetype> m_lineStarts; // where each line starts in m_bytes
     // Lookups cost no scan of the file: sections by case-folded name, keys by a hash of their
     // section's header line and case-folded name. A key whose hash an earlier, different key
@@ -147,9 +157,13 @@ struct ProfileWrite {
 // One profile file on the host. The parsed document is kept while the file's identity, size and
 // times are unchanged, so reads after the first cost no read or parse; any change on disk (ours
 // or another program's) is seen by the next call. Not for use from several threads at once.
+//
+// While the file does not exist, it reads as the text whenMissing (by default empty), and the
+// first update writes that text with the update's changes; nothing is written before. A file
+// that exists, empty or unreadable ones included, is never mixed with it.
 class ProfileFile {
 public:
-    explicit ProfileFile(QString hostPath);
+    explicit ProfileFile(QString hostPath, QByteArray whenMissing = {});
 
     const QString& path() const { return m_path; }
 
@@ -170,6 +184,7 @@ public:
 private:
     struct Loaded;
     QString m_path;
+    QByteArray m_whenMissing;
     mutable std::shared_ptr<const Loaded> m_loaded;
 
     std::shared_ptr<const ProfileDocument> documentFor(const QByteArray& bytes) const;

@@ -6,22 +6,27 @@
 #include <QFile>
 
 #include <cstdlib>
-#include <unistd.h>
+#include <fcntl.h>
 
 namespace platform {
 
-std::optional<QString> HostTempFileService::createTemporaryFile(const QString& prefix) {
-    // QDir::tempPath() honours $TMPDIR and falls back to /tmp. mkstemps creates the file with
-    // mode 0600 and never reuses an existing name.
+std::optional<QString> TempFileService::createTemporaryFile(const QString& prefix) {
+    const OpenResult created = createTemporary(prefix);
+    if (!created.file)
+        return std::nullopt;
+    return created.path;
+}
+
+OpenResult HostTempFileService::createTemporary(const QString& prefix) {
+    // QDir::tempPath() honours $TMPDIR and falls back to /tmp. mkostemps creates the file with
+    // mode 0600 and O_EXCL, so never at a name that exists, a link there included.
     QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + prefix) + "XXXXXX.tmp";
     const termination::SignalsHeld held; // created and registered as one step
-    const int fd = mkstemps(pattern.data(), 4);
-    if (fd < 0)
-        return std::nullopt;
-    ::close(fd);
+    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
     const QString path = QFile::decodeName(pattern);
-    termination::registerFile(path);
-    return path;
+    if (fd >= 0)
+        termination::registerFile(path);
+    return adoptDescriptor(fd, path);
 }
 
 void HostTempFileService::removeTemporaryFile(const QString& hostPath) {

@@ -1,8 +1,8 @@
 #include "runlog/RunLog.h"
 
-#include "pace/TimeText.h"
 #include "logformat/LogFile.h"
 #include "logformat/LogLine.h"
+#include "pace/TimeText.h"
 
 namespace runlog {
 

@@ -1,8 +1,10 @@
 #include "search/SearchEngine.h"
 
+#include "logformat/FieldSplitter.h"
 #include "logformat/FieldValue.h"
+#include "logformat/LineScanner.h"
 #include "pace/TimeText.h"
-#include "search/LineScanner.h"
+#include "search/LineMatcher.h"
 #include "search/SearchDefinitions.h"
 #include "search/SearchMessages.h"
 #include "settings/ValueList.h"
@@ -132,7 +134,7 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
         LineWriter tempWriter(temp.path());
         // Lines past the maximum are counted, not kept: the search is refused anyway.
         const std::optional<QString> readFailure =
-            ScanLines(request.logHostPath, &matcher, [&](std::string_view line) {
+            logformat::ScanLines(request.logHostPath, &matcher, [&](std::string_view line) {
                 if (++matches <= MaxMatches)
                     tempWriter.write(line);
             });
@@ -149,8 +151,8 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
 
     // BuildListing: the kept lines, read back and ordered by the sort field.
     std::vector<std::string> lines;
-    if (const std::optional<QString> failure =
-            ScanLines(temp.path(), nullptr, [&lines](std::string_view line) { lines.emplace_back(line); }))
+    if (const std::optional<QString> failure = logformat::ScanLines(
+            temp.path(), nullptr, [&lines](std::string_view line) { lines.emplace_back(line); }))
         return fail(ReadFailureMessage(temp.path(), *failure));
     std::vector<std::string> listing = orderedLines(std::move(lines), request);
 
@@ -175,7 +177,8 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
     for (const std::string& line : listing) {
         splitter.setLine(line);
         bool isTime = false;
-        outcome.results.yValues.push_back(logformat::ReadFieldValue(splitter.field(request.plotField), isTime));
+        outcome.results.yValues.push_back(
+            logformat::ReadFieldValue(splitter.field(request.plotField), isTime));
         outcome.results.timeCount += isTime ? 1 : 0;
     }
     outcome.results.listing = std::move(listing);

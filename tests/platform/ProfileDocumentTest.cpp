@@ -267,7 +267,8 @@ TEST(ProfileDocument, ManyKeysInManySections) {
     ASSERT_TRUE(doc.setValue("s3", "new", "added"));
     for (int s = 0; s < 20; ++s) {
         for (int k = 0; k < 200; k += 13) {
-            const QString expected = s == 3 && k == 7 ? QStringLiteral("changed") : QString::number(s * 1000 + k);
+            const QString expected =
+                s == 3 && k == 7 ? QStringLiteral("changed") : QString::number(s * 1000 + k);
             EXPECT_EQ(text(doc.value(QStringLiteral("s%1").arg(s), QStringLiteral("key%1").arg(k))),
                       text(expected));
         }

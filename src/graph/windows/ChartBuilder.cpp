@@ -222,16 +222,10 @@ void BuildChart(QChart& chart, const GraphProperties& p, DrawStyle style) {
     chart.setBackgroundPen(Qt::NoPen);
     chart.setTitle(p.graphTitle);
     chart.setTitleBrush(colors.foreground);
-    QFont titleFont = chart.titleFont();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(std::max(10.0, titleFont.pointSizeF() * 1.3));
-    chart.setTitleFont(titleFont);
+    const ChartFonts& fonts = StyleFonts();
+    chart.setTitleFont(fonts.title);
     chart.legend()->setLabelColor(colors.foreground);
-    // A little smaller than the axes' texts, so that the legend leaves the plot its room.
-    QFont legendFont = chart.legend()->font();
-    if (legendFont.pointSizeF() > 0)
-        legendFont.setPointSizeF(std::max(6.0, legendFont.pointSizeF() - 1));
-    chart.legend()->setFont(legendFont);
+    chart.legend()->setFont(fonts.legend);
     chart.legend()->setAlignment(Qt::AlignRight);
     chart.legend()->setMarkerShape(QLegend::MarkerShapeFromSeries); // a piece of each line, its pattern too
 

@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 
+#include <algorithm>
 #include <array>
 
 namespace graph {
@@ -69,6 +72,20 @@ ChartColors ResolveColors(const GraphProperties& chart, DrawStyle style) {
         return {Qt::black, Qt::black, Qt::white, true};
     return {PaletteColor(chart.point(1).color), PaletteColor(chart.foreground),
             PaletteColor(chart.background), false};
+}
+
+const ChartFonts& StyleFonts() {
+    static const ChartFonts fonts = [] {
+        const QChart defaults;
+        QFont title = defaults.titleFont();
+        title.setBold(true);
+        title.setPointSizeF(std::max(10.0, title.pointSizeF() * 1.3));
+        QFont legend = defaults.legend()->font();
+        if (legend.pointSizeF() > 0)
+            legend.setPointSizeF(std::max(6.0, legend.pointSizeF() - 1));
+        return ChartFonts{title, legend};
+    }();
+    return fonts;
 }
 
 QPen DataLinePen(const GraphProperties& chart, const QColor& color) {

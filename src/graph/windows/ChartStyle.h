@@ -7,6 +7,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPen>
 
@@ -24,6 +25,14 @@ struct ChartColors {
     bool monochrome = false;
 };
 ChartColors ResolveColors(const GraphProperties& chart, DrawStyle style);
+
+struct ChartFonts {
+    QFont title;  // the chart library's title font, bold and larger
+    QFont legend; // a little smaller than the axes' texts, so that the legend leaves the plot its room
+};
+// The same fonts for every build: derived from the chart library's defaults, never from a chart
+// that an earlier build has already changed.
+const ChartFonts& StyleFonts();
 
 // The data line's pen: its pattern only when patterned lines are on (pattern 4 draws solid).
 QPen DataLinePen(const GraphProperties& chart, const QColor& color);

@@ -8,7 +8,9 @@
 // Each file is written to a private temporary file beside its destination and renamed into
 // place once it is whole, so a failure or Cancel in the middle leaves the previous file (or no
 // file) rather than a truncated one; append entries append in place. Files installed before a
-// failure stay installed.
+// failure stay installed. The directory creator refuses a destination folder behind a
+// symbolic link that another user made; an append never writes through a link at all (refused
+// as access denied, with a note naming the link).
 
 #include "installer/copy/CopyEntry.h"
 #include "installer/copy/ExistingFile.h"
@@ -18,6 +20,7 @@
 #include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
+#include "installer/core/UnattendedDisks.h"
 
 #include <QString>
 
@@ -68,6 +71,9 @@ private:
     class Target;
 
     bool promptForDisk(CopyEntry& entry, bool forced);
+    // True, with the failure shown (419), when an append to the destination would pass a
+    // link: at the file itself, or one below the drive's folder that another user made.
+    bool appendsThroughLink(const QString& destination);
     // Opens the source, with the open-failure question; empty when the file is not copied
     // (then skipped tells Ignore from Abort).
     std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, bool& retry, bool& skipped);
@@ -105,6 +111,7 @@ private:
     NoPictureWindow m_noPictures;
     PictureWindow* m_pictures = &m_noPictures;
     QString m_currentDiskLabel;
+    DiskFolder m_firstDisk;         // the first entry's disk and the source directory it is in
     bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
     bool m_expanded = false;        // the file being copied was compressed
 };

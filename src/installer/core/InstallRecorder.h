@@ -1,7 +1,8 @@
 #pragma once
 // What an installation did to the system, told as it happens: the installation record and the
 // dry run's listing listen; the copy engine, the directory maker and the system integration
-// tell. The base listens to nothing, so a step without a recorder costs nothing.
+// tell. In debug mode, which writes nothing, they tell what would be done (only the dry run's
+// listing listens then). The base listens to nothing, so a step without a recorder costs nothing.
 
 #include <QString>
 
@@ -50,6 +51,10 @@ public:
     virtual void menuFileWritten(const QString& /*hostPath*/, bool /*replaced*/) {}
     virtual void iniValueChanged(const IniChange& /*change*/) {}
     virtual void registrationMerged(const QString& /*dosPath*/) {}
+    // Debug mode: the shell commands the program group would be made with.
+    virtual void menuCommands(const QString& /*commands*/) {}
+    // The run after install's program; notStartedBecause says why it is not started, if so.
+    virtual void programToStart(const QString& /*commandLine*/, const QString& /*notStartedBecause*/) {}
 
     // The recorder that records nothing.
     static InstallRecorder& none() {
@@ -69,6 +74,10 @@ public:
     }
     void iniValueChanged(const IniChange& change) override { m_recorder->iniValueChanged(change); }
     void registrationMerged(const QString& dosPath) override { m_recorder->registrationMerged(dosPath); }
+    void menuCommands(const QString& commands) override { m_recorder->menuCommands(commands); }
+    void programToStart(const QString& commandLine, const QString& notStartedBecause) override {
+        m_recorder->programToStart(commandLine, notStartedBecause);
+    }
 
 private:
     InstallRecorder* m_recorder = &none();

@@ -3,9 +3,13 @@
 #include "installer/script/InstallState.h"
 #include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
+#include "platform/PathSafety.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace installer {
 
@@ -24,9 +28,14 @@ void InstallRecordWriter::follow(const QString& path) {
     m_entries.clear();
     m_new.clear();
     m_refused = false;
-    QFile earlier(path);
-    if (!earlier.open(QIODevice::ReadOnly))
+    // The record is never read or written through a link: one there is replaced, not continued.
+    const int fd = platform::openNoFollow(path, O_RDONLY);
+    QFile earlier;
+    if (fd < 0 || !earlier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return;
+    }
     const ParsedRecord parsed = parseRecord(earlier.readAll());
     if (!parsed.error.isEmpty()) {
         refuse(QStringLiteral("a file of that name that is no installation record is there"));
@@ -70,7 +79,14 @@ void InstallRecordWriter::save() {
     // The destination's folder comes first; entries wait in memory until it is there.
     if (!QFileInfo(QFileInfo(m_path).path()).isDir())
         return;
-    const std::optional<QString> failure = platform::saveAtomically(m_path, recordText(m_entries));
+    const QString link = platform::untrustedLinkBelow(m_drives.driveFolderOf(m_state.destinationDirectory),
+                                                      QFileInfo(m_path).path(), true);
+    if (!link.isEmpty()) {
+        refuse(QStringLiteral("%1 is a symbolic link that another user made").arg(link));
+        return;
+    }
+    const std::optional<QString> failure =
+        platform::saveAtomically(m_path, recordText(m_entries), platform::LinkAtName::Replace);
     if (failure && !m_failureShown)
         m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, *failure));
     m_failureShown = m_failureShown || failure;

@@ -1,5 +1,6 @@
 #include "installer/record/Uninstaller.h"
 
+#include "installer/record/RecordTrust.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
 
@@ -9,10 +10,67 @@
 
 namespace installer {
 
-Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log)
-    : m_drives(drives), m_log(std::move(log)) {}
+namespace {
+
+// The drives' folders, but that of a drive mapping the whole host: inside it is everywhere.
+QStringList driveFolders(const platform::DriveMap& drives) {
+    QStringList folders;
+    for (const platform::Drive& drive : drives.drives()) {
+        const QString canonical = QFileInfo(drive.hostRoot).canonicalFilePath();
+        if (canonical != QLatin1String("/") && QDir::cleanPath(drive.hostRoot) != QLatin1String("/"))
+            folders << drive.hostRoot;
+    }
+    return folders;
+}
+
+// A folder the menu server may have made on its way to one of its menu folders.
+bool leadsToMenuFolder(const QString& host, const platform::DesktopFolders& menus) {
+    const QString folder = QDir::cleanPath(host);
+    for (const QString& menuFolder : menus.menuFolders()) {
+        const QString clean = QDir::cleanPath(menuFolder);
+        if (clean == folder || clean.startsWith(folder + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
+                         platform::DesktopFolders menus)
+    : m_drives(drives), m_log(std::move(log)), m_menus(std::move(menus)) {}
+
+bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, UninstallReport& report) const {
+    bool reach = false;
+    QString where;
+    switch (entry.kind) {
+    case RecordEntry::Kind::Menu:
+        reach = platform::isConfinedTo(host, m_menus.menuFolders());
+        where = QStringLiteral("it is in none of the menu folders");
+        break;
+    case RecordEntry::Kind::Directory:
+        reach = leadsToMenuFolder(host, m_menus);
+        [[fallthrough]];
+    case RecordEntry::Kind::File:
+    case RecordEntry::Kind::Ini:
+        reach = reach || (!host.isEmpty() && !m_drives.climbsAboveRoot(entry.path) &&
+                          platform::isConfinedTo(host, m_fileFolders));
+        where = QStringLiteral("it is below neither a drive's folder nor the record's own");
+        break;
+    case RecordEntry::Kind::Registration:
+        return true;
+    }
+    if (!reach) {
+        m_log(QStringLiteral("Refused, this installation cannot have written it (%1): %2")
+                  .arg(where, entry.path));
+        report.refused << QStringLiteral("%1 (%2)").arg(entry.path, where);
+    }
+    return reach;
+}
 
 void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report) {
+    if (!withinReach(entry, host, report))
+        return;
     if (!QFileInfo(host).isFile()) {
         m_log(QStringLiteral("Already gone: %1").arg(entry.path));
         return;
@@ -41,6 +99,8 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
 void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) {
     const QString name = QStringLiteral("%1 [%2] %3").arg(entry.path, entry.section, entry.key);
     const QString host = m_drives.toHostPath(entry.path);
+    if (!withinReach(entry, host, report))
+        return;
     const platform::ProfileFile profile(host);
     if (host.isEmpty() || profile.document()->value(entry.section, entry.key) != entry.value) {
         m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
@@ -67,7 +127,7 @@ void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) 
 
 void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& report) {
     const QString host = m_drives.toHostPath(entry.path);
-    if (host.isEmpty() || !QFileInfo(host).isDir())
+    if (host.isEmpty() || !QFileInfo(host).isDir() || !withinReach(entry, host, report))
         return;
     if (!QDir(host).isEmpty()) {
         m_log(QStringLiteral("Kept, not empty: %1").arg(entry.path));
@@ -81,6 +141,7 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
 
 UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<RecordEntry>& entries) {
     UninstallReport report;
+    m_fileFolders = driveFolders(m_drives) << QFileInfo(recordHostPath).absolutePath();
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         switch (it->kind) {
         case RecordEntry::Kind::File:
@@ -129,8 +190,10 @@ QStringList summaryLines(const UninstallReport& report) {
     list(QStringLiteral("Registration files merged, which an uninstall does not take back:"),
          report.registrations);
     list(QStringLiteral("Could not be undone:"), report.failures);
-    lines << (report.failures.isEmpty() ? QStringLiteral("Outcome: uninstallation complete")
-                                        : QStringLiteral("Outcome: uninstallation not complete"));
+    list(QStringLiteral("Refused, where this installation cannot have written:"), report.refused);
+    lines << (report.failures.isEmpty() && report.refused.isEmpty()
+                  ? QStringLiteral("Outcome: uninstallation complete")
+                  : QStringLiteral("Outcome: uninstallation not complete"));
     return lines;
 }
 
@@ -144,7 +207,7 @@ QString hostPathOf(const platform::DriveMap& drives, const QString& path) {
 } // namespace
 
 bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
-                   const std::function<void(const QString&)>& log) {
+                   const std::function<void(const QString&)>& log, const platform::PathInspector& inspector) {
     QString record = hostPathOf(drives, destination);
     if (QFileInfo(record).isDir())
         record = hostPathOf(drives, destination + QLatin1Char('\\') + DefaultRecordName);
@@ -152,6 +215,13 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
     if (!file.open(QIODevice::ReadOnly)) {
         log(QStringLiteral("No installation record to uninstall from: %1 (%2)")
                 .arg(record, file.errorString()));
+        log(QStringLiteral("Outcome: nothing uninstalled"));
+        return false;
+    }
+    if (const std::optional<QString> distrust = recordDistrust(record, inspector)) {
+        log(QStringLiteral("The installation record %1 is not trusted: %2; another user could have "
+                           "written what it lists")
+                .arg(record, *distrust));
         log(QStringLiteral("Outcome: nothing uninstalled"));
         return false;
     }
@@ -166,7 +236,7 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
     const UninstallReport report = Uninstaller(drives, log).run(record, parsed.entries);
     for (const QString& line : summaryLines(report))
         log(line);
-    return report.failures.isEmpty();
+    return report.failures.isEmpty() && report.refused.isEmpty();
 }
 
 } // namespace installer

@@ -1,5 +1,7 @@
 #include "platform/widgets/QtUiServices.h"
 
+#include "platform/widgets/HelpKeyFilter.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -73,6 +75,33 @@ QString existingFolder(QString hostPath) {
     return hostPath;
 }
 
+// The files chosen in a file dialog of the owner's; empty when cancelled. The dialog carries
+// its request's help context, so that F1 in it opens the help of what it is asked for, and
+// the option's check box below the file type row when there is one.
+OpenFilesAnswer chooseFiles(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                            QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode,
+                            int helpContext, const QString& optionText = {}) {
+    QFileDialog dialog(owner, title, start, toQtFilter(filter));
+    dialog.setAcceptMode(acceptMode);
+    dialog.setFileMode(fileMode);
+    // An existing file is a normal answer (the log is appended to), so no overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (helpContext != 0)
+        setHelpContext(&dialog, helpContext);
+    QCheckBox* option = nullptr;
+    if (!optionText.isEmpty()) {
+        // A check box has room only in Qt's own dialog.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        option = new QCheckBox(optionText, &dialog);
+        option->setObjectName(QStringLiteral("OpenFilesOption"));
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.selectedFiles(), option && option->isChecked()};
+}
+
 } // namespace
 
 MessageResult QtUiServices::showMessage(const Message& message, QWidget* owner) {
@@ -110,12 +139,12 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
     QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
     if (!request.initialName.isEmpty())
         start += QLatin1Char('/') + request.initialName;
-    // An existing file is a normal answer (the log is appended to), so no overwrite question.
-    const QString chosen = QFileDialog::getSaveFileName(
-        owner, request.title, start, toQtFilter(request.filter), nullptr, QFileDialog::DontConfirmOverwrite);
+    const QStringList chosen = chooseFiles(owner, request.title, start, request.filter,
+                                           QFileDialog::AcceptSave, QFileDialog::AnyFile, request.helpContext)
+                                   .files;
     if (chosen.isEmpty())
         return std::nullopt;
-    const QFileInfo info(chosen);
+    const QFileInfo info(chosen.front());
     QString directory = m_drives.toDosPath(info.absolutePath());
     if (directory.size() > 3 && directory.endsWith(QLatin1Char('\\')))
         directory.chop(1);
@@ -124,24 +153,9 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
 
 OpenFilesAnswer QtUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
     const QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
-    if (request.option.isEmpty()) {
-        if (request.many)
-            return {QFileDialog::getOpenFileNames(owner, request.title, start, toQtFilter(request.filter))};
-        const QString chosen =
-            QFileDialog::getOpenFileName(owner, request.title, start, toQtFilter(request.filter));
-        return {chosen.isEmpty() ? QStringList() : QStringList{chosen}};
-    }
-    // A check box has room only in Qt's own dialog: below the file type row.
-    QFileDialog dialog(owner, request.title, start, toQtFilter(request.filter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(request.many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    auto* option = new QCheckBox(request.option, &dialog);
-    option->setObjectName(QStringLiteral("OpenFilesOption"));
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return {dialog.selectedFiles(), option->isChecked()};
+    return chooseFiles(owner, request.title, start, request.filter, QFileDialog::AcceptOpen,
+                       request.many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile,
+                       request.helpContext, request.option);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +16,9 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -198,7 +202,8 @@ TEST_F(UninstallProgramTest, UninstallKeepsASectionHeaderThatWasThereBefore) {
     testsupport::writeAll(kalvoraIni, before);
     const ProgramRun installed = install();
     ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
-    ASSERT_EQ(testsupport::readAll(kalvoraIni), QByteArray("[Paths]\r\nHome=C:\\PROG\r\n\r\n[Other]\r\nk=1\r\n"));
+    ASSERT_EQ(testsupport::readAll(kalvoraIni),
+              QByteArray("[Paths]\r\nHome=C:\\PROG\r\n\r\n[Other]\r\nk=1\r\n"));
     const ProgramRun removed = uninstall();
     EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_EQ(testsupport::readAll(kalvoraIni), before);
@@ -287,6 +292,91 @@ TEST_F(UninstallProgramTest, UninstallWithoutARecordChangesNothingAndSaysSo) {
     EXPECT_TRUE(broken.err.contains(QStringLiteral("line 2: unknown kind \"rm\"")))
         << broken.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/INSTALL.LOG")));
+}
+
+// A record someone else could have written is refused whole; a record of one's own that names
+// files elsewhere has those entries refused. Either way the run says so and exits 1.
+TEST_F(UninstallProgramTest, AHostileRecordChangesNothingOutsideWhatTheInstallationWrote) {
+    const QString outside = root.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(dest);
+    testsupport::writeAll(outside + QStringLiteral("/victim.txt"), "someone's");
+    testsupport::writeAll(outside + QStringLiteral("/OTHER.INI"), "[S]\r\nk=v\r\n");
+    testsupport::writeAll(dest + QStringLiteral("/A.TXT"), "ours");
+    const QByteArray victimSum = QCryptographicHash::hash("someone's", QCryptographicHash::Sha256).toHex();
+    const QByteArray oursSum = QCryptographicHash::hash("ours", QCryptographicHash::Sha256).toHex();
+    const QByteArray z = "Z:" + QString(outside).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8();
+    const QByteArray hostile = "install-record\t1\n"
+                               "file\tC:\\PROG\\A.TXT\t4\t" +
+                               oursSum +
+                               "\tnew\n"
+                               "file\t" +
+                               z + "\\victim.txt\t9\t" + victimSum +
+                               "\tnew\n"
+                               "menu\t" +
+                               outside.toUtf8() + "/victim.txt\t9\t" + victimSum +
+                               "\tnew\n"
+                               "ini\t" +
+                               z + "\\OTHER.INI\tS\tk\tv\tnofile\n";
+    const QString record = dest + QStringLiteral("/INSTALL.LOG");
+    const auto expectUntouched = [&] {
+        EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/victim.txt")), QByteArray("someone's"));
+        EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/OTHER.INI")), QByteArray("[S]\r\nk=v\r\n"));
+    };
+
+    testsupport::writeAll(record, hostile);
+    ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0666), 0);
+    const ProgramRun writable = uninstall();
+    EXPECT_EQ(writable.exitCode, 1);
+    EXPECT_TRUE(writable.err.contains(QStringLiteral("is not trusted: INSTALL.LOG is writable by other users "
+                                                     "(mode 0666)")))
+        << writable.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/A.TXT")));
+    expectUntouched();
+
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0644), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(record).constData(), 4242, 4242), 0);
+        const ProgramRun foreign = uninstall();
+        EXPECT_EQ(foreign.exitCode, 1);
+        EXPECT_TRUE(
+            foreign.err.contains(QStringLiteral("INSTALL.LOG belongs to user 4242, not to you or root")))
+            << foreign.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/A.TXT")));
+        expectUntouched();
+    }
+
+    QFile::remove(record);
+    testsupport::writeAll(record, hostile);
+    const ProgramRun own = uninstall();
+    EXPECT_EQ(own.exitCode, 1);
+    EXPECT_EQ(own.err.count(QStringLiteral("Refused, this installation cannot have written it")), 3)
+        << own.err.toStdString();
+    EXPECT_TRUE(own.err.contains(QStringLiteral("Outcome: uninstallation not complete")));
+    EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/A.TXT")));
+    expectUntouched();
+}
+
+// Links planted where the installation writes its record and its menu files: the links are
+// replaced, and the files they point to keep their bytes.
+TEST_F(UninstallProgramTest, TheRecordAndMenuFilesReplaceALinkAtTheirNameInsteadOfWritingThroughIt) {
+    writeTwoDiskSet();
+    const QString outside = root.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(dest);
+    QDir().mkpath(data + QStringLiteral("/applications"));
+    testsupport::writeAll(outside + QStringLiteral("/victim.txt"), "someone's");
+    const QString menuFile = data + QStringLiteral("/applications/ostrel-test_group-read_me.desktop");
+    for (const QString& name : {dest + QStringLiteral("/INSTALL.LOG"), menuFile})
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/victim.txt"), name));
+    const ProgramRun installed = install();
+    EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/victim.txt")), QByteArray("someone's"));
+    for (const QString& name : {dest + QStringLiteral("/INSTALL.LOG"), menuFile})
+        EXPECT_FALSE(QFileInfo(name).isSymLink()) << name.toStdString();
+    EXPECT_TRUE(record().startsWith("install-record\t1\n"));
+    EXPECT_EQ(uninstall().exitCode, 0);
+    EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/victim.txt")), QByteArray("someone's"));
 }
 
 } // namespace

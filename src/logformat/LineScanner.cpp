@@ -1,4 +1,4 @@
-#include "search/LineScanner.h"
+#include "logformat/LineScanner.h"
 
 #include <QFile>
 
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace search {
+namespace logformat {
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
@@ -37,9 +37,9 @@ std::size_t afterLastBreak(std::string_view text) {
 
 class Scan {
 public:
-    Scan(const LineMatcher* matcher, const LineHandler& onLine) : m_matcher(matcher), m_onLine(onLine) {
-        if (m_matcher)
-            m_next.resize(m_matcher->prefilters().size());
+    Scan(const LineFilter* filter, const LineHandler& onLine) : m_filter(filter), m_onLine(onLine) {
+        if (m_filter)
+            m_next.resize(m_filter->literalCount());
     }
 
     // Lines of a piece of the file that ends right after a line break, or at the file's end.
@@ -48,7 +48,7 @@ public:
         if (m_skipLf && !text.empty() && text[0] == '\n')
             pos = 1;
         m_skipLf = false;
-        if (!m_matcher || m_matcher->testsEveryLine())
+        if (!m_filter || m_filter->literalCount() == 0)
             everyLine(text, pos);
         else
             candidateLines(text, pos);
@@ -73,22 +73,21 @@ private:
         while (pos < text.size()) {
             const std::size_t end = lineEnd(text, pos);
             const std::string_view line = text.substr(pos, end - pos);
-            if (!m_matcher || m_matcher->matchesLine(line))
+            if (!m_filter || m_filter->matchesLine(line))
                 m_onLine(line);
             pos = afterBreak(text, end);
         }
     }
 
     void candidateLines(std::string_view text, std::size_t pos) {
-        const std::vector<LiteralFinder>& finders = m_matcher->prefilters();
         for (std::size_t& next : m_next)
             next = std::string_view::npos;
         bool first = true;
         while (pos < text.size()) {
             std::size_t candidate = std::string_view::npos;
-            for (std::size_t k = 0; k < finders.size(); ++k) {
+            for (std::size_t k = 0; k < m_next.size(); ++k) {
                 if (first || (m_next[k] != std::string_view::npos && m_next[k] < pos))
-                    m_next[k] = finders[k].find(text, pos);
+                    m_next[k] = m_filter->findLiteral(k, text, pos);
                 candidate = std::min(candidate, m_next[k]);
             }
             first = false;
@@ -99,13 +98,13 @@ private:
                 --start;
             const std::size_t end = lineEnd(text, candidate);
             const std::string_view line = text.substr(start, end - start);
-            if (m_matcher->matchesLine(line))
+            if (m_filter->matchesLine(line))
                 m_onLine(line);
             pos = afterBreak(text, end);
         }
     }
 
-    const LineMatcher* m_matcher;
+    const LineFilter* m_filter;
     const LineHandler& m_onLine;
     std::vector<std::size_t> m_next; // the next occurrence of each literal in the piece
     bool m_skipLf = false;
@@ -128,13 +127,13 @@ private:
 
 } // namespace
 
-std::optional<QString> ScanLines(const QString& hostPath, const LineMatcher* matcher,
+std::optional<QString> ScanLines(const QString& hostPath, const LineFilter* filter,
                                  const LineHandler& onLine) {
     const FileDescriptor file(::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         return systemReason(errno);
     posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    Scan scan(matcher, onLine);
+    Scan scan(filter, onLine);
     std::vector<char> buffer(BlockSize);
     std::size_t filled = 0;
     for (;;) {
@@ -160,4 +159,4 @@ std::optional<QString> ScanLines(const QString& hostPath, const LineMatcher* mat
     }
 }
 
-} // namespace search
+} // namespace logformat
