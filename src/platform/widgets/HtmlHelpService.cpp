@@ -136,6 +136,15 @@ void HtmlHelpService::ensureWindow() {
         }
         m_results->sortItems(); // by title, as a keyword list reads
     });
+    // From the keyboard alone: Enter in the search field opens the first topic found and moves on
+    // to the list, where the arrow keys choose among the others.
+    QObject::connect(m_search, &QLineEdit::returnPressed, m_window, [this] {
+        if (m_results->count() == 0)
+            return;
+        if (!m_results->currentItem())
+            m_results->setCurrentRow(0);
+        m_results->setFocus();
+    });
     QObject::connect(m_results, &QListWidget::currentItemChanged, m_window, [this](QListWidgetItem* item) {
         if (item)
             m_page->setSource(QUrl::fromLocalFile(item->data(Qt::UserRole).toString()));

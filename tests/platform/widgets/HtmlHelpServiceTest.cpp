@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -64,6 +67,30 @@ TEST_F(HtmlHelpTest, HelpFileNamesItsFolderWhateverItsPath) {
             EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("no help page for topic 9999")));
             return;
         }
+    }
+    FAIL() << "no help window";
+}
+
+TEST_F(HtmlHelpTest, EnterInTheSearchFieldOpensTheFirstTopicFound) {
+    platform::HtmlHelpService help({root.root() + QStringLiteral("/help")});
+    help.searchKeyword(QStringLiteral("C:\\KALVORA3.HLP"), QStringLiteral("course"));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != QStringLiteral("HelpWindow"))
+            continue;
+        auto* search = window->findChild<QLineEdit*>(QStringLiteral("HelpSearch"));
+        auto* topics = window->findChild<QListWidget*>(QStringLiteral("HelpTopics"));
+        auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("HelpPage"));
+        ASSERT_TRUE(search && topics && browser);
+        ASSERT_EQ(topics->count(), 1);
+        EXPECT_TRUE(browser->toPlainText().isEmpty());
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_EQ(topics->currentRow(), 0);
+        EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Type a distance")));
+        // Nothing found: Enter leaves the field as it is.
+        search->setText(QStringLiteral("nothing like it"));
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_EQ(topics->count(), 0);
+        return;
     }
     FAIL() << "no help window";
 }
