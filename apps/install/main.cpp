@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
         return runSilent(commandLine.arguments);
     }
     const platform::DisplayAdvice advice{QStringLiteral("install"),
-                                         QStringLiteral("; install --silent needs no display")};
+                                         QStringLiteral("; kalvora-install --silent needs no display")};
     if (const std::optional<QString> line = platform::missingDisplayLine(advice)) {
         QTextStream(stderr) << *line << '\n';
         return ExitNotCompleted;

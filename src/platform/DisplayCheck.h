@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// Who says it and what to do about it: "install" and "; install --silent needs no display"
-// make "install: no display to open the window on (...); install --silent needs no display".
+// Who says it and what to do about it: "install" and "; kalvora-install --silent needs no display"
+// make "install: no display to open the window on (...); kalvora-install --silent needs no display".
 struct DisplayAdvice {
     QString program;
     QString hint;

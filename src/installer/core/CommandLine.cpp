@@ -97,7 +97,8 @@ CommandLine usageError(QString message) {
         message[0] = message[0].toLower();
     CommandLine result;
     result.action = CommandLine::Action::UsageError;
-    result.error = QStringLiteral("install: %1 (see install --help)").arg(message);
+    // The hint names the command on PATH: a bare "install" is another program there.
+    result.error = QStringLiteral("install: %1 (see kalvora-install --help)").arg(message);
     return result;
 }
 

@@ -162,7 +162,8 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
         if (c.exitCode == 2) {
             // One line, naming the mistake and where to read more.
             EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << c.name << ": " << result.err.toStdString();
-            EXPECT_TRUE(result.err.contains(QStringLiteral("install --help"))) << c.name;
+            // The command on PATH: a bare "install --help" would show another program's help.
+            EXPECT_TRUE(result.err.contains(QStringLiteral("(see kalvora-install --help)"))) << c.name;
         }
     }
 }
@@ -196,7 +197,7 @@ TEST_F(InstallProgramTest, WithoutADisplayTheWindowedInstallerSaysSo) {
     const ProgramRun missing = run({QStringLiteral("C:\\SETUP\\")}, env);
     EXPECT_EQ(missing.exitCode, 1) << missing.err.toStdString();
     EXPECT_EQ(missing.err.count(QLatin1Char('\n')), 1) << missing.err.toStdString();
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("--silent needs no display")))
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("; kalvora-install --silent needs no display")))
         << missing.err.toStdString();
     // A display that is named but cannot be reached: the same kind of line, not the plugin's abort.
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));
