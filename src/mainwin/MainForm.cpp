@@ -409,6 +409,10 @@ void MainForm::calculate() {
 void MainForm::enterRun(const QString& timeText, const QString& kilometresText) {
     m_timeRun->setText(timeText);
     m_distanceBox->setEditText(kilometresText);
+    // An imported distance has more digits than the box shows: show its start ("2.2142...") rather
+    // than its last digits, which read as another number.
+    m_distanceBox->lineEdit()->setCursorPosition(0);
+    m_timeRun->setCursorPosition(0);
     m_kmButton->setChecked(true);
     calculate();
 }

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 
 namespace {
 
@@ -23,6 +24,9 @@ TEST_F(MainFormFixture, ImportRunFillsTheBoxesAndCalculates) {
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(text("TimeRun"), QStringLiteral("0:01:40.00"));
     EXPECT_EQ(find<QComboBox>("DistanceBox")->currentText(), importer::DistanceBoxText(11.131949079327358));
+    // The box is narrower than the number: it shows the number's start, not its last digits.
+    EXPECT_EQ(find<QComboBox>("DistanceBox")->lineEdit()->cursorPosition(), 0);
+    EXPECT_EQ(find<QLineEdit>("TimeRun")->cursorPosition(), 0);
     EXPECT_TRUE(form->isExpanded());
     EXPECT_DOUBLE_EQ(state->run().T0, 100);
     EXPECT_NEAR(state->run().D0, testsupport::EquatorTenthDegreeMetres / 1000, 1e-12);
