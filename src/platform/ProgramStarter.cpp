@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -163,8 +164,17 @@ StartResult HostProgramStarter::start(const QString& commandLine) {
     for (QByteArray& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // The program is started as the desktop starts one, without the caller's terminal or pipes:
+    // a program that runs on after the installer must not keep "kalvora-install ... | tee log"
+    // waiting for it, nor read the installer's input.
+    posix_spawn_file_actions_t streams;
+    posix_spawn_file_actions_init(&streams);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        posix_spawn_file_actions_addopen(&streams, stream, "/dev/null",
+                                         stream == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int error = ::posix_spawn(&pid, argv[0], &streams, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&streams);
     if (error != 0)
         return {nullptr, dosErrorFromErrno(error)};
     return {std::make_unique<HostProgram>(pid)};

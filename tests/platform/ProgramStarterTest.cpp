@@ -130,6 +130,21 @@ TEST_F(ProgramStarterTest, AProgramInAFolderWithBlanksStartsWithItsArguments) {
     EXPECT_EQ(testsupport::readAll(program + QStringLiteral(".args")), QByteArray("x\ny z\n"));
 }
 
+// A program left running must not hold the caller's output open: "install ... | tee log" would
+// wait for it to end.
+TEST_F(ProgramStarterTest, TheProgramGetsNoneOfTheCallersStandardStreams) {
+    const QString program = pathA() + QStringLiteral("/streams");
+    testsupport::writeAll(program,
+                          "#!/bin/sh\na=$(readlink /proc/$$/fd/0) b=$(readlink /proc/$$/fd/1)\n"
+                          "c=$(readlink /proc/$$/fd/2)\nprintf '%s\\n' \"$a\" \"$b\" \"$c\" > \"$0.args\"\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    platform::StartResult started = starter.start(QStringLiteral("streams"));
+    ASSERT_TRUE(started.program);
+    EXPECT_EQ(started.program->waitForExit(10000), 0);
+    EXPECT_EQ(testsupport::readAll(program + QStringLiteral(".args")),
+              QByteArray("/dev/null\n/dev/null\n/dev/null\n"));
+}
+
 TEST_F(ProgramStarterTest, AWaitEndsWhileTheProgramRuns) {
     const QString program = pathA() + QStringLiteral("/slow");
     testsupport::writeAll(program, "#!/bin/sh\nsleep 0.3\n");
