@@ -167,7 +167,8 @@ MainForm::MainForm(state::AppContext& context, state::ProgramState& state, QWidg
     wireRunLog(*this, m_context, m_state);
     wireCalculators(*this, m_context);
     wireSearches(*this, m_context, m_state);
-    wireRunnerTools(*this, m_context, m_state);
+    wireImports(*this, m_context, m_state);
+    wireAnalyses(*this, m_context, m_state);
     updateMenuState();
 }
 
