@@ -6,8 +6,6 @@
 #include "search/StatisticsReport.h"
 #include "search/windows/SearchWindows.h"
 
-#include <QEvent>
-
 #include <QTableWidget>
 #include <cerrno>
 
@@ -69,42 +67,13 @@ void writeStatisticsReport(MainForm& form, state::AppContext& context, state::Pr
     form.saveGeneralSettings(search::StatisticsReportTitle);
 }
 
-// The graph a search plots into, unloaded (its settings written) when the main window closes
-// and at the latest when the main window goes.
-class GraphOwner : public QObject {
-public:
-    GraphOwner(graph::GraphServices services, QWidget* form)
-        : QObject(form), m_plotter(std::move(services), form) {
-        form->installEventFilter(this);
-    }
-    graph::GraphPlotter& plotter() { return m_plotter; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::Close)
-            m_plotter.unload();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    graph::GraphPlotter m_plotter;
-};
-
 } // namespace
 
 void wireSearches(MainForm& form, state::AppContext& context, state::ProgramState& state) {
-    search::SearchServices services{context.ui,
-                                    context.drives,
-                                    context.tempFiles,
-                                    context.textEditor,
-                                    context.settings,
-                                    [&form](const QString& title, const settings::SaveResult& result) {
-                                        form.reportSaveFailure(title, result);
-                                    }};
-    auto* graphs = new GraphOwner(
-        {context.ui, context.help, context.print, context.drives, context.settings, context.helpFile}, &form);
-    auto* windows =
-        new search::SearchWindows(services, state.searches(), state.logSettings(), &form, &graphs->plotter());
+    // The graph a search plots into, unloaded (its settings written) when the main window closes
+    // and at the latest when the main window goes.
+    auto* graphs = new graph::GraphPlotter(context, &form);
+    auto* windows = new search::SearchWindows(context, state, &form, graphs);
     windows->setObjectName(QStringLiteral("searchWindows"));
     form.setMenuHandler(QStringLiteral("MnuSearchNew"), [windows] { windows->openNewSearch(); });
     form.setMenuHandler(QStringLiteral("MnuSearchEdit"), [windows] { windows->openEditSearch(); });
