@@ -48,7 +48,7 @@ QString helpText(const QCommandLineParser& parser) {
                "or LOGFILE, a path of this host or a DOS path under the drive root.\n"
                "One line per file says what became of it: added, already in the log, skipped\n"
                "as not running, or refused and why; a last line gives the total.\n"
-               "Exit status: 0 done, 1 a file refused or a failure, 2 wrong arguments.\n"));
+               "Exit status: 0 done, 1 a file refused or a failure, 2 wrong arguments.\n");
 }
 
 // The line of one file: what it gave, or why it gave nothing.
