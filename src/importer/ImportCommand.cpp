@@ -43,11 +43,11 @@ QString helpText(const QCommandLineParser& parser) {
                "\nEach run of a FILE (GPX, TCX or FIT) becomes one line of the log, with the\n"
                "columns that C:\\WINDOWS\\KALVORA3.INI chooses, in date order. A run whose line the\n"
                "log holds already is left out, so a second import of the same files adds\n"
-               "nothing. All lines go in one append: a failure leaves the log as it was.\n"
+               "nothing. All lines go in one append: a failure leaves the log as it was.\n\n"
                "The log is the one of the settings (C:\\KALVORA\\RUNLOG.TXT unless set otherwise)\n"
-               "or LOGFILE, a path of this host or a DOS path under the drive root.\n"
+               "or LOGFILE, a path of this host or a DOS path under the drive root.\n\n"
                "One line per file says what became of it: added, already in the log, skipped\n"
-               "as not running, or refused and why; a last line gives the total.\n"
+               "as not running, or refused and why; a last line gives the total.\n\n"
                "Exit status: 0 done, 1 a file refused or a failure, 2 wrong arguments.\n");
 }
 

@@ -86,6 +86,17 @@ TEST_F(ImportCommandTest, AWatchFolderIntoTheLogOfTheSettings) {
                               QStringLiteral(": 1 run twice among the files\n"
                                              "1 run added to C:\\KALVORA\\RUNLOG.TXT.\n"));
     EXPECT_EQ(readAll(defaultLog).count("\r\n"), 3);
+
+    // A triathlon: one line for the file, its run taken, the swim and the ride named.
+    FitEncoder triathlon;
+    triathlon.defineWithBytes(0, 18, {2, 7, 9}, {5});
+    triathlon.data(0, {FitSeconds("2024-07-06T06:00:00Z"), 900000, 150000, 5});
+    triathlon.data(0, {FitSeconds("2024-07-06T06:20:00Z"), 3600000, 4000000, 2});
+    triathlon.data(0, {FitSeconds("2024-07-06T07:25:00Z"), 2400000, 1000000, 1});
+    const QString multi = file("triathlon.fit", triathlon.file());
+    EXPECT_EQ(import({multi}).out, multi + QStringLiteral(": added 1 run; skipped as not running: swimming, "
+                                                          "2024-07-06; cycling, 2024-07-06\n"
+                                                          "1 run added to C:\\KALVORA\\RUNLOG.TXT.\n"));
 }
 
 // The settings name the log and its columns; --log names another, as a DOS or a host path;
