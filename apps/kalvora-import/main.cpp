@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
     return importer::RunImportCommand(QCoreApplication::arguments(), drives,
-                                      drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI")), out, err);
+                                      drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI")), out,
+                                      err);
 }

@@ -74,6 +74,9 @@ FileVerdict verdictOf(const FileImport& file, bool written) {
     if (undated > 0)
         parts << QStringLiteral("refused: ") + runs(undated) +
                      QStringLiteral(" without a date, a time or a distance");
+    // Nothing planned: the log could not be read.
+    if (parts.isEmpty())
+        return {QStringLiteral("read, not imported"), false};
     return {parts.join(QStringLiteral("; ")), undated > 0};
 }
 
@@ -126,7 +129,8 @@ int RunImportCommand(const QStringList& arguments, const platform::DriveMap& dri
     for (qsizetype i = 0; i < outcome.files.size(); ++i) {
         const FileVerdict verdict = verdictOf(outcome.files[i], written);
         refused = refused || verdict.refused;
-        printed = printed && writeText(out, files[i] + QStringLiteral(": ") + verdict.text + QLatin1Char('\n'));
+        printed =
+            printed && writeText(out, files[i] + QStringLiteral(": ") + verdict.text + QLatin1Char('\n'));
     }
     if (outcome.appendFailure) {
         write(err, QStringLiteral("%1: nothing was added to %2: %3\n")
@@ -135,14 +139,17 @@ int RunImportCommand(const QStringList& arguments, const platform::DriveMap& dri
         return Refused;
     }
     if (dryRun) {
-        printed = printed &&
-                  writeText(out, QStringLiteral("%1 to add to %2%3\n")
-                                     .arg(runs(outcome.plan.added), target.displayPath,
-                                          outcome.plan.added > 0 ? QStringLiteral(":") : QStringLiteral("."))) &&
-                  out.write(outcome.plan.lines) == outcome.plan.lines.size();
+        printed =
+            printed &&
+            writeText(out, QStringLiteral("%1 to add to %2%3\n")
+                               .arg(runs(outcome.plan.added), target.displayPath,
+                                    outcome.plan.added > 0 ? QStringLiteral(":") : QStringLiteral("."))) &&
+            out.write(outcome.plan.lines) == outcome.plan.lines.size();
     } else {
-        printed = printed && writeText(out, QStringLiteral("%1 added to %2.\n")
-                                                .arg(runs(outcome.plan.added), target.displayPath));
+        printed =
+            printed &&
+            writeText(out,
+                      QStringLiteral("%1 added to %2.\n").arg(runs(outcome.plan.added), target.displayPath));
     }
     const int status = platform::FinishCommandOutput(Program, out, err, printed);
     return status != 0 || refused ? Refused : 0;

@@ -132,8 +132,8 @@ LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QStri
                 activities << activity;
                 fileOfActivity << i;
             } else {
-                file.otherSports << QStringLiteral("%1, %2").arg(activity.sport,
-                                                                 ActivityDate(activity).toString(Qt::ISODate));
+                file.otherSports << QStringLiteral("%1, %2").arg(
+                    activity.sport, ActivityDate(activity).toString(Qt::ISODate));
             }
         }
     }

@@ -24,8 +24,8 @@ enum class ActivityFate { Added, AlreadyInLog, Repeated, Undated };
 struct LogImportPlan {
     QByteArray lines; // to append, CR LF after each
     int added = 0;
-    int alreadyInLog = 0; // in the log, or twice among the activities
-    int undated = 0;      // activities without a date of their own, left out
+    int alreadyInLog = 0;      // in the log, or twice among the activities
+    int undated = 0;           // activities without a date of their own, left out
     QList<ActivityFate> fates; // one per activity, in the order they were given
 };
 

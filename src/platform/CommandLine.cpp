@@ -18,7 +18,9 @@ int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, 
     auto* file = qobject_cast<QFileDevice*>(&out);
     if (written && (!file || file->flush()))
         return 0;
-    err.write(QStringLiteral("%1: the output cannot be written: %2\n").arg(program, out.errorString()).toLocal8Bit());
+    err.write(QStringLiteral("%1: the output cannot be written: %2\n")
+                  .arg(program, out.errorString())
+                  .toLocal8Bit());
     return 1;
 }
 

@@ -149,7 +149,8 @@ TEST_F(ImportCommandTest, EveryRefusalIsNamedWithItsReason) {
         QString path;
         QString says;
     } rows[] = {
-        {file("broken.tcx", "<TrainingCenterDatabase>"), QStringLiteral("refused: It is not well-formed XML")},
+        {file("broken.tcx", "<TrainingCenterDatabase>"),
+         QStringLiteral("refused: It is not well-formed XML")},
         {file("gaps.gpx", PartlyTimedGpx(296, [](int i) { return i < 6; })),
          QStringLiteral("refused: Its times cover only 0.08 km of its 4.58 km track (6 of 296 points have a "
                         "time), so the run's time is unknown.")},
@@ -185,13 +186,25 @@ TEST_F(ImportCommandTest, EveryRefusalIsNamedWithItsReason) {
 TEST_F(ImportCommandTest, FailuresAreMessagesAndStatusOne) {
     const QString track = file("track.gpx", EquatorGpx());
     writeAll(root.root() + QStringLiteral("/plain"), "a file, not a folder");
-    const ProgramRun blocked = import({QStringLiteral("--log"), root.root() + QStringLiteral("/plain/log.txt"), track});
+    const ProgramRun blocked =
+        import({QStringLiteral("--log"), root.root() + QStringLiteral("/plain/log.txt"), track});
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_EQ(blocked.out, track + QStringLiteral(": 1 run to add\n"));
-    EXPECT_TRUE(blocked.err.startsWith(QStringLiteral("kalvora-import: nothing was added to %1/plain/log.txt: Its "
-                                                      "folder cannot be created: ")
-                                           .arg(root.root())))
+    EXPECT_TRUE(
+        blocked.err.startsWith(QStringLiteral("kalvora-import: nothing was added to %1/plain/log.txt: Its "
+                                              "folder cannot be created: ")
+                                   .arg(root.root())))
         << blocked.err.toStdString();
+
+    const QString folderLog = root.root() + QStringLiteral("/a-folder");
+    QDir().mkpath(folderLog);
+    const ProgramRun unreadable =
+        import({QStringLiteral("--dry-run"), QStringLiteral("--log"), folderLog, track});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.out, track + QStringLiteral(": read, not imported\n"));
+    EXPECT_TRUE(unreadable.err.startsWith(
+        QStringLiteral("kalvora-import: nothing was added to %1: It cannot be read: ").arg(folderLog)))
+        << unreadable.err.toStdString();
 
     for (const QStringList& arguments : {QStringList{track}, QStringList{QStringLiteral("--dry-run"), track},
                                          QStringList{QStringLiteral("--help")}}) {
@@ -205,8 +218,11 @@ TEST_F(ImportCommandTest, FailuresAreMessagesAndStatusOne) {
 
 TEST_F(ImportCommandTest, WrongArguments) {
     const QString track = file("track.gpx", EquatorGpx());
-    const QStringList wrong[] = {{}, {QStringLiteral("--nonsense"), track}, {QStringLiteral("--log")},
-                                 {QStringLiteral("--log"), QString(), track}, {QStringLiteral("--dry-run")}};
+    const QStringList wrong[] = {{},
+                                 {QStringLiteral("--nonsense"), track},
+                                 {QStringLiteral("--log")},
+                                 {QStringLiteral("--log"), QString(), track},
+                                 {QStringLiteral("--dry-run")}};
     for (const QStringList& arguments : wrong) {
         const ProgramRun run = import(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();

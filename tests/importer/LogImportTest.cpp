@@ -23,7 +23,7 @@ Activity run(const char* isoStart, double seconds, double km) {
 
 QByteArray lineOf(const LogSettings& log, const Activity& activity) {
     return logformat::FormatLogLine(log, activity.seconds, activity.kilometres,
-                                 importer::ActivityDate(activity));
+                                    importer::ActivityDate(activity));
 }
 
 TEST(LogImport, LinesInDateOrderWrittenByTheLogsLineWriter) {
@@ -50,8 +50,8 @@ TEST(LogImport, ActivitiesAlreadyInTheLogAreSkipped) {
     EXPECT_EQ(plan.alreadyInLog, 2);
     EXPECT_EQ(plan.lines, lineOf(log, fresh));
     using importer::ActivityFate;
-    EXPECT_EQ(plan.fates, (QList<ActivityFate>{ActivityFate::Added, ActivityFate::AlreadyInLog,
-                                               ActivityFate::Repeated}));
+    EXPECT_EQ(plan.fates,
+              (QList<ActivityFate>{ActivityFate::Added, ActivityFate::AlreadyInLog, ActivityFate::Repeated}));
 
     log.flags = {0, 1, 1, 0, 0, 0, 0, 0, 1}; // time and distance only: the date cannot tell them apart
     EXPECT_EQ(PlanLogImport(log, lineOf(log, known), {fresh}).alreadyInLog, 1);
@@ -94,7 +94,8 @@ TEST_F(ImportFilesTest, SecondImportAppendsNothing) {
     EXPECT_EQ(calls, 4); // before each file and once at the end
     EXPECT_EQ(first.plan.added, 2);
     ASSERT_EQ(first.unreadable().size(), 1);
-    EXPECT_TRUE(first.unreadable().front().startsWith(QLatin1String("broken.tcx: It is not well-formed XML")));
+    EXPECT_TRUE(
+        first.unreadable().front().startsWith(QLatin1String("broken.tcx: It is not well-formed XML")));
     const QByteArray once = readAll(logPath);
     EXPECT_TRUE(once.startsWith("01-May-24\t1:40.0\t 11.13 km\t"))
         << once.toStdString(); // the GPX run is earlier
