@@ -9,8 +9,10 @@ void wireImports(MainForm& form, state::AppContext& context, state::ProgramState
     using importer::ImportController;
     auto* imports = new ImportController(context, state, &form);
     // F1 on a highlighted item opens the topic of what it opens.
-    form.menuAction(QStringLiteral("MnuImportRun"))->setProperty("helpContext", ImportController::ImportRunHelpContext);
-    form.menuAction(QStringLiteral("MnuImportLog"))->setProperty("helpContext", ImportController::ImportLogHelpContext);
+    form.menuAction(QStringLiteral("MnuImportRun"))
+        ->setProperty("helpContext", ImportController::ImportRunHelpContext);
+    form.menuAction(QStringLiteral("MnuImportLog"))
+        ->setProperty("helpContext", ImportController::ImportLogHelpContext);
     form.setMenuHandler(QStringLiteral("MnuImportRun"), [imports] { imports->importRun(); });
     form.setMenuHandler(QStringLiteral("MnuImportLog"), [imports] { imports->importRunsIntoLog(); });
     QObject::connect(imports, &ImportController::runImported, &form, &MainForm::enterRun);

@@ -30,7 +30,8 @@ void CsvExportController::save(const QString& title, const QString& initialName,
                                  m_owner);
     if (!answer || answer->fileName.isEmpty())
         return;
-    const QString separator = answer->directory.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\");
+    const QString separator =
+        answer->directory.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\");
     const QString dosPath = answer->directory + separator + answer->fileName;
     const QString hostPath = m_context.drives.toHostPath(dosPath);
     std::optional<QString> failure;
@@ -41,15 +42,16 @@ void CsvExportController::save(const QString& title, const QString& initialName,
     else
         failure = platform::saveAtomically(hostPath, csv);
     if (failure)
-        m_sources.warn(title, QStringLiteral("%1 could not be written:\n\r%2").arg(dosPath, *failure), m_owner);
+        m_sources.warn(title, QStringLiteral("%1 could not be written:\n\r%2").arg(dosPath, *failure),
+                       m_owner);
 }
 
 void CsvExportController::exportLog() {
     LogCsv csv(m_state.logSettings());
     if (!m_sources.scanLog(ExportLogTitle, m_owner, [&csv](std::string_view line) { csv.addLine(line); }))
         return;
-    save(ExportLogTitle, QFileInfo(m_state.logSettings().fileName).completeBaseName() + QStringLiteral(".CSV"),
-         csv.bytes());
+    save(ExportLogTitle,
+         QFileInfo(m_state.logSettings().fileName).completeBaseName() + QStringLiteral(".CSV"), csv.bytes());
 }
 
 void CsvExportController::exportSearch(const QString& name) {

@@ -38,7 +38,8 @@ void FatigueController::fit(int source) {
             return;
         ForEachLoggedRun(*listing, add);
     }
-    const QString name = source == 0 ? m_state.logSettings().fullPath() : m_state.searches().at(source - 1).name;
+    const QString name =
+        source == 0 ? m_state.logSettings().fullPath() : m_state.searches().at(source - 1).name;
     m_window->showFit(sums.fit(), RunCountText(name, std::size_t(sums.count())));
 }
 

@@ -20,12 +20,14 @@ bool LogSources::readLog(const QString& title, QWidget* owner,
 }
 
 bool LogSources::scanLog(const QString& title, QWidget* owner, const logformat::LineHandler& onLine) const {
-    return readLog(title, owner,
-                   [&onLine](const QString& hostPath) { return logformat::ScanLines(hostPath, nullptr, onLine); });
+    return readLog(title, owner, [&onLine](const QString& hostPath) {
+        return logformat::ScanLines(hostPath, nullptr, onLine);
+    });
 }
 
 bool LogSources::scanLogRuns(const QString& title, QWidget* owner, const RunHandler& onRun) const {
-    return readLog(title, owner, [&onRun](const QString& hostPath) { return ScanLoggedRuns(hostPath, onRun); });
+    return readLog(title, owner,
+                   [&onRun](const QString& hostPath) { return ScanLoggedRuns(hostPath, onRun); });
 }
 
 std::optional<std::vector<std::string>> LogSources::searchListing(int index, QWidget* owner) const {

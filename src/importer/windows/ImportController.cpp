@@ -49,7 +49,8 @@ bool ImportController::acceptedSport(const QString& file, const Activity& run) {
 void ImportController::importRun() {
     const QStringList files =
         m_context.ui
-            .askOpenFiles({ImportRunTitle, ActivityFileFilter, folder(), false, ImportRunHelpContext, {}}, m_owner)
+            .askOpenFiles({ImportRunTitle, ActivityFileFilter, folder(), false, ImportRunHelpContext, {}},
+                          m_owner)
             .files;
     if (files.isEmpty())
         return;

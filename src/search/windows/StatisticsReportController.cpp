@@ -16,17 +16,18 @@ void StatisticsReportController::makeFolder() {
     const QString& directory = m_state.general().statisticsDirectory;
     const QString folder = m_context.drives.toHostPath(directory);
     if (folder.isEmpty())
-        m_context.ui.showMessage(ReportFolderMessage(directory, QStringLiteral("Its drive is not available.")),
-                                 m_owner);
+        m_context.ui.showMessage(
+            ReportFolderMessage(directory, QStringLiteral("Its drive is not available.")), m_owner);
     else if (platform::makeHostFolders(folder) != platform::DosError::None)
         m_context.ui.showMessage(ReportFolderMessage(directory, qt_error_string(errno)), m_owner);
 }
 
-void StatisticsReportController::write(const QList<ReportRow>& distanceRows, const QList<ReportRow>& timeRows) {
+void StatisticsReportController::write(const QList<ReportRow>& distanceRows,
+                                       const QList<ReportRow>& timeRows) {
     settings::GeneralSettings& general = m_state.general();
     makeFolder();
-    const std::optional<platform::SaveFileAnswer> answer =
-        m_context.ui.askSaveFile(StatisticsReportRequest(general.statisticsDirectory, general.statisticsFile), m_owner);
+    const std::optional<platform::SaveFileAnswer> answer = m_context.ui.askSaveFile(
+        StatisticsReportRequest(general.statisticsDirectory, general.statisticsFile), m_owner);
     if (!answer || answer->fileName.isEmpty())
         return;
     general.statisticsFile = answer->fileName;
