@@ -119,8 +119,8 @@ TEST_F(FileServiceTest, CreateAppendAndReadInSmallBlocks) {
 
 TEST_F(FileServiceTest, FilesBesideAreNewAndPrivate) {
     testsupport::writeAll(path("DEST.EXE"), "old");
-    platform::OpenResult first = files.createBeside(path("DEST.EXE"));
-    platform::OpenResult second = files.createBeside(path("DEST.EXE"));
+    platform::OpenResult first = files.createBeside(path("DEST.EXE"), {});
+    platform::OpenResult second = files.createBeside(path("DEST.EXE"), {});
     ASSERT_TRUE(first.file && second.file);
     EXPECT_NE(first.path, second.path);
     EXPECT_EQ(QFileInfo(first.path).path(), root.tempDir());
@@ -130,7 +130,7 @@ TEST_F(FileServiceTest, FilesBesideAreNewAndPrivate) {
     EXPECT_EQ(files.rename(first.path, path("DEST.EXE")), 0);
     EXPECT_EQ(testsupport::readAll(path("DEST.EXE")), QByteArray("new"));
     EXPECT_EQ(files.rename(path("GONE"), path("DEST.EXE")), 2);
-    EXPECT_EQ(platform::OpenResult(files.createBeside(path("NO/DIR/X"))).error, 2);
+    EXPECT_EQ(platform::OpenResult(files.createBeside(path("NO/DIR/X"), {})).error, 2);
 }
 
 TEST_F(FileServiceTest, StampsAndAttributes) {

@@ -6,9 +6,10 @@
 // attributes the entry asks for.
 //
 // Each file is written to a private temporary file beside its destination and renamed into
-// place once it is whole, so a failure or Cancel in the middle leaves the previous file (or no
-// file) rather than a truncated one; append entries append in place. Files installed before a
-// failure stay installed.
+// place once it is whole, so a failure, Cancel or a crash in the middle leaves the previous file
+// (or no file) rather than a truncated one; append entries append in place. Whole copies wait
+// in a batch that is flushed to disk together and then renamed (before anything else looks at
+// one of their places, and at the end). Files installed before a failure stay installed.
 
 #include "installer/copy/CopyEntry.h"
 #include "installer/copy/ExistingFile.h"
@@ -53,6 +54,7 @@ public:
     CopyEngine(InstallerEnvironment& environment, const ScriptConventions& script, CopyCounters& counters,
                DirectoryCreator& directories, MessagePump& pump, InstallerUi& ui,
                const CopyServices& services, InstallRecorder& recorder = InstallRecorder::none());
+    ~CopyEngine() override;
 
     void run() override { RunCopyProcess(); }
     void RunCopyProcess();
@@ -66,6 +68,10 @@ public:
 
 private:
     class Target;
+    struct Batch;
+
+    // CopyOneFile without the wait for the disk: a whole copy stays in the batch.
+    int copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber);
 
     bool promptForDisk(CopyEntry& entry, bool forced);
     // Opens the source, with the open-failure question; empty when the file is not copied
@@ -85,6 +91,8 @@ private:
                         std::unique_ptr<platform::OpenFile> source, platform::DosStamp stamp,
                         std::uint64_t& bytes);
     void fail(const QString& message);
+    // Flushes the batch's copies and renames them into place.
+    void commitBatch();
     void setAttributes(const CopyEntry& entry, const QString& destination);
     void logFile(const CopyEntry& entry, const QString& destination, std::uint64_t bytes,
                  const QString& decision);
@@ -107,6 +115,8 @@ private:
     QString m_currentDiskLabel;
     bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
     bool m_expanded = false;        // the file being copied was compressed
+    QByteArray m_digest;            // the SHA-256 of the file just copied, when it was taken
+    std::unique_ptr<Batch> m_batch;
 };
 
 } // namespace installer

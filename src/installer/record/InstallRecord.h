@@ -11,7 +11,14 @@
 //   ini   <TAB> DOS path <TAB> section <TAB> key <TAB> value <TAB> before [<TAB> previous]
 //         before is "value" (previous follows), "nokey" or "nofile"
 //   reg   <TAB> DOS path                                      a registration file merged
+//   temp  <TAB> DOS path <TAB> file name                      a temporary file beside it
 // SHA-256 is 64 lower-case hexadecimal digits. Lines of kinds not listed here are refused.
+//
+// The record is appended to, a line before each step it names: "temp" before the temporary
+// copy of a file is made, "file" once the copy is whole and before it is renamed into place.
+// After a kill at any moment, then, the record covers every file the installation left: a
+// temporary that is still there is a leftover to remove. An empty file, and a last line
+// without its LF (a writer killed as it wrote), hold no entry.
 
 #include <QByteArray>
 #include <QList>
@@ -31,7 +38,7 @@ inline const QString DefaultRecordName = QStringLiteral("INSTALL.LOG");
 QString recordFileName(const QString& scriptValue);
 
 struct RecordEntry {
-    enum class Kind { Directory, File, Menu, Ini, Registration };
+    enum class Kind { Directory, File, Menu, Ini, Registration, Temporary };
     Kind kind = Kind::File;
     QString path;           // DOS path, for menu a host path
     std::uint64_t size = 0; // file, menu
@@ -43,6 +50,7 @@ struct RecordEntry {
     enum class Before { Value, NoKey, NoFile };
     Before before = Before::NoKey; // ini
     QString previous;              // ini, with Before::Value
+    QString temporary;             // temp: the temporary's file name, beside path
 
     bool operator==(const RecordEntry&) const = default;
 };

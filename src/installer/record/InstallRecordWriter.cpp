@@ -1,17 +1,26 @@
 #include "installer/record/InstallRecordWriter.h"
 
+#include "installer/record/UnfinishedEntries.h"
 #include "installer/script/InstallState.h"
-#include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace installer {
 
 InstallRecordWriter::InstallRecordWriter(const platform::DriveMap& drives, const InstallState& state,
                                          QString name, InstallerUi& ui)
     : m_drives(drives), m_state(state), m_name(std::move(name)), m_ui(ui) {}
+
+InstallRecordWriter::~InstallRecordWriter() {
+    closeRecord();
+}
 
 QString InstallRecordWriter::recordPath() const {
     return m_drives.toHostPath(m_state.destinationDirectory + QLatin1Char('\\') + m_name);
@@ -20,60 +29,136 @@ QString InstallRecordWriter::recordPath() const {
 void InstallRecordWriter::follow(const QString& path) {
     if (path == m_path)
         return;
+    closeRecord();
     m_path = path;
-    m_entries.clear();
+    m_pending.clear();
     m_new.clear();
+    m_whole = 0;
     m_refused = false;
     QFile earlier(path);
     if (!earlier.open(QIODevice::ReadOnly))
         return;
-    const ParsedRecord parsed = parseRecord(earlier.readAll());
+    const QByteArray text = earlier.readAll();
+    const ParsedRecord parsed = parseRecord(text);
     if (!parsed.error.isEmpty()) {
         refuse(QStringLiteral("a file of that name that is no installation record is there"));
         return;
     }
-    for (const RecordEntry& entry : parsed.entries)
-        add(entry);
+    m_whole = text.lastIndexOf('\n') + 1;
+    for (const RecordEntry& entry : parsed.entries) {
+        if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) && !entry.replaced)
+            m_new.insert(entry.path.toCaseFolded());
+    }
+    removeLeftTemporaries(m_drives, parsed.entries);
 }
 
 void InstallRecordWriter::add(const RecordEntry& entry) {
-    m_entries << entry;
+    if (m_refused)
+        return;
+    m_pending << entry;
     if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) && !entry.replaced)
         m_new.insert(entry.path.toCaseFolded());
+    writePending();
 }
 
-void InstallRecordWriter::addDigest(RecordEntry::Kind kind, const QString& path, const QString& hostPath,
-                                    bool replaced) {
-    const std::optional<FileDigest> digest = digestOf(hostPath);
-    if (!digest) {
-        m_ui.note(QStringLiteral("Not recorded, it cannot be read back: %1").arg(path));
-        return;
+bool InstallRecordWriter::openRecord() {
+    if (m_fd >= 0)
+        return true;
+    // The destination's folder comes first; entries wait in memory until it is there.
+    if (!QFileInfo(QFileInfo(m_path).path()).isDir())
+        return false;
+    const QByteArray name = QFile::encodeName(m_path);
+    // Never through a link: what the record says goes into the record.
+    m_fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    // What a killed writer left unended goes.
+    if (m_fd >= 0 && ::ftruncate(m_fd, m_whole) != 0) {
+        failed(QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
     }
-    RecordEntry entry;
-    entry.kind = kind;
-    entry.path = path;
-    entry.size = digest->size;
-    entry.sha256 = digest->sha256;
-    entry.replaced = replaced && !m_new.contains(path.toCaseFolded());
-    add(entry);
+    if (m_fd < 0 && errno == ENOENT) {
+        m_fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        m_drives.noteCreated(m_path);
+    }
+    if (m_fd < 0) {
+        failed(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void InstallRecordWriter::writePending() {
+    if (m_pending.isEmpty() || !openRecord())
+        return;
+    QByteArray text = m_whole == 0 ? recordText({}) : QByteArray();
+    for (const RecordEntry& entry : std::as_const(m_pending))
+        text += recordLine(entry);
+    m_pending.clear();
+    // One write: a kill ends it whole or not at all, and an unended last line is no entry.
+    const char* data = text.constData();
+    qsizetype left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+            return;
+        }
+        data += n;
+        left -= n;
+        m_whole += n;
+    }
+}
+
+void InstallRecordWriter::flush() {
+    if (m_fd >= 0 && ::fdatasync(m_fd) != 0)
+        failed(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void InstallRecordWriter::closeRecord() {
+    if (m_fd < 0)
+        return;
+    flush();
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void InstallRecordWriter::failed(const QString& reason) {
+    if (!m_failureShown)
+        m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, reason));
+    m_failureShown = true;
 }
 
 void InstallRecordWriter::refuse(const QString& reason) {
     if (!m_refused)
         m_ui.note(QStringLiteral("No installation record is written to %1: %2").arg(m_path, reason));
     m_refused = true;
+    m_pending.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
-void InstallRecordWriter::save() {
-    if (m_refused)
-        return;
-    // The destination's folder comes first; entries wait in memory until it is there.
-    if (!QFileInfo(QFileInfo(m_path).path()).isDir())
-        return;
-    const std::optional<QString> failure = platform::saveAtomically(m_path, recordText(m_entries));
-    if (failure && !m_failureShown)
-        m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, *failure));
-    m_failureShown = m_failureShown || failure;
+void InstallRecordWriter::addFile(RecordEntry::Kind kind, const QString& path, const QString& hostPath,
+                                  bool replaced, const QByteArray& sha256, std::uint64_t size) {
+    RecordEntry entry;
+    entry.kind = kind;
+    entry.path = path;
+    entry.size = size;
+    entry.sha256 = sha256;
+    if (sha256.isEmpty()) {
+        const std::optional<FileDigest> digest = digestOf(hostPath);
+        if (!digest) {
+            m_ui.note(QStringLiteral("Not recorded, it cannot be read back: %1").arg(path));
+            return;
+        }
+        entry.size = digest->size;
+        entry.sha256 = digest->sha256;
+    }
+    entry.replaced = replaced && !m_new.contains(path.toCaseFolded());
+    add(entry);
 }
 
 void InstallRecordWriter::directoryCreated(const QString& dosPath) {
@@ -82,7 +167,19 @@ void InstallRecordWriter::directoryCreated(const QString& dosPath) {
     entry.kind = RecordEntry::Kind::Directory;
     entry.path = dosPath;
     add(entry);
-    save();
+}
+
+void InstallRecordWriter::directoriesMade() {
+    writePending();
+}
+
+void InstallRecordWriter::temporaryStarting(const QString& destination, const QString& temporaryHostPath) {
+    follow(recordPath());
+    RecordEntry entry;
+    entry.kind = RecordEntry::Kind::Temporary;
+    entry.path = destination;
+    entry.temporary = QFileInfo(temporaryHostPath).fileName();
+    add(entry);
 }
 
 void InstallRecordWriter::fileHandled(const FileEvent& event) {
@@ -92,14 +189,12 @@ void InstallRecordWriter::fileHandled(const FileEvent& event) {
     // The script named its record like one of its files: the file wins.
     if (QFileInfo(event.hostPath) == QFileInfo(m_path))
         refuse(QStringLiteral("an installed file has its name"));
-    addDigest(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced);
-    save();
+    addFile(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced, event.sha256, event.bytes);
 }
 
 void InstallRecordWriter::menuFileWritten(const QString& hostPath, bool replaced) {
     follow(recordPath());
-    addDigest(RecordEntry::Kind::Menu, hostPath, hostPath, replaced);
-    save();
+    addFile(RecordEntry::Kind::Menu, hostPath, hostPath, replaced);
 }
 
 void InstallRecordWriter::iniValueChanged(const IniChange& change) {
@@ -113,7 +208,6 @@ void InstallRecordWriter::iniValueChanged(const IniChange& change) {
     entry.before = RecordEntry::Before(int(change.before));
     entry.previous = change.previous;
     add(entry);
-    save();
 }
 
 void InstallRecordWriter::registrationMerged(const QString& dosPath) {
@@ -122,7 +216,6 @@ void InstallRecordWriter::registrationMerged(const QString& dosPath) {
     entry.kind = RecordEntry::Kind::Registration;
     entry.path = dosPath;
     add(entry);
-    save();
 }
 
 } // namespace installer

@@ -96,7 +96,7 @@ TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
         const char* error;
     } cases[] = {
         {"install-record\t2\n", "line 1: this is no installation record"},
-        {"", "line 1: this is no installation record"},
+        {"file\tC:\\A\n", "line 1: this is no installation record"},
         {header + "dir\tC:\\A\nerase\tC:\\\n", "line 3: unknown kind \"erase\""},
         {header + "file\tC:\\A\t12\t" + sha + "\n", "line 2: \"file\" takes 4 fields, not 3"},
         {header + "file\tC:\\A\tx\t" + sha + "\tnew\n", "line 2: a size, a SHA-256"},
