@@ -9,7 +9,8 @@ namespace platform {
 // Whether candidate is prefix followed by length letters and digits: a temporary name.
 bool isRandomNameAfter(const QString& prefix, int length, const QString& candidate);
 
-// Removes the regular file at hostPath (never through a link) when no process holds its lock;
+// Removes the regular file at hostPath (never through a link) when it is this user's and no
+// process holds its lock;
 // true when nothing is left under that name afterwards.
 bool removeIfAbandoned(const QString& hostPath);
 
