@@ -176,7 +176,13 @@ QString DriveMap::existingEntry(const QString& folder, const QString& name) cons
     if (!state)
         return {};
     FolderNames& names = m_folderNames[folder];
-    if (names.changed != state->first || names.inode != state->second) {
+    const auto stillThere = [&](const QString& entry) {
+        return ::lstat(QFile::encodeName(childPath(folder, entry)).constData(), &st) == 0;
+    };
+    // A name known from before is checked: a change within the clock tick of the last look
+    // leaves the folder's time as it was.
+    const QString known = names.byFolded.value(name.toCaseFolded());
+    if (names.changed != state->first || names.inode != state->second || (!known.isEmpty() && !stillThere(known))) {
         names = {state->first, state->second, {}};
         const QStringList entries = QDir(folder).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
