@@ -51,7 +51,7 @@ public:
             if (m_readStart == m_readEnd && !fill())
                 return done > 0 ? done : (m_error ? -1 : 0);
             const std::int64_t n = std::min(size - done, m_readEnd - m_readStart);
-            std::memcpy(buffer + done, m_readAhead.data() + m_readStart, std::size_t(n));
+            std::memcpy(buffer + done, m_readAhead.get() + m_readStart, std::size_t(n));
             m_readStart += n;
             done += n;
         }
@@ -61,8 +61,6 @@ public:
     std::int64_t write(const char* data, std::int64_t size) override {
         if (m_error || !dropReadAhead())
             return -1;
-        if (m_pending.empty())
-            m_pending.reserve(std::size_t(BufferSize));
         std::int64_t done = 0;
         while (done < size) {
             if (std::int64_t(m_pending.size()) == BufferSize && !flushWrites())
@@ -87,13 +85,7 @@ public:
         return ::fsync(m_fd) == 0 || errno == EINVAL || fail();
     }
 
-    bool startCommit() override {
-        if (!flushWrites())
-            return false;
-        // Only a hint: where the file system cannot start early, commit() does it all.
-        ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        return true;
-    }
+    bool handOver() override { return flushWrites(); }
 
     std::optional<DosStamp> stamp() override {
         struct stat st {};
@@ -113,11 +105,17 @@ private:
     }
 
     bool fill() {
-        if (m_readAhead.empty())
-            m_readAhead.resize(std::size_t(BufferSize));
+        if (!m_readAhead) {
+            // As large as the file (and one more byte to see its end in one read), up to the
+            // buffer's size: a small file costs no large, cleared allocation.
+            struct stat st {};
+            const std::int64_t size = ::fstat(m_fd, &st) == 0 ? std::int64_t(st.st_size) + 1 : BufferSize;
+            m_readSize = std::clamp<std::int64_t>(size, 4096, BufferSize);
+            m_readAhead = std::make_unique_for_overwrite<char[]>(std::size_t(m_readSize));
+        }
         m_readStart = m_readEnd = 0;
         for (;;) {
-            const ssize_t n = ::read(m_fd, m_readAhead.data(), std::size_t(BufferSize));
+            const ssize_t n = ::read(m_fd, m_readAhead.get(), std::size_t(m_readSize));
             if (n >= 0) {
                 m_readEnd = n;
                 return n > 0;
@@ -156,7 +154,8 @@ private:
     }
 
     int m_fd;
-    std::vector<char> m_readAhead;
+    std::unique_ptr<char[]> m_readAhead;
+    std::int64_t m_readSize = 0;
     std::int64_t m_readStart = 0;
     std::int64_t m_readEnd = 0;
     std::vector<char> m_pending;
@@ -383,6 +382,15 @@ bool HostFileService::syncFolder(const QString& hostFolder) {
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
+bool HostFileService::syncFileSystem(const QString& hostPath) {
+    const int fd = ::open(hostName(hostPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
     ::close(fd);
     return synced;
 }

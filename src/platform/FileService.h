@@ -79,9 +79,9 @@ public:
     virtual bool seekToEnd() = 0;
     // Writes what is buffered and makes the content durable; false with error() set.
     virtual bool commit() = 0;
-    // Writes what is buffered and lets the disk start on it without waiting: a batch of files
-    // started this way and then committed one after another reaches the disk in one go.
-    virtual bool startCommit() { return true; }
+    // Writes what is buffered to the system without waiting for the disk; a batch of files
+    // handed over so is made durable together (FileService::syncFileSystem).
+    virtual bool handOver() { return true; }
     // The file's last-written date and time.
     virtual std::optional<DosStamp> stamp() = 0;
     // The DOS code of the last failure, 0 if none.
@@ -135,6 +135,9 @@ public:
     virtual int makeFolders(const QString& hostFolder) = 0;
     // Makes the folder's entries durable (the renames into it); false when that fails.
     virtual bool syncFolder(const QString& hostFolder) = 0;
+    // Makes everything written to the file system that holds hostPath durable, with one flush
+    // of the disk however many files it is: a batch costs one flush rather than one a file.
+    virtual bool syncFileSystem(const QString& hostPath) = 0;
 };
 
 // The permission bits a new file gets from the process's umask (0666 or 0777 before it).
@@ -155,6 +158,7 @@ public:
     bool setPermissions(const QString& hostPath, unsigned mode) override;
     int makeFolders(const QString& hostFolder) override;
     bool syncFolder(const QString& hostFolder) override;
+    bool syncFileSystem(const QString& hostPath) override;
 };
 
 // Whether candidate (a file name without folder) is a temporary of createBeside for fileName.

@@ -58,6 +58,7 @@ public:
     }
     int makeFolders(const QString& hostFolder) override { return m_host.makeFolders(hostFolder); }
     bool syncFolder(const QString& hostFolder) override { return m_host.syncFolder(hostFolder); }
+    bool syncFileSystem(const QString& hostPath) override { return m_host.syncFileSystem(hostPath); }
 
 private:
     class LimitedFile : public platform::OpenFile {
@@ -75,7 +76,7 @@ private:
         }
         bool seekToEnd() override { return m_file->seekToEnd(); }
         bool commit() override { return m_file->commit(); }
-        bool startCommit() override { return m_file->startCommit(); }
+        bool handOver() override { return m_file->handOver(); }
         std::optional<platform::DosStamp> stamp() override { return m_file->stamp(); }
         int error() const override { return m_failed ? platform::DosError::WriteFault : m_file->error(); }
 

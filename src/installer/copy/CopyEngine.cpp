@@ -29,7 +29,7 @@ constexpr qint64 PumpInterval = 10; // milliseconds
 // The clock is asked after this many blocks, not after each: reading it costs more than a block.
 constexpr int BlocksPerClockCheck = 16;
 // A batch of copies is flushed together once it holds this many files or bytes (or at the end).
-constexpr std::size_t BatchFiles = 128;
+constexpr std::size_t BatchFiles = 4096;
 constexpr std::uint64_t BatchBytes = 64 << 20;
 
 bool isProgram(const char* start, int size) {
@@ -89,12 +89,12 @@ public:
 
     // Gives the written content its permissions, the existing file's hidden and system bits
     // with the entry's own (requested), and the date. An append is flushed at once; a new copy
-    // only starts on its way to the disk and waits for commit() and rename(). Returns 0, or the
+    // is handed to the system and waits for the batch's flush and its rename(). Returns 0, or the
     // message number of the failure (425); a date or attributes that cannot be set are
     // reported through the flags and are no failure.
     int prepare(unsigned newPermissions, platform::DosStamp stamp, unsigned requested, bool& stampFailed,
                 bool& attributesFailed) {
-        if (!(m_append ? m_file->commit() : m_file->startCommit()))
+        if (!(m_append ? m_file->commit() : m_file->handOver()))
             return 425;
         const QString written = m_append ? m_destination : m_path;
         if (!m_append) {
@@ -109,18 +109,15 @@ public:
             }
         }
         stampFailed = !m_files.setStamp(written, stamp);
-        if (m_append)
-            m_file.reset();
-        else
+        // Closed: a batch holds thousands of copies, not thousands of descriptors.
+        m_file.reset();
+        if (!m_append)
             m_files.renameOnTermination(m_path, m_destination); // whole: a signal installs it
         return 0;
     }
 
-    // The content made durable; false when it cannot be.
-    bool commit() { return m_file->commit(); }
     // The copy renamed into place: 0 or the DOS code.
     int rename() {
-        m_file.reset();
         const int error = m_files.rename(m_path, m_destination);
         m_renamed = error == 0;
         if (m_renamed)
@@ -167,22 +164,22 @@ void CopyEngine::commitBatch() {
         return;
     Batch batch = std::move(*m_batch);
     *m_batch = Batch();
-    bool failed = false;
+    QSet<QString> folders;
     for (const std::unique_ptr<Target>& copy : batch.copies)
-        failed = failed || !copy->commit();
+        folders.insert(QFileInfo(copy->destination()).path());
+    // One flush for the batch, on each file system it went to (a folder stands for its own).
+    bool failed = false;
+    for (const QString& folder : std::as_const(folders))
+        failed = failed || !m_services.files.syncFileSystem(folder);
     if (failed) {
         fail(tableText(425));
         return; // the copies go with their targets
     }
     // The record names every copy before any of them takes its name.
     m_recorder.flush();
-    QSet<QString> folders;
     for (const std::unique_ptr<Target>& copy : batch.copies) {
-        if (const int error = copy->rename()) {
+        if (const int error = copy->rename())
             fail(formatMessage(421, {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
-            continue;
-        }
-        folders.insert(QFileInfo(copy->destination()).path());
     }
     for (const QString& folder : std::as_const(folders))
         m_services.files.syncFolder(folder);

@@ -187,7 +187,7 @@ void InstallRecordWriter::fileHandled(const FileEvent& event) {
         return;
     follow(recordPath());
     // The script named its record like one of its files: the file wins.
-    if (QFileInfo(event.hostPath) == QFileInfo(m_path))
+    if (event.hostPath == m_path)
         refuse(QStringLiteral("an installed file has its name"));
     addFile(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced, event.sha256, event.bytes);
 }
