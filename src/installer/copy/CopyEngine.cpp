@@ -186,7 +186,11 @@ void CopyEngine::commitBatch() {
 }
 
 QString CopyEngine::host(const QString& dosPath) const {
-    return m_services.drives.toHostPath(dosPath);
+    // A file's source and destination are looked up once, not at each step of its copy.
+    const auto known = m_hostPaths.constFind(dosPath);
+    if (known != m_hostPaths.cend())
+        return *known;
+    return *m_hostPaths.insert(dosPath, m_services.drives.toHostPath(dosPath));
 }
 
 void CopyEngine::RunCopyProcess() {
@@ -431,6 +435,7 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
 }
 
 int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber) {
+    m_hostPaths.clear();
     ContinueFlag& flag = m_env.state.continueFlag;
     if (!m_directories.EnsureDirectory(entry.destinationDirectory, AskFirst::No))
         return 0;

@@ -20,6 +20,7 @@
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -116,6 +117,7 @@ private:
     bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
     bool m_expanded = false;        // the file being copied was compressed
     QByteArray m_digest;            // the SHA-256 of the file just copied, when it was taken
+    mutable QHash<QString, QString> m_hostPaths; // the current file's DOS paths on the host
     std::unique_ptr<Batch> m_batch;
 };
 
