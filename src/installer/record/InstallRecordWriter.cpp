@@ -23,7 +23,13 @@ InstallRecordWriter::~InstallRecordWriter() {
 }
 
 QString InstallRecordWriter::recordPath() const {
-    return m_drives.toHostPath(m_state.destinationDirectory + QLatin1Char('\\') + m_name);
+    // Looked up again only when the destination changes, not once an entry.
+    const QString dosPath = m_state.destinationDirectory + QLatin1Char('\\') + m_name;
+    if (dosPath != m_recordDosPath) {
+        m_recordDosPath = dosPath;
+        m_recordHostPath = m_drives.toHostPath(dosPath);
+    }
+    return m_recordHostPath;
 }
 
 void InstallRecordWriter::follow(const QString& path) {

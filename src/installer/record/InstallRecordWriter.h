@@ -66,6 +66,8 @@ private:
     QString m_name;
     InstallerUi& m_ui;
     QString m_path;               // the record the entries belong to
+    mutable QString m_recordDosPath; // where recordPath() last looked, and what it found
+    mutable QString m_recordHostPath;
     QList<RecordEntry> m_pending; // told, not yet written
     QSet<QString> m_new;          // paths (case folded) an installation brought new
     qint64 m_whole = 0;           // the earlier record's length up to its last whole line
