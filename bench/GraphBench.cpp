@@ -2,7 +2,7 @@
 // against the chart library drawing the same points with its plain series and default axes.
 // Run: build/bench/graph_bench; compare each pair's times (ours / peer).
 #include "graph/GraphCommands.h"
-#include "graph/RunGraph.h"
+#include "graph/windows/RunGraph.h"
 #include "graph/SearchPlot.h"
 
 #include <QApplication>

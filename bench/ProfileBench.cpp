@@ -1,5 +1,6 @@
 // Profile-file reads and writes against QSettings' INI format on the same file contents: a
-// settings file as the main program keeps it (a few sections, fifty list entries).
+// settings file as the main program keeps it (a few sections, fifty list entries), and a large
+// one of short lines, whose load also reports the heap it holds per byte of the file.
 // Run: build/bench/profile_bench; compare each Ours_ with its Peer_.
 #include "platform/ProfileFile.h"
 
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -66,10 +69,69 @@ void Peer_ProfileWrite(benchmark::State& state) {
     }
 }
 
+// Short "k=v" lines in a few sections, as a settings file grown by years of list entries.
+QByteArray largeFile(qsizetype megabytes) {
+    QByteArray text;
+    text.reserve(megabytes << 20);
+    for (int line = 0; text.size() < (megabytes << 20); ++line) {
+        if (line % 100000 == 0)
+            text += "[Section " + QByteArray::number(line / 100000) + "]\r\n";
+        text += "k" + QByteArray::number(line) + "=" + QByteArray::number(line % 97) + "\r\n";
+    }
+    return text;
+}
+
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Loads the large file and reads one key of it; the counter is the heap the loaded file holds,
+// per byte of the file (the file's own bytes included).
+template <typename Load> void largeLoad(benchmark::State& state, Load load) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KALVORA3.INI"));
+    qsizetype size = 0;
+    {
+        const QByteArray text = largeFile(state.range(0));
+        size = text.size();
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    double held = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        auto loaded = load(path);
+        held = double(heapInUse() - before);
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.counters["heap_per_file_byte"] = held / double(size);
+}
+
+void Ours_LargeFileLoad(benchmark::State& state) {
+    largeLoad(state, [](const QString& path) {
+        auto file = std::make_unique<platform::ProfileFile>(path);
+        benchmark::DoNotOptimize(
+            file->readString(QStringLiteral("Section 3"), QStringLiteral("k300007"), QString(), 500));
+        return file;
+    });
+}
+
+void Peer_LargeFileLoad(benchmark::State& state) {
+    largeLoad(state, [](const QString& path) {
+        auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        benchmark::DoNotOptimize(settings->value(QStringLiteral("Section 3/k300007")));
+        return settings;
+    });
+}
+
 BENCHMARK(Ours_ProfileRead);
 BENCHMARK(Peer_ProfileRead);
 BENCHMARK(Ours_ProfileWrite);
 BENCHMARK(Peer_ProfileWrite);
+BENCHMARK(Ours_LargeFileLoad)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Peer_LargeFileLoad)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

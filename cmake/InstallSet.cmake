@@ -1,5 +1,6 @@
-# Kalvora's installation set (DISK1, DISK2) in build/installset, made from the built program
-# and help pages by scripts/make-installset.sh. Needs mscompress and ImageMagick's convert.
+# Kalvora's installation set (DISK1, DISK2) in build/installset, made from the built program,
+# help pages and starter settings by scripts/make-installset.sh. Needs mscompress and
+# ImageMagick's convert.
 find_program(KALVORA_MSCOMPRESS mscompress)
 find_program(KALVORA_CONVERT convert)
 if(NOT KALVORA_MSCOMPRESS OR NOT KALVORA_CONVERT)
@@ -14,7 +15,9 @@ add_custom_command(
   OUTPUT ${KALVORA_INSTALLSET_DIR}/DISK1/install.inf
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-installset.sh ${KALVORA_INSTALLSET_DIR}
           $<TARGET_FILE:KALVORA3> ${PROJECT_SOURCE_DIR}/share/help/kalvora3 ${installset_source}
+          ${PROJECT_SOURCE_DIR}/share/settings/KALVORA3.INI
   DEPENDS KALVORA3 ${PROJECT_SOURCE_DIR}/scripts/make-installset.sh ${installset_source}/install.inf.in
+          ${PROJECT_SOURCE_DIR}/share/settings/KALVORA3.INI
           ${installset_source}/install.html ${installset_pages}
   COMMENT "Making the installation set in ${KALVORA_INSTALLSET_DIR}")
 add_custom_target(installset ALL DEPENDS ${KALVORA_INSTALLSET_DIR}/DISK1/install.inf)

@@ -8,7 +8,7 @@
 #include "installer_fuzz_check.h"
 
 #include "analysis/LoggedRuns.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ void checkRoundTrip(const std::uint8_t* data) {
     const double seconds = 1 + number(data, 4) % 3600000 / 10.0;
     const double kilometres = 0.1 + number(data + 4, 4) % 1000000 / 1000.0;
     const QDate date = QDate(1980, 1, 1).addDays(number(data + 8, 2) % 36500);
-    const QByteArray line = runlog::FormatLogLine(settings::LogSettings{}, seconds, kilometres, date);
+    const QByteArray line = logformat::FormatLogLine(settings::LogSettings{}, seconds, kilometres, date);
     const std::optional<analysis::LoggedRun> run =
         analysis::ReadLoggedRun(std::string_view(line.constData(), line.size()));
     INSTALLER_CHECK(run.has_value());

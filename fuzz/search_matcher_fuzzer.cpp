@@ -5,9 +5,10 @@
 // Input: byte 0 picks the case rule and the field (0-15), then the search string up to the
 // first LF, then the log.
 
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
+#include "logformat/FieldValue.h"
+#include "logformat/LineScanner.h"
 #include "search/LineMatcher.h"
-#include "search/LineScanner.h"
 #include "search/SearchEngine.h"
 
 #include "PlainSearch.h"
@@ -63,16 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.close();
 
     std::vector<std::string> scanned;
-    check(!search::ScanLines(logPath(), &matcher, [&](std::string_view line) { scanned.emplace_back(line); }),
+    check(!logformat::ScanLines(logPath(), &matcher,
+                                [&](std::string_view line) { scanned.emplace_back(line); }),
           "the log can be read");
     std::vector<std::string> expected;
-    search::FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     for (const std::string& line : plainsearch::lines(log)) {
         splitter.setLine(line);
         for (int n = 0; n <= field + 1; ++n) {
             check(splitter.field(n) == plainsearch::field(line, n), "fields split at TAB");
             bool isTime = false;
-            search::ReadFieldValue(splitter.field(n), isTime);
+            logformat::ReadFieldValue(splitter.field(n), isTime);
         }
         if (plainsearch::matches(pattern, plainsearch::field(line, field), ignoreCase))
             expected.push_back(line);

@@ -9,7 +9,8 @@ packages=(
   libfontconfig-dev libmspack-dev libssl-dev libgeographiclib-dev libgtest-dev libgmock-dev libbenchmark-dev mscompress
   fonts-dejavu-core xvfb xauth xdotool imagemagick
   xdg-utils libxcb1-dev poppler-utils
-  desktop-file-utils shared-mime-info appstream
+  desktop-file-utils shared-mime-info appstream libglib2.0-bin
+  librsvg2-bin help2man lintian
   ripgrep mawk
 )
 

@@ -1,27 +1,33 @@
 // The installer: start-up, then the main window in its loop, or, with --silent, one
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
+#include "installer/check/ScriptCheck.h"
 #include "installer/copy/HostCopyProcess.h"
+#include "installer/core/SourceDirectory.h"
 #include "installer/core/CommandLine.h"
+#include "installer/core/ConsoleLog.h"
 #include "installer/core/InstallerSession.h"
 #include "installer/core/InstallerStartup.h"
 #include "installer/core/SilentInstall.h"
 #include "installer/core/SilentInstallerUi.h"
+#include "installer/core/SourceDirectory.h"
 #include "installer/core/TemporaryCopies.h"
 #include "installer/integration/SystemIntegration.h"
 #include "installer/record/DryRunListing.h"
 #include "installer/record/SessionRecord.h"
 #include "installer/record/Uninstaller.h"
+#include "installer/windows/BitmapFile.h"
 #include "installer/windows/DesktopWindow.h"
 #include "installer/windows/DirectoryBrowser.h"
-#include "installer/windows/DisplayCheck.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
 #include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/QtPictureShow.h"
 #include "installer/windows/WindowResources.h"
 #include "platform/DesktopMenuServer.h"
+#include "platform/DisplayCheck.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
+#include "platform/HostInfo.h"
 #include "platform/InstanceLock.h"
 #include "platform/LzService.h"
 #include "platform/ProgramStarter.h"
@@ -32,6 +38,8 @@
 #include "platform/widgets/QtUiServices.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QTextStream>
@@ -64,40 +72,34 @@ struct HostServices {
     }
 };
 
-// Standard error and, with --log, the log file: where the unattended modes write.
-class ConsoleLog {
-public:
-    // False (after saying so) when the log cannot be written.
-    bool open(const QString& path) {
-        if (path.isEmpty())
-            return true;
-        m_file = std::make_unique<QFile>(path);
-        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            QTextStream(stderr) << "install: cannot write the log " << path << ": " << m_file->errorString()
-                                << '\n';
-            return false;
-        }
-        platform::termination::setLogDescriptor(m_file->handle());
-        return true;
-    }
-    void write(const QString& line) {
-        m_err << line << '\n';
-        m_err.flush();
-        if (m_file) {
-            m_file->write(line.toUtf8() + '\n');
-            m_file->flush();
-        }
-    }
+// The session and what plugs into it, built alike for both modes: the record (or the dry
+// run's listing in its place), the system integration and the copy engine.
+struct Installation {
+    Installation(HostServices& host, installer::InstallerEnvironment& environment, installer::InstallerUi& ui,
+                 installer::TemporaryCopies& copies, installer::Waiting waiting, bool desktopWindow,
+                 installer::InstallRecorder* listing = nullptr)
+        : session(environment, host.drives, host.freeSpace, ui, waiting),
+          record(session, host.drives, host.shell, ui, listing),
+          integration(session, ui, host.integration(copies, desktopWindow, record.shell())),
+          copy(session, host.drives, ui) {}
 
-private:
-    QTextStream m_err{stderr};
-    std::unique_ptr<QFile> m_file;
+    installer::InstallerSession session;
+    installer::SessionRecord record;
+    const installer::SystemIntegration integration;
+    installer::HostCopyProcess copy;
+};
+
+// Standard error as a device the console log writes to.
+struct StandardError {
+    QFile device;
+    StandardError() { device.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered); }
 };
 
 // The instance check comes first: a second installer must neither touch the running one's log
 // nor change what its record says. Empty when the run may go on, else its exit code.
-std::optional<int> claimInstanceAndOpenLog(HostServices& host, ConsoleLog& log, const QString& logPath) {
-    installer::SilentInstallerUi refusal([](const QString& line) { QTextStream(stderr) << line << '\n'; });
+std::optional<int> claimInstanceAndOpenLog(HostServices& host, installer::ConsoleLog& log,
+                                           const QString& logPath) {
+    installer::SilentInstallerUi refusal([&log](const QString& line) { log.error(line); });
     if (!installer::claimInstance(host.lock, refusal))
         return ExitNotCompleted;
     if (!log.open(logPath))
@@ -105,20 +107,76 @@ std::optional<int> claimInstanceAndOpenLog(HostServices& host, ConsoleLog& log, 
     return std::nullopt;
 }
 
+// A run whose log could not be written does not end as a success.
+int exitCode(bool done, const installer::ConsoleLog& log) {
+    return done && !log.failed() ? ExitCompleted : ExitNotCompleted;
+}
+
 int runUninstall(const installer::InstallerArguments& arguments) {
     HostServices host;
-    ConsoleLog log;
+    StandardError err;
+    installer::ConsoleLog log(err.device);
     if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
         return *refused;
     installer::TemporaryCopies::removeAbandoned(host.temp);
     const bool undone = installer::uninstallFrom(host.drives, arguments.uninstall,
                                                  [&log](const QString& line) { log.write(line); });
-    return undone ? ExitCompleted : ExitNotCompleted;
+    return exitCode(undone, log);
+}
+
+// The disks' folders --disk names, as DOS paths.
+QList<installer::DiskFolder> diskFoldersOf(const installer::InstallerArguments& arguments,
+                                           const platform::DriveMap& drives) {
+    QList<installer::DiskFolder> disks;
+    for (const installer::DiskFolder& disk : arguments.disks)
+        disks.append({disk.label, installer::commandLineToDosPath(disk.folder, drives)});
+    return disks;
+}
+
+// The unattended run's own settings: the disks' folders, and whether RunProgram may start.
+void applyUnattendedArguments(installer::InstallerEnvironment& environment,
+                              const installer::InstallerArguments& arguments,
+                              const platform::DriveMap& drives) {
+    environment.unattended = true;
+    environment.diskFolders = diskFoldersOf(arguments, drives);
+    environment.notStartedBecause =
+        installer::unattendedStartRefusal(arguments.runAfter, platform::displayNamed());
+    // A dry run is the debug mode's walk through the installation, which writes nothing, told
+    // to its listing on standard output.
+    environment.debugMode = environment.debugMode || arguments.dryRun;
+}
+
+// The set's script faults on standard output, one line each; nothing is written.
+int runCheck(const installer::InstallerArguments& arguments) {
+    HostServices host;
+    const QString source = arguments.source.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : arguments.source;
+    const QString sourceDirectory =
+        installer::sourceDirectoryOf(installer::commandLineToDosPath(source, host.drives));
+    const installer::check::CheckServices services{
+        host.drives, host.lz, diskFoldersOf(arguments, host.drives), [](const QByteArray& bitmap) {
+            QBuffer buffer;
+            buffer.setData(bitmap);
+            buffer.open(QIODevice::ReadOnly);
+            return installer::ReadBitmap(buffer).ok() ? QString() : QStringLiteral("the bitmap reader refuses it");
+        }};
+    const std::vector<installer::check::Finding> findings = installer::check::checkInstallationSet(sourceDirectory, services);
+    const QString script = arguments.gccFormat
+                               ? host.drives.toHostPath(sourceDirectory + QStringLiteral("install.inf"))
+                               : sourceDirectory + QStringLiteral("install.inf");
+    QTextStream out(stdout);
+    for (const installer::check::Finding& finding : findings)
+        out << installer::check::reportLine(finding, script,
+                                            arguments.gccFormat ? installer::check::ReportFormat::Gcc
+                                                                : installer::check::ReportFormat::Plain)
+            << '\n';
+    out.flush();
+    return findings.empty() ? ExitCompleted : ExitNotCompleted;
 }
 
 int runSilent(const installer::InstallerArguments& arguments) {
     HostServices host;
-    ConsoleLog log;
+    StandardError err;
+    installer::ConsoleLog log(err.device);
     if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
         return *refused;
     const auto write = [&log](const QString& line) { log.write(line); };
@@ -126,32 +184,26 @@ int runSilent(const installer::InstallerArguments& arguments) {
     installer::SilentInstallerUi ui(write);
     installer::TemporaryCopies copies(host.drives, host.temp, host.lz, ui);
     installer::InstallerEnvironment environment;
+    environment.dryRun = arguments.dryRun;
     installer::InstallerStartup startup(host.lock, host.drives, copies, ui);
     if (!startup.run(environment, arguments.source, host.programPath())) {
         write(installer::failedStartLine());
         return ExitNotCompleted;
     }
-    environment.unattended = true;
-    // A dry run is the debug mode's walk through the installation, which writes nothing, told
-    // to its listing on standard output.
-    environment.debugMode = environment.debugMode || arguments.dryRun;
+    applyUnattendedArguments(environment, arguments, host.drives);
     QTextStream out(stdout);
     installer::DryRunListing listing([&out](const QString& line) { out << line << '\n'; });
-    installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
-                                        installer::Waiting::DoNotWait);
-    installer::SessionRecord record(session, host.drives, host.shell, ui,
-                                    arguments.dryRun ? &listing : nullptr);
-    const installer::SystemIntegration integration(session, ui,
-                                                   host.integration(copies, false, record.shell()));
-    installer::HostCopyProcess copy(session, host.drives, ui);
+    Installation installation(host, environment, ui, copies, installer::Waiting::DoNotWait, false,
+                              arguments.dryRun ? &listing : nullptr);
     installer::SpaceFigures figures;
-    const installer::InstallOutcome outcome = installer::runSilentInstall(
-        session, {arguments.destination, arguments.options, QDateTime::currentDateTime(), &figures}, write);
+    const installer::SilentOutcome outcome = installer::runSilentInstall(
+        installation.session,
+        {arguments.destination, arguments.options, QDateTime::currentDateTime(), &figures}, write);
     if (arguments.dryRun) {
         out << installer::dryRunSpaceLine(figures) << '\n' << listing.summary() << '\n';
         out.flush();
     }
-    return outcome == installer::InstallOutcome::Completed ? ExitCompleted : ExitNotCompleted;
+    return exitCode(outcome.complete(), log);
 }
 
 int runWindowed(QApplication& app, const installer::InstallerArguments& arguments) {
@@ -185,18 +237,13 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
         ui.setDesktopWindow(desktop.get());
     }
 
-    installer::InstallerSession session(environment, host.drives, host.freeSpace, ui,
-                                        installer::Waiting::Wait);
-    installer::SessionRecord record(session, host.drives, host.shell, ui);
-    const installer::SystemIntegration integration(
-        session, ui, host.integration(copies, desktop != nullptr, record.shell()));
-    installer::HostCopyProcess copy(session, host.drives, ui);
+    Installation installation(host, environment, ui, copies, installer::Waiting::Wait, desktop != nullptr);
     installer::QtPictureShow pictures(environment.pictureCopies, ui);
-    copy.engine().setPictureWindow(pictures);
-    const installer::MainWindowSettings settings = session.createMainWindow();
+    installation.copy.engine().setPictureWindow(pictures);
+    const installer::MainWindowSettings settings = installation.session.createMainWindow();
     platform::HostVolumeService volumes;
     installer::BrowserDirectoryChooser browser({resources, host.drives, volumes});
-    installer::FlowCommands commands(session.flow(), browser);
+    installer::FlowCommands commands(installation.session.flow(), browser);
     installer::InstallerMainWindow window(resources, settings, environment.windowTitle,
                                           environment.state.sourceDirectory, commands, ui);
     browser.setOwner(&window);
@@ -228,7 +275,7 @@ int main(int argc, char** argv) {
     // The unattended run, --help and every mistake must work without a display: no GUI application.
     // Uninstalling needs no window either.
     if (commandLine.action != installer::CommandLine::Action::Run || commandLine.arguments.silent ||
-        !commandLine.arguments.uninstall.isEmpty()) {
+        commandLine.arguments.check || !commandLine.arguments.uninstall.isEmpty()) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("install"));
         switch (commandLine.action) {
@@ -244,15 +291,19 @@ int main(int argc, char** argv) {
         case installer::CommandLine::Action::Run:
             break;
         }
+        if (commandLine.arguments.check)
+            return runCheck(commandLine.arguments);
         if (!commandLine.arguments.uninstall.isEmpty())
             return runUninstall(commandLine.arguments);
         return runSilent(commandLine.arguments);
     }
-    if (const std::optional<QString> line = installer::missingDisplayLine()) {
+    const platform::DisplayAdvice advice{QStringLiteral("install"),
+                                         QStringLiteral("; install --silent needs no display")};
+    if (const std::optional<QString> line = platform::missingDisplayLine(advice)) {
         QTextStream(stderr) << *line << '\n';
         return ExitNotCompleted;
     }
-    std::optional<installer::DisplayStartGuard> guard(std::in_place, ExitNotCompleted);
+    std::optional<platform::DisplayStartGuard> guard(std::in_place, advice, ExitNotCompleted);
     int qtArgc = 1; // the installer's arguments are not Qt's
     QApplication app(qtArgc, argv);
     guard.reset();

@@ -1,8 +1,8 @@
 #include "analysis/LoggedRuns.h"
 
-#include "search/FieldSplitter.h"
-#include "search/LineScanner.h"
-#include "search/SearchEngine.h"
+#include "logformat/FieldSplitter.h"
+#include "logformat/FieldValue.h"
+#include "logformat/LineScanner.h"
 
 #include <array>
 #include <cmath>
@@ -48,13 +48,13 @@ QDate ReadLogDate(std::string_view field) {
 }
 
 std::optional<LoggedRun> ReadLoggedRun(std::string_view line) {
-    search::FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     splitter.setLine(line);
     const QDate date = ReadLogDate(splitter.field(1));
     bool isTime = false;
-    const double seconds = search::ReadFieldValue(splitter.field(2), isTime);
+    const double seconds = logformat::ReadFieldValue(splitter.field(2), isTime);
     const std::string_view distanceField = trimmed(splitter.field(3));
-    double kilometres = search::ReadFieldValue(distanceField, isTime);
+    double kilometres = logformat::ReadFieldValue(distanceField, isTime);
     // The log writes distances below 0.8 km in metres ("800 m"); the reader gives the number.
     if (endsWith(distanceField, " m"))
         kilometres /= 1000;
@@ -66,7 +66,7 @@ std::optional<LoggedRun> ReadLoggedRun(std::string_view line) {
 
 LoggedRuns ReadLoggedRuns(const QString& hostPath) {
     LoggedRuns result;
-    result.error = search::ScanLines(hostPath, nullptr, [&result](std::string_view line) {
+    result.error = logformat::ScanLines(hostPath, nullptr, [&result](std::string_view line) {
         if (const std::optional<LoggedRun> run = ReadLoggedRun(line))
             result.runs.push_back(*run);
     });

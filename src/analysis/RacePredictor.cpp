@@ -58,6 +58,12 @@ std::optional<double> VdotTime(double vdot, double kilometres) {
     return (fast + slow) / 2 * 60;
 }
 
+const std::vector<PredictorDistance>& StandardRaceDistances() {
+    static const std::vector<PredictorDistance> distances = {
+        {"1500 m", 1.5}, {"5 km", 5}, {"10 km", 10}, {"Half Marathon", 21.0975}, {"Marathon", 42.195}};
+    return distances;
+}
+
 std::vector<RacePrediction> PredictRaces(double T0, double D0, double g,
                                          const std::vector<PredictorDistance>& distances) {
     const std::optional<double> vdot = Vdot(T0, D0);

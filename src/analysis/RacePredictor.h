@@ -41,6 +41,10 @@ struct PredictorDistance {
     double kilometres = 0;
 };
 
+// The distances predicted for when the distance grid has none: 1500 m, 5 km, 10 km, the half
+// marathon and the marathon (21.0975 and 42.195 km).
+const std::vector<PredictorDistance>& StandardRaceDistances();
+
 // One row per distance for the reference run (T0 s over D0 km, correction g).
 std::vector<RacePrediction> PredictRaces(double T0, double D0, double g,
                                          const std::vector<PredictorDistance>& distances);

@@ -1,8 +1,8 @@
 #include "importer/LogImport.h"
 
 #include "importer/ActivityFile.h"
-#include "runlog/LogFile.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogFile.h"
+#include "logformat/LogLine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +60,7 @@ LogImportPlan PlanLogImport(const settings::LogSettings& log, const QByteArray& 
             ++plan.undated;
             continue;
         }
-        const QByteArray line = runlog::FormatLogLine(log, activity.seconds, activity.kilometres, date);
+        const QByteArray line = logformat::FormatLogLine(log, activity.seconds, activity.kilometres, date);
         // Without any column before the comment no line can be told from another: all go in.
         const QByteArray key = lineKey(line, keyColumns);
         if (keyColumns > 0 && known.contains(key)) {
@@ -104,7 +104,7 @@ LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QStri
     }
     outcome.plan = PlanLogImport(log, logBytes, activities);
     if (!outcome.plan.lines.isEmpty())
-        outcome.appendFailure = runlog::AppendToFile(logHostPath, outcome.plan.lines);
+        outcome.appendFailure = logformat::AppendToFile(logHostPath, outcome.plan.lines);
     return outcome;
 }
 

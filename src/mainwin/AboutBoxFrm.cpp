@@ -13,6 +13,12 @@ namespace mainwin {
 namespace {
 const QString LineBreak = QStringLiteral("\n\r");
 
+// The program's licence (LICENSE in the source, the package's copyright file).
+QString rightsText() {
+    return QStringLiteral("Copyright \u00a9 the Kalvora developers.") + LineBreak +
+           QStringLiteral("Free software: GNU GPL, version 3 or later.");
+}
+
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                  int height) {
     return platform::createLabelTwips(parent, QString::fromLatin1(name), platform::displayText(text), left,
@@ -34,9 +40,7 @@ AboutBoxFrm::AboutBoxFrm(QWidget* parent, const platform::HostInfo& host) : QDia
     title->setFont(titleFont);
     addLabel(this, "Lbl_Description", QStringLiteral("Pace, predictions and a log book for runners"), 240,
              540, 5160, 300);
-    addLabel(this, "Lbl_Rights",
-             QStringLiteral("Copyright \u00a9 the Kalvora developers. All rights reserved."), 240, 840, 5160,
-             300);
+    addLabel(this, "Lbl_Rights", rightsText(), 240, 840, 5160, 480);
     addLabel(this, "Lbl_Info", infoText(host), 240, 1380, 2520, 900);
     addLabel(this, "Lbl_InfoValues", infoValuesText(host), 2760, 1380, 2640, 900);
 

@@ -1,6 +1,6 @@
 #pragma once
-// "About Kalvora": the program's name and what the host offers in place of the processor mode,
-// the free memory and the maths co-processor.
+// "About Kalvora": the program's name, its licence, and what the host offers in place of the
+// processor mode, the free memory and the maths co-processor.
 
 #include "platform/HostInfo.h"
 

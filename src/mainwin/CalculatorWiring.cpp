@@ -1,7 +1,7 @@
 #include "mainwin/WindowWiring.h"
 
-#include "calculators/CalculatorFrm.h"
-#include "calculators/TwoThreeFrm.h"
+#include "calculators/windows/CalculatorFrm.h"
+#include "calculators/windows/TwoThreeFrm.h"
 #include "mainwin/MainForm.h"
 #include "platform/widgets/ModalWindow.h"
 

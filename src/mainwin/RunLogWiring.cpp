@@ -2,8 +2,8 @@
 
 #include "mainwin/MainForm.h"
 #include "platform/widgets/ModalWindow.h"
-#include "runlog/LogChoiceFrm.h"
-#include "runlog/LogUpdateFrm.h"
+#include "runlog/windows/LogChoiceFrm.h"
+#include "runlog/windows/LogUpdateFrm.h"
 #include "runlog/RunLog.h"
 
 namespace mainwin {

@@ -11,8 +11,10 @@
 #include "pace/PaceModel.h"
 #include "pace/TimeText.h"
 #include "platform/AtomicSave.h"
+#include "platform/widgets/BesideWindow.h"
+#include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/ModalWindow.h"
-#include "search/LineScanner.h"
+#include "logformat/LineScanner.h"
 #include "search/SearchEngine.h"
 
 #include <QDir>
@@ -29,6 +31,13 @@ const QString TotalsTitle = QStringLiteral("Totals");
 const QString FatigueTitle = QStringLiteral("Fatigue Factor");
 const QString ExportLogTitle = QStringLiteral("Export Log as CSV");
 const QString ExportSearchTitle = QStringLiteral("Export Search Listing as CSV");
+// Help topics of the flows that have no window of their own but their dialogs.
+constexpr int ImportRunHelpContext = 7010;
+constexpr int ImportLogHelpContext = 7020;
+constexpr int CsvExportHelpContext = 7060;
+const QString PredictorGridText = QStringLiteral("Distances: the distance grid's entries.");
+const QString PredictorStandardText =
+    QStringLiteral("Distances: the standard race distances (the distance grid has no entries).");
 
 struct RunnerScope {
     MainForm& form;
@@ -43,9 +52,10 @@ platform::Message importFailure(const QString& title, const QString& file, const
 
 // "Import Run ...": the file's first run goes into the time and distance boxes, then Calculate.
 void importRun(const RunnerScope& scope) {
-    const QStringList files = scope.context.ui.askOpenFiles(
-        {ImportRunTitle, importer::ActivityFileFilter, scope.state.logSettings().directory, false},
-        &scope.form);
+    const QStringList files =
+        scope.context.ui.askOpenFiles({ImportRunTitle, importer::ActivityFileFilter,
+                                       scope.state.logSettings().directory, false, ImportRunHelpContext},
+                                      &scope.form);
     if (files.isEmpty())
         return;
     const importer::ReadResult read = importer::ReadActivityFile(files.front());
@@ -61,12 +71,14 @@ void importRun(const RunnerScope& scope) {
 void importRunsIntoLog(const RunnerScope& scope) {
     const settings::LogSettings& log = scope.state.logSettings();
     const QStringList files = scope.context.ui.askOpenFiles(
-        {importer::ImportLogTitle, importer::ActivityFileFilter, log.directory, true}, &scope.form);
+        {importer::ImportLogTitle, importer::ActivityFileFilter, log.directory, true, ImportLogHelpContext},
+        &scope.form);
     if (files.isEmpty())
         return;
     QProgressDialog progress(QStringLiteral("Reading activity files ..."), QStringLiteral("Cancel"), 0,
                              int(files.size()), &scope.form);
     progress.setObjectName(QStringLiteral("ImportProgress"));
+    platform::setHelpContext(&progress, ImportLogHelpContext);
     progress.setWindowTitle(importer::ImportLogTitle);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -79,17 +91,36 @@ void importRunsIntoLog(const RunnerScope& scope) {
     scope.context.ui.showMessage(importer::ImportSummaryMessage(outcome, log.fullPath()), &scope.form);
 }
 
-// "Race Predictor ...": every model for the distance grid's entries and the reference run.
-void showPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* window) {
+// Every model for the distance grid's entries (the standard race distances when it has none)
+// and the reference run as the last calculation left it.
+void fillPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* window) {
     const state::ReferenceRun& run = scope.state.run();
     std::vector<analysis::PredictorDistance> distances;
     for (const settings::ValueEntry& entry : scope.state.distanceGridList().sortedByValue())
         distances.push_back({entry.name.toStdString(), entry.value});
+    const bool standard = distances.empty();
+    if (standard)
+        distances = analysis::StandardRaceDistances();
     const QString runText =
         QString::fromStdString(pace::DistanceKmText(run.D0) + " in " + pace::FormatTime(run.T0));
     window->showPredictions(runText, analysis::Vdot(run.T0, run.D0),
-                            analysis::PredictRaces(run.T0, run.D0, run.g, distances));
-    platform::showModal(window);
+                            analysis::PredictRaces(run.T0, run.D0, run.g, distances),
+                            standard ? PredictorStandardText : PredictorGridText);
+}
+
+// Beside the main window, not modal: it follows every new calculation while it is open.
+analysis::RacePredictorFrm* makePredictor(const RunnerScope& scope) {
+    auto* predictor = new analysis::RacePredictorFrm(&scope.form);
+    QObject::connect(&scope.form, &MainForm::calculationAccepted, predictor, [scope, predictor] {
+        if (predictor->isVisible())
+            fillPredictor(scope, predictor);
+    });
+    return predictor;
+}
+
+void openPredictor(const RunnerScope& scope, analysis::RacePredictorFrm* predictor) {
+    fillPredictor(scope, predictor);
+    platform::showBeside(predictor, &scope.form);
 }
 
 void warn(const RunnerScope& scope, const QString& title, const QString& text, QWidget* owner) {
@@ -103,7 +134,7 @@ std::optional<std::vector<std::string>> logLines(const RunnerScope& scope, const
     const QString dosPath = scope.state.logSettings().fullPath();
     std::vector<std::string> lines;
     if (const std::optional<QString> failure =
-            search::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr,
+            logformat::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr,
                               [&lines](std::string_view line) { lines.emplace_back(line); })) {
         warn(scope, title, QStringLiteral("The log file %1 cannot be read:\n\r%2").arg(dosPath, *failure),
              owner);
@@ -185,7 +216,7 @@ void saveCsv(const RunnerScope& scope, const QString& title, const QString& init
              const QByteArray& csv) {
     const std::optional<platform::SaveFileAnswer> answer =
         scope.context.ui.askSaveFile({title, QStringLiteral("CSV Files (*.csv)|*.csv|All Files (*.*)|*.*"),
-                                      scope.state.logSettings().directory, initialName},
+                                      scope.state.logSettings().directory, initialName, CsvExportHelpContext},
                                      &scope.form);
     if (!answer || answer->fileName.isEmpty())
         return;
@@ -233,6 +264,7 @@ void exportSearchListing(const RunnerScope& scope, const QString& name) {
 QInputDialog* makeSearchChoice(const RunnerScope& scope) {
     auto* choice = new QInputDialog(&scope.form);
     choice->setObjectName(QStringLiteral("ExportSearchChoice"));
+    platform::setHelpContext(choice, CsvExportHelpContext);
     choice->setWindowTitle(ExportSearchTitle);
     choice->setLabelText(QStringLiteral("&Search to export:"));
     QObject::connect(choice, &QInputDialog::textValueSelected, choice,
@@ -254,13 +286,25 @@ void openSearchChoice(const RunnerScope& scope, QInputDialog* choice) {
 
 void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramState& state) {
     const RunnerScope scope{form, context, state};
+    // F1 on a highlighted item opens the topic of what it opens.
+    const std::pair<const char*, int> itemContexts[] = {
+        {"MnuImportRun", ImportRunHelpContext},
+        {"MnuImportLog", ImportLogHelpContext},
+        {"MnuPredictor", analysis::RacePredictorFrm::HelpContext},
+        {"MnuTotals", analysis::TotalsFrm::HelpContext},
+        {"MnuFatigue", analysis::FatigueFrm::HelpContext},
+        {"MnuExportLog", CsvExportHelpContext},
+        {"MnuExportSearch", CsvExportHelpContext},
+    };
+    for (const auto& [item, helpContext] : itemContexts)
+        form.menuAction(QString::fromLatin1(item))->setProperty("helpContext", helpContext);
     form.setMenuHandler(QStringLiteral("MnuImportRun"), [scope] { importRun(scope); });
     form.setMenuHandler(QStringLiteral("MnuImportLog"), [scope] { importRunsIntoLog(scope); });
-    form.setMenuHandler(
-        QStringLiteral("MnuPredictor"),
-        openOnFirstUse<analysis::RacePredictorFrm>(
-            [&form] { return new analysis::RacePredictorFrm(&form); },
-            [scope](analysis::RacePredictorFrm* predictor) { showPredictor(scope, predictor); }));
+    form.setMenuHandler(QStringLiteral("MnuPredictor"), openOnFirstUse<analysis::RacePredictorFrm>(
+                                                            [scope] { return makePredictor(scope); },
+                                                            [scope](analysis::RacePredictorFrm* predictor) {
+                                                                openPredictor(scope, predictor);
+                                                            }));
     form.setMenuHandler(QStringLiteral("MnuTotals"),
                         openOnFirstUse<analysis::TotalsFrm>(
                             [&form] { return new analysis::TotalsFrm(&form); },

@@ -1,6 +1,6 @@
 #include "mainwin/WindowWiring.h"
 
-#include "graph/GraphPlotter.h"
+#include "graph/windows/GraphPlotter.h"
 #include "mainwin/MainForm.h"
 #include "search/StatisticsReport.h"
 #include "search/windows/SearchWindows.h"

@@ -1,6 +1,7 @@
 #include "platform/AtomicSave.h"
 
 #include "platform/AbandonedFile.h"
+#include "platform/PathSafety.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,15 +177,19 @@ std::optional<QString> replaceFile(const Target& target, const QByteArray& bytes
 
 } // namespace
 
-std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes) {
-    const QFileInfo link(hostPath);
+std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes, LinkAtName link) {
+    const std::optional<PathStatus> atName = hostInspector().status(hostPath);
+    const bool isLink = atName && atName->isLink();
+    if (isLink && link == LinkAtName::FollowTrusted && !hostInspector().trusted(atName->owner))
+        return QStringLiteral("It is a symbolic link that another user made");
     Target target;
-    target.path = link.isSymLink() && link.exists() ? link.canonicalFilePath() : hostPath;
+    const bool follow = isLink && link == LinkAtName::FollowTrusted && QFileInfo::exists(hostPath);
+    target.path = follow ? QFileInfo(hostPath).canonicalFilePath() : hostPath;
     const QFileInfo info(target.path);
     target.folder = info.absolutePath();
 
     struct stat existing {};
-    target.exists = ::stat(encoded(target.path).constData(), &existing) == 0;
+    target.exists = !(isLink && !follow) && ::stat(encoded(target.path).constData(), &existing) == 0;
     target.mode = existing.st_mode;
     if (target.exists) {
         // Opening for writing asks the file system itself, with this process's own rights.

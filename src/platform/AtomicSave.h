@@ -16,10 +16,20 @@ namespace platform {
 // Whether candidate (a file name without folder) is a save's temporary file of fileName.
 bool isSaveTemporaryOf(const QString& fileName, const QString& candidate);
 
-// Replaces (or creates) the file at hostPath, whose folder must exist; a symbolic link is
-// followed and kept. An existing file keeps its permission bits; one that this process may not
-// write is refused. Empty on success, else the reason in words, without the path ("The file is
-// read-only", "The disk is full").
-std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes);
+// What a symbolic link at the file's name does to a save.
+enum class LinkAtName {
+    // Followed and kept when its own user or root made it (a settings file the user keeps
+    // elsewhere); one that another user made is refused, so nobody can aim a save at a file of
+    // their choosing.
+    FollowTrusted,
+    // Replaced by the file itself, whoever made it: what it points to is never written.
+    Replace,
+};
+
+// Replaces (or creates) the file at hostPath, whose folder must exist. An existing file keeps
+// its permission bits; one that this process may not write is refused. Empty on success, else
+// the reason in words, without the path ("The file is read-only", "The disk is full").
+std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes,
+                                      LinkAtName link = LinkAtName::FollowTrusted);
 
 } // namespace platform

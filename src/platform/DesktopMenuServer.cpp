@@ -3,6 +3,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
+#include "platform/PathSafety.h"
 #include "platform/ProgramStarter.h"
 
 #include <QDir>
@@ -69,6 +70,10 @@ QString execWord(const QString& argument, bool program) {
 // code "%f" in every word left unquoted: a field code inside quotes is not expanded.
 QString execValue(const QStringList& programAndArguments, bool openCommand) {
     QStringList parts;
+    // A launcher may look the program up before it expands "%%" (GLib does, and then refuses
+    // the entry): a program whose path holds "%" is handed to env, which finds it after.
+    if (programAndArguments.value(0).contains(QLatin1Char('%')))
+        parts << QStringLiteral("env");
     for (const QString& argument : programAndArguments) {
         // Control characters go before the quoting: an argument of nothing else stays one, empty.
         QString part = execWord(withoutDroppedControls(argument), parts.isEmpty());
@@ -185,11 +190,19 @@ bool namesProgram(const QString& commandLine) {
     return !withoutDroppedControls(splitCommandLine(commandLine).value(0)).trimmed().isEmpty();
 }
 
-QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand) {
+QStringList hostCommand(const DriveMap& drives, const QString& commandLine) {
+    // A program path with blanks ("C:\MY APPS\PROG") is one word when it names a file.
+    const auto namesFile = [&drives](const QString& part) {
+        return looksLikeDosPath(part) && QFileInfo(hostPathOrText(drives, part)).isFile();
+    };
     QStringList parts;
-    for (const QString& part : splitCommandLine(commandLine))
+    for (const QString& part : splitProgramLine(commandLine, namesFile))
         parts << hostPathOrText(drives, part);
-    return execValue(parts, openCommand);
+    return parts;
+}
+
+QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand) {
+    return execValue(hostCommand(drives, commandLine), openCommand);
 }
 
 DesktopMenuServer::DesktopMenuServer(const DriveMap& drives, DesktopFolders folders)
@@ -216,6 +229,12 @@ bool DesktopMenuServer::execute(const QString& commands) {
 }
 
 bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) {
+    // Below the user's own folders nothing is written through a link another user planted,
+    // and the file itself replaces any link at its name.
+    const QString home =
+        path.startsWith(m_folders.dataHome + QLatin1Char('/')) ? m_folders.dataHome : m_folders.configHome;
+    if (!untrustedLinkBelow(home, QFileInfo(path).path(), true).isEmpty())
+        return false;
     QStringList missing;
     for (QString folder = QFileInfo(path).path();
          !QFileInfo(folder).exists() && folder != QFileInfo(folder).path(); folder = QFileInfo(folder).path())
@@ -226,7 +245,7 @@ bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) 
             m_createdFolders << folder;
     }
     const bool existed = QFileInfo::exists(path);
-    if (saveAtomically(path, bytes))
+    if (saveAtomically(path, bytes, LinkAtName::Replace))
         return false;
     m_written << path;
     if (existed)
@@ -250,36 +269,34 @@ bool DesktopMenuServer::createGroup(const QStringList& arguments) {
                             "</Directory>\n    <Include>\n      <Category>" +
                             groupCategory(m_groupId).toUtf8() +
                             "</Category>\n    </Include>\n  </Menu>\n</Menu>\n";
-    return writeFile(m_folders.dataHome + QStringLiteral("/desktop-directories/") + directoryFile,
-                     directory) &&
-           writeFile(m_folders.configHome + QStringLiteral("/menus/applications-merged/") +
-                         QLatin1String(Vendor) + m_groupId + QStringLiteral(".menu"),
+    return writeFile(m_folders.directories() + QLatin1Char('/') + directoryFile, directory) &&
+           writeFile(m_folders.mergeFiles() + QLatin1Char('/') + QLatin1String(Vendor) + m_groupId +
+                         QStringLiteral(".menu"),
                      menu);
 }
 
 bool DesktopMenuServer::addItem(const QStringList& arguments) {
     // AddItem(command line, name, icon file, icon index, x, y, default directory, ...).
-    const QStringList command = splitCommandLine(arguments.value(0));
     if (m_groupId.isEmpty() || !namesProgram(arguments.value(0)))
         return false;
+    QStringList command = hostCommand(m_drives, arguments.value(0));
+    const QFileInfo target(command.first());
     QString name = arguments.value(1);
     if (name.isEmpty())
-        name = QFileInfo(hostPathOrText(m_drives, command.first())).completeBaseName();
-    QString exec = hostExecLine(m_drives, arguments.value(0));
+        name = target.completeBaseName();
     // A document (README.TXT) opens with the desktop's handler, as the old shell opened an item
     // by its file's type.
-    if (const QFileInfo target(hostPathOrText(m_drives, command.first()));
-        target.isFile() && !target.isExecutable())
-        exec.prepend(QStringLiteral("xdg-open "));
+    if (target.isFile() && !target.isExecutable())
+        command.prepend(QStringLiteral("xdg-open"));
     QByteArray entry = "[Desktop Entry]\nType=Application\nName=" + desktopString(name).toUtf8() +
-                       "\nExec=" + exec.toUtf8() + "\n";
+                       "\nExec=" + execValue(command, false).toUtf8() + "\n";
     const QString directory = arguments.value(6);
     if (!directory.isEmpty())
         entry += "Path=" + desktopString(hostPathOrText(m_drives, directory)).toUtf8() + "\n";
     entry += "Terminal=false\nCategories=Utility;" + groupCategory(m_groupId).toUtf8() + ";\n";
     // Two items whose names map alike both stay: the later one gets a number.
-    const QString base = m_folders.dataHome + QStringLiteral("/applications/") + QLatin1String(Vendor) +
-                         m_groupId + QLatin1Char('-') + desktopFileName(name);
+    const QString base = m_folders.applications() + QLatin1Char('/') + QLatin1String(Vendor) + m_groupId +
+                         QLatin1Char('-') + desktopFileName(name);
     QString path = base + QStringLiteral(".desktop");
     for (int n = 2; m_written.contains(path); ++n)
         path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".desktop");

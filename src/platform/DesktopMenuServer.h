@@ -47,14 +47,23 @@ struct DesktopFolders {
     QString dataHome;
     QString configHome;
     static DesktopFolders fromEnvironment();
+
+    // The menu folders the server writes into: entries, submenu directory files, merge files.
+    QString applications() const { return dataHome + QStringLiteral("/applications"); }
+    QString directories() const { return dataHome + QStringLiteral("/desktop-directories"); }
+    QString mergeFiles() const { return configHome + QStringLiteral("/menus/applications-merged"); }
+    QStringList menuFolders() const { return {applications(), directories(), mergeFiles()}; }
 };
 
 // True when the command line's first word names a program: not empty, not only blanks or
 // control characters (which an entry cannot hold).
 bool namesProgram(const QString& commandLine);
 
-// The Exec value for a command line of the old system: split without a shell, DOS paths
-// turned into host paths; with openCommand, "%1" (the file to open) becomes the entry's "%f".
+// A command line of the old system as the host's program and arguments: split without a
+// shell (a program path with blanks kept whole when it names a file), DOS paths turned into
+// host paths.
+QStringList hostCommand(const DriveMap& drives, const QString& commandLine);
+// Its Exec value; with openCommand, "%1" (the file to open) becomes the entry's "%f".
 QString hostExecLine(const DriveMap& drives, const QString& commandLine, bool openCommand = false);
 
 class DesktopMenuServer : public ShellServer {

@@ -213,6 +213,11 @@ bool DriveMap::climbsAboveRoot(const QString& dosPath) const {
     return split(dosPath, m_currentDrive).climbsAboveRoot;
 }
 
+QString DriveMap::driveFolderOf(const QString& dosPath) const {
+    const auto target = drive(split(dosPath, m_currentDrive).letter);
+    return target ? target->hostRoot : QString();
+}
+
 QString DriveMap::toDosPath(const QString& hostPath) const {
     const QString path = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
     const QString canonicalPath = QFileInfo(path).canonicalFilePath();

@@ -50,6 +50,8 @@ public:
     // True when the path's ".." parts climb above its drive's root ("C:\..\WIN.INI"), which
     // toHostPath stops at the root as DOS did; writers of named files refuse such a path.
     bool climbsAboveRoot(const QString& dosPath) const;
+    // The host folder of the path's drive; empty when the drive is not mapped.
+    QString driveFolderOf(const QString& dosPath) const;
     // The inverse for host paths: under C: when inside its folder (or another mapped drive),
     // else Z:. Always absolute, with backslashes, upper-case drive letter.
     QString toDosPath(const QString& hostPath) const;

@@ -1,6 +1,7 @@
 #include "platform/FileService.h"
 
 #include "platform/AbandonedFile.h"
+#include "platform/PathSafety.h"
 #include "platform/TerminationCleanup.h"
 
 #include <QFile>
@@ -162,10 +163,21 @@ private:
     int m_error = DosError::None;
 };
 
-OpenResult opened(int fd, const QString& path) {
+// chmod of the entry at the name, never of what a link there points to. Where the C library
+// cannot do that by name (it needs /proc, or a kernel with fchmodat2), the file is opened
+// without following a link and changed through its descriptor.
+bool chmodNoFollow(const QByteArray& name, mode_t mode) {
+    if (::fchmodat(AT_FDCWD, name.constData(), mode, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {nullptr, dosErrorFromErrno(errno), path};
-    return {std::make_unique<HostOpenFile>(fd), DosError::None, path};
+        return false;
+    struct stat st {};
+    const bool changed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    return changed;
 }
 
 std::optional<unsigned> storedAttribute(const QByteArray& name) {
@@ -252,6 +264,12 @@ QDateTime dateTimeFromDosStamp(DosStamp stamp) {
                      QTime(int(stamp.hour()), int(stamp.minute()), int(stamp.second())));
 }
 
+OpenResult adoptDescriptor(int fd, const QString& hostPath) {
+    if (fd < 0)
+        return {nullptr, dosErrorFromErrno(errno), hostPath};
+    return {std::make_unique<HostOpenFile>(fd), DosError::None, hostPath};
+}
+
 unsigned permissionsAllowedByUmask(unsigned requested) {
     // The umask can only be read by setting it; the value is put back at once.
     const mode_t mask = ::umask(022);
@@ -263,11 +281,12 @@ OpenResult HostFileService::open(const QString& hostPath, OpenMode mode) {
     const QByteArray name = hostName(hostPath);
     switch (mode) {
     case OpenMode::Read:
-        return opened(::open(name.constData(), O_RDONLY | O_CLOEXEC), hostPath);
+        return adoptDescriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC), hostPath);
+    // What is written goes into the file at the name, never into one a link there points to.
     case OpenMode::Append:
-        return opened(::open(name.constData(), O_WRONLY | O_CLOEXEC), hostPath);
+        return adoptDescriptor(openNoFollow(hostPath, O_WRONLY), hostPath);
     case OpenMode::Create:
-        return opened(::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), hostPath);
+        return adoptDescriptor(openNoFollow(hostPath, O_WRONLY | O_CREAT | O_TRUNC), hostPath);
     }
     return {nullptr, DosError::InvalidParameter, hostPath};
 }
@@ -293,7 +312,7 @@ OpenResult HostFileService::createBeside(const QString& hostPath, const Temporar
             return {nullptr, dosErrorFromErrno(errno), path};
         ::flock(fd, LOCK_EX); // held while it is written: one nobody holds is a leftover
         termination::registerFile(path);
-        return opened(fd, path);
+        return adoptDescriptor(fd, path);
     }
 }
 
@@ -326,7 +345,7 @@ bool HostFileService::setStamp(const QString& hostPath, DosStamp stamp) {
     if (!when.isValid())
         return false;
     const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(when.toSecsSinceEpoch()), 0}};
-    return ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, 0) == 0;
+    return ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::optional<unsigned> HostFileService::attributes(const QString& hostPath) {
@@ -343,20 +362,20 @@ std::optional<unsigned> HostFileService::attributes(const QString& hostPath) {
 bool HostFileService::setAttributes(const QString& hostPath, unsigned attributes) {
     const QByteArray name = hostName(hostPath);
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
+    if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode))
         return false;
     mode_t mode = st.st_mode & 07777;
     if (attributes & DosAttribute::ReadOnly)
         mode &= ~mode_t(0222);
     else if ((mode & 0222) == 0)
         mode |= permissionsAllowedByUmask(0222);
-    if (mode != (st.st_mode & 07777) && ::chmod(name.constData(), mode) != 0)
+    if (mode != (st.st_mode & 07777) && !chmodNoFollow(name, mode))
         return false;
     const unsigned kept = attributes & KeptInAttribute;
     if (kept == 0 && !storedAttribute(name))
         return true;
     const QByteArray text = "0x" + QByteArray::number(kept, 16);
-    if (::setxattr(name.constData(), AttributeName, text.constData(), std::size_t(text.size()), 0) == 0)
+    if (::lsetxattr(name.constData(), AttributeName, text.constData(), std::size_t(text.size()), 0) == 0)
         return true;
     // A file system without extended attributes keeps no hidden or system bit.
     return errno == ENOTSUP || errno == EOPNOTSUPP;
@@ -370,7 +389,7 @@ std::optional<unsigned> HostFileService::permissions(const QString& hostPath) {
 }
 
 bool HostFileService::setPermissions(const QString& hostPath, unsigned mode) {
-    return ::chmod(hostName(hostPath).constData(), mode_t(mode)) == 0;
+    return chmodNoFollow(hostName(hostPath), mode_t(mode));
 }
 
 int HostFileService::makeFolders(const QString& hostFolder) {
@@ -387,7 +406,8 @@ bool HostFileService::syncFolder(const QString& hostFolder) {
 }
 
 bool HostFileService::syncFileSystem(const QString& hostPath) {
-    const int fd = ::open(hostName(hostPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Only read to name the file system, so a folder reached through a link serves as well.
+    const int fd = ::open(hostName(hostPath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool synced = ::syncfs(fd) == 0;

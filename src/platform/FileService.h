@@ -88,6 +88,9 @@ public:
     virtual int error() const = 0;
 };
 
+// Append and Create write into the file at the name, never through a symbolic link there
+// (PathNotFound, as the host's ELOOP maps); the setters below act on the entry
+// at the name and fail on a link, so nothing planted beside a file redirects them.
 enum class OpenMode {
     Read,   // existing file, read only
     Append, // existing file, writing at its end; a missing file is an error
@@ -163,6 +166,8 @@ public:
 
 // Whether candidate (a file name without folder) is a temporary of createBeside for fileName.
 bool isTemporaryBesideOf(const QString& fileName, const QString& candidate);
+// An open file of a descriptor this process has just opened (its error when fd is -1).
+OpenResult adoptDescriptor(int fd, const QString& hostPath);
 
 // The folder maker on its own, for the layers that create their own folders.
 int makeHostFolders(const QString& hostFolder);

@@ -1,6 +1,6 @@
 #pragma once
 // What the about window reports: the host's equivalents of the processor mode,
-// the free memory and the floating-point unit.
+// the free memory and the floating-point unit; and whether a display is there.
 
 #include <QString>
 #include <cstdint>
@@ -16,5 +16,9 @@ struct HostInfo {
 // Reads /proc/meminfo (MemAvailable) for the free memory; the mode and FPU are always present
 // on the hosts Qt 6 supports.
 HostInfo readHostInfo();
+
+// True when windows have somewhere to go: an X or Wayland display named in the environment, or
+// a Qt platform chosen (QT_QPA_PLATFORM, such as offscreen).
+bool displayNamed();
 
 } // namespace platform

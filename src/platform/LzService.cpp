@@ -471,22 +471,19 @@ LzOpenResult HostLzService::openReader(const QString& hostPath) {
     return attachLzReader(std::move(opened.file));
 }
 
-LzError HostLzService::copy(const QString& sourceHostPath, const QString& targetHostPath) {
+LzError HostLzService::copy(const QString& sourceHostPath, OpenFile& target) {
     LzOpenResult source = openReader(sourceHostPath);
     if (!source.reader)
         return source.error;
-    OpenResult target = m_files.open(targetHostPath, OpenMode::Create);
-    if (!target.file)
-        return LzError::BadOutHandle;
     std::vector<char> block(CopyBlock);
     int n = 0;
     while ((n = source.reader->read(block.data(), CopyBlock)) > 0) {
-        if (target.file->write(block.data(), n) != n)
+        if (target.write(block.data(), n) != n)
             return LzError::Write;
     }
     if (n < 0)
         return LzError(n);
-    return target.file->commit() ? LzError::None : LzError::Write;
+    return target.commit() ? LzError::None : LzError::Write;
 }
 
 } // namespace platform

@@ -71,8 +71,8 @@ public:
     // The file name part of the expanded name of the file at hostPath (its own name when it is
     // not compressed or cannot be read).
     virtual QString expandedName(const QString& hostPath) = 0;
-    // Expands (or copies) source into target, replacing target's content.
-    virtual LzError copy(const QString& sourceHostPath, const QString& targetHostPath) = 0;
+    // Expands (or copies) source into the open target, and makes it durable.
+    virtual LzError copy(const QString& sourceHostPath, OpenFile& target) = 0;
     // Opens the file and attaches the expanding reader.
     virtual LzOpenResult openReader(const QString& hostPath) = 0;
 };
@@ -83,7 +83,7 @@ public:
     HostLzService();
     explicit HostLzService(FileService& files);
     QString expandedName(const QString& hostPath) override;
-    LzError copy(const QString& sourceHostPath, const QString& targetHostPath) override;
+    LzError copy(const QString& sourceHostPath, OpenFile& target) override;
     LzOpenResult openReader(const QString& hostPath) override;
 
 private:

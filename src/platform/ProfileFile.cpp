@@ -32,7 +32,7 @@ bool isSpace(QChar c) {
 }
 
 // The part of a line that is read: up to its first NUL.
-qsizetype textEnd(QByteArrayView raw) {
+qsizetype readableEnd(QByteArrayView raw) {
     const qsizetype nul = raw.indexOf('\0');
     return nul < 0 ? raw.size() : nul;
 }
@@ -255,6 +255,7 @@ struct FileRead {
     FileStamp stamp;
     QByteArray bytes;
     std::optional<QString> failure; // set when an existing file could not be read
+    bool missing = false;           // there is no such file
     // A later change is bound to change the stamp: the file was last changed before the clock
     // tick in which it was read. A change within that tick could keep every field of the stamp.
     bool settled = false;
@@ -275,6 +276,8 @@ FileRead readStamped(const QString& path) {
         if (errno != ENOENT && errno != ENOTDIR) {
             read.failure = unreadable(errno);
             read.stamp = stampOf(path);
+        } else {
+            read.missing = true;
         }
         read.settled = !read.failure;
         return read;
@@ -286,6 +289,8 @@ FileRead readStamped(const QString& path) {
         return read;
     }
     read.stamp = stampOf(info);
+    // Room for the whole file at once: the document keeps these bytes, without slack.
+    read.bytes.reserve(info.st_size);
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -314,96 +319,188 @@ std::optional<QString> makeFolders(const QString& folder) {
     return QStringLiteral("Its folder cannot be created (%1)").arg(qt_error_string(errno).toLower());
 }
 
+// Names in the index: case-folded UTF-16, hashed with the header line of their section.
+std::size_t keyHash(quint32 section, QStringView folded) {
+    return qHashMulti(0, section, folded);
+}
+
+// Where the line that starts at from ends, its line end included (see the line syntax).
+qsizetype nextLineStart(QByteArrayView bytes, qsizetype from) {
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = from; i < size; ++i) {
+        if (data[i] == '\n')
+            return i + 1;
+        if (data[i] == '\r') {
+            qsizetype run = i;
+            while (run < size && data[run] == '\r')
+                ++run;
+            return run < size && data[run] == '\n' ? run + 1 : i + 1;
+        }
+    }
+    return size;
+}
+
 } // namespace
 
 ProfileDocument ProfileDocument::parse(const QByteArray& bytes) {
     ProfileDocument doc;
-    QByteArrayView body = bytes;
-    if (body.startsWith(QByteArrayView(Utf8Bom))) {
-        doc.m_bom = QByteArray(Utf8Bom);
-        body = body.sliced(3);
-    }
-    doc.m_utf8 = isValidUtf8(body);
+    doc.m_bytes = bytes;
+    doc.m_bodyStart = bytes.startsWith(QByteArrayView(Utf8Bom)) ? 3 : 0;
+    doc.m_utf8 = isValidUtf8(QByteArrayView(bytes).sliced(doc.m_bodyStart));
+    doc.findLines();
 
     int crlf = 0;
     int lf = 0;
-    qsizetype start = 0;
-    while (start < body.size()) {
-        QByteArray raw;
-        QByteArray eol;
-        const qsizetype newline = body.indexOf('\n', start);
-        if (newline < 0) {
-            raw = body.sliced(start).toByteArray();
-            start = body.size();
-        } else {
-            const bool withCr = newline > start && body[newline - 1] == '\r';
-            const qsizetype rawEnd = withCr ? newline - 1 : newline;
-            raw = body.sliced(start, rawEnd - start).toByteArray();
-            eol = withCr ? QByteArray("\r\n") : QByteArray("\n");
-            ++(withCr ? crlf : lf);
-            start = newline + 1;
-        }
-        doc.m_lines.push_back(doc.makeLine(std::move(raw), std::move(eol)));
+    int cr = 0;
+    for (std::size_t i = 0; i < doc.lineCount(); ++i) {
+        const QByteArrayView eol = doc.eolOf(i);
+        if (eol == "\r\n")
+            ++crlf;
+        else if (eol == "\n")
+            ++lf;
+        else if (eol == "\r")
+            ++cr;
     }
-    doc.m_defaultEol = lf > crlf ? QByteArray("\n") : QByteArray("\r\n");
+    if (cr > crlf && cr > lf)
+        doc.m_defaultEol = "\r";
+    else if (lf > crlf)
+        doc.m_defaultEol = "\n";
     doc.reindex();
     return doc;
 }
 
+void ProfileDocument::findLines() {
+    m_lineStarts.clear();
+    const QByteArrayView bytes = m_bytes;
+    for (qsizetype start = m_bodyStart; start < bytes.size(); start = nextLineStart(bytes, start))
+        m_lineStarts.push_back(start);
+    m_lineStarts.shrink_to_fit();
+}
+
+void ProfileDocument::rebuild() {
+    findLines();
+    reindex();
+}
+
+qsizetype ProfileDocument::lineEnd(std::size_t line) const {
+    return line + 1 < lineCount() ? m_lineStarts[line + 1] : m_bytes.size();
+}
+
+qsizetype ProfileDocument::textEnd(std::size_t line) const {
+    const qsizetype start = m_lineStarts[line];
+    qsizetype end = lineEnd(line);
+    if (end > start && m_bytes[end - 1] == '\n')
+        --end;
+    if (end > start && m_bytes[end - 1] == '\r')
+        --end;
+    return end;
+}
+
+QByteArrayView ProfileDocument::raw(std::size_t line) const {
+    const qsizetype start = m_lineStarts[line];
+    return QByteArrayView(m_bytes).sliced(start, textEnd(line) - start);
+}
+
+QByteArrayView ProfileDocument::eolOf(std::size_t line) const {
+    const qsizetype end = textEnd(line);
+    return QByteArrayView(m_bytes).sliced(end, lineEnd(line) - end);
+}
+
+ProfileDocument::LineParts ProfileDocument::partsOf(std::size_t line) const {
+    LineParts parts;
+    const QByteArrayView whole = raw(line);
+    const QByteArrayView text = whole.first(readableEnd(whole));
+    const qsizetype end = text.size();
+    const qsizetype first = skipSpace(text, 0, end);
+    if (first == end || text[first] == ';')
+        return parts;
+    if (text[first] == '[') {
+        const qsizetype close = text.indexOf(']', first + 1);
+        if (close < 0)
+            return parts;
+        parts.kind = LineKind::Section;
+        parts.nameStart = skipSpace(text, first + 1, close);
+        parts.nameEnd = trimEnd(text, parts.nameStart, close);
+        return parts;
+    }
+    const qsizetype equals = text.indexOf('=', first);
+    if (equals < 0)
+        return parts;
+    parts.kind = LineKind::Key;
+    parts.nameStart = first;
+    parts.nameEnd = trimEnd(text, first, equals);
+    parts.valueStart = skipSpace(text, equals + 1, end);
+    parts.valueWriteStart = equals + 1;
+    return parts;
+}
+
+QString ProfileDocument::nameOf(std::size_t line) const {
+    const LineParts parts = partsOf(line);
+    return decode(raw(line).sliced(parts.nameStart, parts.nameEnd - parts.nameStart));
+}
+
+// The common case, an ASCII name, folds without a decode or an allocation: the scratch text
+// keeps its room from line to line.
+QStringView ProfileDocument::foldedNameOf(std::size_t line, QString& scratch) const {
+    return foldedName(line, partsOf(line), scratch);
+}
+
+QStringView ProfileDocument::foldedName(std::size_t line, const LineParts& parts, QString& scratch) const {
+    const QByteArrayView name = raw(line).sliced(parts.nameStart, parts.nameEnd - parts.nameStart);
+    if (!isAscii(name)) {
+        scratch = folded(decode(name));
+        return scratch;
+    }
+    scratch.resize(name.size());
+    QChar* out = scratch.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        out[i] = QChar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return scratch;
+}
+
+bool ProfileDocument::sameKey(const KeyEntry& entry, quint32 section, QStringView folded,
+                              QString& scratch) const {
+    return entry.section == section && foldedNameOf(entry.line, scratch) == folded;
+}
+
 void ProfileDocument::reindex() {
-    m_index.clear();
-    SectionIndex* current = nullptr;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& line = m_lines[i];
-        if (line.kind == LineKind::Section) {
+    m_sections.clear();
+    m_keys.clear();
+    m_collided.clear();
+    std::optional<quint32> current;
+    QString name;
+    QString other;
+    // Most lines of a settings file are keys: room for them all at once saves the rehashes.
+    m_keys.reserve(qsizetype(lineCount()));
+    for (std::size_t i = 0; i < lineCount(); ++i) {
+        const LineParts parts = partsOf(i);
+        const LineKind kind = parts.kind;
+        const auto line = static_cast<quint32>(i);
+        if (kind == LineKind::Section) {
             // Only the first section of a name is ever read; the keys of a later one are not.
-            const QString name = folded(line.name);
-            const bool first = !m_index.contains(name);
-            current = first ? &m_index[name] : nullptr;
+            const QString section = folded(nameOf(i));
+            const bool first = !m_sections.contains(section);
+            current = first ? std::optional<quint32>(line) : std::nullopt;
             if (first)
-                current->line = i;
-        } else if (line.kind == LineKind::Key && current) {
-            const QString key = folded(line.name);
-            if (!current->keys.contains(key))
-                current->keys.insert(key, i);
+                m_sections.insert(section, line);
+        } else if (kind == LineKind::Key && current) {
+            const QStringView key = foldedName(i, parts, name);
+            const std::size_t hash = keyHash(*current, key);
+            // One probe of the table: a fresh entry has line 0, which no key line can have.
+            KeyEntry& entry = m_keys[hash];
+            if (entry.line == 0) {
+                entry = {line, *current};
+            } else if (!sameKey(entry, *current, key, other) &&
+                       std::none_of(m_collided.begin(), m_collided.end(), [&](const KeyEntry& entry) {
+                           return sameKey(entry, *current, key, other);
+                       })) {
+                m_collided.push_back({line, *current});
+            }
         }
     }
-}
-
-ProfileDocument::Line ProfileDocument::makeLine(QByteArray raw, QByteArray eol) const {
-    Line line;
-    line.raw = std::move(raw);
-    line.eol = std::move(eol);
-    classify(line);
-    return line;
-}
-
-void ProfileDocument::classify(Line& line) const {
-    line.kind = LineKind::Other;
-    line.name.clear();
-    line.valueStart = 0;
-    line.valueWriteStart = 0;
-    const QByteArrayView raw = QByteArrayView(line.raw).first(textEnd(line.raw));
-    const qsizetype end = raw.size();
-    const qsizetype first = skipSpace(raw, 0, end);
-    if (first == end || raw[first] == ';')
-        return;
-    if (raw[first] == '[') {
-        const qsizetype close = raw.indexOf(']', first + 1);
-        if (close < 0)
-            return;
-        const qsizetype nameStart = skipSpace(raw, first + 1, close);
-        line.kind = LineKind::Section;
-        line.name = decode(raw.sliced(nameStart, trimEnd(raw, nameStart, close) - nameStart));
-        return;
-    }
-    const qsizetype equals = raw.indexOf('=', first);
-    if (equals < 0)
-        return;
-    line.kind = LineKind::Key;
-    line.name = decode(raw.sliced(first, trimEnd(raw, first, equals) - first));
-    line.valueStart = skipSpace(raw, equals + 1, end);
-    line.valueWriteStart = equals + 1;
 }
 
 QString ProfileDocument::decode(QByteArrayView bytes) const {
@@ -425,42 +522,70 @@ QByteArray ProfileDocument::encode(const QString& text) const {
 
 void ProfileDocument::convertToUtf8() {
     m_utf8 = true;
-    for (Line& line : m_lines) {
-        line.raw = decode1252(line.raw).toUtf8();
-        classify(line);
-    }
-    reindex();
+    m_bytes = m_bytes.first(m_bodyStart) + decode1252(QByteArrayView(m_bytes).sliced(m_bodyStart)).toUtf8();
+    rebuild();
 }
 
-const ProfileDocument::SectionIndex* ProfileDocument::findSection(const QString& name) const {
-    const auto found = m_index.constFind(folded(name));
-    return found == m_index.cend() ? nullptr : &*found;
-}
-
-std::optional<std::size_t> ProfileDocument::findKey(const SectionIndex& section, const QString& name) {
-    const auto found = section.keys.constFind(folded(name));
-    if (found == section.keys.cend())
+std::optional<quint32> ProfileDocument::findSection(const QString& name) const {
+    const auto found = m_sections.constFind(folded(name));
+    if (found == m_sections.cend())
         return std::nullopt;
     return *found;
 }
 
+std::vector<ProfileDocument::OutlineEntry> ProfileDocument::outline() const {
+    std::vector<OutlineEntry> entries;
+    QString section;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lineCount(); ++i) {
+        const LineKind kind = kindOf(i);
+        const int number = int(i) + 1;
+        if (kind == LineKind::Section) {
+            section = nameOf(i);
+            inSection = true;
+            entries.push_back({number, section, {}});
+        } else if (kind == LineKind::Key) {
+            entries.push_back({number, inSection ? section : QString(), nameOf(i)});
+        }
+    }
+    return entries;
+}
+
+std::optional<quint32> ProfileDocument::findKey(quint32 section, const QString& name) const {
+    const QString key = folded(name);
+    QString scratch;
+    const auto found = m_keys.constFind(keyHash(section, key));
+    if (found == m_keys.cend())
+        return std::nullopt;
+    if (sameKey(*found, section, key, scratch))
+        return found->line;
+    for (const KeyEntry& entry : m_collided) {
+        if (sameKey(entry, section, key, scratch))
+            return entry.line;
+    }
+    return std::nullopt;
+}
+
+bool ProfileDocument::hasSection(const QString& section) const {
+    return findSection(trimName(sanitize(section))).has_value();
+}
+
 std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
     // Names are cleaned as setValue cleans them, so that what was written reads back.
-    const SectionIndex* sectionIndex = findSection(trimName(sanitize(section)));
-    if (!sectionIndex)
+    const auto header = findSection(trimName(sanitize(section)));
+    if (!header)
         return std::nullopt;
-    const auto keyLine = findKey(*sectionIndex, trimName(sanitize(key)));
+    const auto keyLine = findKey(*header, trimName(sanitize(key)));
     if (!keyLine)
         return std::nullopt;
-    const Line& line = m_lines[*keyLine];
-    const QByteArrayView raw = line.raw;
-    qsizetype from = line.valueStart;
-    qsizetype end = trimEnd(raw, from, textEnd(raw));
-    if (end - from >= 2 && raw[from] == '"' && raw[end - 1] == '"') {
+    const QByteArrayView text = raw(*keyLine);
+    qsizetype from = partsOf(*keyLine).valueStart;
+    qsizetype end = trimEnd(text, from, readableEnd(text));
+    if (end - from >= 2 && text[from] == '"' && text[end - 1] == '"') {
         ++from;
         --end;
     }
-    return decode(raw.sliced(from, end - from));
+    return decode(text.sliced(from, end - from));
 }
 
 QString ProfileDocument::readString(const QString& section, const QString& key, const QString& defaultValue,
@@ -497,92 +622,106 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     const QByteArray keyBytes = encode(cleanKey);
     const QByteArray valueBytes = encode(cleanValue);
 
-    const SectionIndex* sectionIndex = findSection(cleanSection);
-    if (!sectionIndex) {
+    const auto header = findSection(cleanSection);
+    if (!header) {
         appendSection('[' + sectionBytes + ']', keyBytes + '=' + valueBytes);
-        reindex();
-    } else if (const auto keyLine = findKey(*sectionIndex, cleanKey)) {
-        Line& line = m_lines[*keyLine];
-        // The value follows the "=" directly, as the program wrote it: a value that starts with
-        // a blank (" 0") must not gain the blanks the old value had after the "=".
-        line.raw = line.raw.left(line.valueWriteStart) + valueBytes;
-        classify(line);
+    } else if (const auto keyLine = findKey(*header, cleanKey)) {
+        replaceValue(*keyLine, valueBytes);
     } else {
-        std::size_t after = sectionIndex->line;
-        for (std::size_t i = after + 1; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i) {
-            if (m_lines[i].kind == LineKind::Key)
+        std::size_t after = *header;
+        for (std::size_t i = after + 1; i < lineCount(); ++i) {
+            const LineKind kind = kindOf(i);
+            if (kind == LineKind::Section)
+                break;
+            if (kind == LineKind::Key)
                 after = i;
         }
         insertLine(after + 1, keyBytes + '=' + valueBytes);
-        reindex();
     }
 
     // A Windows-1252 file whose last invalid UTF-8 bytes were just replaced would be read as
     // UTF-8 next time, changing the meaning of its other characters: convert it now instead.
     if (!m_utf8) {
-        const QByteArray body = serialize().mid(m_bom.size());
+        const QByteArrayView body = QByteArrayView(m_bytes).sliced(m_bodyStart);
         if (!isAscii(body) && isValidUtf8(body))
             convertToUtf8();
     }
     return true;
 }
 
-bool ProfileDocument::removeKey(const QString& section, const QString& key) {
-    const SectionIndex* sectionIndex = findSection(trimName(sanitize(section)));
-    if (!sectionIndex)
-        return false;
-    const auto keyLine = findKey(*sectionIndex, trimName(sanitize(key)));
-    if (!keyLine)
-        return false;
-    const std::size_t header = sectionIndex->line;
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*keyLine));
-    std::size_t next = header + 1;
-    while (next < m_lines.size() && m_lines[next].kind != LineKind::Section && isBlank(m_lines[next].raw))
-        ++next;
-    const bool empty = next == m_lines.size() || m_lines[next].kind == LineKind::Section;
-    if (empty) {
-        std::size_t first = header;
-        // At the file's end, the blank line that set the section apart goes with it.
-        if (next == m_lines.size() && first > 0 && isBlank(m_lines[first - 1].raw))
-            --first;
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(first),
-                      m_lines.begin() + static_cast<std::ptrdiff_t>(next));
-    }
-    reindex();
-    return true;
+// The value follows the "=" directly, as the program wrote it: a value that starts with a blank
+// (" 0") must not gain the blanks the old value had after the "=". The lines keep their number,
+// so only the offsets after this one move.
+void ProfileDocument::replaceValue(std::size_t line, const QByteArray& value) {
+    const qsizetype from = m_lineStarts[line] + partsOf(line).valueWriteStart;
+    const qsizetype to = textEnd(line);
+    m_bytes.replace(from, to - from, value);
+    const qsizetype shift = value.size() - (to - from);
+    for (std::size_t i = line + 1; i < lineCount(); ++i)
+        m_lineStarts[i] += shift;
 }
 
-void ProfileDocument::insertLine(std::size_t index, QByteArray raw) {
-    Line& previous = m_lines[index - 1];
-    QByteArray eol = m_defaultEol;
-    if (previous.eol.isEmpty()) {
+void ProfileDocument::insertLine(std::size_t index, const QByteArray& raw) {
+    if (index < lineCount()) {
+        m_bytes.insert(m_lineStarts[index], raw + m_defaultEol);
+    } else if (eolOf(index - 1).isEmpty()) {
         // The new line becomes the last one and keeps the file's missing final line end.
-        previous.eol = m_defaultEol;
-        eol.clear();
+        m_bytes.append(m_defaultEol + raw);
+    } else {
+        m_bytes.append(raw + m_defaultEol);
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), makeLine(std::move(raw), eol));
+    rebuild();
 }
 
 void ProfileDocument::appendSection(const QByteArray& header, const QByteArray& keyLine) {
+    QByteArray added;
     QByteArray finalEol = m_defaultEol;
-    if (!m_lines.empty()) {
-        Line& last = m_lines.back();
-        if (last.eol.isEmpty()) {
+    if (lineCount() > 0) {
+        const std::size_t last = lineCount() - 1;
+        QByteArrayView lastEol = eolOf(last);
+        if (lastEol.isEmpty()) {
             finalEol.clear();
-            last.eol = m_defaultEol;
+            added += m_defaultEol;
+            lastEol = m_defaultEol;
         }
-        if (!isBlank(last.raw))
-            m_lines.push_back(makeLine(QByteArray(), m_defaultEol));
+        // After a lone CR, a blank line ended by LF would join it into one CR LF.
+        if (!isBlank(raw(last)))
+            added += lastEol == "\r" ? QByteArray("\r") : m_defaultEol;
     }
-    m_lines.push_back(makeLine(header, m_defaultEol));
-    m_lines.push_back(makeLine(keyLine, finalEol));
+    added += header + m_defaultEol + keyLine + finalEol;
+    m_bytes.append(added);
+    rebuild();
+}
+
+bool ProfileDocument::removeKey(const QString& section, const QString& key, EmptySection emptySection) {
+    const auto header = findSection(trimName(sanitize(section)));
+    if (!header)
+        return false;
+    const auto keyLine = findKey(*header, trimName(sanitize(key)));
+    if (!keyLine)
+        return false;
+    qsizetype from = m_lineStarts[*keyLine];
+    qsizetype to = lineEnd(*keyLine);
+    std::size_t next = *header + 1;
+    while (next < lineCount() &&
+           (next == *keyLine || (kindOf(next) != LineKind::Section && isBlank(raw(next)))))
+        ++next;
+    const bool empty = next == lineCount() || kindOf(next) == LineKind::Section;
+    if (empty && emptySection == EmptySection::Remove) {
+        std::size_t first = *header;
+        // At the file's end, the blank line that set the section apart goes with it.
+        if (next == lineCount() && first > 0 && isBlank(raw(first - 1)))
+            --first;
+        from = m_lineStarts[first];
+        to = next == lineCount() ? m_bytes.size() : m_lineStarts[next];
+    }
+    m_bytes.remove(from, to - from);
+    rebuild();
+    return true;
 }
 
 QByteArray ProfileDocument::serialize() const {
-    QByteArray bytes = m_bom;
-    for (const Line& line : m_lines)
-        bytes += line.raw + line.eol;
-    return bytes;
+    return m_bytes;
 }
 
 // One state of the file as read, parsed.
@@ -593,7 +732,8 @@ struct ProfileFile::Loaded {
     std::shared_ptr<const ProfileDocument> document;
 };
 
-ProfileFile::ProfileFile(QString hostPath) : m_path(std::move(hostPath)) {}
+ProfileFile::ProfileFile(QString hostPath, QByteArray whenMissing)
+    : m_path(std::move(hostPath)), m_whenMissing(std::move(whenMissing)) {}
 
 std::shared_ptr<const ProfileDocument> ProfileFile::documentFor(const QByteArray& bytes) const {
     // Bytes read again unchanged need no new parse.
@@ -608,6 +748,8 @@ std::shared_ptr<const ProfileDocument> ProfileFile::document() const {
     FileRead read = readStamped(m_path);
     if (read.failure)
         read.bytes.clear();
+    if (read.missing)
+        read.bytes = m_whenMissing;
     auto document = documentFor(read.bytes);
     m_loaded =
         std::make_shared<const Loaded>(Loaded{read.stamp, read.settled, std::move(read.bytes), document});
@@ -643,11 +785,13 @@ std::optional<ProfileError> ProfileFile::update(const std::vector<ProfileWrite>&
     FileRead read = readStamped(m_path);
     if (read.failure)
         return fail(*read.failure);
+    if (read.missing)
+        read.bytes = m_whenMissing;
 
     ProfileDocument changed = *documentFor(read.bytes);
     for (const ProfileWrite& write : writes) {
         if (write.remove)
-            changed.removeKey(write.section, write.key);
+            changed.removeKey(write.section, write.key, write.emptySection);
         else
             changed.setValue(write.section, write.key, write.value);
     }

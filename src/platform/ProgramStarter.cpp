@@ -113,6 +113,22 @@ QStringList splitCommandLine(const QString& commandLine) {
     return parts;
 }
 
+QStringList splitProgramLine(const QString& commandLine,
+                             const std::function<bool(const QString&)>& isProgram) {
+    const QString line = commandLine.trimmed();
+    if (!line.startsWith(QLatin1Char('"'))) {
+        for (qsizetype end = line.size(); end > 0; end = line.lastIndexOf(QLatin1Char(' '), end - 1)) {
+            const QString program = line.left(end).trimmed();
+            // A part without a blank reads alike either way.
+            if (!program.contains(QLatin1Char(' ')))
+                break;
+            if (isProgram(program))
+                return QStringList{program} + splitCommandLine(line.mid(end));
+        }
+    }
+    return splitCommandLine(line);
+}
+
 HostProgramStarter::HostProgramStarter(const DriveMap& drives, QString programFolder, QString searchPath)
     : m_drives(drives), m_programFolder(std::move(programFolder)),
       m_searchPath(searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {}
@@ -135,7 +151,8 @@ std::optional<QString> HostProgramStarter::findProgram(const QString& name) cons
 }
 
 StartResult HostProgramStarter::start(const QString& commandLine) {
-    const QStringList parts = splitCommandLine(commandLine);
+    const QStringList parts =
+        splitProgramLine(commandLine, [this](const QString& name) { return findProgram(name).has_value(); });
     const std::optional<QString> program = parts.isEmpty() ? std::nullopt : findProgram(parts.first());
     if (!program)
         return {nullptr, DosError::FileNotFound};

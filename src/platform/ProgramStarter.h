@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,14 @@ struct StartResult {
 
 // "prog a \"b c\"" -> {"prog", "a", "b c"}.
 QStringList splitCommandLine(const QString& commandLine);
+
+// A command line whose program path may hold blanks, read as later versions of the old system
+// read one: unless it starts with a quote, the program is the longest leading part ending at a
+// blank (or the line's end) that isProgram accepts, and the rest is split as above; without
+// such a part the whole line is. DOS names never held blanks, so no older line reads otherwise.
+// "C:\MY APPS\RUN x" -> {"C:\MY APPS\RUN", "x"} when that program exists.
+QStringList splitProgramLine(const QString& commandLine,
+                             const std::function<bool(const QString&)>& isProgram);
 
 class ProgramStarter {
 public:

@@ -20,24 +20,35 @@ const QString Suffix = QStringLiteral(".tmp");
 
 } // namespace
 
+std::optional<QString> TempFileService::createTemporaryFile(const QString& prefix) {
+    const OpenResult created = createTemporary(prefix);
+    if (!created.file)
+        return std::nullopt;
+    return created.path;
+}
+
 HostTempFileService::~HostTempFileService() {
     for (const int fd : std::as_const(m_held))
         ::close(fd);
 }
 
-std::optional<QString> HostTempFileService::createTemporaryFile(const QString& prefix) {
-    // QDir::tempPath() honours $TMPDIR and falls back to /tmp. mkstemps creates the file with
-    // mode 0600 and never reuses an existing name.
+OpenResult HostTempFileService::createTemporary(const QString& prefix) {
+    // QDir::tempPath() honours $TMPDIR and falls back to /tmp. mkostemps creates the file with
+    // mode 0600 and O_EXCL, so never at a name that exists, a link there included.
     QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + prefix) + "XXXXXX.tmp";
     const termination::SignalsHeld held; // created and registered as one step
-    const int fd = mkostemps(pattern.data(), 4, O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    ::flock(fd, LOCK_EX);
+    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
     const QString path = QFile::decodeName(pattern);
-    m_held.insert(path, fd);
-    termination::registerFile(path);
-    return path;
+    if (fd >= 0) {
+        termination::registerFile(path);
+        // A lock of our own on the file, held however the caller's descriptor ends.
+        const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (lock >= 0 && ::flock(lock, LOCK_EX) == 0)
+            m_held.insert(path, lock);
+        else if (lock >= 0)
+            ::close(lock);
+    }
+    return adoptDescriptor(fd, path);
 }
 
 void HostTempFileService::removeTemporaryFile(const QString& hostPath) {

@@ -34,6 +34,7 @@ struct SaveFileRequest {
     QString filter;           // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
     QString initialDirectory; // DOS path
     QString initialName;
+    int helpContext = 0; // F1 in the dialog opens help here; 0: the owner's context
 };
 
 struct SaveFileAnswer {
@@ -46,6 +47,7 @@ struct OpenFilesRequest {
     QString filter;           // as for SaveFileRequest
     QString initialDirectory; // DOS path
     bool many = false;        // several files may be chosen at once
+    int helpContext = 0;      // as for SaveFileRequest
 };
 
 class UiServices {

@@ -1,8 +1,8 @@
 #include "runlog/RunLog.h"
 
+#include "logformat/LogFile.h"
+#include "logformat/LogLine.h"
 #include "pace/TimeText.h"
-#include "runlog/LogFile.h"
-#include "runlog/LogLine.h"
 
 namespace runlog {
 
@@ -15,7 +15,7 @@ std::optional<LogFailure> AppendRunToLog(const settings::LogSettings& log, doubl
                                          const QDate& today, const platform::DriveMap& drives) {
     const QString dosPath = log.fullPath();
     if (const std::optional<QString> reason =
-            AppendToFile(drives.toHostPath(dosPath), FormatLogLine(log, T0, D0, today)))
+            logformat::AppendToFile(drives.toHostPath(dosPath), logformat::FormatLogLine(log, T0, D0, today)))
         return LogFailure{dosPath, *reason};
     return std::nullopt;
 }

@@ -57,7 +57,7 @@ bool LineMatcher::matchesField(std::string_view field) const {
 }
 
 bool LineMatcher::matchesLine(std::string_view line) const {
-    FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     splitter.setLine(line);
     return matchesField(splitter.field(m_field));
 }

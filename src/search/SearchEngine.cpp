@@ -1,7 +1,10 @@
 #include "search/SearchEngine.h"
 
+#include "logformat/FieldSplitter.h"
+#include "logformat/FieldValue.h"
+#include "logformat/LineScanner.h"
 #include "pace/TimeText.h"
-#include "search/LineScanner.h"
+#include "search/LineMatcher.h"
 #include "search/SearchDefinitions.h"
 #include "search/SearchMessages.h"
 #include "settings/ValueList.h"
@@ -63,11 +66,11 @@ std::vector<std::string> orderedLines(std::vector<std::string> lines, const Sear
         return lines;
     const int n = int(lines.size());
     std::vector<double> sortValues(std::size_t(n) + 1, 0.0);
-    FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     for (int i = 1; i <= n; ++i) {
         splitter.setLine(lines[std::size_t(i - 1)]);
         bool isTime = false;
-        sortValues[std::size_t(i)] = ReadFieldValue(splitter.field(request.sortField), isTime);
+        sortValues[std::size_t(i)] = logformat::ReadFieldValue(splitter.field(request.sortField), isTime);
     }
     std::vector<int> index;
     settings::SortByValue(n, sortValues, index);
@@ -104,14 +107,6 @@ SearchRequest StoredSearchRequest(const settings::SearchDefinition& definition,
     return request;
 }
 
-double ReadFieldValue(std::string_view field, bool& isTime) {
-    std::string text(field);
-    int timeFlag = 0;
-    const std::optional<double> value = pace::ParseValueText(text, timeFlag);
-    isTime = timeFlag == 1;
-    return value.value_or(0.0);
-}
-
 SearchOutcome SearchEngine::run(const SearchRequest& request) const {
     SearchOutcome outcome;
     auto fail = [&outcome](platform::Message message) {
@@ -139,7 +134,7 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
         LineWriter tempWriter(temp.path());
         // Lines past the maximum are counted, not kept: the search is refused anyway.
         const std::optional<QString> readFailure =
-            ScanLines(request.logHostPath, &matcher, [&](std::string_view line) {
+            logformat::ScanLines(request.logHostPath, &matcher, [&](std::string_view line) {
                 if (++matches <= MaxMatches)
                     tempWriter.write(line);
             });
@@ -156,8 +151,8 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
 
     // BuildListing: the kept lines, read back and ordered by the sort field.
     std::vector<std::string> lines;
-    if (const std::optional<QString> failure =
-            ScanLines(temp.path(), nullptr, [&lines](std::string_view line) { lines.emplace_back(line); }))
+    if (const std::optional<QString> failure = logformat::ScanLines(
+            temp.path(), nullptr, [&lines](std::string_view line) { lines.emplace_back(line); }))
         return fail(ReadFailureMessage(temp.path(), *failure));
     std::vector<std::string> listing = orderedLines(std::move(lines), request);
 
@@ -178,11 +173,12 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
         return fail(WriteFailureMessage(listingName, *failure));
 
     // ExtractYValues: the plot field of every listed line, in listing order.
-    FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     for (const std::string& line : listing) {
         splitter.setLine(line);
         bool isTime = false;
-        outcome.results.yValues.push_back(ReadFieldValue(splitter.field(request.plotField), isTime));
+        outcome.results.yValues.push_back(
+            logformat::ReadFieldValue(splitter.field(request.plotField), isTime));
         outcome.results.timeCount += isTime ? 1 : 0;
     }
     outcome.results.listing = std::move(listing);

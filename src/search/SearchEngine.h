@@ -66,8 +66,4 @@ private:
 SearchRequest StoredSearchRequest(const settings::SearchDefinition& definition,
                                   const platform::DriveMap& drives, bool textListing);
 
-// The field a value text of a log line stands for, read as a number or a time; 0 when it
-// holds neither. isTime tells which.
-double ReadFieldValue(std::string_view field, bool& isTime);
-
 } // namespace search

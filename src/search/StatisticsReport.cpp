@@ -66,11 +66,14 @@ std::optional<QString> WriteStatisticsReportFile(const QString& hostPath, const 
     return std::nullopt;
 }
 
+// The topic of "Send Statistics to File", which the dialog is asked from.
+constexpr int StatisticsReportHelpContext = 220;
+
 platform::SaveFileRequest StatisticsReportRequest(const QString& directory, const QString& fileName) {
     return {QStringLiteral("Write the Statistics of this Run to a File"),
             QStringLiteral("Text Files  (*.txt)|*.txt|Log Files   (*.log)|*.log|Data Files  (*.dat)|*.dat|"
                            "All Files   (*.*)|*.*"),
-            directory, fileName};
+            directory, fileName, StatisticsReportHelpContext};
 }
 
 platform::Message ReportFailureMessage(const QString& path, const QString& reason) {

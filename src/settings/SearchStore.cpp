@@ -10,7 +10,6 @@ const QString CountKey = QStringLiteral("Number Defined Searches");
 const QString EntryPrefix = QStringLiteral("SearchEntry");
 const QString DefaultEntry = QStringLiteral(
     "ERROR|!klv!|C:\\KALVORA|!klv!|RUN.LOG|!klv!|ERROR|!klv!| 0|!klv!| 0|!klv!| 0|!klv!| 0|!klv!| 0|!klv!|");
-const QString GraphSection = QStringLiteral("Graphics");
 
 // Nearest 16-bit integer, halves to the even neighbour; a damaged value is held at the range.
 std::int16_t toInt16(double value) {
@@ -23,18 +22,6 @@ QString plainDigits(int value) {
     return QString::number(value);
 }
 
-struct GraphKey {
-    const char* key;
-    int GraphSettings::*field;
-};
-const GraphKey GraphKeys[] = {
-    {"Background", &GraphSettings::background},   {"Colordata", &GraphSettings::colorData},
-    {"Foreground", &GraphSettings::foreground},   {"Graphtype", &GraphSettings::graphType},
-    {"Graphstyle", &GraphSettings::graphStyle},   {"Gridstyle", &GraphSettings::gridStyle},
-    {"PatternData", &GraphSettings::patternData}, {"Patternedlines", &GraphSettings::patternedLines},
-    {"Symboldata", &GraphSettings::symbolData},   {"Thicklines", &GraphSettings::thickLines},
-    {"YAxisStyle", &GraphSettings::yAxisStyle},
-};
 } // namespace
 
 QList<SearchDefinition> LoadSearches(const SettingsFile& file) {
@@ -85,27 +72,6 @@ SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputC
     batch.write(SearchSection, QStringLiteral("Graph Output"), plainDigits(choices.graph));
     batch.write(SearchSection, QStringLiteral("Statistics Output"), plainDigits(choices.statistics));
     batch.write(SearchSection, QStringLiteral("File Output"), plainDigits(choices.file));
-    return batch.commit();
-}
-
-GraphSettings LoadGraphSettings(const SettingsFile& file) {
-    GraphSettings graph;
-    for (const GraphKey& key : GraphKeys) {
-        // Only a whole integer (blanks and a sign allowed) counts: a damaged value such as "abc"
-        // or "3x" keeps the default instead of reading as a stray code.
-        bool isInteger = false;
-        const int value =
-            file.readText(GraphSection, QString::fromLatin1(key.key), QString()).trimmed().toInt(&isInteger);
-        if (isInteger)
-            graph.*key.field = value;
-    }
-    return graph;
-}
-
-SaveResult SaveGraphSettings(const SettingsFile& file, const GraphSettings& graph) {
-    WriteBatch batch(file);
-    for (const GraphKey& key : GraphKeys)
-        batch.write(GraphSection, QString::fromLatin1(key.key), plainDigits(graph.*key.field));
     return batch.commit();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// "Searches" and "Graphics": the stored search definitions, the search window's output choices
-// and the graph's appearance. The search windows own what the values mean.
+// "Searches": the stored search definitions and the search window's output choices. The search
+// windows own what the values mean. The graph's appearance is in GraphSettings.h.
 
 #include "settings/SettingsFile.h"
 
@@ -38,23 +38,5 @@ struct SearchOutputChoices {
 SearchOutputChoices LoadSearchOutputChoices(const SettingsFile& file);
 // Each as the check box's plain digit ("1", "0"), without the leading blank of number text.
 SaveResult SaveSearchOutputChoices(const SettingsFile& file, const SearchOutputChoices& choices);
-
-// The graph's appearance codes, stored under the property names. A stored value that is not an
-// integer reads as the default; the graph window decides which codes it can draw.
-struct GraphSettings {
-    int background = 7;
-    int colorData = 4;
-    int foreground = 1;
-    int graphType = 6;
-    int graphStyle = 1;
-    int gridStyle = 3;
-    int patternData = 3;
-    int patternedLines = 0;
-    int symbolData = 3;
-    int thickLines = 0;
-    int yAxisStyle = 0;
-};
-GraphSettings LoadGraphSettings(const SettingsFile& file);
-SaveResult SaveGraphSettings(const SettingsFile& file, const GraphSettings& graph);
 
 } // namespace settings

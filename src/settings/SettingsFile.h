@@ -17,7 +17,10 @@ inline constexpr int TextBufferSize = 500; // values longer than 499 characters 
 
 class SettingsFile {
 public:
-    explicit SettingsFile(QString hostPath) : m_file(std::move(hostPath)) {}
+    // While the file does not exist it reads as whenMissing, which the first save writes with
+    // its own keys (see platform::ProfileFile).
+    explicit SettingsFile(QString hostPath, QByteArray whenMissing = {})
+        : m_file(std::move(hostPath), std::move(whenMissing)) {}
 
     const QString& path() const { return m_file.path(); }
     QString readText(const QString& section, const QString& key, const QString& defaultValue) const;

@@ -2,7 +2,7 @@
 #include "analysis/FatigueFit.h"
 #include "analysis/LoggedRuns.h"
 #include "analysis/RunTotals.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 #include "support/TempDriveRoot.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 using namespace analysis;
 
 std::string line(double seconds, double km, const QDate& date) {
-    return runlog::FormatLogLine(settings::LogSettings(), seconds, km, date).toStdString();
+    return logformat::FormatLogLine(settings::LogSettings(), seconds, km, date).toStdString();
 }
 
 // The log's own lines read back; lines of other shapes are not runs.

@@ -1,4 +1,4 @@
-#include "calculators/CalculatorFrm.h"
+#include "calculators/windows/CalculatorFrm.h"
 
 #include "KeySequence.h"
 

@@ -1,8 +1,8 @@
 // Shows one calculator window for a screenshot:
 //   calculators_shots calculator [typed keys]
 //   calculators_shots twothree [distance time pace [calculate]]
-#include "calculators/CalculatorFrm.h"
-#include "calculators/TwoThreeFrm.h"
+#include "calculators/windows/CalculatorFrm.h"
+#include "calculators/windows/TwoThreeFrm.h"
 
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"

@@ -1,4 +1,4 @@
-#include "calculators/TwoThreeFrm.h"
+#include "calculators/windows/TwoThreeFrm.h"
 
 #include "platform/widgets/HelpKeyFilter.h"
 #include "support/RecordingHelpService.h"

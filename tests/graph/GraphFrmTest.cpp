@@ -1,8 +1,8 @@
-#include "graph/GraphFrm.h"
-#include "graph/GraphPlotter.h"
-#include "graph/LabelFrm.h"
-#include "graph/RunGraph.h"
-#include "graph/YaxisFrm.h"
+#include "graph/windows/GraphFrm.h"
+#include "graph/windows/GraphPlotter.h"
+#include "graph/windows/LabelFrm.h"
+#include "graph/windows/RunGraph.h"
+#include "graph/windows/YaxisFrm.h"
 
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
@@ -104,6 +104,47 @@ TEST_F(GraphFrmTest, SearchPlotsMinutesAndALaterSearchRedraws) {
     EXPECT_EQ(dataSeries(window)->count(), 3);
     EXPECT_EQ(axis(window, Qt::Vertical)->titleText(), QStringLiteral("Distance"));
     EXPECT_EQ(chartOf(window).title(), QStringLiteral("Long runs"));
+}
+
+// Every rebuild starts from the chosen style: twenty menu commands and a new search leave the
+// chart's texts and its plot area as the first build made them.
+TEST_F(GraphFrmTest, RebuildsKeepTheFontsAndThePlotArea) {
+    GraphFrm& window = plot({1500, 1620, 1580});
+    window.resize(640, 420);
+    trigger(window, "MnuStats", 1); // a legend as well
+    struct Look {
+        QFont title, legend, yLabels, yTitle;
+        QRectF plotArea;
+    };
+    const auto look = [&window] {
+        QApplication::processEvents(); // the chart lays itself out again
+        QChart& chart = chartOf(window);
+        QValueAxis* y = axis(window, Qt::Vertical);
+        return Look{chart.titleFont(), chart.legend()->font(), y->labelsFont(), y->titleFont(),
+                    chart.plotArea()};
+    };
+    trigger(window, "MnuAxes", 0);
+    const Look first = look();
+    ASSERT_GT(first.plotArea.width(), window.width() / 2);
+    ASSERT_GT(first.plotArea.height(), window.height() / 3);
+    const auto expectFirst = [&first](const Look& now) {
+        EXPECT_EQ(now.title.toString(), first.title.toString());
+        EXPECT_EQ(now.legend.toString(), first.legend.toString());
+        EXPECT_EQ(now.yLabels.toString(), first.yLabels.toString());
+        EXPECT_EQ(now.yTitle.toString(), first.yTitle.toString());
+        EXPECT_EQ(now.plotArea, first.plotArea)
+            << now.plotArea.width() << "x" << now.plotArea.height() << " after " << first.plotArea.width()
+            << "x" << first.plotArea.height();
+    };
+    for (int command = 0; command < 20; ++command)
+        trigger(window, "MnuAxes", command % 2 == 0 ? 3 : 0); // the grid toggled back and forth
+    {
+        SCOPED_TRACE("after twenty commands");
+        expectFirst(look());
+    }
+    plot({1500, 1620, 1580});
+    SCOPED_TRACE("after a new search");
+    expectFirst(look());
 }
 
 TEST_F(GraphFrmTest, EveryControlHasASpokenNameAndTakesTheFocus) {

@@ -1,4 +1,4 @@
-#include "graph/ChartBuilder.h"
+#include "graph/windows/ChartBuilder.h"
 #include "graph/GraphCommands.h"
 #include "graph/OverlayLines.h"
 #include "graph/OverlayValues.h"

@@ -1,4 +1,4 @@
-#include "graph/GraphSettings.h"
+#include "graph/GraphPropertiesStore.h"
 #include "graph/GraphProperties.h"
 
 #include "support/TempDriveRoot.h"

@@ -1,9 +1,10 @@
 // Shows the graph window with a sample search for a screenshot; not a test.
 //   graph_shots symbols|lines|bars|bars3d|mono|monosymbols|sticks [points [symbol]]
 //   graph_shots print FILE.pdf [points]    prints the line plot with all stats in monochrome
+//   graph_shots commands [points]          the line plot after twenty menu commands (grid toggled)
 #include "graph/GraphCommands.h"
-#include "graph/GraphFrm.h"
-#include "graph/RunGraph.h"
+#include "graph/windows/GraphFrm.h"
+#include "graph/windows/RunGraph.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
 #include "platform/PrintService.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     graph::GraphFrm window({ui, help, printer, drives, file, QStringLiteral("C:\\KALVORA\\KALVORA3.HLP")});
     window.plotSearchResults(sampleRuns(n), true, QStringLiteral("10 km runs"));
     graph::GraphProperties& p = window.graph().properties();
-    if (kind == QLatin1String("lines") || print) {
+    if (kind == QLatin1String("lines") || kind == QLatin1String("commands") || print) {
         graph::ChooseLine(p, 0);
         graph::ApplyStats(p, 15, false);
         p.yAxisStyle = graph::YAxis::Zoom;
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
         graph::ChooseSymbol(p, app.arguments().value(3, QStringLiteral("3")).toInt());
     }
     window.graph().redraw();
+    if (kind == QLatin1String("commands"))
+        for (int command = 0; command < 20; ++command)
+            window.menuItem(QStringLiteral("MnuAxes"), command % 2 == 0 ? 3 : 0)->trigger();
     window.move(20, 20);
     if (print) {
         window.menuItem(QStringLiteral("MnuFile"), 1)->trigger();

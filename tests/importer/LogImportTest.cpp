@@ -2,7 +2,7 @@
 #include "FitEncoder.h"
 
 #include "importer/LogImport.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ Activity run(const char* isoStart, double seconds, double km) {
 }
 
 QByteArray lineOf(const LogSettings& log, const Activity& activity) {
-    return runlog::FormatLogLine(log, activity.seconds, activity.kilometres,
+    return logformat::FormatLogLine(log, activity.seconds, activity.kilometres,
                                  importer::ActivityDate(activity));
 }
 
@@ -42,7 +42,7 @@ TEST(LogImport, ActivitiesAlreadyInTheLogAreSkipped) {
     const Activity known = run("2024-03-01T07:00:00Z", 3000, 10);
     const Activity fresh = run("2024-03-02T07:00:00Z", 3000, 10);
     QByteArray existing = lineOf(log, known);
-    existing.replace(runlog::CommentPlaceholder.toUtf8(), "felt good\tsunny");
+    existing.replace(logformat::CommentPlaceholder.toUtf8(), "felt good\tsunny");
     existing += "02-Mar-24\t50:00\r\n"; // fewer columns: not the same line
     const importer::LogImportPlan plan = PlanLogImport(log, existing, {fresh, known, fresh});
     EXPECT_EQ(plan.added, 1);

@@ -16,14 +16,6 @@
 
 namespace {
 
-// The first column of a prediction grid, below its header row.
-QStringList rowNames(const QTableWidget* grid) {
-    QStringList names;
-    for (int row = 1; grid && row < grid->rowCount(); ++row)
-        names << (grid->item(row, 0) ? grid->item(row, 0)->text().trimmed() : QString());
-    return names;
-}
-
 // Processes running the program at hostPath (the run after install starts it detached).
 QList<qint64> processesRunning(const QString& hostPath) {
     QList<qint64> found;
@@ -73,7 +65,8 @@ TEST_F(InstallSetTest, TheSetInstallsKalvoraWithItsStarterSettings) {
     QProcess installer;
     installer.setProcessEnvironment(environment());
     installer.start(QStringLiteral(INSTALL_PROGRAM),
-                    {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, sourceDisk()});
+                    {QStringLiteral("--silent"), QStringLiteral("--run-after"), QStringLiteral("--log"),
+                     logPath, sourceDisk()});
     ASSERT_TRUE(installer.waitForFinished(60000));
     const QString log = QString::fromUtf8(testsupport::readAll(logPath));
     ASSERT_EQ(installer.exitCode(), 0) << log.toStdString() << installer.readAllStandardError().toStdString();

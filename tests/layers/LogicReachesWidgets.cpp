@@ -1,2 +1,2 @@
-// Must not compile: the settings logic links the Qt Core host layer only, not its Widgets part.
+// Must not compile: a logic library links the Qt Core host layer at most, never its Widgets part.
 #include "platform/widgets/Twips.h"

@@ -38,21 +38,24 @@ protected:
         return focused();
     }
 
-    // The stops that Tab (or Shift+Tab) visits from DistanceBox until the focus comes back,
-    // each of them visible, joined by blanks.
-    std::string tabCycle(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        find<QWidget>("DistanceBox")->setFocus();
+    // The stops that Tab (or Shift+Tab) visits from a control until the focus comes back, each
+    // of them visible, joined by blanks.
+    static std::string tabCycle(QWidget* from, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        from->setFocus();
         QStringList stops;
         for (int i = 0; i < 40; ++i) {
             const QString name = press(Qt::Key_Tab, modifiers);
             QWidget* widget = QApplication::focusWidget();
             EXPECT_TRUE(widget && widget->isVisible()) << name.toStdString() << " has the focus hidden";
-            if (name == QLatin1String("DistanceBox"))
+            if (widget == from)
                 return stops.join(QLatin1Char(' ')).toStdString();
             stops << name;
         }
         ADD_FAILURE() << "Tab never came back";
         return stops.join(QLatin1Char(' ')).toStdString();
+    }
+    std::string tabCycle(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return tabCycle(find<QWidget>("DistanceBox"), modifiers);
     }
 
     QString timeGridCell(int row, int column) {
@@ -76,6 +79,39 @@ TEST_F(KeyboardTest, TabVisitsEveryShownControlOnceAndComesBack) {
     QStringList backwards = expanded;
     std::reverse(backwards.begin(), backwards.end());
     EXPECT_EQ(tabCycle(Qt::ShiftModifier), backwards.join(QLatin1Char(' ')).toStdString());
+}
+
+// The analysis windows by keyboard alone: Tab visits every control, Quit included, and comes
+// back; Shift+Tab walks the same stops the other way.
+TEST_F(KeyboardTest, TotalsAndRacePredictorTabThroughEveryControl) {
+    testsupport::writeAll(root.driveC() + QStringLiteral("/KALVORA/RUNLOG.TXT"),
+                          "02-Jan-24\t20:00\t  5.00 km\r\n09-Feb-24\t43:12\t 10.00 km\r\n");
+    startWithGridEntries();
+    click("Calculate");
+    struct Row {
+        const char* menu;
+        const char* window;
+        const char* first;
+        const char* stops; // after the first, in Tab order
+    };
+    const Row rows[] = {
+        {"MnuTotals", "TotalsFrm", "TotalsPeriod", "TotalsGrid TotalsChart TotalsQuit"},
+        {"MnuPredictor", "RacePredictorFrm", "PredictorGrid", "PredictorQuit"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.window);
+        action(row.menu)->trigger();
+        auto* window = find<QWidget>(row.window);
+        ASSERT_TRUE(window && window->isVisible());
+        QApplication::setActiveWindow(window);
+        QWidget* first = find<QWidget>(row.first, window);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(tabCycle(first), row.stops);
+        QStringList backwards = QString::fromLatin1(row.stops).split(QLatin1Char(' '));
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(tabCycle(first, Qt::ShiftModifier), backwards.join(QLatin1Char(' ')).toStdString());
+        window->hide();
+    }
 }
 
 TEST_F(KeyboardTest, EveryTabKeyLeavesAGrid) {

@@ -6,6 +6,13 @@
 
 namespace testsupport {
 
+QStringList MainFormFixture::rowNames(const QTableWidget* grid) {
+    QStringList names;
+    for (int row = 1; grid && row < grid->rowCount(); ++row)
+        names << (grid->item(row, 0) ? grid->item(row, 0)->text().trimmed() : QString());
+    return names;
+}
+
 void MainFormFixture::click(const char* buttonName, QWidget* in) {
     if (auto* button = find<QAbstractButton>(buttonName, in))
         QTest::mouseClick(button, Qt::LeftButton);

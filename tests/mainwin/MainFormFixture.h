@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
     platform::HostTempFileService tempFiles;
     platform::PdfPrintService print{root.tempDir() + QStringLiteral("/print.pdf")};
     QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
+    QByteArray starterSettings; // what a missing settings file reads as
     std::unique_ptr<state::AppContext> context;
     std::unique_ptr<state::ProgramState> state;
     std::unique_ptr<mainwin::MainForm> form;
@@ -42,7 +44,7 @@ protected:
     // Builds the window; write a settings file first to start from it.
     void start() {
         context = std::make_unique<state::AppContext>(
-            state::AppContext{ui, help, drives, clock, settings::SettingsFile(iniPath),
+            state::AppContext{ui, help, drives, clock, settings::SettingsFile(iniPath, starterSettings),
                               QStringLiteral("C:\\KALVORA3\\KALVORA3.HLP"), textEditor, tempFiles, print});
         state = std::make_unique<state::ProgramState>(context->settings);
         form = std::make_unique<mainwin::MainForm>(*context, *state);
@@ -67,6 +69,8 @@ protected:
     void setText(const char* lineEditName, const QString& text, QWidget* in = nullptr);
     QString text(const char* lineEditName, QWidget* in = nullptr) const;
     QByteArray ini() const { return readAll(iniPath); }
+    // The first column of a prediction grid, below its header row.
+    static QStringList rowNames(const QTableWidget* grid);
 
     // Opens a menu item's window, runs the steps while it is shown modally, and closes it if
     // the steps left it open; tells whether they did.

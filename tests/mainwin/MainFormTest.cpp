@@ -3,6 +3,7 @@
 #include "mainwin/AboutBoxFrm.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
+#include "settings/StarterSettings.h"
 #include "support/FileEvents.h"
 
 #include <QApplication>
@@ -39,6 +40,21 @@ TEST_F(MainFormFixture, StartsCompactWithTheDefaultInputs) {
         EXPECT_FALSE(action(gated)->isEnabled()) << gated;
     for (const char* always : {"mnuFileExit", "helpc", "MnuSrchHelp", "mnuHelpAbout"})
         EXPECT_TRUE(action(always)->isEnabled()) << always;
+}
+
+TEST_F(MainFormFixture, AFirstStartShowsTheStarterListsAndSavesThemWithTheFirstSave) {
+    starterSettings = settings::starterSettings();
+    start();
+    EXPECT_FALSE(QFileInfo::exists(iniPath)) << "written before anything was saved";
+    EXPECT_EQ(text("TimeRun"), QStringLiteral("26:58.38"));
+    click("Calculate"); // saves the general settings
+    const QStringList distances{"5 km", "10 km", "Half marathon", "Marathon"};
+    EXPECT_EQ(rowNames(find<QTableWidget>("DistGrid")), distances);
+    EXPECT_EQ(rowNames(find<QTableWidget>("TimeGrid")), QStringList({"30 minutes", "1 hour", "2 hours"}));
+    EXPECT_EQ(find<QComboBox>("DistanceBox")->count(), 4);
+    const QByteArray saved = ini();
+    EXPECT_TRUE(saved.startsWith(starterSettings)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\nMain Time=26:58.38\r\n")) << saved.toStdString();
 }
 
 TEST_F(MainFormFixture, MenuTreeHasTheCaptionsAndMnemonics) {
@@ -303,6 +319,10 @@ TEST(AboutBoxFrmTest, ReportsTheHostsModeMemoryAndCoprocessor) {
     mainwin::AboutBoxFrm about(nullptr, platform::HostInfo{});
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Kalvora"));
     EXPECT_NE(about.findChild<QLabel*>(QStringLiteral("Lbl_InfoValues")), nullptr);
+    const QLabel* rights = about.findChild<QLabel*>(QStringLiteral("Lbl_Rights"));
+    ASSERT_NE(rights, nullptr);
+    EXPECT_TRUE(rights->text().endsWith(QStringLiteral("GNU GPL, version 3 or later.")))
+        << rights->text().toStdString();
 }
 
 } // namespace

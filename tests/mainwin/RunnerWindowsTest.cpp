@@ -34,20 +34,65 @@ TEST_F(MainFormFixture, RacePredictorShowsEveryModelForTheGridDistances) {
     start();
     EXPECT_FALSE(action("MnuPredictor")->isEnabled());
     click("Calculate");
-    EXPECT_FALSE(whileOpen("MnuPredictor", "RacePredictorFrm", [this](QDialog& window) {
-        EXPECT_EQ(window.windowTitle(), QStringLiteral("Race Predictor"));
-        EXPECT_EQ(find<QLabel>("PredictorRun", &window)->text().toStdString(),
-                  "Reference run: 10.00 km in 26:58    VDOT: 82.6");
-        auto* grid = find<QTableWidget>("PredictorGrid", &window);
-        ASSERT_EQ(grid->rowCount(), 2);
-        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("5 km"));
-        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("13:29"));
-        EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("12:51"));
-        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("Marathon"));
-        for (int column = 3; column < 6; ++column)
-            EXPECT_NE(grid->item(1, column)->text(), QStringLiteral("-")) << column;
-        click("PredictorQuit", &window);
-    }));
+    action("MnuPredictor")->trigger();
+    auto* window = find<QDialog>("RacePredictorFrm");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Race Predictor"));
+    EXPECT_EQ(find<QLabel>("PredictorRun", window)->text().toStdString(),
+              "Reference run: 10.00 km in 26:58    VDOT: 82.6");
+    EXPECT_EQ(find<QLabel>("PredictorDistances", window)->text().toStdString(),
+              "Distances: the distance grid's entries.");
+    auto* grid = find<QTableWidget>("PredictorGrid", window);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("5 km"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("13:29"));
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("12:51"));
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("Marathon"));
+    for (int column = 3; column < 6; ++column)
+        EXPECT_NE(grid->item(1, column)->text(), QStringLiteral("-")) << column;
+    click("PredictorQuit", window);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainFormFixture, RacePredictorWithoutGridEntriesPredictsTheStandardDistances) {
+    start();
+    click("Calculate");
+    action("MnuPredictor")->trigger();
+    auto* window = find<QDialog>("RacePredictorFrm");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(find<QLabel>("PredictorDistances", window)->text().toStdString(),
+              "Distances: the standard race distances (the distance grid has no entries).");
+    auto* grid = find<QTableWidget>("PredictorGrid", window);
+    const QStringList standard = {"1500 m", "5 km", "10 km", "Half Marathon", "Marathon"};
+    ASSERT_EQ(grid->rowCount(), standard.size());
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        EXPECT_EQ(grid->item(row, 0)->text(), standard[row]);
+        EXPECT_NE(grid->item(row, 1)->text(), QStringLiteral("-"));
+    }
+    EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("26:58")); // the reference run's own 10 km
+}
+
+// Left open, the window follows the main window's run: a new calculation refills it.
+TEST_F(MainFormFixture, AnOpenRacePredictorFollowsEachNewCalculation) {
+    start();
+    click("Calculate");
+    action("MnuPredictor")->trigger();
+    auto* window = find<QDialog>("RacePredictorFrm");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isModal()) << "the main window must stay usable beside it";
+    setText("TimeRun", QStringLiteral("50:00"));
+    click("Calculate");
+    EXPECT_EQ(find<QLabel>("PredictorRun", window)->text().toStdString(),
+              "Reference run: 10.00 km in 50:00    VDOT: 40.0");
+    EXPECT_EQ(find<QTableWidget>("PredictorGrid", window)->item(2, 1)->text(), QStringLiteral("50:00"));
+
+    click("PredictorQuit", window);
+    setText("TimeRun", QStringLiteral("40:00"));
+    click("Calculate"); // hidden, it is refilled at its next opening
+    action("MnuPredictor")->trigger();
+    EXPECT_EQ(find<QLabel>("PredictorRun", window)->text().toStdString(),
+              "Reference run: 10.00 km in 40:00    VDOT: 51.9");
 }
 
 TEST_F(MainFormFixture, TotalsSumTheLogPerMonthAndWeek) {

@@ -107,6 +107,11 @@ protected:
     testsupport::TempDriveRoot root;
     platform::HostLzService lz;
     QString file(const char* name) const { return root.tempDir() + QLatin1Char('/') + QLatin1String(name); }
+    platform::LzError copyToTarget(const char* source) {
+        platform::OpenResult target =
+            platform::HostFileService().open(file("target"), platform::OpenMode::Create);
+        return lz.copy(file(source), *target.file);
+    }
 };
 
 TEST_F(HostLzTest, CopyExpandsOrCopiesUnchanged) {
@@ -116,16 +121,14 @@ TEST_F(HostLzTest, CopyExpandsOrCopiesUnchanged) {
     testsupport::writeAll(file("PLAIN.BIN"), binary);
     testsupport::writeAll(file("target"), "old content that must go");
 
-    EXPECT_EQ(lz.copy(file("INSTALL.IN_"), file("target")), LzError::None);
+    EXPECT_EQ(copyToTarget("INSTALL.IN_"), LzError::None);
     EXPECT_EQ(testsupport::readAll(file("target")), text);
-    EXPECT_EQ(lz.copy(file("PLAIN.BIN"), file("target")), LzError::None);
+    EXPECT_EQ(copyToTarget("PLAIN.BIN"), LzError::None);
     EXPECT_EQ(testsupport::readAll(file("target")), binary);
 
-    EXPECT_EQ(lz.copy(file("MISSING"), file("target")), LzError::BadInHandle);
-    EXPECT_EQ(lz.copy(file("PLAIN.BIN"), root.tempDir() + QStringLiteral("/no/such/dir/x")),
-              LzError::BadOutHandle);
+    EXPECT_EQ(copyToTarget("MISSING"), LzError::BadInHandle);
     testsupport::writeAll(file("BAD.EX_"), szddLiterals("abc", 'E', 50));
-    EXPECT_EQ(lz.copy(file("BAD.EX_"), file("target")), LzError::Read);
+    EXPECT_EQ(copyToTarget("BAD.EX_"), LzError::Read);
 }
 
 TEST_F(HostLzTest, ReaderAndExpandedName) {

@@ -88,9 +88,14 @@ TEST(ProfileDocument, Reads) {
         {B("[a]\r\nk\0=1\r\n"), "a", "k", std::nullopt},
         {B("[a\0]\r\nk=1\r\n"), "a", "k", std::nullopt},
         {B("[a]\r\nk=\0\r\n"), "a", "k", ""},
-        // Line ends: LF, CRLF, mixed; a lone CR is white space within a line.
+        // Line ends: LF, CRLF, a lone CR, mixed; CRs before a CR LF are white space in the line.
         {B("[a]\nk=1\r\nj=2\n"), "a", "j", "2"},
-        {B("[a]\rk=1\r\n"), "a", "k", std::nullopt},
+        {B("[a]\rk=1\r\n"), "a", "k", "1"},
+        {B("[a]\rx=1\ry=2"), "a", "x", "1"},
+        {B("[a]\rx=1\ry=2"), "a", "y", "2"},
+        {B("[a]\rx=1\r\ry=2\r"), "a", "y", "2"},
+        {B("[a]\r\nx=1\r\r\r\ny=2"), "a", "x", "1"},
+        {B("[a]\r\nx=1\r\r\r\ny=2"), "a", "y", "2"},
         // A BOM is not part of the first section name.
         {B("\xEF\xBB\xBF[a]\r\nk=1\r\n"), "a", "k", "1"},
         // Not UTF-8: Windows-1252, the bytes 0x80-0x9F included.
@@ -205,6 +210,10 @@ const WriteRow WriteRows[] = {
      B("[a]\r\nk=\xC3\x28\r\nj=1\r\n"), "1"},
     {"CtrlZAtEnd", B("[a]\r\nk=1\r\n\x1A"), "a", "j", "2", B("[a]\r\nk=1\r\nj=2\r\n\x1A"), "2"},
     {"TrailingCrReplaced", B("[a]\r\nk=1\r\r\nj=2\r\n"), "a", "k", "3", B("[a]\r\nk=3\r\nj=2\r\n"), "3"},
+    {"LoneCrLinesKeptAndAddedTo", B("[a]\rx=1\ry=2\r"), "a", "z", "3", B("[a]\rx=1\ry=2\rz=3\r"), "3"},
+    {"LoneCrLineReplaced", B("[a]\rx=1\ry=2"), "a", "x", "9", B("[a]\rx=9\ry=2"), "9"},
+    {"LoneCrLastLineGetsABlankLineOfItsOwn", B("[a]\r\nx=1\r\nk=2\r"), "b", "y", "3",
+     B("[a]\r\nx=1\r\nk=2\r\r[b]\r\ny=3\r\n"), "3"},
     {"EmptyKeyName", B("[IniMods]\r\n"), "IniMods", "", "v", B("[IniMods]\r\n=v\r\n"), "v"},
     {"EmptyValue", B("[a]\r\nk=1\r\n"), "a", "k", "", B("[a]\r\nk=\r\n"), ""},
     {"NamesTrimmed", B(""), " a ", " k ", "v", B("[a]\r\nk=v\r\n"), "v"},
@@ -217,6 +226,56 @@ const WriteRow WriteRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ProfileDocumentWrite, ::testing::ValuesIn(WriteRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileDocument, RemovingTheLastKeyRemovesOrKeepsTheHeader) {
+    using enum ProfileDocument::EmptySection;
+    struct Row {
+        QByteArray input;
+        ProfileDocument::EmptySection emptySection;
+        QByteArray expected;
+        bool sectionLeft;
+    };
+    const Row rows[] = {
+        {B("[a]\r\nk=1\r\n\r\n[b]\r\nj=2\r\n"), Remove, B("[b]\r\nj=2\r\n"), false},
+        {B("[a]\r\nk=1\r\n\r\n[b]\r\nj=2\r\n"), Keep, B("[a]\r\n\r\n[b]\r\nj=2\r\n"), true},
+        {B("[b]\r\nj=2\r\n\r\n[a]\r\nk=1\r\n"), Remove, B("[b]\r\nj=2\r\n"), false},
+        {B("[b]\r\nj=2\r\n\r\n[a]\r\nk=1\r\n"), Keep, B("[b]\r\nj=2\r\n\r\n[a]\r\n"), true},
+        {B("[a]\r\n; note\r\nk=1\r\n"), Remove, B("[a]\r\n; note\r\n"), true},
+        {B("[a]\rk=1\rj=2\r"), Remove, B("[a]\rj=2\r"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(escaped(row.input));
+        ProfileDocument doc = ProfileDocument::parse(row.input);
+        ASSERT_TRUE(doc.removeKey("A", "K", row.emptySection));
+        EXPECT_EQ(escaped(doc.serialize()), escaped(row.expected));
+        EXPECT_FALSE(doc.value("a", "k"));
+        EXPECT_EQ(doc.hasSection("a"), row.sectionLeft);
+    }
+}
+
+// The index finds every key of a large file, the first of each name in the first section of each
+// name, without regard to case; and a write between them leaves the others where they were.
+TEST(ProfileDocument, ManyKeysInManySections) {
+    QByteArray input;
+    for (int s = 0; s < 30; ++s) {
+        input += "[S" + QByteArray::number(s % 20) + "]\r\n";
+        for (int k = 0; k < 200; ++k)
+            input += "Key" + QByteArray::number(k) + "=" + QByteArray::number(s * 1000 + k) + "\n";
+    }
+    ProfileDocument doc = ProfileDocument::parse(input);
+    ASSERT_TRUE(doc.setValue("s3", "KEY7", "changed"));
+    ASSERT_TRUE(doc.setValue("s3", "new", "added"));
+    for (int s = 0; s < 20; ++s) {
+        for (int k = 0; k < 200; k += 13) {
+            const QString expected =
+                s == 3 && k == 7 ? QStringLiteral("changed") : QString::number(s * 1000 + k);
+            EXPECT_EQ(text(doc.value(QStringLiteral("s%1").arg(s), QStringLiteral("key%1").arg(k))),
+                      text(expected));
+        }
+    }
+    EXPECT_EQ(text(doc.value("S3", "New")), "\"added\"");
+    EXPECT_FALSE(doc.value("s20", "key1"));
+}
 
 TEST(ProfileDocument, InjectedLinesAreNoKeys) {
     ProfileDocument doc = ProfileDocument::parse(B("[a]\r\n"));

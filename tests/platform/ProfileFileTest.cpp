@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,6 +194,33 @@ TEST_F(ProfileFileTest, WriteCreatesFileAndFolders) {
     const QString fresh = drives.driveC() + QStringLiteral("/NEW/DEEPER/SET.INI");
     ASSERT_FALSE(ProfileFile(fresh).writeString("Section", "Key", "Value"));
     EXPECT_EQ(escaped(readAll(fresh)), "[Section]\\r\\nKey=Value\\r\\n");
+}
+
+TEST_F(ProfileFileTest, AMissingFileReadsAsItsStarterTextUntilTheFirstWrite) {
+    const QByteArray starter = "[Lists]\r\nCount=2\r\n";
+    struct Row {
+        const char* name;
+        std::optional<QByteArray> onDisk; // nothing: no file
+        const char* count;                // what Count reads as
+        QByteArray afterWrite;
+    };
+    const Row rows[] = {
+        {"no file", std::nullopt, "2", "[Lists]\r\nCount=2\r\n\r\n[Run Log]\r\nActive= 0\r\n"},
+        {"an empty file", QByteArray(), "none", "[Run Log]\r\nActive= 0\r\n"},
+        {"a file of its own", QByteArray("[Other]\r\nA=1\r\n"), "none",
+         "[Other]\r\nA=1\r\n\r\n[Run Log]\r\nActive= 0\r\n"},
+    };
+    for (const Row& row : rows) {
+        const QString rowPath = drives.driveC() + QStringLiteral("/STARTER/") + QString::fromLatin1(row.name);
+        if (row.onDisk)
+            writeAll(rowPath, *row.onDisk);
+        const ProfileFile withStarter(rowPath, starter);
+        EXPECT_EQ(withStarter.readString("lists", "count", "none").toStdString(), row.count) << row.name;
+        // Reading writes nothing.
+        EXPECT_EQ(QFileInfo::exists(rowPath), row.onDisk.has_value()) << row.name;
+        ASSERT_FALSE(withStarter.writeString("Run Log", "Active", " 0")) << row.name;
+        EXPECT_EQ(escaped(readAll(rowPath)), escaped(row.afterWrite)) << row.name;
+    }
 }
 
 TEST_F(ProfileFileTest, WriteKeepsPermissionBits) {

@@ -53,6 +53,30 @@ TEST(CommandLine, SplitsAtBlanksWithQuotesGrouping) {
         EXPECT_EQ(platform::splitCommandLine(QString::fromLatin1(c.line)), c.parts) << c.line;
 }
 
+TEST(CommandLine, AProgramPathWithBlanksIsTheLongestPartThatNamesAProgram) {
+    const QStringList programs{QStringLiteral("C:\\MY APPS\\RUN"), QStringLiteral("C:\\MY APPS\\RUN x"),
+                               QStringLiteral("C:\\A \"Q\" 100%\\MY PROG")};
+    const auto exists = [&programs](const QString& name) { return programs.contains(name); };
+    const struct {
+        const char* line;
+        QStringList parts;
+    } cases[] = {
+        {"C:\\MY APPS\\RUN y", {"C:\\MY APPS\\RUN", "y"}},
+        // The longest part wins, also over a shorter one that exists.
+        {"C:\\MY APPS\\RUN x y", {"C:\\MY APPS\\RUN x", "y"}},
+        {"  C:\\MY APPS\\RUN  \"two words\" z ", {"C:\\MY APPS\\RUN", "two words", "z"}},
+        // Quotes and "%" in a folder's name are part of the path.
+        {"C:\\A \"Q\" 100%\\MY PROG a%b", {"C:\\A \"Q\" 100%\\MY PROG", "a%b"}},
+        // A quoted program, or none that exists: split at every blank as before.
+        {"\"C:\\MY APPS\\RUN\" y", {"C:\\MY APPS\\RUN", "y"}},
+        {"C:\\OTHER DIR\\RUN y", {"C:\\OTHER", "DIR\\RUN", "y"}},
+        {"RUN", {"RUN"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::splitProgramLine(QString::fromLatin1(c.line), exists), c.parts) << c.line;
+}
+
 TEST_F(ProgramStarterTest, LooksInTheWindowsDirectoryThenItsOwnFolderThenPath) {
     const QString inPathB = addProgram(pathB(), QStringLiteral("tool"));
     EXPECT_EQ(starter.findProgram(QStringLiteral("TOOL.EXE")), inPathB);
@@ -94,6 +118,16 @@ TEST_F(ProgramStarterTest, RunsWithoutAShellAndCanBeWaitedFor) {
     const platform::StartResult missing = starter.start(QStringLiteral("NOSUCH.EXE /S"));
     EXPECT_FALSE(missing.program);
     EXPECT_EQ(missing.error, 2);
+}
+
+TEST_F(ProgramStarterTest, AProgramInAFolderWithBlanksStartsWithItsArguments) {
+    const QString folder = root.driveC() + QStringLiteral("/MY APPS");
+    QDir().mkpath(folder);
+    const QString program = addProgram(folder, QStringLiteral("RUN"));
+    platform::StartResult started = starter.start(QStringLiteral("C:\\MY APPS\\RUN x \"y z\""));
+    ASSERT_TRUE(started.program);
+    EXPECT_EQ(started.program->waitForExit(10000), 0);
+    EXPECT_EQ(testsupport::readAll(program + QStringLiteral(".args")), QByteArray("x\ny z\n"));
 }
 
 TEST_F(ProgramStarterTest, AWaitEndsWhileTheProgramRuns) {

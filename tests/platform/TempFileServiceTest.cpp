@@ -58,4 +58,22 @@ TEST(TempFiles, CopiesNoProgramHoldsAreRemovedAtTheNextStart) {
         EXPECT_TRUE(QFileInfo::exists(tmp + QLatin1String(name))) << name;
 }
 
+// What goes into a temporary file goes through the file created: a link put at its name
+// afterwards leads nowhere the content goes.
+TEST(TempFiles, ContentGoesThroughTheFileCreatedNotItsName) {
+    testsupport::TempDriveRoot root;
+    QDir().mkpath(root.tempDir());
+    const QString victim = root.root() + QStringLiteral("/victim.txt");
+    testsupport::writeAll(victim, "someone's");
+    platform::HostTempFileService temp;
+    platform::OpenResult created = temp.createTemporary(QStringLiteral("ini"));
+    ASSERT_TRUE(created.file);
+    ASSERT_TRUE(QFile::remove(created.path));
+    ASSERT_TRUE(QFile::link(victim, created.path));
+    EXPECT_EQ(created.file->write("script", 6), 6);
+    EXPECT_TRUE(created.file->commit());
+    EXPECT_EQ(testsupport::readAll(victim), QByteArray("someone's"));
+    temp.removeTemporaryFile(created.path);
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "runlog/LogFile.h"
+#include "logformat/LogFile.h"
 
 #include "support/PermissionBits.h"
 #include "support/TempDriveRoot.h"
@@ -26,7 +26,7 @@ protected:
 
 TEST_F(LogFileTest, CreatesTheFileAndItsMissingFolders) {
     const QString log = path(QStringLiteral("c/KALVORA/RUNS/RUNLOG.TXT"));
-    EXPECT_EQ(runlog::AppendToFile(log, "first\r\n"), std::nullopt);
+    EXPECT_EQ(logformat::AppendToFile(log, "first\r\n"), std::nullopt);
     EXPECT_EQ(readAll(log), QByteArray("first\r\n"));
 }
 
@@ -35,8 +35,8 @@ TEST_F(LogFileTest, AppendsAfterEveryEarlierByte) {
     // An earlier line the user edited, without a final line break: kept byte for byte, and the
     // new line starts a line of its own instead of running on into the user's comment.
     writeAll(log, "20-Dec-95\tmy own comment");
-    EXPECT_EQ(runlog::AppendToFile(log, "second\r\n"), std::nullopt);
-    EXPECT_EQ(runlog::AppendToFile(log, "third\r\n"), std::nullopt);
+    EXPECT_EQ(logformat::AppendToFile(log, "second\r\n"), std::nullopt);
+    EXPECT_EQ(logformat::AppendToFile(log, "third\r\n"), std::nullopt);
     EXPECT_EQ(readAll(log), QByteArray("20-Dec-95\tmy own comment\r\nsecond\r\nthird\r\n"));
 }
 
@@ -57,7 +57,7 @@ TEST_F(LogFileTest, ALineBreakIsAddedOnlyWhereTheLastLineHasNone) {
     for (const Row& row : rows) {
         const QString log = path(QStringLiteral("RUNLOG.TXT"));
         writeAll(log, row.earlier);
-        EXPECT_EQ(runlog::AppendToFile(log, "new\r\n"), std::nullopt) << row.what;
+        EXPECT_EQ(logformat::AppendToFile(log, "new\r\n"), std::nullopt) << row.what;
         EXPECT_EQ(readAll(log), row.after) << row.what;
     }
 }
@@ -65,7 +65,7 @@ TEST_F(LogFileTest, ALineBreakIsAddedOnlyWhereTheLastLineHasNone) {
 TEST_F(LogFileTest, AParentThatIsAFileIsReportedAndNothingIsCreated) {
     writeAll(path(QStringLiteral("BLOCKED")), "not a folder");
     const QString log = path(QStringLiteral("BLOCKED/LOGS/RUNLOG.TXT"));
-    const std::optional<QString> reason = runlog::AppendToFile(log, "line\r\n");
+    const std::optional<QString> reason = logformat::AppendToFile(log, "line\r\n");
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->contains(QStringLiteral("Not a directory"))) << reason->toStdString();
     EXPECT_EQ(readAll(path(QStringLiteral("BLOCKED"))), QByteArray("not a folder"));
@@ -74,7 +74,7 @@ TEST_F(LogFileTest, AParentThatIsAFileIsReportedAndNothingIsCreated) {
 TEST_F(LogFileTest, AFolderInTheWayIsReportedAndKept) {
     const QString log = path(QStringLiteral("RUNLOG.TXT"));
     ASSERT_TRUE(QDir().mkpath(log + QStringLiteral("/inside")));
-    const std::optional<QString> reason = runlog::AppendToFile(log, "line\r\n");
+    const std::optional<QString> reason = logformat::AppendToFile(log, "line\r\n");
     ASSERT_TRUE(reason.has_value());
     EXPECT_FALSE(reason->isEmpty());
     EXPECT_TRUE(QFileInfo(log).isDir());
@@ -84,7 +84,7 @@ TEST_F(LogFileTest, AFolderInTheWayIsReportedAndKept) {
 TEST_F(LogFileTest, AFullDiskIsReported) {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full on this host";
-    const std::optional<QString> reason = runlog::AppendToFile(QStringLiteral("/dev/full"), "line\r\n");
+    const std::optional<QString> reason = logformat::AppendToFile(QStringLiteral("/dev/full"), "line\r\n");
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->contains(QStringLiteral("No space left on device"))) << reason->toStdString();
 }
@@ -95,7 +95,7 @@ TEST_F(LogFileTest, AReadOnlyFileIsReportedAndKept) {
     const QString log = path(QStringLiteral("RUNLOG.TXT"));
     writeAll(log, "old\r\n");
     QFile::setPermissions(log, QFile::ReadOwner | QFile::ReadUser);
-    EXPECT_TRUE(runlog::AppendToFile(log, "new\r\n").has_value());
+    EXPECT_TRUE(logformat::AppendToFile(log, "new\r\n").has_value());
     EXPECT_EQ(readAll(log), QByteArray("old\r\n"));
 }
 
@@ -131,18 +131,18 @@ TEST_F(LogFileTest, AShortWriteIsTakenBack) {
         FileSizeLimit limit(rlim_t(old.size() + 50));
         if (!limit.active())
             GTEST_SKIP() << "cannot limit the file size";
-        reason = runlog::AppendToFile(log, line + "\r\n");
+        reason = logformat::AppendToFile(log, line + "\r\n");
     }
     ASSERT_TRUE(reason.has_value());
     EXPECT_FALSE(reason->isEmpty());
     EXPECT_EQ(readAll(log), old);
     // The file takes the next line whole once there is room again.
-    EXPECT_EQ(runlog::AppendToFile(log, "next\r\n"), std::nullopt);
+    EXPECT_EQ(logformat::AppendToFile(log, "next\r\n"), std::nullopt);
     EXPECT_EQ(readAll(log), old + "next\r\n");
 }
 
 TEST_F(LogFileTest, AnUnmappedDriveIsReported) {
-    const std::optional<QString> reason = runlog::AppendToFile(QString(), "line\r\n");
+    const std::optional<QString> reason = logformat::AppendToFile(QString(), "line\r\n");
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->contains(QStringLiteral("drive"))) << reason->toStdString();
 }

@@ -1,4 +1,4 @@
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 
 #include <QLocale>
 
@@ -69,7 +69,7 @@ const LineCase LineCases[] = {
 
 TEST(LogLineTest, WritesTheFlaggedColumnsInOrder) {
     for (const LineCase& row : LineCases) {
-        const QByteArray line = runlog::FormatLogLine(withFlags(row.flags), row.t, row.d, Today);
+        const QByteArray line = logformat::FormatLogLine(withFlags(row.flags), row.t, row.d, Today);
         EXPECT_EQ(line.toStdString(), std::string(row.line)) << row.what;
         EXPECT_TRUE(line.endsWith("\r\n")) << row.what;
         EXPECT_EQ(line.count('\r'), 1) << row.what;
@@ -77,12 +77,12 @@ TEST(LogLineTest, WritesTheFlaggedColumnsInOrder) {
 }
 
 TEST(LogLineTest, EveryFlagGivesEightTabsAndTheCommentLast) {
-    const QByteArray line = runlog::FormatLogLine(LogSettings(), T0, D0, Today);
+    const QByteArray line = logformat::FormatLogLine(LogSettings(), T0, D0, Today);
     const QList<QByteArray> fields = line.chopped(2).split('\t');
     ASSERT_EQ(fields.size(), 9);
     EXPECT_EQ(fields[0], "20-Dec-95");
     EXPECT_EQ(fields[2], " 10.00 km");
-    EXPECT_EQ(fields[8], runlog::CommentPlaceholder.toLatin1());
+    EXPECT_EQ(fields[8], logformat::CommentPlaceholder.toLatin1());
 }
 
 struct DateCase {
@@ -97,14 +97,14 @@ TEST(LogLineTest, DatesAreDayMonthAbbreviationTwoDigitYear) {
         {QDate(2009, 9, 30), "30-Sep-09"},  {QDate(1996, 5, 1), "01-May-96"},
     };
     for (const DateCase& row : cases)
-        EXPECT_EQ(runlog::FormatLogDate(row.date), QString::fromLatin1(row.text)) << row.text;
+        EXPECT_EQ(logformat::FormatLogDate(row.date), QString::fromLatin1(row.text)) << row.text;
 }
 
 TEST(LogLineTest, DatesStayEnglishWhateverTheLocale) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString december = runlog::FormatLogDate(QDate(1995, 12, 20));
-    const QString may = runlog::FormatLogDate(QDate(1995, 5, 3));
+    const QString december = logformat::FormatLogDate(QDate(1995, 12, 20));
+    const QString may = logformat::FormatLogDate(QDate(1995, 5, 3));
     QLocale::setDefault(saved);
     EXPECT_EQ(december, QStringLiteral("20-Dec-95"));
     EXPECT_EQ(may, QStringLiteral("03-May-95"));

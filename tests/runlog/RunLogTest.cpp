@@ -1,6 +1,6 @@
 #include "runlog/RunLog.h"
 
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 #include "support/RecordingTextEditor.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
@@ -38,7 +38,7 @@ TEST_F(RunLogTest, TheFirstAppendCreatesTheDefaultLogAndItsFolder) {
     ASSERT_FALSE(QFileInfo::exists(root.driveC() + QStringLiteral("/KALVORA")));
     EXPECT_FALSE(runlog::AppendRunToLog(log, T0, D0, Today, drives).has_value());
     EXPECT_EQ(readAll(root.driveC() + QStringLiteral("/KALVORA/RUNLOG.TXT")),
-              runlog::FormatLogLine(log, T0, D0, Today));
+              logformat::FormatLogLine(log, T0, D0, Today));
 }
 
 TEST_F(RunLogTest, TwoAppendsAddTwoLinesAfterTheEarlierOnes) {
@@ -49,8 +49,8 @@ TEST_F(RunLogTest, TwoAppendsAddTwoLinesAfterTheEarlierOnes) {
     writeAll(hostLog, earlier);
     EXPECT_FALSE(runlog::AppendRunToLog(log, T0, D0, Today, drives).has_value());
     EXPECT_FALSE(runlog::AppendRunToLog(log, 3600, 12.5, Today.addDays(1), drives).has_value());
-    EXPECT_EQ(readAll(hostLog), earlier + runlog::FormatLogLine(log, T0, D0, Today) +
-                                    runlog::FormatLogLine(log, 3600, 12.5, Today.addDays(1)));
+    EXPECT_EQ(readAll(hostLog), earlier + logformat::FormatLogLine(log, T0, D0, Today) +
+                                    logformat::FormatLogLine(log, 3600, 12.5, Today.addDays(1)));
 }
 
 TEST_F(RunLogTest, AnExistingFolderIsFoundWhateverItsCase) {

@@ -2,7 +2,7 @@
 
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
-#include "runlog/LogLine.h"
+#include "logformat/LogLine.h"
 
 #include <QCheckBox>
 #include <QDialog>

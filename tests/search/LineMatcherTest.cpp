@@ -1,5 +1,5 @@
 #include "search/LineMatcher.h"
-#include "search/FieldSplitter.h"
+#include "logformat/FieldSplitter.h"
 #include "search/LiteralFinder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using search::LineMatcher;
 using search::SearchPattern;
 
 TEST(FieldSplitterTest, FieldZeroIsTheLineAndMissingFieldsAreEmpty) {
-    search::FieldSplitter splitter;
+    logformat::FieldSplitter splitter;
     splitter.setLine("20-Dec-95\t26:58\t\t10 km");
     EXPECT_EQ(splitter.field(0), "20-Dec-95\t26:58\t\t10 km");
     EXPECT_EQ(splitter.field(1), "20-Dec-95");

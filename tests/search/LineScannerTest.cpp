@@ -1,4 +1,4 @@
-#include "search/LineScanner.h"
+#include "logformat/LineScanner.h"
 #include "PlainSearch.h"
 #include "support/TempDriveRoot.h"
 
@@ -24,7 +24,7 @@ protected:
     std::vector<std::string> scan(const std::string& text, const LineMatcher* matcher) {
         testsupport::writeAll(path, QByteArray::fromStdString(text));
         std::vector<std::string> lines;
-        EXPECT_EQ(search::ScanLines(path, matcher, [&](std::string_view line) { lines.emplace_back(line); }),
+        EXPECT_EQ(logformat::ScanLines(path, matcher, [&](std::string_view line) { lines.emplace_back(line); }),
                   std::nullopt);
         // The log is only read.
         EXPECT_EQ(testsupport::readAll(path).toStdString(), text);
@@ -99,7 +99,7 @@ TEST_F(LineScannerTest, AgreesWithThePlainRuleOnRandomLogs) {
 
 TEST_F(LineScannerTest, AMissingFileGivesTheReason) {
     const auto failure =
-        search::ScanLines(root.root() + QStringLiteral("/none.txt"), nullptr, [](std::string_view) {});
+        logformat::ScanLines(root.root() + QStringLiteral("/none.txt"), nullptr, [](std::string_view) {});
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(*failure, QStringLiteral("No such file or directory"));
 }

@@ -14,7 +14,9 @@ using testsupport::writeAll;
 
 class FailingTempFiles : public platform::TempFileService {
 public:
-    std::optional<QString> createTemporaryFile(const QString&) override { return std::nullopt; }
+    platform::OpenResult createTemporary(const QString&) override {
+        return {nullptr, platform::DosError::AccessDenied, {}};
+    }
     void removeTemporaryFile(const QString&) override {}
 };
 

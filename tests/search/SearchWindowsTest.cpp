@@ -1,7 +1,7 @@
 #include "MainFormFixture.h"
 
-#include "graph/GraphFrm.h"
-#include "graph/RunGraph.h"
+#include "graph/windows/GraphFrm.h"
+#include "graph/windows/RunGraph.h"
 #include "search/SearchCommand.h"
 #include "search/windows/StatBoxFrm.h"
 

@@ -2,6 +2,7 @@
 // it was before, whatever moment a save is stopped at.
 #include "settings/GeneralSettings.h"
 #include "settings/LogSettings.h"
+#include "settings/GraphSettings.h"
 #include "settings/SearchStore.h"
 #include "settings/ValueList.h"
 

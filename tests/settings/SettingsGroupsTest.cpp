@@ -1,5 +1,6 @@
 #include "settings/GeneralSettings.h"
 #include "settings/LogSettings.h"
+#include "settings/GraphSettings.h"
 #include "settings/SearchStore.h"
 
 #include "support/TempDriveRoot.h"

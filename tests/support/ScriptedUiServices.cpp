@@ -1,5 +1,7 @@
 #include "support/ScriptedUiServices.h"
 
+#include "platform/widgets/HelpKeyFilter.h"
+
 namespace platform {
 
 MessageResult ScriptedUiServices::showMessage(const Message& message, QWidget*) {
@@ -18,8 +20,11 @@ void ScriptedUiServices::setBusy(bool busy) {
         ++m_busyCalls;
 }
 
-std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequest& request, QWidget*) {
+std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequest& request,
+                                                              QWidget* owner) {
     m_saveRequests.append(request);
+    m_fileDialogHelp.append(
+        {request.title, request.helpContext ? request.helpContext : helpContextOf(owner)});
     if (m_saveAnswers.empty())
         return std::nullopt;
     auto answer = m_saveAnswers.front();
@@ -27,8 +32,10 @@ std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequ
     return answer;
 }
 
-QStringList ScriptedUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget*) {
+QStringList ScriptedUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
     m_openRequests.append(request);
+    m_fileDialogHelp.append(
+        {request.title, request.helpContext ? request.helpContext : helpContextOf(owner)});
     if (m_openAnswers.empty())
         return {};
     const QStringList answer = m_openAnswers.front();
@@ -43,6 +50,7 @@ void ScriptedUiServices::clear() {
     m_saveAnswers.clear();
     m_openRequests.clear();
     m_openAnswers.clear();
+    m_fileDialogHelp.clear();
 }
 
 } // namespace platform

@@ -30,6 +30,12 @@ public:
     const QList<Message>& messages() const { return m_messages; }
     const QList<OpenFilesRequest>& openRequests() const { return m_openRequests; }
     const QList<SaveFileRequest>& saveRequests() const { return m_saveRequests; }
+    struct FileDialogHelp {
+        QString title;
+        int context; // F1 in the dialog opens this: the request's own, else the owner's
+    };
+    // Every open and save dialog asked for, in order.
+    const QList<FileDialogHelp>& fileDialogHelp() const { return m_fileDialogHelp; }
     void clear();
     int busyDepth() const { return m_busyDepth; }
     int busyCalls() const { return m_busyCalls; }
@@ -41,6 +47,7 @@ private:
     std::deque<std::optional<SaveFileAnswer>> m_saveAnswers;
     QList<OpenFilesRequest> m_openRequests;
     std::deque<QStringList> m_openAnswers;
+    QList<FileDialogHelp> m_fileDialogHelp;
     int m_busyDepth = 0;
     int m_busyCalls = 0;
 };

@@ -1,5 +1,7 @@
 #include "analysis/windows/FatigueFrm.h"
 
+#include "platform/widgets/HelpKeyFilter.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@ QString CorrectionText(double g) {
 
 FatigueFrm::FatigueFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FatigueFrm"));
+    platform::setHelpContext(this, HelpContext);
     setWindowTitle(QStringLiteral("Fatigue Factor"));
     auto* layout = new QVBoxLayout(this);
 

@@ -18,6 +18,8 @@ namespace analysis {
 class FatigueFrm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 7050;
+
     explicit FatigueFrm(QWidget* parent = nullptr);
 
     // The first source is the whole log, the others the stored searches.

@@ -1,6 +1,7 @@
 #include "analysis/windows/RacePredictorFrm.h"
 
 #include "pace/TimeText.h"
+#include "platform/widgets/HelpKeyFilter.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -16,12 +17,16 @@ QString PredictionText(std::optional<double> seconds) {
 
 RacePredictorFrm::RacePredictorFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("RacePredictorFrm"));
+    platform::setHelpContext(this, HelpContext);
     setWindowTitle(QStringLiteral("Race Predictor"));
     auto* layout = new QVBoxLayout(this);
 
     m_run = new QLabel(this);
     m_run->setObjectName(QStringLiteral("PredictorRun"));
     layout->addWidget(m_run);
+    m_distances = new QLabel(this);
+    m_distances->setObjectName(QStringLiteral("PredictorDistances"));
+    layout->addWidget(m_distances);
 
     m_grid = new QTableWidget(0, 6, this);
     m_grid->setObjectName(QStringLiteral("PredictorGrid"));
@@ -32,8 +37,8 @@ RacePredictorFrm::RacePredictorFrm(QWidget* parent) : QDialog(parent) {
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false); // Tab leaves the grid; the arrows walk its cells
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_grid->setMinimumSize(640, 320);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->setMinimumSize(640, 220);
     m_run->setBuddy(m_grid);
     layout->addWidget(m_grid);
 
@@ -51,9 +56,11 @@ RacePredictorFrm::RacePredictorFrm(QWidget* parent) : QDialog(parent) {
 }
 
 void RacePredictorFrm::showPredictions(const QString& runText, std::optional<double> vdot,
-                                       const std::vector<RacePrediction>& rows) {
+                                       const std::vector<RacePrediction>& rows,
+                                       const QString& distancesText) {
     const QString vdotText = vdot ? QString::number(*vdot, 'f', 1) : QStringLiteral("-");
     m_run->setText(QStringLiteral("Reference run: %1    VDOT: %2").arg(runText.trimmed(), vdotText));
+    m_distances->setText(distancesText);
     m_grid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const RacePrediction& row = rows[std::size_t(r)];

@@ -1,12 +1,9 @@
 #include "analysis/windows/TotalsFrm.h"
 
+#include "analysis/windows/TotalsChart.h"
 #include "pace/TimeText.h"
+#include "platform/widgets/HelpKeyFilter.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace analysis {
 namespace {
@@ -27,6 +23,7 @@ QString text(const std::string& value) {
 
 TotalsFrm::TotalsFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TotalsFrm"));
+    platform::setHelpContext(this, HelpContext);
     setWindowTitle(QStringLiteral("Totals"));
     auto* layout = new QVBoxLayout(this);
     m_source = new QLabel(this);
@@ -59,11 +56,20 @@ TotalsFrm::TotalsFrm(QWidget* parent) : QDialog(parent) {
     m_grid->setMinimumSize(560, 180);
     layout->addWidget(m_grid);
 
-    m_chart = new QChartView(this);
+    m_chart = new TotalsChart(this);
     m_chart->setObjectName(QStringLiteral("TotalsChart"));
     m_chart->setAccessibleName(QStringLiteral("Distance per period, bar chart"));
-    m_chart->setMinimumHeight(260);
+    m_chart->setMinimumHeight(300);
     layout->addWidget(m_chart);
+    m_chosenBar = new QLabel(this);
+    m_chosenBar->setObjectName(QStringLiteral("TotalsChosenBar"));
+    layout->addWidget(m_chosenBar);
+    connect(m_chart, &TotalsChart::barChosen, this, [this](const QString& text) {
+        m_chosenBar->setText(text.isEmpty()
+                                 ? QStringLiteral("Point at a bar, or Tab to the chart and use "
+                                                  "the arrow keys, to read its period and distance.")
+                                 : text);
+    });
 
     auto* quit = new QPushButton(QStringLiteral("Quit"), this);
     quit->setObjectName(QStringLiteral("TotalsQuit"));
@@ -85,9 +91,6 @@ void TotalsFrm::setRuns(std::vector<LoggedRun> runs, const QString& sourceText) 
 void TotalsFrm::refresh() {
     const std::vector<PeriodTotal> totals = SumByPeriod(m_runs, period());
     m_grid->setRowCount(int(totals.size()));
-    auto* distances = new QBarSet(QStringLiteral("Distance (km)"));
-    QStringList labels;
-    double longest = 0;
     for (int r = 0; r < int(totals.size()); ++r) {
         const PeriodTotal& total = totals[std::size_t(r)];
         const QStringList cells = {total.label, QString::number(total.count),
@@ -100,29 +103,8 @@ void TotalsFrm::refresh() {
                                           : Qt::AlignRight | Qt::AlignVCenter);
             m_grid->setItem(r, c, item);
         }
-        *distances << total.kilometres;
-        labels << total.label;
-        longest = std::max(longest, total.kilometres);
     }
-    auto* series = new QBarSeries;
-    series->append(distances);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setTitle(QStringLiteral("Distance per %1").arg(m_period->currentText().toLower()));
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(labels);
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, longest > 0 ? longest * 1.1 : 1);
-    axisY->applyNiceNumbers();
-    axisY->setTitleText(QStringLiteral("km"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    chart->legend()->hide();
-    QChart* old = m_chart->chart();
-    m_chart->setChart(chart);
-    delete old;
+    m_chart->setTotals(totals, QStringLiteral("Distance per %1").arg(m_period->currentText().toLower()));
 }
 
 } // namespace analysis

@@ -9,13 +9,16 @@
 class QComboBox;
 class QLabel;
 class QTableWidget;
-class QChartView;
 
 namespace analysis {
+
+class TotalsChart;
 
 class TotalsFrm : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 7040;
+
     explicit TotalsFrm(QWidget* parent = nullptr);
 
     // The runs to sum and where they come from ("C:\KALVORA\RUNLOG.TXT: 42 runs").
@@ -29,7 +32,8 @@ private:
     QLabel* m_source = nullptr;
     QComboBox* m_period = nullptr;
     QTableWidget* m_grid = nullptr;
-    QChartView* m_chart = nullptr;
+    TotalsChart* m_chart = nullptr;
+    QLabel* m_chosenBar = nullptr; // what the chart says about its chosen bar
 };
 
 } // namespace analysis

@@ -11,6 +11,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
 #include "platform/LzService.h"
+#include "platform/PathSafety.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -196,6 +197,7 @@ QString CopyEngine::host(const QString& dosPath) const {
 void CopyEngine::RunCopyProcess() {
     m_counters.fileNumber = 0;
     m_counters.bytesCopied = 0;
+    m_counters.leftOut.clear();
     ContinueFlag& flag = m_env.state.continueFlag;
     const QString section = QStringLiteral("FileCopy");
     if (!flag.isSet() || m_script.CountEntries(section) == 0)
@@ -218,8 +220,10 @@ void CopyEngine::RunCopyProcess() {
             flag.clear();
         CopyEntry entry = CopyEntry::fromFields(fields);
         // The first disk is the one in the drive, whether or not its entry is selected.
-        if (i == 1)
-            m_currentDiskLabel = entry.diskLabel;
+        if (i == 1) {
+            m_currentDiskLabel = m_firstDisk.label = entry.diskLabel;
+            m_firstDisk.folder = m_env.state.sourceDirectory;
+        }
         if (entry.source.isEmpty() || entry.destinationDirectory.isEmpty() || !flag.isSet())
             break;
         if (m_script.OptionMaskPasses(value)) {
@@ -238,10 +242,19 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
         return true;
     if (entry.diskLabel.isEmpty())
         entry.diskLabel = tableText(635);
-    // Unattended, every disk is expected in the source directory: a missing one shows when
-    // its file cannot be opened.
-    if (!m_env.unattended) {
-        QString& sourceDirectory = m_env.state.sourceDirectory;
+    // Unattended, the disk's folder is found without a person (a missing one shows when its
+    // file cannot be opened).
+    QString& sourceDirectory = m_env.state.sourceDirectory;
+    if (m_env.unattended) {
+        // As a person would type it into the prompt's source field.
+        const QString file = pathBelow(sourceDirectory, entry.source);
+        if (const std::optional<QString> folder =
+                diskFolder(m_services.drives, m_env.diskFolders,
+                           {entry.diskLabel, m_firstDisk.label, m_firstDisk.folder, file})) {
+            entry.source = *folder + file;
+            sourceDirectory = folder->chopped(1); // without its backslash, as the prompt stores it
+        }
+    } else {
         const int answer = m_ui.showMessageDialog(formatMessage(627, {entry.diskLabel}), tableText(611),
                                                   MessageStyle::OkCancel | MessageStyle::SourceField, 900,
                                                   DialogOwner::StatusDialog, &sourceDirectory);
@@ -254,6 +267,17 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
     return true;
 }
 
+bool CopyEngine::appendsThroughLink(const QString& destination) {
+    const QString link =
+        platform::untrustedLinkBelow(m_services.drives.driveFolderOf(destination), host(destination), false);
+    if (link.isEmpty())
+        return false;
+    m_ui.note(QStringLiteral("Not appended through the symbolic link %1: an append never follows a link")
+                  .arg(link));
+    fail(formatMessage(419, {destination, systemErrorText(platform::DosError::AccessDenied)}));
+    return true;
+}
+
 std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, bool& retry, bool& skipped) {
     retry = false;
     skipped = false;
@@ -262,7 +286,8 @@ std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, boo
         return std::move(opened.file);
     if (m_env.unattended && !entry.diskLabel.isEmpty())
         m_ui.note(
-            QStringLiteral("Disk \"%1\" is missing: %2 is not there.").arg(entry.diskLabel, entry.source));
+            QStringLiteral("Disk \"%1\" is missing: %2 is not there (--disk \"%1\"=FOLDER names its folder).")
+                .arg(entry.diskLabel, entry.source));
     // Unattended the default is Abort: an incomplete installation is not reported as done.
     const unsigned style =
         MessageStyle::AbortRetryIgnore | (m_env.unattended ? 0 : MessageStyle::SecondDefault);
@@ -360,6 +385,8 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     m_expanded = reader.reader->isCompressed();
     std::unique_ptr<Target> target;
     if (!m_env.debugMode) {
+        if (append && appendsThroughLink(destination))
+            return {};
         target = std::make_unique<Target>(m_services.files, m_services.drives, host(destination), append);
         int error = 0;
         const auto announce = [this, &destination](const QString& temporary) {
@@ -453,6 +480,7 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
         sourceFile = openSource(entry, forced, skipped);
         if (!sourceFile && skipped) {
             m_counters.byteTotal -= entry.size;
+            m_counters.leftOut << destination;
             logFile(entry, destination, 0, QStringLiteral("skipped, source missing"));
             recordFile(entry, destination, FileAction::Skip, false, 0,
                        QStringLiteral("skipped, source missing"));
@@ -496,6 +524,9 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
             m_counters.byteTotal -= entry.size;
         if (outcome == ExistingOutcome::Stop)
             flag.clear();
+        // In use: the earlier file is still there instead of the set's.
+        if (outcome == ExistingOutcome::Ignore)
+            m_counters.leftOut << destination;
         logFile(entry, destination, 0, note);
     }
     if (!entry.attributes.isEmpty() && flag.isSet() && !m_env.debugMode)

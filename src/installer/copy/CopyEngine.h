@@ -9,7 +9,10 @@
 // place once it is whole, so a failure, Cancel or a crash in the middle leaves the previous file
 // (or no file) rather than a truncated one; append entries append in place. Whole copies wait
 // in a batch that is flushed to disk together and then renamed (before anything else looks at
-// one of their places, and at the end). Files installed before a failure stay installed.
+// one of their places, and at the end). Files installed before a failure stay installed. The
+// directory creator refuses a destination folder behind a symbolic link that another user
+// made; an append never writes through a link at all (refused as access denied, with a note
+// naming the link).
 
 #include "installer/copy/CopyEntry.h"
 #include "installer/copy/ExistingFile.h"
@@ -19,6 +22,7 @@
 #include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
+#include "installer/core/UnattendedDisks.h"
 
 #include <QHash>
 #include <QString>
@@ -75,6 +79,9 @@ private:
     int copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber);
 
     bool promptForDisk(CopyEntry& entry, bool forced);
+    // True, with the failure shown (419), when an append to the destination would pass a
+    // link: at the file itself, or one below the drive's folder that another user made.
+    bool appendsThroughLink(const QString& destination);
     // Opens the source, with the open-failure question; empty when the file is not copied
     // (then skipped tells Ignore from Abort).
     std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, bool& retry, bool& skipped);
@@ -114,6 +121,7 @@ private:
     NoPictureWindow m_noPictures;
     PictureWindow* m_pictures = &m_noPictures;
     QString m_currentDiskLabel;
+    DiskFolder m_firstDisk;         // the first entry's disk and the source directory it is in
     bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
     bool m_expanded = false;        // the file being copied was compressed
     QByteArray m_digest;            // the SHA-256 of the file just copied, when it was taken

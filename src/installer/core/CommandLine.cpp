@@ -25,9 +25,23 @@ struct Parser {
                                QStringLiteral("STATES")};
     QCommandLineOption dryRun{
         QStringLiteral("dry-run"),
-        QStringLiteral("With --silent: go through the whole installation and print, file "
-                       "by file, what it would do and the disk space it needs, writing "
-                       "nothing.")};
+        QStringLiteral("With --silent: go through the whole installation and print what it "
+                       "would do (files, directories, INI changes, menu, registration files, the "
+                       "program it would start) and the disk space it needs, writing nothing.")};
+    QCommandLineOption runAfter{
+        QStringLiteral("run-after"),
+        QStringLiteral("With --silent: start the program the script names to run after the installation "
+                       "([ExecuteAfterInstall] RunProgram), as the window would after its question. "
+                       "Only with a display (DISPLAY or WAYLAND_DISPLAY); without one the log says it "
+                       "was not started. Without --run-after an unattended installation starts nothing.")};
+    QCommandLineOption disk{
+        QStringLiteral("disk"),
+        QStringLiteral("With --silent: the folder of the disk the copy entries label LABEL, a host or "
+                       "DOS path (e.g. --disk \"Disk 2=/media/set/DISK2\"); may be repeated. A disk "
+                       "not named is looked for beside the first disk's folder, in the folders whose "
+                       "name ends in the disk's number (DISK2, disk_2) and that hold the file asked "
+                       "for; else where the disk before was."),
+        QStringLiteral("LABEL=PATH")};
     QCommandLineOption uninstall{
         QStringLiteral("uninstall"),
         QStringLiteral("Remove what the installation into DEST installed, as its record (DEST\\INSTALL.LOG, "
@@ -36,18 +50,38 @@ struct Parser {
                        "entries, INI values put back, then the directories it made once empty. Needs no "
                        "display; --silent and --log may go with it."),
         QStringLiteral("DEST")};
+    QCommandLineOption check{
+        QStringLiteral("check"),
+        QStringLiteral("Read the set's script as the installer does and list every fault found, with its line "
+                       "and key: names the installer never reads, copy entries whose source is missing from "
+                       "its disk, whose size is wrong or that the list never reaches, texts past their "
+                       "limits, access keys used twice, menu items and programs no entry installs, pictures "
+                       "that cannot be shown. Writes nothing; exit code 0 when clean, 1 when faults were "
+                       "found.")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("With --check: 'gcc' prints FILE:LINE: error: lines that editors "
+                                             "jump to; 'plain' (the default) names the line in words."),
+                              QStringLiteral("FORMAT")};
 
     Parser() {
         parser.setApplicationDescription(QStringLiteral(
             "Installs the files an installation script (install.inf) lists.\n\n"
             "With --silent no window opens and no display is needed: every question takes its "
-            "default answer, every message goes to standard error (and the log), and the exit code "
-            "is 0 for a completed installation, 1 for one that did not complete, 2 for a bad "
-            "command line.\n\n"
+            "default answer, every message goes to standard error (and the log), nothing is started "
+            "afterwards unless --run-after asks for it, and the exit code is 0 for a complete "
+            "installation (every selected file in place), 1 for one that did not complete (a file "
+            "in use or skipped, a failure, a log that could not be written), 2 for a bad command "
+            "line.\n\n"
+            "With --dry-run the installation is walked through and listed on standard output, "
+            "writing nothing at all: each file with what would happen to it, the directories, "
+            "every INI change (file, section, key, old and new value), the menu group and its "
+            "items, the registration files, the program that would be started, and the disk "
+            "space.\n\n"
             "Every installation writes its record, INSTALL.LOG (or the name the script's [Basic] "
             "InstallRecord gives), into the destination directory as it goes; --uninstall reads "
             "it and ends with the same exit codes."));
-        parser.addOptions({help, version, silent, dryRun, log, dest, options, uninstall});
+        parser.addOptions({help, version, silent, dryRun, runAfter, disk, log, dest, options, uninstall, check,
+                           format});
         parser.addPositionalArgument(
             QStringLiteral("SOURCE"),
             QStringLiteral("Source directory or a file in it (a DOS path such as A:\\ or a "
@@ -79,8 +113,8 @@ std::optional<QString> unknownOption(const Parser& p, const QStringList& argumen
         const bool isLong = argument.startsWith(QLatin1String("--"));
         const QString name = argument.mid(isLong ? 2 : 1).section(QLatin1Char('='), 0, 0);
         bool known = false;
-        for (const QCommandLineOption* option :
-             {&p.help, &p.version, &p.silent, &p.dryRun, &p.log, &p.dest, &p.options, &p.uninstall})
+        for (const QCommandLineOption* option : {&p.help, &p.version, &p.silent, &p.dryRun, &p.runAfter, &p.disk,
+                                                 &p.log, &p.dest, &p.options, &p.uninstall, &p.check, &p.format})
             for (const QString& optionName : option->names())
                 known = known || (name == optionName && isLong == (optionName.size() > 1));
         if (!known)
@@ -114,6 +148,13 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (p.parser.isSet(p.dest))
         a.destination = p.parser.value(p.dest);
     a.options = p.parser.value(p.options);
+    a.runAfter = p.parser.isSet(p.runAfter);
+    for (const QString& value : p.parser.values(p.disk)) {
+        const qsizetype equals = value.indexOf(QLatin1Char('='));
+        if (equals <= 0 || equals == value.size() - 1)
+            return usageError(QStringLiteral("--disk takes LABEL=PATH, not '%1'").arg(value));
+        a.disks.append({value.left(equals), value.mid(equals + 1)});
+    }
     const QStringList positional = p.parser.positionalArguments();
     if (positional.size() > 1)
         return usageError(QStringLiteral("only one SOURCE may be given"));
@@ -124,17 +165,34 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     // The destination field would not take more; cutting it here would install elsewhere.
     if (a.destination && a.destination->size() > MaxDirectoryLength)
         return usageError(QStringLiteral("--dest takes at most %1 characters").arg(MaxDirectoryLength));
+    if (p.parser.isSet(p.format) && !p.parser.isSet(p.check))
+        return usageError(QStringLiteral("--format needs --check"));
+    if (p.parser.isSet(p.check)) {
+        const QString format = p.parser.value(p.format);
+        if (p.parser.isSet(p.format) && format != QLatin1String("gcc") && format != QLatin1String("plain"))
+            return usageError(QStringLiteral("--format takes gcc or plain"));
+        if (a.silent || a.dryRun || a.runAfter || p.parser.isSet(p.log) || p.parser.isSet(p.dest) ||
+            p.parser.isSet(p.options) || p.parser.isSet(p.uninstall))
+            return usageError(QStringLiteral("--check takes only --format, --disk and SOURCE"));
+        a.check = true;
+        a.gccFormat = format == QLatin1String("gcc");
+        if (!positional.isEmpty())
+            a.source = positional.first();
+        return result;
+    }
     if (p.parser.isSet(p.uninstall)) {
         if (a.uninstall.isEmpty())
             return usageError(QStringLiteral("--uninstall needs the destination directory"));
-        if (a.dryRun || p.parser.isSet(p.dest) || p.parser.isSet(p.options) || !positional.isEmpty())
+        if (a.dryRun || a.runAfter || !a.disks.isEmpty() || p.parser.isSet(p.dest) ||
+            p.parser.isSet(p.options) || !positional.isEmpty())
             return usageError(QStringLiteral("--uninstall takes only --silent and --log"));
         return result;
     }
     if (a.dryRun && !a.silent)
         return usageError(QStringLiteral("--dry-run needs --silent"));
-    if (!a.silent && (p.parser.isSet(p.log) || p.parser.isSet(p.dest) || p.parser.isSet(p.options)))
-        return usageError(QStringLiteral("--log, --dest and --options need --silent"));
+    if (!a.silent && (p.parser.isSet(p.log) || p.parser.isSet(p.dest) || p.parser.isSet(p.options) ||
+                      a.runAfter || !a.disks.isEmpty()))
+        return usageError(QStringLiteral("--log, --dest, --options, --run-after and --disk need --silent"));
     if (!positional.isEmpty())
         a.source = positional.first();
     return result;

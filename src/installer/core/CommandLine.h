@@ -1,9 +1,13 @@
 #pragma once
-// The installer's command line: `install [--silent [--dry-run]] [--log FILE] [--dest DIR]
-// [--options 0101] [SOURCE]`, `install --uninstall DEST [--silent] [--log FILE]`, plus --help
-// and --version. Parsing never ends the program; the caller prints and
+// The installer's command line: `install [--silent [--dry-run] [--run-after]
+// [--disk LABEL=PATH]...] [--log FILE] [--dest DIR] [--options 0101] [SOURCE]`, `install --uninstall DEST
+// [--silent] [--log FILE]`, `install --check [--format=gcc] [--disk LABEL=PATH]... [SOURCE]`, plus
+// --help and --version. Parsing never ends the program; the caller prints and
 // exits, so every mistake leaves with the same code and one line.
 
+#include "installer/core/UnattendedDisks.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +22,16 @@ constexpr int ExitUsage = 2;
 
 struct InstallerArguments {
     bool silent = false;
-    bool dryRun = false; // go through the installation, writing nothing
-    QString uninstall;   // the destination (or record) to uninstall; empty: install
+    bool dryRun = false;     // go through the installation, writing nothing
+    bool runAfter = false;   // unattended: start the script's RunProgram (with a display)
+    QList<DiskFolder> disks; // --disk LABEL=PATH, the path as given (DOS or host)
+    QString uninstall;       // the destination (or record) to uninstall; empty: install
     QString log;
     std::optional<QString> destination;
     QString options;
     QString source;
+    bool check = false;      // list the set's script faults instead of installing
+    bool gccFormat = false;  // with check: "FILE:LINE: error: ..." lines
 };
 
 struct CommandLine {

@@ -4,6 +4,7 @@
 #include "installer/core/StringTable.h"
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
+#include "platform/PathSafety.h"
 #include "platform/TerminationCleanup.h"
 
 #include <QFileInfo>
@@ -38,6 +39,16 @@ void DirectoryCreator::create(const QString& dosPath) {
     m_recorder.directoriesMade();
 }
 
+bool DirectoryCreator::behindPlantedLink(const QString& dir) {
+    const QString link =
+        platform::untrustedLinkBelow(m_drives.driveFolderOf(dir), m_drives.toHostPath(dir), true);
+    if (link.isEmpty())
+        return false;
+    m_ui.note(QStringLiteral("Not written through the symbolic link %1: another user made it").arg(link));
+    m_ui.showErrorBox(formatMessage(423, {dir}), DialogOwner::MainWindow);
+    return true;
+}
+
 bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
     // Host names need no OEM conversion: they are kept in Unicode.
     QString dir = path;
@@ -45,6 +56,8 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
         dir.chop(1);
     if (dir.size() < 3)
         return m_flag.isSet();
+    if (!m_debugMode && behindPlantedLink(dir))
+        return false;
     if (!exists(dir)) {
         if (ask == AskFirst::Yes &&
             m_ui.showMessageDialog(formatMessage(632, {dir}), tableText(602), MessageStyle::YesNo, 1200,

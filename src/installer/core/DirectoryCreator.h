@@ -1,6 +1,8 @@
 #pragma once
 // Makes sure an installation directory exists, asking first when told to, and makes it the
 // current directory of its drive. The copy engine uses it for every destination directory.
+// A directory whose way below its drive's folder passes a symbolic link that another user made
+// is refused (423): nothing is made or written through what someone else planted.
 
 #include "installer/core/InstallRecorder.h"
 #include "installer/core/InstallerUi.h"
@@ -24,12 +26,14 @@ public:
                      InstallRecorder& recorder = InstallRecorder::none());
 
     // Success is the continue flag's value. Fails when the user declines to create it (632,
-    // with ask) or a level cannot be created or entered (423).
+    // with ask) or a level cannot be created or entered, or lies behind a planted link (423).
     bool EnsureDirectory(const QString& path, AskFirst ask);
 
 private:
     bool exists(const QString& dosPath) const;
     void create(const QString& dosPath);
+    // True, with the failure shown, when the way to dir passes a link another user made.
+    bool behindPlantedLink(const QString& dir);
 
     platform::DriveMap& m_drives;
     InstallerUi& m_ui;

@@ -1,7 +1,8 @@
 #pragma once
 // What an installation did to the system, told as it happens: the installation record and the
 // dry run's listing listen; the copy engine, the directory maker and the system integration
-// tell. The base listens to nothing, so a step without a recorder costs nothing.
+// tell. In debug mode, which writes nothing, they tell what would be done (only the dry run's
+// listing listens then). The base listens to nothing, so a step without a recorder costs nothing.
 
 #include <QString>
 
@@ -33,7 +34,8 @@ struct FileEvent {
 
 // One [IniModifications] value as it was before its write.
 struct IniChange {
-    enum class Before { Value, NoKey, NoFile };
+    // In the record's order (see RecordEntry::Before); SectionOnly: the section without the key.
+    enum class Before { Value, NoKey, NoFile, SectionOnly };
     QString file; // DOS path
     QString section;
     QString key;
@@ -60,6 +62,10 @@ public:
     virtual void menuFileWritten(const QString& /*hostPath*/, bool /*replaced*/) {}
     virtual void iniValueChanged(const IniChange& /*change*/) {}
     virtual void registrationMerged(const QString& /*dosPath*/) {}
+    // Debug mode: the shell commands the program group would be made with.
+    virtual void menuCommands(const QString& /*commands*/) {}
+    // The run after install's program; notStartedBecause says why it is not started, if so.
+    virtual void programToStart(const QString& /*commandLine*/, const QString& /*notStartedBecause*/) {}
 
     // The recorder that records nothing.
     static InstallRecorder& none() {
@@ -84,6 +90,10 @@ public:
     }
     void iniValueChanged(const IniChange& change) override { m_recorder->iniValueChanged(change); }
     void registrationMerged(const QString& dosPath) override { m_recorder->registrationMerged(dosPath); }
+    void menuCommands(const QString& commands) override { m_recorder->menuCommands(commands); }
+    void programToStart(const QString& commandLine, const QString& notStartedBecause) override {
+        m_recorder->programToStart(commandLine, notStartedBecause);
+    }
 
 private:
     InstallRecorder* m_recorder = &none();

@@ -2,6 +2,7 @@
 // The environment start-up prepares and the whole installer reads: where the script and its
 // companion copies are, the [Basic] settings, and the installation's state.
 
+#include "installer/core/UnattendedDisks.h"
 #include "installer/script/InstallState.h"
 
 #include <QString>
@@ -29,6 +30,10 @@ struct InstallerEnvironment {
     QStringList pictureCopies; // host paths; their number is the picture count
     bool debugMode = false;
     bool unattended = false; // install --silent: no person answers questions
+    bool dryRun = false;     // install --silent --dry-run: the debug mode's walk, writing nothing at all
+    QList<DiskFolder> diskFolders; // unattended: the folders of disks the command line names
+    // Unattended: why RunProgram is not started (no --run-after, no display); empty: it is.
+    QString notStartedBecause;
     bool helpAvailable = false;
     int buttonWidth = 45; // points: 45 + [Basic] ExtraButtonWidth
     QString windowTitle;  // [MainWindow] WindowTitleText, expanded, 64 characters at most

@@ -80,8 +80,11 @@ void InstallerStartup::readBasic(InstallerEnvironment& environment) {
 
     state.windowsDirectory = m_drives.windowsDirectory();
     state.systemDirectory = m_drives.systemDirectory();
-    m_drives.hostWindowsDirectory();
-    m_drives.hostSystemDirectory();
+    // A dry run writes nothing at all, these folders neither.
+    if (!environment.dryRun) {
+        m_drives.hostWindowsDirectory();
+        m_drives.hostSystemDirectory();
+    }
 
     // The desktop fields are taken as they come: a failed expansion or split is not checked.
     QString desktopValue = script.readString(basic, QStringLiteral("ShowDesktop"));

@@ -30,9 +30,22 @@ QString plainOptionText(const QString& caption) {
     return plain.replace(breaks, QStringLiteral(" "));
 }
 
-QString outcomeLine(InstallOutcome outcome) {
-    switch (outcome) {
+QString unattendedStartRefusal(bool runAfter, bool display) {
+    if (!runAfter)
+        return QStringLiteral("unattended; --run-after starts it");
+    if (!display)
+        return QStringLiteral("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return {};
+}
+
+QString outcomeLine(const SilentOutcome& outcome) {
+    switch (outcome.flow) {
     case InstallOutcome::Completed:
+        if (!outcome.leftOut.isEmpty())
+            return QStringLiteral(
+                       "Outcome: installation not complete, %1 of the selected files not in place: %2")
+                .arg(outcome.leftOut.size())
+                .arg(outcome.leftOut.join(QStringLiteral(", ")));
         return QStringLiteral("Outcome: installation complete");
     case InstallOutcome::Aborted:
         return QStringLiteral("Outcome: installation aborted, not complete");
@@ -46,8 +59,8 @@ QString failedStartLine() {
     return QStringLiteral("Outcome: start-up failed, nothing installed");
 }
 
-InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& request,
-                                const std::function<void(const QString&)>& log) {
+SilentOutcome runSilentInstall(InstallerSession& session, const SilentRequest& request,
+                               const std::function<void(const QString&)>& log) {
     const MainWindowSettings settings = session.createMainWindow();
     QList<bool> states;
     for (const InstallOption& option : settings.options)
@@ -76,7 +89,9 @@ InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& 
     const std::optional<QString> source =
         settings.showSourceDir ? std::optional<QString>(session.environment().state.sourceDirectory)
                                : std::nullopt;
-    const InstallOutcome outcome = session.flow().install(source, destination, options);
+    const InstallOutcome flow = session.flow().install(source, destination, options);
+    const SilentOutcome outcome{flow, flow == InstallOutcome::Completed ? session.counters().leftOut
+                                                                        : QStringList()};
     log(outcomeLine(outcome));
     return outcome;
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -28,14 +29,26 @@ bool validOptionStates(const QString& states);
 // become blanks, so each option stays one line of the log.
 QString plainOptionText(const QString& caption);
 
-// The log's last line.
-QString outcomeLine(InstallOutcome outcome);
+// How an unattended installation ended: complete only when the flow completed and every
+// selected file is in place.
+struct SilentOutcome {
+    InstallOutcome flow = InstallOutcome::Refused;
+    QStringList leftOut; // selected files not put in place (DOS paths)
+    bool complete() const { return flow == InstallOutcome::Completed && leftOut.isEmpty(); }
+};
+
+// Why an unattended run does not start RunProgram: not asked for (runAfter), or no display
+// for it. Empty when it starts.
+QString unattendedStartRefusal(bool runAfter, bool display);
+
+// The log's last line; a completed flow with files left out names them.
+QString outcomeLine(const SilentOutcome& outcome);
 // The same after a start-up that failed (no outcome of the flow).
 QString failedStartLine();
 
 // Runs the installation; log receives a header (date, source, destination, options), the
-// options and the disk-space figures. Returns the flow's outcome.
-InstallOutcome runSilentInstall(InstallerSession& session, const SilentRequest& request,
-                                const std::function<void(const QString&)>& log);
+// options and the disk-space figures, and at the end the outcome line.
+SilentOutcome runSilentInstall(InstallerSession& session, const SilentRequest& request,
+                               const std::function<void(const QString&)>& log);
 
 } // namespace installer

@@ -76,7 +76,8 @@ constexpr Entry Strings[] = {
     {612, "Installation complete."},
     {613, "Aborted"},
     {614, "Process aborted.\n\n\rInstallation not complete."},
-    {615, "Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\rAll rights reserved."},
+    {615, "Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\rFree software under the GNU General Public "
+          "License, version 3 or later; it comes with no warranty."},
     {617, "&Options"},
     {618, "Source:"},
     {619, "Destination:"},

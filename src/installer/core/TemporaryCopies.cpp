@@ -23,24 +23,21 @@ std::optional<QString> TemporaryCopies::CopyToTemporaryFile(const QString& dosPa
         m_ui.showErrorBox(formatMessage(405, {dosPath}), DialogOwner::None);
         return std::nullopt;
     }
-    const std::optional<QString> copy = m_temp.createTemporaryFile(prefix);
-    if (!copy) {
+    platform::OpenResult copy = m_temp.createTemporary(prefix);
+    if (!copy.file) {
         m_ui.showErrorBox(formatMessage(403), DialogOwner::None);
         return std::nullopt;
     }
-    m_copies.append(*copy);
-    const platform::LzError error = m_lz.copy(source, *copy);
-    if (error == platform::LzError::BadOutHandle) {
-        remove(*copy);
-        m_ui.showErrorBox(formatMessage(403), DialogOwner::None);
-        return std::nullopt;
-    }
+    m_copies.append(copy.path);
+    // Written through the file created, not by its name: nothing can be put in its place.
+    const platform::LzError error = m_lz.copy(source, *copy.file);
+    copy.file.reset();
     if (error != platform::LzError::None) {
-        remove(*copy);
+        remove(copy.path);
         m_ui.showErrorBox(formatMessage(404, {dosPath}), DialogOwner::None);
         return std::nullopt;
     }
-    return copy;
+    return copy.path;
 }
 
 void TemporaryCopies::remove(const QString& hostPath) {

@@ -5,6 +5,7 @@
 #include "installer/core/StringTable.h"
 #include "installer/integration/ProcessContext.h"
 #include "platform/DriveMap.h"
+#include "platform/PathSafety.h"
 #include "platform/ProfileFile.h"
 
 #include <QFileInfo>
@@ -24,10 +25,14 @@ QString iniDosPath(const QString& file, const platform::DriveMap& drives) {
 QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
     const QString dosPath = iniDosPath(file, drives);
     // A name whose ".." parts climb above its drive's root names no file of that drive: it is
-    // refused (422) rather than written at the root.
+    // refused (422) rather than written at the root; so is one whose way below the root passes
+    // a symbolic link that another user made.
     if (drives.climbsAboveRoot(dosPath))
         return {};
-    return drives.toHostPath(dosPath);
+    const QString host = drives.toHostPath(dosPath);
+    if (!platform::untrustedLinkBelow(drives.driveFolderOf(dosPath), host, true).isEmpty())
+        return {};
+    return host;
 }
 
 InitializationProcess::InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives)
@@ -41,6 +46,8 @@ IniChange InitializationProcess::changeOf(const QStringList& fields,
     } else if (const std::optional<QString> previous = profile.document()->value(fields[1], fields[2])) {
         change.before = IniChange::Before::Value;
         change.previous = *previous;
+    } else if (profile.document()->hasSection(fields[1])) {
+        change.before = IniChange::Before::SectionOnly;
     }
     return change;
 }
@@ -72,12 +79,13 @@ void InitializationProcess::run() {
             return;
         if (!m_context.script.OptionMaskPasses(entry.value))
             continue;
-        if (m_context.debugMode()) {
-            showEntry(fields);
-            continue;
-        }
         const QString host = iniHostPath(fields[0], m_drives);
         const platform::ProfileFile profile(host);
+        if (m_context.debugMode()) {
+            showEntry(fields);
+            m_context.recorder().iniValueChanged(changeOf(fields, profile));
+            continue;
+        }
         IniChange change = changeOf(fields, profile);
         if (host.isEmpty() || profile.writeString(fields[1], fields[2], fields[3])) {
             m_context.ui.showErrorBox(formatMessage(422, {fields[0]}), DialogOwner::StatusDialog);

@@ -16,7 +16,8 @@ namespace installer {
 
 // The DOS path of an INI file as the script names it (a bare name lands in the Windows
 // directory), and its host path: empty when the name climbs above its drive's root
-// ("..\..\..\WIN.INI" from C:\PROG).
+// ("..\..\..\WIN.INI" from C:\PROG) or its way below the root passes a symbolic link that
+// another user made.
 QString iniDosPath(const QString& file, const platform::DriveMap& drives);
 QString iniHostPath(const QString& file, const platform::DriveMap& drives);
 

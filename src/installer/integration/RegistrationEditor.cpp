@@ -3,6 +3,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
+#include "platform/PathSafety.h"
 #include "platform/ProgramStarter.h"
 
 #include <QFile>
@@ -156,7 +157,13 @@ bool RegistrationEditor::mergeDatabase(const RegistryEntries& entries) {
 bool RegistrationEditor::associate(const FileAssociation& a) {
     const QString id = QStringLiteral("ostrel-") + platform::desktopFileName(a.className);
     const QString packages = m_folders.dataHome + QStringLiteral("/mime/packages");
-    const QString applications = m_folders.dataHome + QStringLiteral("/applications");
+    const QString applications = m_folders.applications();
+    // Our own files in the user's folders: no link another user planted on the way is passed,
+    // and a link at their names is replaced, never written through.
+    for (const QString& folder : {packages, applications}) {
+        if (!platform::untrustedLinkBelow(m_folders.dataHome, folder, true).isEmpty())
+            return false;
+    }
     platform::makeHostFolders(packages);
     platform::makeHostFolders(applications);
     const QString comment = platform::xmlText(a.description.isEmpty() ? a.className : a.description);
@@ -171,8 +178,10 @@ bool RegistrationEditor::associate(const FileAssociation& a) {
         "[Desktop Entry]\nType=Application\nName=" + platform::desktopString(name).toUtf8() +
         "\nExec=" + platform::hostExecLine(m_drives, a.command, true).toUtf8() +
         "\nMimeType=" + a.mimeType.toUtf8() + ";\nNoDisplay=true\nTerminal=false\n";
-    if (platform::saveAtomically(packages + QLatin1Char('/') + id + QStringLiteral(".xml"), package) ||
-        platform::saveAtomically(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"), entry))
+    if (platform::saveAtomically(packages + QLatin1Char('/') + id + QStringLiteral(".xml"), package,
+                                 platform::LinkAtName::Replace) ||
+        platform::saveAtomically(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"), entry,
+                                 platform::LinkAtName::Replace))
         return false;
     // The MIME database is rebuilt where the host has the tool; the default handler works without.
     m_starter.start(

@@ -118,6 +118,7 @@ void RegistrationProcess::run() {
             continue;
         if (m_context.debugMode()) {
             showFile(file);
+            m_context.recorder().registrationMerged(file);
             continue;
         }
         if (!rewrite(file)) {

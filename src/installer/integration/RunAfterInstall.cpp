@@ -35,13 +35,22 @@ void RunAfterInstall::run() {
         m_context.ui.setStatusText(StatusLine::Label2, {});
     else
         m_notice.run();
-    if (!selected || !answeredYes())
+    if (!selected)
         return;
     QString program = script.readString(Section, QStringLiteral("RunProgram"));
-    if (program.isEmpty())
-        return;
     m_context.script.ExpandTokens(program);
+    // Unattended, nobody asked for the program (or there is no display for it): it is not
+    // started, and not asked about.
+    if (const QString& refusal = m_context.environment.notStartedBecause;
+        !refusal.isEmpty() && !program.isEmpty()) {
+        m_context.recorder().programToStart(program, refusal);
+        m_context.ui.note(QStringLiteral("Not started: %1 (%2)").arg(program, refusal));
+        return;
+    }
+    if (!answeredYes() || program.isEmpty())
+        return;
     if (m_context.debugMode()) {
+        m_context.recorder().programToStart(program, {});
         m_context.ui.showErrorBox(program, DialogOwner::StatusDialog, tableText(611));
         return;
     }

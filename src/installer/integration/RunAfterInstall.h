@@ -4,7 +4,8 @@
 // it, RunText as a note or a Yes/No question and RunProgram started through the program
 // starter (never a shell: metacharacters are plain text of its arguments). 410 when it cannot
 // start; the installation still counts as complete. With ShowDesktopDuringExec and a desktop
-// window the installer waits while the program runs.
+// window the installer waits while the program runs. Unattended, the program is started only
+// when the command line asks for it and a display is there; otherwise a note says why not.
 
 #include "installer/core/InstallFlow.h"
 #include "installer/core/InstallProcess.h"

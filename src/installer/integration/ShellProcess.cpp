@@ -86,7 +86,9 @@ void ShellProcess::run() {
     if (flag.isSet()) {
         const std::optional<QString> commands = shellCommandText(
             m_context.script, m_context.ui, shellRunning, [this](const QString& item) { showItem(item); });
-        if (commands && flag.isSet() && !debug && !m_server.execute(*commands))
+        if (commands && debug)
+            m_context.recorder().menuCommands(*commands);
+        else if (commands && flag.isSet() && !m_server.execute(*commands))
             flag.clear();
     }
     // The server's end of the conversation; the debug mode started none.

@@ -1,6 +1,15 @@
 #include "installer/record/DryRunListing.h"
 
+#include "platform/DesktopMenuServer.h"
+
 namespace installer {
+namespace {
+
+QString quoted(const QString& value) {
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+} // namespace
 
 QString dryRunLine(const FileEvent& event) {
     const QString paths = QStringLiteral("%1 -> %2").arg(event.source, event.destination);
@@ -24,6 +33,24 @@ QString dryRunLine(const FileEvent& event) {
         .arg(paths, event.note.isEmpty() ? QStringLiteral("failed") : event.note);
 }
 
+QString dryRunLine(const IniChange& change) {
+    QString before;
+    switch (change.before) {
+    case IniChange::Before::Value:
+        before = quoted(change.previous);
+        break;
+    case IniChange::Before::NoKey:
+    case IniChange::Before::SectionOnly:
+        before = QStringLiteral("(no such key)");
+        break;
+    case IniChange::Before::NoFile:
+        before = QStringLiteral("(no such file)");
+        break;
+    }
+    return QStringLiteral("ini %1 [%2] %3: %4 -> %5")
+        .arg(change.file, change.section, change.key, before, quoted(change.value));
+}
+
 QString dryRunSpaceLine(const SpaceFigures& figures) {
     return QStringLiteral("Disk space needed: %1 KB (free: %2 KB)")
         .arg(figureText(figures, &SpaceFigures::requiredKb), figureText(figures, &SpaceFigures::freeKb));
@@ -44,6 +71,43 @@ void DryRunListing::fileHandled(const FileEvent& event) {
         ++m_files;
         m_bytes += event.bytes;
     }
+}
+
+void DryRunListing::iniValueChanged(const IniChange& change) {
+    const QString file = change.file.toCaseFolded();
+    const QString key = file + QLatin1Char('\n') + change.section.toCaseFolded() + QLatin1Char('\n') +
+                        change.key.toCaseFolded();
+    IniChange found = change;
+    if (const auto earlier = m_iniValues.constFind(key); earlier != m_iniValues.cend()) {
+        found.before = IniChange::Before::Value;
+        found.previous = *earlier;
+    } else if (found.before == IniChange::Before::NoFile && m_iniFiles.contains(file)) {
+        found.before = IniChange::Before::NoKey;
+    }
+    m_iniFiles.insert(file);
+    m_iniValues.insert(key, change.value);
+    m_print(dryRunLine(found));
+}
+
+void DryRunListing::registrationMerged(const QString& dosPath) {
+    m_print(QStringLiteral("register %1").arg(dosPath));
+}
+
+void DryRunListing::menuCommands(const QString& commands) {
+    for (const platform::ShellCommand& command : platform::parseShellCommands(commands)) {
+        if (command.name.compare(QLatin1String("CreateGroup"), Qt::CaseInsensitive) == 0)
+            m_print(QStringLiteral("menu group %1").arg(quoted(command.arguments.value(0))));
+        else if (command.name.compare(QLatin1String("AddItem"), Qt::CaseInsensitive) == 0)
+            m_print(QStringLiteral("menu item %1: %2")
+                        .arg(quoted(command.arguments.value(1)), command.arguments.value(0)));
+    }
+}
+
+void DryRunListing::programToStart(const QString& commandLine, const QString& notStartedBecause) {
+    if (notStartedBecause.isEmpty())
+        m_print(QStringLiteral("start %1").arg(commandLine));
+    else
+        m_print(QStringLiteral("not start %1: %2").arg(commandLine, notStartedBecause));
 }
 
 QString DryRunListing::summary() const {

@@ -80,10 +80,22 @@ const char* beforeWord(RecordEntry::Before before) {
         return "value";
     case RecordEntry::Before::NoKey:
         return "nokey";
+    case RecordEntry::Before::SectionOnly:
+        return "section";
     case RecordEntry::Before::NoFile:
         break;
     }
     return "nofile";
+}
+
+// The words of an ini entry that no previous value follows.
+std::optional<RecordEntry::Before> beforeOf(const QString& word) {
+    for (const auto before :
+         {RecordEntry::Before::NoKey, RecordEntry::Before::NoFile, RecordEntry::Before::SectionOnly}) {
+        if (word == QLatin1String(beforeWord(before)))
+            return before;
+    }
+    return std::nullopt;
 }
 
 bool isDigest(const QString& text) {
@@ -144,12 +156,11 @@ std::optional<RecordEntry> entryOf(const QStringList& f, QString& error) {
         if (f[5] == QLatin1String("value") && fieldCount(7)) {
             e.before = RecordEntry::Before::Value;
             e.previous = f[6];
-        } else if ((f[5] == QLatin1String("nokey") || f[5] == QLatin1String("nofile")) && fieldCount(6)) {
-            e.before =
-                f[5] == QLatin1String("nokey") ? RecordEntry::Before::NoKey : RecordEntry::Before::NoFile;
+        } else if (const auto before = beforeOf(f[5]); before && fieldCount(6)) {
+            e.before = *before;
         } else {
             if (error.isEmpty())
-                error = QStringLiteral("\"value\", \"nokey\" or \"nofile\" was expected");
+                error = QStringLiteral("\"value\", \"section\", \"nokey\" or \"nofile\" was expected");
             return std::nullopt;
         }
     } else {

@@ -9,7 +9,8 @@
 //   file  <TAB> DOS path <TAB> size <TAB> SHA-256 <TAB> new|replaced
 //   menu  <TAB> host path <TAB> size <TAB> SHA-256 <TAB> new|replaced   a desktop menu file
 //   ini   <TAB> DOS path <TAB> section <TAB> key <TAB> value <TAB> before [<TAB> previous]
-//         before is "value" (previous follows), "nokey" or "nofile"
+//         before is "value" (previous follows), "section" (the section without the key),
+//         "nokey" (neither) or "nofile"
 //   reg   <TAB> DOS path                                      a registration file merged
 //   temp  <TAB> DOS path <TAB> file name                      a temporary file beside it
 // SHA-256 is 64 lower-case hexadecimal digits. Lines of kinds not listed here are refused.
@@ -47,7 +48,8 @@ struct RecordEntry {
     QString section;        // ini
     QString key;            // ini
     QString value;          // ini: the value written
-    enum class Before { Value, NoKey, NoFile };
+    // SectionOnly: the section was there without the key, so its header stays on uninstall.
+    enum class Before { Value, NoKey, NoFile, SectionOnly };
     Before before = Before::NoKey; // ini
     QString previous;              // ini, with Before::Value
     QString temporary;             // temp: the temporary's file name, beside path

@@ -3,6 +3,7 @@
 #include "installer/record/UnfinishedEntries.h"
 #include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
+#include "platform/PathSafety.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,9 +42,14 @@ void InstallRecordWriter::follow(const QString& path) {
     m_new.clear();
     m_whole = 0;
     m_refused = false;
-    QFile earlier(path);
-    if (!earlier.open(QIODevice::ReadOnly))
+    // The record is never read or written through a link: one there is replaced, not continued.
+    const int fd = platform::openNoFollow(path, O_RDONLY);
+    QFile earlier;
+    if (fd < 0 || !earlier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return;
+    }
     const QByteArray text = earlier.readAll();
     const ParsedRecord parsed = parseRecord(text);
     if (!parsed.error.isEmpty()) {
@@ -55,7 +61,8 @@ void InstallRecordWriter::follow(const QString& path) {
         if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) && !entry.replaced)
             m_new.insert(entry.path.toCaseFolded());
     }
-    removeLeftTemporaries(m_drives, parsed.entries);
+    // Only below the record's own folder: the record tells where to look, not what may go.
+    removeLeftTemporaries(m_drives, parsed.entries, QFileInfo(path).path());
 }
 
 void InstallRecordWriter::add(const RecordEntry& entry) {
@@ -73,9 +80,20 @@ bool InstallRecordWriter::openRecord() {
     // The destination's folder comes first; entries wait in memory until it is there.
     if (!QFileInfo(QFileInfo(m_path).path()).isDir())
         return false;
+    const QString link = platform::untrustedLinkBelow(m_drives.driveFolderOf(m_state.destinationDirectory),
+                                                      QFileInfo(m_path).path(), true);
+    if (!link.isEmpty()) {
+        refuse(QStringLiteral("%1 is a symbolic link that another user made").arg(link));
+        return false;
+    }
     const QByteArray name = QFile::encodeName(m_path);
-    // Never through a link: what the record says goes into the record.
+    // Never through a link: what the record says goes into the record, and a link at its name
+    // is replaced by a record of its own.
     m_fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (m_fd < 0 && errno == ELOOP && ::unlink(name.constData()) == 0) {
+        errno = ENOENT;
+        m_whole = 0;
+    }
     // What a killed writer left unended goes.
     if (m_fd >= 0 && ::ftruncate(m_fd, m_whole) != 0) {
         failed(QString::fromLocal8Bit(std::strerror(errno)));

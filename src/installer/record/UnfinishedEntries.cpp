@@ -3,6 +3,7 @@
 #include "platform/AbandonedFile.h"
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
+#include "platform/PathSafety.h"
 
 #include <QFileInfo>
 
@@ -21,11 +22,13 @@ QString temporaryHostPath(const platform::DriveMap& drives, const RecordEntry& e
     return QFileInfo(file).path() + u'/' + entry.temporary;
 }
 
-QStringList removeLeftTemporaries(const platform::DriveMap& drives, const QList<RecordEntry>& entries) {
+QStringList removeLeftTemporaries(const platform::DriveMap& drives, const QList<RecordEntry>& entries,
+                                  const QString& folder) {
     QStringList staying;
     for (const RecordEntry& entry : entries) {
         const QString temporary = temporaryHostPath(drives, entry);
-        if (!temporary.isEmpty() && !platform::removeIfAbandoned(temporary))
+        if (!temporary.isEmpty() && platform::isConfinedTo(temporary, {folder}) &&
+            !platform::removeIfAbandoned(temporary))
             staying << temporary;
     }
     return staying;

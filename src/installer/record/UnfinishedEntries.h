@@ -19,8 +19,9 @@ namespace installer {
 // no temporary of that file (then nothing of it is touched).
 QString temporaryHostPath(const platform::DriveMap& drives, const RecordEntry& entry);
 
-// Removes the temporaries the entries name that are still there and held by no process; the
-// host paths of those that stay.
-QStringList removeLeftTemporaries(const platform::DriveMap& drives, const QList<RecordEntry>& entries);
+// Removes the temporaries the entries name below folder that are still there and held by no
+// process; the host paths of those that stay.
+QStringList removeLeftTemporaries(const platform::DriveMap& drives, const QList<RecordEntry>& entries,
+                                  const QString& folder);
 
 } // namespace installer

@@ -1,6 +1,8 @@
 #include "installer/record/Uninstaller.h"
 
+#include "installer/record/RecordTrust.h"
 #include "installer/record/UnfinishedEntries.h"
+#include "platform/AbandonedFile.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
 
@@ -13,10 +15,76 @@
 
 namespace installer {
 
-Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log)
-    : m_drives(drives), m_log(std::move(log)) {}
+namespace {
+
+// The drives' folders, but that of a drive mapping the whole host: inside it is everywhere.
+QStringList driveFolders(const platform::DriveMap& drives) {
+    QStringList folders;
+    for (const platform::Drive& drive : drives.drives()) {
+        const QString canonical = QFileInfo(drive.hostRoot).canonicalFilePath();
+        if (canonical != QLatin1String("/") && QDir::cleanPath(drive.hostRoot) != QLatin1String("/"))
+            folders << drive.hostRoot;
+    }
+    return folders;
+}
+
+// A folder the menu server may have made on its way to one of its menu folders.
+bool leadsToMenuFolder(const QString& host, const platform::DesktopFolders& menus) {
+    const QString folder = QDir::cleanPath(host);
+    for (const QString& menuFolder : menus.menuFolders()) {
+        const QString clean = QDir::cleanPath(menuFolder);
+        if (clean == folder || clean.startsWith(folder + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
+                         platform::DesktopFolders menus)
+    : m_drives(drives), m_log(std::move(log)), m_menus(std::move(menus)) {}
+
+bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, UninstallReport& report) const {
+    bool reach = false;
+    QString where;
+    switch (entry.kind) {
+    case RecordEntry::Kind::Menu:
+        reach = platform::isConfinedTo(host, m_menus.menuFolders());
+        where = QStringLiteral("it is in none of the menu folders");
+        break;
+    case RecordEntry::Kind::Directory:
+        reach = leadsToMenuFolder(host, m_menus);
+        [[fallthrough]];
+    case RecordEntry::Kind::File:
+    case RecordEntry::Kind::Temporary:
+    case RecordEntry::Kind::Ini:
+        reach = reach || (!host.isEmpty() && !m_drives.climbsAboveRoot(entry.path) &&
+                          platform::isConfinedTo(host, m_fileFolders));
+        where = QStringLiteral("it is below neither a drive's folder nor the record's own");
+        break;
+    case RecordEntry::Kind::Registration:
+        return true;
+    }
+    if (!reach) {
+        m_log(QStringLiteral("Refused, this installation cannot have written it (%1): %2")
+                  .arg(where, entry.path));
+        report.refused << QStringLiteral("%1 (%2)").arg(entry.path, where);
+    }
+    return reach;
+}
+
+void Uninstaller::removeTemporary(const RecordEntry& entry, UninstallReport& report) {
+    const QString host = temporaryHostPath(m_drives, entry);
+    if (host.isEmpty() || !withinReach(entry, host, report) || platform::removeIfAbandoned(host))
+        return;
+    m_log(QStringLiteral("Cannot remove %1: a running program holds it").arg(host));
+    report.failures << QStringLiteral("%1: a running program holds it").arg(host);
+}
 
 void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report) {
+    if (!withinReach(entry, host, report))
+        return;
     if (!QFileInfo(host).isFile()) {
         m_log(QStringLiteral("Already gone: %1").arg(entry.path));
         return;
@@ -45,6 +113,8 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
 void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) {
     const QString name = QStringLiteral("%1 [%2] %3").arg(entry.path, entry.section, entry.key);
     const QString host = m_drives.toHostPath(entry.path);
+    if (!withinReach(entry, host, report))
+        return;
     const platform::ProfileFile profile(host);
     if (host.isEmpty() || profile.document()->value(entry.section, entry.key) != entry.value) {
         m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
@@ -52,8 +122,12 @@ void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) 
         return;
     }
     const bool remove = entry.before != RecordEntry::Before::Value;
+    // A section header that was there before the installation stays, keys or not.
+    const auto emptySection = entry.before == RecordEntry::Before::SectionOnly
+                                  ? platform::ProfileDocument::EmptySection::Keep
+                                  : platform::ProfileDocument::EmptySection::Remove;
     if (const std::optional<platform::ProfileError> error =
-            profile.update({{entry.section, entry.key, entry.previous, remove}})) {
+            profile.update({{entry.section, entry.key, entry.previous, remove, emptySection}})) {
         m_log(QStringLiteral("Cannot put back %1: %2").arg(name, error->reason));
         report.failures << QStringLiteral("%1: %2").arg(name, error->reason);
         return;
@@ -67,7 +141,7 @@ void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) 
 
 void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& report) {
     const QString host = m_drives.toHostPath(entry.path);
-    if (host.isEmpty() || !QFileInfo(host).isDir())
+    if (host.isEmpty() || !QFileInfo(host).isDir() || !withinReach(entry, host, report))
         return;
     if (!QDir(host).isEmpty()) {
         m_log(QStringLiteral("Kept, not empty: %1").arg(entry.path));
@@ -81,10 +155,11 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
 
 UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<RecordEntry>& entries) {
     UninstallReport report;
+    m_fileFolders = driveFolders(m_drives) << QFileInfo(recordHostPath).absolutePath();
     // Copies a killed installation left half-made go first: they were never installed.
-    for (const QString& held : removeLeftTemporaries(m_drives, entries)) {
-        m_log(QStringLiteral("Cannot remove %1: a running program holds it").arg(held));
-        report.failures << QStringLiteral("%1: a running program holds it").arg(held);
+    for (const RecordEntry& entry : entries) {
+        if (entry.kind == RecordEntry::Kind::Temporary)
+            removeTemporary(entry, report);
     }
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         switch (it->kind) {
@@ -115,7 +190,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
         if (it->kind == RecordEntry::Kind::Directory && !holdsRecord(*it))
             removeDirectory(*it, report);
     }
-    const QStringList holding = foldersHoldingRecord(recordHostPath, entries);
+    const QStringList holding = foldersHoldingRecord(recordHostPath, entries, report);
     removeRecord(recordHostPath, holding, report);
     // Those that hold other things beside the record stay, and say so.
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
@@ -126,12 +201,14 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
     return report;
 }
 
-QStringList Uninstaller::foldersHoldingRecord(const QString& recordHostPath,
-                                              const QList<RecordEntry>& entries) const {
+QStringList Uninstaller::foldersHoldingRecord(const QString& recordHostPath, const QList<RecordEntry>& entries,
+                                              UninstallReport& report) {
     QSet<QString> made;
     for (const RecordEntry& entry : entries) {
-        if (entry.kind == RecordEntry::Kind::Directory)
-            made.insert(m_drives.toHostPath(entry.path));
+        const QString host = m_drives.toHostPath(entry.path);
+        if (entry.kind == RecordEntry::Kind::Directory && (recordHostPath + u'/').startsWith(host + u'/') &&
+            withinReach(entry, host, report))
+            made.insert(host);
     }
     // From the record's folder up, each folder the installation made that holds nothing else
     // than the record or the folder below: those the record's removal empties.
@@ -198,8 +275,10 @@ QStringList summaryLines(const UninstallReport& report) {
     list(QStringLiteral("Registration files merged, which an uninstall does not take back:"),
          report.registrations);
     list(QStringLiteral("Could not be undone:"), report.failures);
-    lines << (report.failures.isEmpty() ? QStringLiteral("Outcome: uninstallation complete")
-                                        : QStringLiteral("Outcome: uninstallation not complete"));
+    list(QStringLiteral("Refused, where this installation cannot have written:"), report.refused);
+    lines << (report.failures.isEmpty() && report.refused.isEmpty()
+                  ? QStringLiteral("Outcome: uninstallation complete")
+                  : QStringLiteral("Outcome: uninstallation not complete"));
     return lines;
 }
 
@@ -226,7 +305,7 @@ std::optional<QString> parkedRecord(const QString& record) {
 }
 
 bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
-                   const std::function<void(const QString&)>& log) {
+                   const std::function<void(const QString&)>& log, const platform::PathInspector& inspector) {
     QString record = hostPathOf(drives, destination);
     if (!QFileInfo(record).isFile()) {
         const QString inside = hostPathOf(drives, destination + QLatin1Char('\\') + DefaultRecordName);
@@ -243,6 +322,13 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
         log(QStringLiteral("Outcome: nothing uninstalled"));
         return false;
     }
+    if (const std::optional<QString> distrust = recordDistrust(record, inspector)) {
+        log(QStringLiteral("The installation record %1 is not trusted: %2; another user could have "
+                           "written what it lists")
+                .arg(record, *distrust));
+        log(QStringLiteral("Outcome: nothing uninstalled"));
+        return false;
+    }
     const ParsedRecord parsed = parseRecord(file.readAll());
     file.close();
     if (!parsed.error.isEmpty()) {
@@ -254,7 +340,7 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
     const UninstallReport report = Uninstaller(drives, log).run(record, parsed.entries);
     for (const QString& line : summaryLines(report))
         log(line);
-    return report.failures.isEmpty();
+    return report.failures.isEmpty() && report.refused.isEmpty();
 }
 
 } // namespace installer

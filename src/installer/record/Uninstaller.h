@@ -4,11 +4,21 @@
 // changed file is kept and reported), each INI value is put back where it still holds what the
 // installation wrote; then the directories the installation made, once empty, and the record
 // last. Where the record's own folders go too, the record first moves beside the topmost of
-// them, so that a kill at any moment leaves a record that the next uninstall finishes from. A file that replaced an earlier one is
-// kept: the earlier one has no backup, and a program that shares the newer one keeps working.
+// them, so that a kill at any moment leaves a record that the next uninstall finishes from. A
+// file that replaced an earlier one is kept: the earlier one has no backup, and a program that
+// shares the newer one keeps working.
 // Registration merges cannot be taken back and are reported.
+//
+// An entry is acted on only where an installation could have written it: a file or INI file
+// below a drive's folder or the record's own folder (a drive that maps the host's whole "/"
+// confines nothing, so its paths count only inside the record's folder), a menu file in the
+// desktop's menu folders, a directory where a file could be or on the way to a menu folder.
+// Folders are judged as they really are, through every link. Any other entry is refused and
+// reported: a record is text, and whoever wrote it must not choose what an uninstall touches.
 
 #include "installer/record/InstallRecord.h"
+#include "platform/DesktopMenuServer.h"
+#include "platform/PathSafety.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,27 +39,37 @@ struct UninstallReport {
     QStringList replaced;      // kept: they replaced an earlier file
     QStringList registrations; // merged, not undone
     QStringList failures;      // could not be removed or put back, with the reason
+    QStringList refused;       // entries naming what this installation could not have written
     bool recordRemoved = false;
 };
 
 class Uninstaller {
 public:
     // log receives one line per action as it is taken.
-    Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log);
+    Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
+                platform::DesktopFolders menus = platform::DesktopFolders::fromEnvironment());
 
     // recordHostPath: the record; its entries have been parsed from it.
     UninstallReport run(const QString& recordHostPath, const QList<RecordEntry>& entries);
 
 private:
+    // Whether the installation that wrote the record at recordHostPath could have written the
+    // entry's host path; a refusal is logged and reported.
+    bool withinReach(const RecordEntry& entry, const QString& host, UninstallReport& report) const;
     void removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report);
+    // A temporary a killed installation left, where no process holds it.
+    void removeTemporary(const RecordEntry& entry, UninstallReport& report);
     void restoreIni(const RecordEntry& entry, UninstallReport& report);
     void removeDirectory(const RecordEntry& entry, UninstallReport& report);
     // The folders the installation made that hold the record and nothing else, innermost first.
-    QStringList foldersHoldingRecord(const QString& recordHostPath, const QList<RecordEntry>& entries) const;
+    QStringList foldersHoldingRecord(const QString& recordHostPath, const QList<RecordEntry>& entries,
+                                     UninstallReport& report);
     void removeRecord(const QString& recordHostPath, const QStringList& holding, UninstallReport& report);
 
     const platform::DriveMap& m_drives;
     std::function<void(const QString&)> m_log;
+    platform::DesktopFolders m_menus;
+    QStringList m_fileFolders; // where files, INI files and directories may be
 };
 
 // Where an uninstall puts the record while it removes folder, the topmost that holds it:
@@ -61,9 +81,11 @@ QStringList summaryLines(const UninstallReport& report);
 
 // install --uninstall: destination is the destination directory (a DOS path, or a host path)
 // holding INSTALL.LOG, or the record file itself; where a killed uninstall moved the record
-// away from its folders, it is found there. Every line goes to log. True when all of
-// the record was undone as far as it can be (kept files are reported, not failures).
+// away from its folders, it is found there. Every line goes to log. True when all of the
+// record was undone as far as it can be (kept files are reported, not failures). A record that
+// another user could have written (see recordDistrust) is refused whole.
 bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
-                   const std::function<void(const QString&)>& log);
+                   const std::function<void(const QString&)>& log,
+                   const platform::PathInspector& inspector = platform::hostInspector());
 
 } // namespace installer

@@ -1,5 +1,7 @@
 #include "platform/widgets/QtUiServices.h"
 
+#include "platform/widgets/HelpKeyFilter.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -71,6 +73,20 @@ QString existingFolder(QString hostPath) {
     return hostPath;
 }
 
+// The files chosen in a file dialog of the owner's; empty when cancelled. The dialog carries
+// its request's help context, so that F1 in it opens the help of what it is asked for.
+QStringList chooseFiles(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                        QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode, int helpContext) {
+    QFileDialog dialog(owner, title, start, toQtFilter(filter));
+    dialog.setAcceptMode(acceptMode);
+    dialog.setFileMode(fileMode);
+    // An existing file is a normal answer (the log is appended to), so no overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (helpContext != 0)
+        setHelpContext(&dialog, helpContext);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 } // namespace
 
 MessageResult QtUiServices::showMessage(const Message& message, QWidget* owner) {
@@ -108,12 +124,12 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
     QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
     if (!request.initialName.isEmpty())
         start += QLatin1Char('/') + request.initialName;
-    // An existing file is a normal answer (the log is appended to), so no overwrite question.
-    const QString chosen = QFileDialog::getSaveFileName(
-        owner, request.title, start, toQtFilter(request.filter), nullptr, QFileDialog::DontConfirmOverwrite);
+    const QStringList chosen =
+        chooseFiles(owner, request.title, start, request.filter, QFileDialog::AcceptSave,
+                    QFileDialog::AnyFile, request.helpContext);
     if (chosen.isEmpty())
         return std::nullopt;
-    const QFileInfo info(chosen);
+    const QFileInfo info(chosen.front());
     QString directory = m_drives.toDosPath(info.absolutePath());
     if (directory.size() > 3 && directory.endsWith(QLatin1Char('\\')))
         directory.chop(1);
@@ -122,11 +138,9 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
 
 QStringList QtUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
     const QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
-    if (request.many)
-        return QFileDialog::getOpenFileNames(owner, request.title, start, toQtFilter(request.filter));
-    const QString chosen =
-        QFileDialog::getOpenFileName(owner, request.title, start, toQtFilter(request.filter));
-    return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+    return chooseFiles(owner, request.title, start, request.filter, QFileDialog::AcceptOpen,
+                       request.many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile,
+                       request.helpContext);
 }
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -211,6 +212,67 @@ TEST_F(CopyEngineTest, DestinationFailures) {
     EXPECT_TRUE(runCopy());
     EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("LOG.TXT"))), QByteArray("some more"));
     EXPECT_TRUE(ui.notes().last().endsWith(QStringLiteral(", 4 bytes, appended")));
+}
+
+// A link planted in the destination: an append never writes through one, a folder link another
+// user made is not followed, and a copy replaces a link at its own name. The user's own folder
+// link keeps working. (As root, as CI runs, the links can truly be another user's.)
+TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
+    struct Case {
+        const char* what;
+        const char* entry;    // [FileCopy] 1=
+        const char* linkName; // in C:\PROG, pointing at the outside folder or its file
+        bool toFolder;
+        bool foreign; // the link is another user's
+        bool copied;
+        QString message;         // the one error shown, if any
+        const char* outsideFile; // what the outside folder holds afterwards, "" for nothing new
+    };
+    const QString outside = root.root() + QStringLiteral("/outside");
+    const Case cases[] = {
+        {"append onto a link of one's own", "(4,[r]\\NEW.TXT,[t],,5,,)", "NEW.TXT", false, false, false,
+         formatMessage(419, {QStringLiteral("C:\\PROG\\NEW.TXT"), QStringLiteral("Access denied")}), ""},
+        {"folder link of another user", "(4,[r]\\NEW.TXT,[t]\\SUB,,1,,)", "SUB", true, true, false,
+         formatMessage(423, {QStringLiteral("C:\\PROG\\SUB")}), ""},
+        {"folder link of one's own",
+         "(4,[r]\\NEW.TXT,[t]\\SUB,,1,,)",
+         "SUB",
+         true,
+         false,
+         true,
+         {},
+         "NEW.TXT"},
+        {"copy over a link of one's own", "(4,[r]\\NEW.TXT,[t],,1,,)", "NEW.TXT", false, false, true, {}, ""},
+        {"copy over another user's link", "(4,[r]\\NEW.TXT,[t],,1,,)", "NEW.TXT", false, true, true, {}, ""},
+    };
+    writeSetupFile(QStringLiteral("NEW.TXT"), "new!");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(outside).removeRecursively();
+        QDir(destDir()).removeRecursively();
+        QDir().mkpath(outside);
+        QDir().mkpath(destDir());
+        testsupport::writeAll(outside + QStringLiteral("/victim.txt"), "outside's own");
+        const QString link = destFile(QLatin1String(c.linkName));
+        ASSERT_TRUE(QFile::link(c.toFolder ? outside : outside + QStringLiteral("/victim.txt"), link));
+        // Only root can give a link to another user: elsewhere those cases cannot be shown.
+        if (c.foreign && ::lchown(QFile::encodeName(link).constData(), 4242, 4242) != 0)
+            continue;
+        const qsizetype shown = ui.messages().size();
+        start("[FileCopy]\r\n1=" + QByteArray(c.entry) + "\r\n");
+        EXPECT_EQ(runCopy(), c.copied);
+        EXPECT_EQ(messageTexts().mid(shown), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/victim.txt")), QByteArray("outside's own"));
+        QStringList expected{QStringLiteral("victim.txt")};
+        if (*c.outsideFile)
+            expected.prepend(QLatin1String(c.outsideFile));
+        EXPECT_EQ(QDir(outside).entryList(QDir::Files), expected);
+        // A copy over a link replaces the link itself.
+        if (c.copied && !c.toFolder) {
+            EXPECT_FALSE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(testsupport::readAll(link), QByteArray("new!"));
+        }
+    }
 }
 
 TEST_F(CopyEngineTest, CorruptOrTruncatedSzddIsReportedWithItsLzText) {

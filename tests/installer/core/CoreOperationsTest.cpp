@@ -43,8 +43,11 @@ TEST(StringTable, TextsAreDecoded) {
     EXPECT_EQ(tableText(768), QStringLiteral("Net write fault")); // code 88
     EXPECT_EQ(tableText(513), QStringLiteral("Unknown"));
     EXPECT_EQ(tableText(913), QStringLiteral("B&rowse"));
-    EXPECT_TRUE(
-        tableText(615).startsWith(QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\r")));
+    // The rights notice is the licence's.
+    EXPECT_EQ(tableText(615),
+              QStringLiteral("Ostrel 2.04\n\n\rInstallation for MS Windows 3.1\n\n\rFree software "
+                             "under the GNU General Public License, version 3 or later; it comes "
+                             "with no warranty."));
 }
 
 TEST(StringTable, NumberRangesAreComplete) {

@@ -241,9 +241,13 @@ TEST_F(InstallFaultMatrixTest, ADestinationInUseIsSkippedWithANoteNeverHalfWritt
     const testsupport::ProgramRun result = run(silentArguments());
     holder.kill();
     holder.waitForFinished();
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    // The earlier B.DAT is still there instead of the set's: not a complete installation.
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("C:\\PROG\\B.DAT"))) << log().toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("in use"), Qt::CaseInsensitive)) << log().toStdString();
+    EXPECT_TRUE(log().endsWith(QStringLiteral(
+        "Outcome: installation not complete, 1 of the selected files not in place: C:\\PROG\\B.DAT\n")))
+        << log().toStdString();
     expectEarlierFilesAndPreviousContent(dest);
 }
 

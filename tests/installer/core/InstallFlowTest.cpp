@@ -513,7 +513,7 @@ TEST_F(InstallerFixture, UnattendedDestinationIsCutAsTheFieldCutsIt) {
     const QByteArray start66 = "C:\\" + QByteArray(63, 'D');
     ASSERT_TRUE(start("[MainWindow]\r\nStartDestDir=" + start66 + "XYZ\r\n"));
     setFreeBytes(1 << 20);
-    EXPECT_EQ(runSilentInstall(*session, {}, [](const QString&) {}), InstallOutcome::Completed);
+    EXPECT_TRUE(runSilentInstall(*session, {}, [](const QString&) {}).complete());
     EXPECT_EQ(environment.state.destinationDirectory.toStdString(), start66.toStdString());
     EXPECT_TRUE(QFileInfo(root.driveC() + QLatin1Char('/') + QString(63, u'D')).isDir());
 }

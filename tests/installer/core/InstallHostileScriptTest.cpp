@@ -127,10 +127,12 @@ TEST_F(InstallHostileScriptTest, MenuNamesStayOneEntryAndRunProgramIsNoShell) {
     const QByteArray touch = "touch " + QFile::encodeName(marker);
     const testsupport::ProgramRun result =
         runScript(QByteArray(Head) +
-                  "[PMOptions]\r\nPMGroup=(Group=[Desktop Entry]\rExec=x)\r\n"
+                  // A lone CR ends a script line, as on the old system: what follows it is a
+                  // line of its own, never part of a name.
+                  "[PMOptions]\r\nPMGroup=(Group=[Desktop Entry])\rExec=x\r\n"
                   "1=(/bin/true;" +
-                  touch + ",Name=x [Desktop Entry]\rExec=" + touch +
-                  ")\r\n"
+                  touch + ",Name=x [Desktop Entry])\rExec=" + touch +
+                  "\r\n"
                   "[ExecuteAfterInstall]\r\nRunProgram=/bin/true; " +
                   touch + " $(" + touch + ") `" + touch + "` | " + touch + " && " + touch + "\r\n");
     expectOrderlyEnd(result);

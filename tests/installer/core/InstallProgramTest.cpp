@@ -5,7 +5,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -140,6 +142,17 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
         {"uninstall with a source", {"--uninstall", "C:\\PROG", "C:\\SETUP\\"}, 2, "takes only --silent"},
         {"uninstall as a dry run", {"--uninstall", "C:\\PROG", "--silent", "--dry-run"}, 2, "takes only"},
         {"uninstall without a destination", {"--uninstall="}, 2, "needs the destination directory"},
+        {"disk without a path",
+         {"--silent", "--disk", "Disk 2", "C:\\SETUP\\"},
+         2,
+         "--disk takes LABEL=PATH"},
+        {"disk without a label",
+         {"--silent", "--disk", "=C:\\D2", "C:\\SETUP\\"},
+         2,
+         "--disk takes LABEL=PATH"},
+        {"disk without silent", {"--disk", "D=C:\\D2", "C:\\SETUP\\"}, 2, "need --silent"},
+        {"run-after without silent", {"--run-after", "C:\\SETUP\\"}, 2, "need --silent"},
+        {"uninstall with run-after", {"--uninstall", "C:\\PROG", "--run-after"}, 2, "takes only"},
     };
     for (const FailingStart& c : cases) {
         const ProgramRun result = run(c.arguments);
@@ -274,10 +287,11 @@ TEST_F(InstallProgramTest, TerminationSignalsRemoveTheTemporaryCopies) {
 }
 
 TEST_F(InstallProgramTest, AStopInTheMiddleOfACopyKeepsThePreviousFileAndNoPartialCopy) {
-    QDir().mkpath(root.driveC() + QStringLiteral("/SETUP"));
-    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/BIG.BIN"),
-                          QByteArray(150 * 1024 * 1024, 'b'));
-    writeSetup(QByteArray(Script) + "1=(157286400,[r]\\BIG.BIN,[t],Data,1,,)\r\n");
+    // The source is a named pipe: the copy has written part of the file and waits for more
+    // when the signal comes, however fast the disk.
+    writeSetup(QByteArray(Script) + "1=(100000,[r]\\BIG.BIN,[t],Data,1,,)\r\n");
+    const QByteArray fifo = QFile::encodeName(root.driveC() + QStringLiteral("/SETUP/BIG.BIN"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     const QString destination = root.driveC() + QStringLiteral("/PROG");
     QDir().mkpath(destination);
     testsupport::writeAll(destination + QStringLiteral("/BIG.BIN"), "previous");
@@ -290,25 +304,100 @@ TEST_F(InstallProgramTest, AStopInTheMiddleOfACopyKeepsThePreviousFileAndNoParti
                   {QStringLiteral("--silent"), QStringLiteral("--dest"), QStringLiteral("C:\\PROG"),
                    QStringLiteral("C:\\SETUP\\")});
     ASSERT_TRUE(process.waitForStarted());
+    // A writer can open the pipe without waiting only once the installer reads it.
+    int writer = -1;
     QDeadlineTimer deadline(30000);
-    while (partial().isEmpty() && process.state() == QProcess::Running && !deadline.hasExpired())
-        QThread::usleep(500);
-    if (partial().isEmpty()) {
-        finish(process);
-        GTEST_SKIP() << "the copy ended before its partial file was seen";
+    while ((writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) < 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_GE(writer, 0);
+    // The name check reads the file's head on an open of its own first: bytes go in until the
+    // copy has begun (a write between the two opens finds no reader, hence no SIGPIPE).
+    const auto previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    const QByteArray part(4096, 'b');
+    while (partial().isEmpty() && !deadline.hasExpired()) {
+        [[maybe_unused]] const ssize_t written = ::write(writer, part.constData(), size_t(part.size()));
+        QThread::msleep(10);
     }
+    std::signal(SIGPIPE, previousPipeHandler);
+    ASSERT_FALSE(partial().isEmpty()) << "the copy never began its file";
     ::kill(pid_t(process.processId()), SIGTERM);
     const ProgramRun result = finish(process);
+    ::close(writer);
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(partial().isEmpty()) << partial().join(u' ').toStdString();
     EXPECT_EQ(testsupport::readAll(destination + QStringLiteral("/BIG.BIN")), QByteArray("previous"));
 }
 
+TEST_F(InstallProgramTest, AMultiDiskSetFindsItsDisksBesideTheFirst) {
+    // The usual layout: one folder per disk, [R]\FILE entries with the disks' labels. A folder
+    // whose name ends in the number but lacks the file, and one ending in 12, are passed over.
+    const QString set = root.driveC() + QStringLiteral("/SET");
+    for (const char* folder : {"DISK1", "BACKUP2", "DISK2", "disk_3/SUB", "DISK12"})
+        QDir().mkpath(set + u'/' + QLatin1String(folder));
+    testsupport::writeAll(set + QStringLiteral("/DISK1/A.TXT"), "disk one");
+    testsupport::writeAll(set + QStringLiteral("/DISK2/TEXT.TXT"), "disk two");
+    testsupport::writeAll(set + QStringLiteral("/DISK12/TEXT.TXT"), "disk twelve");
+    testsupport::writeAll(set + QStringLiteral("/disk_3/SUB/C.TXT"), "disk three");
+    testsupport::writeAll(set + QStringLiteral("/DISK1/install.inf"),
+                          "[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[FileCopy]\r\n"
+                          "1=(8,[R]\\A.TXT,[t],A,0,Set Disk 1,)\r\n"
+                          "2=(8,[R]\\TEXT.TXT,[t],T,0,Set Disk 2,)\r\n"
+                          "3=(10,[R]\\SUB\\C.TXT,[t],C,0,Set Disk 3,)\r\n"
+                          "4=(8,[R]\\A.TXT,[t]\\AGAIN,A,0,Set Disk 1,)\r\n");
+    const QString dest = root.driveC() + QStringLiteral("/PROG");
+    const ProgramRun found = run(
+        {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SET\\DISK1\\")});
+    EXPECT_EQ(found.exitCode, 0) << found.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/A.TXT")), QByteArray("disk one"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/TEXT.TXT")), QByteArray("disk two"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/C.TXT")), QByteArray("disk three"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/AGAIN/A.TXT")), QByteArray("disk one"));
+    EXPECT_TRUE(log().contains(QStringLiteral("C:\\SET\\disk_3\\SUB\\C.TXT -> C:\\PROG\\C.TXT")))
+        << log().toStdString();
+
+    // A disk named on the command line, as a host path, comes from there.
+    const QString elsewhere = root.root() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    testsupport::writeAll(elsewhere + QStringLiteral("/TEXT.TXT"), "named two");
+    QDir(dest).removeRecursively();
+    const ProgramRun named =
+        run({QStringLiteral("--silent"), QStringLiteral("--disk"), QStringLiteral("set disk 2=") + elsewhere,
+             QStringLiteral("C:\\SET\\DISK1\\")});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/TEXT.TXT")), QByteArray("named two"));
+    EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/C.TXT")), QByteArray("disk three"));
+
+    // A disk found nowhere is looked for where the last one was, and the log says how to name it.
+    QDir(set + QStringLiteral("/disk_3")).removeRecursively();
+    const ProgramRun missing = run({QStringLiteral("--silent"), QStringLiteral("C:\\SET\\DISK1\\")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(
+        missing.err.contains(QStringLiteral("Disk \"Set Disk 3\" is missing: C:\\SET\\DISK2\\SUB\\C.TXT is "
+                                            "not there (--disk \"Set Disk 3\"=FOLDER")))
+        << missing.err.toStdString();
+}
+
+TEST_F(InstallProgramTest, ALogThatCannotBeWrittenEndsTheRunWithOne) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    writeSetup(Script);
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), QStringLiteral("/dev/full"),
+             QStringLiteral("--dest"), QStringLiteral("C:\\PROG"), QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_EQ(result.err.count(QStringLiteral("install: cannot write the log /dev/full: ")), 1)
+        << result.err.toStdString();
+    // The installation itself went on to its end.
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Outcome: installation complete")))
+        << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/PROG")).isDir());
+}
+
 TEST_F(InstallProgramTest, HelpListsTheOptions) {
     const ProgramRun result = run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option :
-         {"--silent", "--log", "--dest", "--options", "--version", "--dry-run", "--uninstall", "SOURCE"})
+    for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "--dry-run",
+                               "--uninstall", "--run-after", "--disk", "LABEL=PATH", "SOURCE"})
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
 }
 
@@ -316,34 +405,69 @@ TEST_F(InstallProgramTest, HelpListsTheOptions) {
 
 namespace {
 
-TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
-    // A program group with two items, a registration file, two INI changes and a program run
-    // afterwards. The files the copy would bring are in place already.
+// A program group with two items, a registration file, two INI changes and a program run
+// afterwards. The files the copy would bring are in place already.
+class IntegrationProgramTest : public InstallProgramTest {
+protected:
     const QString dest = root.driveC() + QStringLiteral("/PROG");
-    QDir().mkpath(dest);
-    testsupport::writeAll(dest + QStringLiteral("/KALVORA.REG"),
-                          "REGEDIT\r\nHKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
-                          "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\RECORD.EXE %1");
     const QString marker = root.root() + QStringLiteral("/ran.txt");
-    testsupport::writeAll(dest + QStringLiteral("/RECORD.EXE"),
-                          "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker.toUtf8() + "'\n");
-    QFile::setPermissions(dest + QStringLiteral("/RECORD.EXE"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
-               "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n"
-               "[IniModifications]\r\n1=(KALVORA3.INI,General,Directory,[t])\r\n"
-               "2=([t]\\RECORD.INI,Run,Log,[t]\\RUNLOG.TXT)\r\n"
-               "[PMOptions]\r\nPMGroup=(Kalvora)\r\n1=(C:\\PROG\\RECORD.EXE,Record)\r\n"
-               "2=(C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT,Run log)\r\n"
-               "[ExecuteAfterInstall]\r\nRunProgram=C:\\PROG\\RECORD.EXE a;b $HOME\r\n");
-    QProcessEnvironment env = environment();
     const QString data = root.root() + QStringLiteral("/data");
     const QString config = root.root() + QStringLiteral("/config");
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    const ProgramRun result = run(
-        {QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")}, env);
+
+    void SetUp() override {
+        InstallProgramTest::SetUp();
+        QDir().mkpath(dest);
+        testsupport::writeAll(dest + QStringLiteral("/KALVORA.REG"),
+                              "REGEDIT\r\nHKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
+                              "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\RECORD.EXE %1");
+        testsupport::writeAll(dest + QStringLiteral("/RECORD.EXE"),
+                              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker.toUtf8() + "'\n");
+        QFile::setPermissions(dest + QStringLiteral("/RECORD.EXE"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        testsupport::writeAll(dest + QStringLiteral("/RECORD.INI"), "[Run]\r\nLog=old.txt\r\n");
+        writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
+                   "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n"
+                   "[IniModifications]\r\n1=(KALVORA3.INI,General,Directory,[t])\r\n"
+                   "2=([t]\\RECORD.INI,Run,Log,[t]\\RUNLOG.TXT)\r\n3=([t]\\RECORD.INI,Run,Days,7)\r\n"
+                   "4=(KALVORA3.INI,General,Size,5)\r\n5=(KALVORA3.INI,general,directory,[t]\\DATA)\r\n"
+                   "[PMOptions]\r\nPMGroup=(Kalvora)\r\n1=(C:\\PROG\\RECORD.EXE,Record)\r\n"
+                   "2=(C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT,Run log)\r\n"
+                   "[ExecuteAfterInstall]\r\nRunProgram=C:\\PROG\\RECORD.EXE a;b $HOME\r\n");
+    }
+
+    // With a display (offscreen) unless told otherwise.
+    QProcessEnvironment integrationEnvironment(bool display = true) const {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (display)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        else
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+    // Every file and folder below the root with its content; but the temp folder, the log and
+    // the runtime folder, where the instance lock lives.
+    QMap<QString, QByteArray> tree() const {
+        QMap<QString, QByteArray> found;
+        QDirIterator it(root.root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.startsWith(root.tempDir()) && !path.startsWith(runtimeDir) && path != logPath)
+                found.insert(path, it.fileInfo().isFile() ? testsupport::readAll(path) : QByteArray("dir"));
+        }
+        return found;
+    }
+};
+
+TEST_F(IntegrationProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--run-after"),
+                                   QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")},
+                                  integrationEnvironment());
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation complete\n"))) << log().toStdString();
     // Registration: rewritten, merged by the stand-in.
@@ -355,9 +479,9 @@ TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
                     .contains(QStringLiteral("application/x-ostrel-kalvoralog=ostrel-kalvoralog.desktop;")));
     // INI changes.
     EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI")),
-              QByteArray("[General]\r\nDirectory=C:\\PROG\r\n"));
+              QByteArray("[General]\r\nDirectory=C:\\PROG\\DATA\r\nSize=5\r\n"));
     EXPECT_EQ(testsupport::readAll(dest + QStringLiteral("/RECORD.INI")),
-              QByteArray("[Run]\r\nLog=C:\\PROG\\RUNLOG.TXT\r\n"));
+              QByteArray("[Run]\r\nLog=C:\\PROG\\RUNLOG.TXT\r\nDays=7\r\n"));
     // The menu.
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/desktop-directories/ostrel-kalvora.directory")));
     EXPECT_TRUE(QFileInfo::exists(config + QStringLiteral("/menus/applications-merged/ostrel-kalvora.menu")));
@@ -369,6 +493,109 @@ TEST_F(InstallProgramTest, UnattendedSystemIntegrationLeavesEveryEffectOnDisk) {
         QThread::msleep(20);
     EXPECT_EQ(testsupport::readAll(marker), QByteArray("a;b\n$HOME\n"));
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(InstallProgramTest, ADestinationWithABlankGivesEntriesAndARunThatWork) {
+    const QString marker = root.root() + QStringLiteral("/ran.txt");
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/RUN"),
+                          "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >> '" + marker.toUtf8() + "'\n");
+    writeSetup("[MainWindow]\r\nStartDestDir=C:\\MY APPS\r\n[FileCopy]\r\n1=(10,[r]\\RUN,[t],Run,1,,)\r\n"
+               "[PMOptions]\r\nPMGroup=(Tools)\r\n1=([t]\\RUN x,Run it)\r\n"
+               "[ExecuteAfterInstall]\r\nRunProgram=[t]\\RUN y\r\n");
+    QProcessEnvironment env = environment();
+    const QString data = root.root() + QStringLiteral("/data");
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.root() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--run-after"), QStringLiteral("C:\\SETUP\\")}, env);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("Unable to execute program")))
+        << result.err.toStdString();
+    const QString program = root.driveC() + QStringLiteral("/MY APPS/RUN");
+    QDeadlineTimer deadline(10000);
+    while (!testsupport::readAll(marker).contains("\ny\n") && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(testsupport::readAll(marker), (program + QStringLiteral("\ny\n")).toUtf8());
+    // The entry's Exec keeps the path whole: "Exec=\"/.../MY APPS/RUN\" x".
+    const QString entry = QString::fromUtf8(
+        testsupport::readAll(data + QStringLiteral("/applications/ostrel-tools-run_it.desktop")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"") + program + QStringLiteral("\" x\n")))
+        << entry.toStdString();
+}
+
+TEST_F(IntegrationProgramTest, UnattendedStartsTheProgramOnlyWhenAskedAndWithADisplay) {
+    const struct {
+        const char* name;
+        bool runAfter;
+        bool display;
+        const char* note; // empty: started
+    } cases[] = {
+        {"not asked", false, true,
+         "Not started: C:\\PROG\\RECORD.EXE a;b $HOME (unattended; --run-after starts it)"},
+        {"asked without a display", true, false,
+         "Not started: C:\\PROG\\RECORD.EXE a;b $HOME (no display: neither DISPLAY nor WAYLAND_DISPLAY is "
+         "set)"},
+        {"asked with a display", true, true, ""},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(marker);
+        QStringList arguments{QStringLiteral("--silent"), QStringLiteral("--log"), logPath,
+                              QStringLiteral("C:\\SETUP\\")};
+        if (c.runAfter)
+            arguments.prepend(QStringLiteral("--run-after"));
+        const ProgramRun result = run(arguments, integrationEnvironment(c.display));
+        EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err.toStdString();
+        EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation complete\n"))) << c.name;
+        if (*c.note) {
+            EXPECT_TRUE(log().contains(QString::fromUtf8(c.note))) << c.name << ": " << log().toStdString();
+            QThread::msleep(300);
+            EXPECT_FALSE(QFileInfo::exists(marker)) << c.name;
+        } else {
+            QDeadlineTimer deadline(10000);
+            while (!QFileInfo::exists(marker) && !deadline.hasExpired())
+                QThread::msleep(20);
+            EXPECT_TRUE(QFileInfo::exists(marker)) << c.name;
+            EXPECT_FALSE(log().contains(QStringLiteral("Not started"))) << c.name;
+        }
+    }
+}
+
+TEST_F(IntegrationProgramTest, DryRunListsEveryChangeAndWritesNothingAtAll) {
+    const QMap<QString, QByteArray> before = tree();
+    ASSERT_FALSE(QFileInfo::exists(root.driveC() + QStringLiteral("/WINDOWS")));
+    const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"),
+                                   QStringLiteral("--log"), logPath, QStringLiteral("C:\\SETUP\\")},
+                                  integrationEnvironment());
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const char* line : {
+             "register C:\\PROG\\KALVORA.REG",
+             "ini C:\\WINDOWS\\KALVORA3.INI [General] Directory: (no such file) -> \"C:\\PROG\"",
+             "ini C:\\PROG\\RECORD.INI [Run] Log: \"old.txt\" -> \"C:\\PROG\\RUNLOG.TXT\"",
+             "ini C:\\PROG\\RECORD.INI [Run] Days: (no such key) -> \"7\"",
+             // As the earlier changes would have left the file.
+             "ini C:\\WINDOWS\\KALVORA3.INI [General] Size: (no such key) -> \"5\"",
+             "ini C:\\WINDOWS\\KALVORA3.INI [general] directory: \"C:\\PROG\" -> \"C:\\PROG\\DATA\"",
+             "menu group \"Kalvora\"",
+             "menu item \"Record\": C:\\PROG\\RECORD.EXE",
+             "menu item \"Run log\": C:\\PROG\\RECORD.EXE C:\\PROG\\RUNLOG.TXT",
+             "not start C:\\PROG\\RECORD.EXE a;b $HOME: unattended; --run-after starts it",
+         })
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << result.out.toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("nothing was written"))) << result.out.toStdString();
+    // Not a byte, not a folder: the Windows and system directories neither.
+    EXPECT_EQ(tree().keys(), before.keys());
+    EXPECT_EQ(tree(), before);
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(marker));
+
+    const ProgramRun asked = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"),
+                                  QStringLiteral("--run-after"), QStringLiteral("C:\\SETUP\\")},
+                                 integrationEnvironment());
+    EXPECT_TRUE(asked.out.contains(QStringLiteral("\nstart C:\\PROG\\RECORD.EXE a;b $HOME\n")))
+        << asked.out.toStdString();
+    EXPECT_EQ(tree(), before);
 }
 
 } // namespace

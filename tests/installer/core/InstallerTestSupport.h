@@ -36,7 +36,9 @@ private:
 // Hands out the host service's files until told to fail.
 class FailingTempFiles : public platform::TempFileService {
 public:
-    std::optional<QString> createTemporaryFile(const QString&) override { return std::nullopt; }
+    platform::OpenResult createTemporary(const QString&) override {
+        return {nullptr, platform::DosError::AccessDenied, {}};
+    }
     void removeTemporaryFile(const QString&) override {}
 };
 

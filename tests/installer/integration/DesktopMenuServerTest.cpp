@@ -5,11 +5,16 @@
 
 #include "platform/DesktopMenuServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +112,22 @@ TEST_F(DesktopMenuServerTest, GroupAndItemsBecomeAValidSubmenu) {
         EXPECT_EQ(validation(file), QString()) << file.toStdString();
 }
 
+// A menu folder that another user made a link to a folder of theirs gets no file (as root the
+// link can truly be another user's; otherwise there is nothing to show).
+TEST_F(DesktopMenuServerTest, NoMenuFileGoesThroughAFolderLinkAnotherUserPlanted) {
+    const QString outside = root.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(folders.dataHome);
+    ASSERT_TRUE(QFile::link(outside, applications()));
+    if (::lchown(QFile::encodeName(applications()).constData(), 4242, 4242) != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    EXPECT_FALSE(server.execute(
+        QStringLiteral("[CreateGroup(Kalvora 3.0)][AddItem(C:\\KALVORA\\KALVORA3.EXE,Kalvora)]")));
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_FALSE(server.writtenFiles().contains(applications() +
+                                                QStringLiteral("/ostrel-kalvora_3_0-kalvora.desktop")));
+}
+
 TEST_F(DesktopMenuServerTest, ScriptTextNeverLeavesItsEntry) {
     // Item names with line breaks, "=" and a section header must stay one Name line; a
     // command with shell metacharacters is one program with arguments.
@@ -156,6 +177,51 @@ TEST_F(DesktopMenuServerTest, TheItemsCommandRunsTheInstalledProgram) {
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(testsupport::readAll(out)),
               hostPath(QStringLiteral("C:\\APP\\DATA.LOG")) + QStringLiteral("\na;b\n$HOME\n`id`\n"));
+}
+
+TEST_F(DesktopMenuServerTest, AnItemWithBlanksQuotesAndPercentInItsPathLaunchesFromTheDesktop) {
+    // As a desktop launches it: GLib's launcher reads the entry, checks the program and starts it.
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio is not installed (scripts/setup.sh installs libglib2.0-bin)";
+    const QString out = root.root() + QStringLiteral("/arguments.txt");
+    const struct {
+        const char* folder;
+        const char* program;
+    } cases[] = {
+        {"C:\\MY APPS", "MY PROG"},   {"C:\\MY \"Q\" APPS", "MY PROG"},
+        {"C:\\100% DONE", "MY PROG"}, {"C:\\A \"B\" 50% C", "R \"1\" 5% X"},
+        {"C:\\PLAIN", "GO 100%"},
+    };
+    for (const auto& c : cases) {
+        const QString folder = QString::fromUtf8(c.folder);
+        const QString program = folder + u'\\' + QString::fromUtf8(c.program);
+        writeDosFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + out.toUtf8() + "'\n");
+        QFile::setPermissions(hostPath(program), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeDosFile(folder + QStringLiteral("\\READ ME.TXT"), "Read me.\n");
+        QFile::remove(out);
+        ASSERT_TRUE(server.execute(QStringLiteral("[CreateGroup(App)][AddItem(") + program +
+                                   QStringLiteral(" a%b \"two words\",Run)][AddItem(") + folder +
+                                   QStringLiteral("\\READ ME.TXT,Read me)]")));
+        const QString runEntry = applications() + QStringLiteral("/ostrel-app-run.desktop");
+        EXPECT_EQ(validation(runEntry), QString()) << folder.toStdString();
+        EXPECT_EQ(
+            execWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
+            (QStringList{QStringLiteral("xdg-open"), hostPath(folder + QStringLiteral("\\READ ME.TXT"))}))
+            << folder.toStdString();
+        QProcess launch;
+        launch.start(gio, {QStringLiteral("launch"), runEntry});
+        ASSERT_TRUE(launch.waitForFinished(20000));
+        EXPECT_EQ(launch.exitCode(), 0)
+            << folder.toStdString() << ": " << launch.readAllStandardError().toStdString();
+        QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(out) && !deadline.hasExpired())
+            QThread::msleep(20);
+        QThread::msleep(50);
+        EXPECT_EQ(QString::fromUtf8(testsupport::readAll(out)),
+                  hostPath(program) + QStringLiteral("\na%b\ntwo words\n"))
+            << folder.toStdString();
+    }
 }
 
 TEST_F(DesktopMenuServerTest, ItemsWhoseNamesMapAlikeAreAllKept) {

@@ -1,10 +1,15 @@
 // The initialization process: INI entries written through the profile service.
 #include "IntegrationFixture.h"
 
+#include "installer/core/FormatText.h"
 #include "installer/core/StringTable.h"
 #include "installer/integration/InitializationProcess.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +59,30 @@ TEST_F(InitializationTest, AFileThatCannotBeWrittenStopsTheProcess) {
             "Unable to update initialization file,\n\n\rBLOCKED.INI\n\n\ror error in configuration file.")});
     EXPECT_FALSE(environment.state.continueFlag.isSet());
     EXPECT_FALSE(QFile::exists(hostPath(QStringLiteral("C:\\WINDOWS\\OTHER.INI"))));
+}
+
+// KALVORA3.INI kept elsewhere through a link of the user's own is written there; a folder link
+// that another user planted below the drive's folder is not followed (as root the link can
+// truly be another user's; otherwise that half cannot be shown).
+TEST_F(InitializationTest, OnlyTheUsersOwnLinksAreWrittenThrough) {
+    const QString outside = root.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    testsupport::writeAll(outside + QStringLiteral("/KALVORA3.INI"), "[General]\r\n");
+    QDir().mkpath(hostPath(QStringLiteral("C:\\WINDOWS")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/KALVORA3.INI"),
+                            hostPath(QStringLiteral("C:\\WINDOWS")) + QStringLiteral("/KALVORA3.INI")));
+    const QString sub = hostPath(QStringLiteral("C:\\PROG")) + QStringLiteral("/SUB");
+    QDir().mkpath(QFileInfo(sub).path());
+    ASSERT_TRUE(QFile::link(outside, sub));
+    const bool foreign = ::lchown(QFile::encodeName(sub).constData(), 4242, 4242) == 0;
+    start("[IniModifications]\r\n1=(KALVORA3.INI,General,Directory,[t])\r\n2=([t]\\SUB\\X.INI,A,B,C)\r\n");
+    runInitialization();
+    EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/KALVORA3.INI")),
+              QByteArray("[General]\r\nDirectory=C:\\PROG\r\n"));
+    if (!foreign)
+        return;
+    EXPECT_EQ(texts(), QStringList{formatMessage(422, {QStringLiteral("C:\\PROG\\SUB\\X.INI")})});
+    EXPECT_FALSE(QFile::exists(outside + QStringLiteral("/X.INI")));
 }
 
 TEST_F(InitializationTest, DebugModeWritesNothingAndShowsTheEntry) {

@@ -7,6 +7,8 @@
 #include "installer/integration/RegistrationProcess.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -128,6 +130,24 @@ TEST_F(RegistrationTest, StandInMergesWhenNeitherProgramExists) {
     ASSERT_TRUE(query.waitForFinished());
     EXPECT_EQ(QString::fromUtf8(query.readAllStandardOutput()).trimmed(),
               QStringLiteral("ostrel-kalvoralog.desktop"));
+}
+
+// A link planted at the name of an association file is replaced; what it points to keeps its bytes.
+TEST_F(RegistrationTest, AssociationFilesReplaceALinkAtTheirName) {
+    start("[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n");
+    writeDosFile(kRegFile, "REGEDIT\r\n"
+                           "HKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
+                           "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\KALVORA3.EXE %1\r\n");
+    const QString victim = root.root() + QStringLiteral("/victim.txt");
+    testsupport::writeAll(victim, "someone's");
+    const QString entry = folders.dataHome + QStringLiteral("/applications/ostrel-kalvoralog.desktop");
+    QDir().mkpath(QFileInfo(entry).path());
+    ASSERT_TRUE(QFile::link(victim, entry));
+    starter.missingPrograms = {QStringLiteral("REGLOAD.EXE"), QStringLiteral("REGEDIT.EXE")};
+    runRegistration();
+    EXPECT_TRUE(ui.messages().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo(entry).isSymLink());
+    EXPECT_EQ(testsupport::readAll(victim), QByteArray("someone's"));
 }
 
 TEST_F(RegistrationTest, MessagesAndSkippedEntries) {

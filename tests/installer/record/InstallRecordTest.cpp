@@ -64,6 +64,7 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
         iniEntry(RecordEntry::Before::Value, QStringLiteral("old\tvalue")),
         iniEntry(RecordEntry::Before::NoKey, {}),
         iniEntry(RecordEntry::Before::NoFile, {}),
+        iniEntry(RecordEntry::Before::SectionOnly, {}),
         reg,
         temp,
     };
@@ -116,7 +117,7 @@ TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
         {header + "file\tC:\\A\t1\t" + sha + "\tmaybe\n", "line 2: a size, a SHA-256"},
         {header + "dir\tC:\\%41\n", "line 2: a \"%\" that is none of"},
         {header + "ini\tC:\\A.INI\ts\tk\tv\tvalue\n", "line 2: \"ini\" takes 6 fields, not 5"},
-        {header + "ini\tC:\\A.INI\ts\tk\tv\twhatever\n", "line 2: \"value\", \"nokey\" or \"nofile\""},
+        {header + "ini\tC:\\A.INI\ts\tk\tv\twhatever\n", "line 2: \"value\", \"section\", \"nokey\" or \"nofile\""},
     };
     for (const auto& c : cases) {
         const ParsedRecord parsed = parseRecord(c.text);

@@ -4,6 +4,7 @@
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +22,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -194,6 +197,21 @@ TEST_F(UninstallProgramTest, UninstallPutsTheTreeMenuAndIniBackExceptAnEditedFil
     EXPECT_EQ(differences(withoutTimes(expected), withoutTimes(tree())), "");
     EXPECT_EQ(testsupport::readAll(winIni), before[QStringLiteral("c/WINDOWS/WIN.INI")].bytes);
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/applications")));
+}
+
+// A section that was there before, without keys, is there again after: the file as it was.
+TEST_F(UninstallProgramTest, UninstallKeepsASectionHeaderThatWasThereBefore) {
+    writeTwoDiskSet();
+    const QString kalvoraIni = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
+    const QByteArray before = "[Paths]\r\n\r\n[Other]\r\nk=1\r\n";
+    testsupport::writeAll(kalvoraIni, before);
+    const ProgramRun installed = install();
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    ASSERT_EQ(testsupport::readAll(kalvoraIni),
+              QByteArray("[Paths]\r\nHome=C:\\PROG\r\n\r\n[Other]\r\nk=1\r\n"));
+    const ProgramRun removed = uninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(kalvoraIni), before);
 }
 
 TEST_F(UninstallProgramTest, DryRunWritesNothingAndListsWhatTheInstallationCopies) {
@@ -422,6 +440,91 @@ TEST_F(InterruptedInstallTest, AKillAtAnyMomentLeavesNothingTheRecordAndTheNextR
         std::printf("%s, %d kills: files not covered %d, runs leaving temporaries %d, not back to start %d\n",
                     it.key() == SIGKILL ? "SIGKILL" : "SIGTERM", rounds(), it->uncovered, it->temporariesLeft,
                     it->notRestored);
+}
+
+// A record someone else could have written is refused whole; a record of one's own that names
+// files elsewhere has those entries refused. Either way the run says so and exits 1.
+TEST_F(UninstallProgramTest, AHostileRecordChangesNothingOutsideWhatTheInstallationWrote) {
+    const QString outside = root.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(dest);
+    testsupport::writeAll(outside + QStringLiteral("/victim.txt"), "someone's");
+    testsupport::writeAll(outside + QStringLiteral("/OTHER.INI"), "[S]\r\nk=v\r\n");
+    testsupport::writeAll(dest + QStringLiteral("/A.TXT"), "ours");
+    const QByteArray victimSum = QCryptographicHash::hash("someone's", QCryptographicHash::Sha256).toHex();
+    const QByteArray oursSum = QCryptographicHash::hash("ours", QCryptographicHash::Sha256).toHex();
+    const QByteArray z = "Z:" + QString(outside).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8();
+    const QByteArray hostile = "install-record\t1\n"
+                               "file\tC:\\PROG\\A.TXT\t4\t" +
+                               oursSum +
+                               "\tnew\n"
+                               "file\t" +
+                               z + "\\victim.txt\t9\t" + victimSum +
+                               "\tnew\n"
+                               "menu\t" +
+                               outside.toUtf8() + "/victim.txt\t9\t" + victimSum +
+                               "\tnew\n"
+                               "ini\t" +
+                               z + "\\OTHER.INI\tS\tk\tv\tnofile\n";
+    const QString record = dest + QStringLiteral("/INSTALL.LOG");
+    const auto expectUntouched = [&] {
+        EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/victim.txt")), QByteArray("someone's"));
+        EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/OTHER.INI")), QByteArray("[S]\r\nk=v\r\n"));
+    };
+
+    testsupport::writeAll(record, hostile);
+    ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0666), 0);
+    const ProgramRun writable = uninstall();
+    EXPECT_EQ(writable.exitCode, 1);
+    EXPECT_TRUE(writable.err.contains(QStringLiteral("is not trusted: INSTALL.LOG is writable by other users "
+                                                     "(mode 0666)")))
+        << writable.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/A.TXT")));
+    expectUntouched();
+
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0644), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(record).constData(), 4242, 4242), 0);
+        const ProgramRun foreign = uninstall();
+        EXPECT_EQ(foreign.exitCode, 1);
+        EXPECT_TRUE(
+            foreign.err.contains(QStringLiteral("INSTALL.LOG belongs to user 4242, not to you or root")))
+            << foreign.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/A.TXT")));
+        expectUntouched();
+    }
+
+    QFile::remove(record);
+    testsupport::writeAll(record, hostile);
+    const ProgramRun own = uninstall();
+    EXPECT_EQ(own.exitCode, 1);
+    EXPECT_EQ(own.err.count(QStringLiteral("Refused, this installation cannot have written it")), 3)
+        << own.err.toStdString();
+    EXPECT_TRUE(own.err.contains(QStringLiteral("Outcome: uninstallation not complete")));
+    EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/A.TXT")));
+    expectUntouched();
+}
+
+// Links planted where the installation writes its record and its menu files: the links are
+// replaced, and the files they point to keep their bytes.
+TEST_F(UninstallProgramTest, TheRecordAndMenuFilesReplaceALinkAtTheirNameInsteadOfWritingThroughIt) {
+    writeTwoDiskSet();
+    const QString outside = root.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(dest);
+    QDir().mkpath(data + QStringLiteral("/applications"));
+    testsupport::writeAll(outside + QStringLiteral("/victim.txt"), "someone's");
+    const QString menuFile = data + QStringLiteral("/applications/ostrel-test_group-read_me.desktop");
+    for (const QString& name : {dest + QStringLiteral("/INSTALL.LOG"), menuFile})
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/victim.txt"), name));
+    const ProgramRun installed = install();
+    EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/victim.txt")), QByteArray("someone's"));
+    for (const QString& name : {dest + QStringLiteral("/INSTALL.LOG"), menuFile})
+        EXPECT_FALSE(QFileInfo(name).isSymLink()) << name.toStdString();
+    EXPECT_TRUE(record().startsWith("install-record\t1\n"));
+    EXPECT_EQ(uninstall().exitCode, 0);
+    EXPECT_EQ(testsupport::readAll(outside + QStringLiteral("/victim.txt")), QByteArray("someone's"));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace installer {
 namespace {
 
@@ -18,16 +20,29 @@ TEST(DialogUnits, ConvertsTemplateRectangles) {
     EXPECT_EQ(units.toPixels({10, 58, 186, 12}), QRect(18, 102, 326, 21));
 }
 
+// Four units across are one average character of the font, eight down one line of it: text laid
+// out at design time fits the same template in any font, and a larger font makes it larger.
 TEST(DialogUnits, FollowTheFont) {
-    QFont small;
-    small.setPixelSize(10);
-    QFont large = small;
-    large.setPixelSize(20);
-    const DialogUnits a = DialogUnits::fromFont(QFontMetrics(small));
-    const DialogUnits b = DialogUnits::fromFont(QFontMetrics(large));
-    EXPECT_GT(a.baseX(), 0);
-    EXPECT_GT(b.baseX(), a.baseX());
-    EXPECT_EQ(a.baseY(), QFontMetrics(small).height());
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    std::optional<QSize> previous;
+    for (const int pixels : {9, 12, 16, 24, 40}) {
+        SCOPED_TRACE(pixels);
+        QFont font;
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const DialogUnits units = DialogUnits::fromFont(metrics);
+        // Base units are whole pixels: each character may be off by half a pixel.
+        EXPECT_NEAR(units.x(4 * int(alphabet.size())), metrics.horizontalAdvance(alphabet),
+                    alphabet.size() / 2.0 + 1);
+        EXPECT_GE(units.y(8), metrics.height());
+        EXPECT_LE(units.y(8), metrics.height() + 1);
+        const QSize box(units.x(200), units.y(100));
+        if (previous) {
+            EXPECT_GT(box.width(), previous->width());
+            EXPECT_GT(box.height(), previous->height());
+        }
+        previous = box;
+    }
 }
 
 } // namespace

@@ -1,0 +1,2 @@
+#include "settings/SettingsFile.h"
+#include "../installer/core/InstallerUi.h"

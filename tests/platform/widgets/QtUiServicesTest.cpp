@@ -1,0 +1,76 @@
+// The file dialogs as the user meets them: they start in the requested folder, F1 in them opens
+// the help of what they ask for, and their answers come back as the caller expects.
+#include "platform/widgets/QtUiServices.h"
+#include "platform/widgets/HelpKeyFilter.h"
+#include "support/TempDriveRoot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class QtUiServicesTest : public ::testing::Test {
+protected:
+    testsupport::TempDriveRoot root;
+    platform::DriveMap drives{root.root()};
+    platform::QtUiServices ui{drives};
+
+    // Runs the steps on the file dialog once it is shown, then answers it.
+    static void whenShown(const std::function<void(QFileDialog&)>& steps) {
+        QTimer::singleShot(0, [steps] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            steps(*dialog);
+        });
+    }
+};
+
+TEST_F(QtUiServicesTest, FileDialogsCarryTheirRequestsHelpContext) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/RUNS"));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/RUNS/MORNING.GPX"), "<gpx/>");
+    int context = -1;
+    QString folder;
+    whenShown([&](QFileDialog& dialog) {
+        context = platform::helpContextOf(&dialog);
+        folder = dialog.directory().absolutePath();
+        dialog.selectFile(QStringLiteral("MORNING.GPX"));
+        static_cast<QDialog&>(dialog).accept(); // Open, as the user presses it
+    });
+    const QStringList chosen =
+        ui.askOpenFiles({QStringLiteral("Import Run"), QStringLiteral("All Files (*.*)|*.*"),
+                         QStringLiteral("C:\\RUNS"), false, 7010});
+    EXPECT_EQ(context, 7010);
+    EXPECT_EQ(folder, QDir(root.driveC() + QStringLiteral("/RUNS")).absolutePath());
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_TRUE(chosen.front().endsWith(QLatin1String("/RUNS/MORNING.GPX"))) << chosen.front().toStdString();
+
+    whenShown([&](QFileDialog& dialog) {
+        context = platform::helpContextOf(&dialog);
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        dialog.reject();
+    });
+    EXPECT_FALSE(
+        ui.askSaveFile({QStringLiteral("Export Log as CSV"), QStringLiteral("CSV Files (*.csv)|*.csv"),
+                        QStringLiteral("C:\\RUNS"), QStringLiteral("RUNLOG.CSV"), 7060}));
+    EXPECT_EQ(context, 7060);
+
+    // Without a context of its own, F1 in the dialog falls back to its owner's.
+    QWidget owner;
+    platform::setHelpContext(&owner, 100);
+    whenShown([&](QFileDialog& dialog) {
+        context = platform::helpContextOf(&dialog);
+        dialog.reject();
+    });
+    ui.askOpenFiles(
+        {QStringLiteral("Open"), QStringLiteral("All Files (*.*)|*.*"), QStringLiteral("C:\\"), true},
+        &owner);
+    EXPECT_EQ(context, 100);
+}
+
+} // namespace
