@@ -1,5 +1,6 @@
 // The bitmap reader on arbitrary bytes. Properties: it never reads or allocates past what the
-// input holds; a picture it accepts has as many bits as its image size, at most 256 colours,
+// input holds (run-length bits expand to the picture's rows and no further); a picture it
+// accepts has as many bits as its image size, at most 256 colours,
 // no more pixels than the limit, and turns into an image of its own dimensions.
 #include "installer_fuzz_check.h"
 
@@ -23,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const installer::BitmapInfo& info = read.block.info;
     INSTALLER_CHECK(read.block.bits.size() == qsizetype(info.imageSize));
-    INSTALLER_CHECK(qsizetype(info.imageSize) <= input.size());
+    // Run-length bits come out expanded, as the picture's padded rows: more than the input
+    // holds, never more than the picture.
+    const std::int64_t rows = std::abs(std::int64_t(info.height));
+    const std::int64_t stride = (std::int64_t(info.width) * info.bitCount + 31) / 32 * 4;
+    INSTALLER_CHECK(qsizetype(info.imageSize) <= input.size() || std::int64_t(info.imageSize) == stride * rows);
     INSTALLER_CHECK(read.block.colours.size() == qsizetype(info.coloursUsed));
     INSTALLER_CHECK(info.coloursUsed <= 256);
     INSTALLER_CHECK(info.width > 0 && info.height != 0);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace analysis {
@@ -16,8 +17,26 @@ namespace analysis {
 QByteArray CsvField(const QByteArray& field);
 QByteArray CsvRow(const QList<QByteArray>& fields);
 
-// The names of the columns the settings write, in the line's order.
-QStringList LogColumnNames(const settings::LogSettings& log);
+// The log as a spreadsheet reads it: whatever columns the settings write, the same plain
+// columns (LogCsvColumns) of numbers worked out from each line's date, time and distance:
+// the date in ISO 8601, durations and paces in seconds, distances and speeds in decimals with
+// a point. A column whose number a line does not give (a note, a column the log does not
+// write) holds the line's own text for it, if any; the comment is the line's comment.
+class LogCsv {
+public:
+    explicit LogCsv(const settings::LogSettings& log);
+    // One line of the log, with or without its line break; empty lines are left out.
+    void addLine(std::string_view line);
+    const QByteArray& bytes() const { return m_csv; }
+
+private:
+    settings::LogSettings m_log;
+    QByteArray m_csv;
+};
+
+// "Date", "Duration (s)", "Duration (h:mm:ss)", "Distance (km)", "Distance (mi)", "Pace (s/km)",
+// "Pace (s/mi)", "Speed (km/h)", "Speed (mph)", "Comment".
+QStringList LogCsvColumns();
 
 // Header row from the names, then each line split on TAB: fields beyond the header's count are
 // the comment's (TABs the user typed into it) and stay one field with their TABs; a short line

@@ -7,7 +7,6 @@
 #include "analysis/LoggedRuns.h"
 
 #include <optional>
-#include <vector>
 
 namespace analysis {
 
@@ -18,7 +17,17 @@ struct FatigueFit {
     double exponent = 1;          // b
 };
 
-// Empty without two runs of different distances.
-std::optional<FatigueFit> FitFatigue(const std::vector<LoggedRun>& runs);
+class FatigueSums {
+public:
+    void add(const LoggedRun& run);
+    // Empty without two runs of different distances.
+    std::optional<FatigueFit> fit() const;
+    long long count() const { return m_count; }
+
+private:
+    long long m_count = 0;
+    double m_meanX = 0, m_meanY = 0; // of ln d and ln t
+    double m_sxx = 0, m_sxy = 0, m_syy = 0;
+};
 
 } // namespace analysis

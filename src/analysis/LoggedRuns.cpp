@@ -64,21 +64,17 @@ std::optional<LoggedRun> ReadLoggedRun(std::string_view line) {
     return LoggedRun{date, seconds, kilometres};
 }
 
-LoggedRuns ReadLoggedRuns(const QString& hostPath) {
-    LoggedRuns result;
-    result.error = logformat::ScanLines(hostPath, nullptr, [&result](std::string_view line) {
+std::optional<QString> ScanLoggedRuns(const QString& hostPath, const RunHandler& onRun) {
+    return logformat::ScanLines(hostPath, nullptr, [&onRun](std::string_view line) {
         if (const std::optional<LoggedRun> run = ReadLoggedRun(line))
-            result.runs.push_back(*run);
+            onRun(*run);
     });
-    return result;
 }
 
-std::vector<LoggedRun> RunsOfLines(const std::vector<std::string>& lines) {
-    std::vector<LoggedRun> runs;
+void ForEachLoggedRun(const std::vector<std::string>& lines, const RunHandler& onRun) {
     for (const std::string& line : lines)
         if (const std::optional<LoggedRun> run = ReadLoggedRun(line))
-            runs.push_back(*run);
-    return runs;
+            onRun(*run);
 }
 
 } // namespace analysis

@@ -7,7 +7,9 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,13 +26,12 @@ QDate ReadLogDate(std::string_view field);
 
 std::optional<LoggedRun> ReadLoggedRun(std::string_view line);
 
-struct LoggedRuns {
-    std::vector<LoggedRun> runs;
-    std::optional<QString> error; // the log could not be read
-};
+using RunHandler = std::function<void(const LoggedRun& run)>;
 
-LoggedRuns ReadLoggedRuns(const QString& hostPath);
+// Calls onRun for each run of the log, in file order, holding no more than a line; empty on
+// success, else the reason the log could not be read.
+std::optional<QString> ScanLoggedRuns(const QString& hostPath, const RunHandler& onRun);
 // The runs among lines already read (a search's listing).
-std::vector<LoggedRun> RunsOfLines(const std::vector<std::string>& lines);
+void ForEachLoggedRun(const std::vector<std::string>& lines, const RunHandler& onRun);
 
 } // namespace analysis

@@ -34,21 +34,25 @@ QString periodLabel(const QDate& start, Period period) {
 
 } // namespace
 
-std::vector<PeriodTotal> SumByPeriod(const std::vector<LoggedRun>& runs, Period period) {
-    std::map<QDate, PeriodTotal> totals;
-    for (const LoggedRun& run : runs) {
+void RunTotals::add(const LoggedRun& run) {
+    for (const Period period : {Period::Week, Period::Month, Period::Year}) {
         const QDate start = periodStart(run.date, period);
-        PeriodTotal& total = totals[start];
-        total.start = start;
+        PeriodTotal& total = m_sums[std::size_t(period)][start];
+        if (total.count == 0) {
+            total.start = start;
+            total.label = periodLabel(start, period);
+        }
         ++total.count;
         total.kilometres += run.kilometres;
         total.seconds += run.seconds;
     }
+    ++m_runs;
+}
+
+std::vector<PeriodTotal> RunTotals::byPeriod(Period period) const {
     std::vector<PeriodTotal> ordered;
-    for (auto& [start, total] : totals) {
-        total.label = periodLabel(start, period);
+    for (const auto& [start, total] : m_sums[std::size_t(period)])
         ordered.push_back(total);
-    }
     return ordered;
 }
 

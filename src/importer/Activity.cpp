@@ -9,4 +9,8 @@ bool IsUsable(const Activity& activity) {
            activity.kilometres > 0;
 }
 
+bool IsRun(const Activity& activity) {
+    return activity.sport.isEmpty() || activity.sport == RunningSport;
+}
+
 } // namespace importer

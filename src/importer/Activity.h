@@ -11,6 +11,7 @@ struct Activity {
     QDateTime start; // UTC; invalid when the file gives no time of day
     double seconds = 0;
     double kilometres = 0;
+    QString sport; // as the file names it ("running", "cycling"); empty when it names none
 };
 
 // What a reader made of a file: its activities, or the reason it has none.
@@ -24,5 +25,8 @@ struct ReadResult {
 
 // A reading is usable as a run when both totals are positive and finite.
 bool IsUsable(const Activity& activity);
+// A run unless the file names another sport.
+bool IsRun(const Activity& activity);
+inline const QString RunningSport = QStringLiteral("running");
 
 } // namespace importer

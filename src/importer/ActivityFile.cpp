@@ -4,10 +4,16 @@
 #include "importer/GpxReader.h"
 #include "importer/TcxReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace importer {
 
@@ -29,33 +35,78 @@ ActivityKind KindOf(const QString& fileName, const QByteArray& content) {
     return ActivityKind::Unknown;
 }
 
-ReadResult ReadActivity(const QString& fileName, const QByteArray& content) {
-    if (content.trimmed().isEmpty())
-        return ReadResult::failure(QStringLiteral("It is empty."));
-    switch (KindOf(fileName, content)) {
+namespace {
+
+ReadResult readContent(ActivityKind kind, QIODevice& content) {
+    switch (kind) {
     case ActivityKind::Gpx:
         return ReadGpx(content);
     case ActivityKind::Tcx:
         return ReadTcx(content);
     case ActivityKind::Fit:
-        return ReadFit(content);
+        return ReadFit(content.readAll());
     case ActivityKind::Unknown:
         break;
     }
     return ReadResult::failure(QStringLiteral("It is not a GPX, TCX or FIT file."));
 }
 
+// The kind from the name, else from the first bytes (peeked, so the reader starts at the start).
+ReadResult readDevice(const QString& fileName, QIODevice& device) {
+    const QByteArray start = device.peek(4096);
+    if (start.trimmed().isEmpty() && device.size() <= start.size())
+        return ReadResult::failure(QStringLiteral("It is empty."));
+    return readContent(KindOf(fileName, start), device);
+}
+
+QString systemReason(int error) {
+    return QStringLiteral("It cannot be read: %1.").arg(qt_error_string(error));
+}
+
+// Closes the descriptor unless a QFile took it over.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+ReadResult ReadActivity(const QString& fileName, const QByteArray& content) {
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return readDevice(fileName, buffer);
+}
+
 ReadResult ReadActivityFile(const QString& hostPath) {
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::failure(QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
-    if (file.size() > MaxActivityFileBytes)
+    // Without O_NONBLOCK a FIFO's open waits for a writer for ever; only a regular file is read.
+    Descriptor descriptor{::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (descriptor.fd < 0)
+        return ReadResult::failure(systemReason(errno));
+    struct stat status {};
+    if (::fstat(descriptor.fd, &status) != 0)
+        return ReadResult::failure(systemReason(errno));
+    if (!S_ISREG(status.st_mode))
         return ReadResult::failure(
-            QStringLiteral("It is too large for an activity file (%1 bytes).").arg(file.size()));
-    const QByteArray content = file.read(MaxActivityFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+            S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.")
+                                    : QStringLiteral("It is not a regular file (a pipe, socket or device)."));
+    if (status.st_size > MaxActivityFileBytes)
+        return ReadResult::failure(
+            QStringLiteral("It is too large for an activity file (%1 bytes).").arg(qint64(status.st_size)));
+    const int flags = ::fcntl(descriptor.fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(descriptor.fd, F_SETFL, flags & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(descriptor.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return ReadResult::failure(QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
-    return ReadActivity(QFileInfo(hostPath).fileName(), content);
+    descriptor.fd = -1;
+    ReadResult read = readDevice(QFileInfo(hostPath).fileName(), file);
+    if (read.ok() && file.error() != QFileDevice::NoError)
+        return ReadResult::failure(QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
+    return read;
 }
 
 QString TimeBoxText(double seconds) {
@@ -69,7 +120,7 @@ QString TimeBoxText(double seconds) {
 }
 
 QString DistanceBoxText(double kilometres) {
-    return QString::number(kilometres, 'f', 3);
+    return QString::number(kilometres, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace importer

@@ -16,14 +16,17 @@ inline constexpr qint64 MaxActivityFileBytes = 64 * 1024 * 1024;
 
 ActivityKind KindOf(const QString& fileName, const QByteArray& content);
 ReadResult ReadActivity(const QString& fileName, const QByteArray& content);
-// Reads the file at the host path; an unreadable or oversized file is a failure like any other.
+// Reads the file at the host path; an unreadable or oversized file, or anything that is not a
+// regular file (a FIFO, a device, a folder), is a failure like any other.
 ReadResult ReadActivityFile(const QString& hostPath);
 
 // The filter of the open dialogs: "Activity Files (*.gpx *.tcx *.fit)|...".
 inline const QString ActivityFileFilter =
     QStringLiteral("Activity Files (*.gpx *.tcx *.fit)|*.gpx;*.tcx;*.fit|All Files (*.*)|*.*");
 
-// The run as the main window's boxes take it typed: «1:02:03.45» and «12.345» (kilometres).
+// The run as the main window's boxes take it typed: «1:02:03.45», and the kilometres with every
+// digit the number needs to read back as itself («0.15756»), so that the main window and the
+// log import give one pace.
 QString TimeBoxText(double seconds);
 QString DistanceBoxText(double kilometres);
 

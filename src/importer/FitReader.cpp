@@ -10,6 +10,7 @@ namespace importer {
 namespace {
 
 constexpr qint64 FitEpoch = 631065600; // 1989-12-31T00:00:00Z in Unix seconds
+constexpr std::uint16_t SportMessage = 12;
 constexpr std::uint16_t SessionMessage = 18;
 constexpr std::uint16_t LapMessage = 19;
 constexpr std::uint16_t RecordMessage = 20;
@@ -28,10 +29,13 @@ struct MessageDefinition {
     int size = 0; // bytes of one data message, developer fields included
 };
 
-// One data message's fields of interest, as raw 32-bit values (absent: invalid or other size).
+// One data message's fields of interest, as raw 32-bit and 8-bit values (absent: invalid or
+// of another size).
 struct Values {
     std::array<std::optional<std::uint32_t>, 256> u32;
+    std::array<std::optional<std::uint8_t>, 256> u8;
     std::optional<std::uint32_t> get(int field) const { return u32[std::size_t(field)]; }
+    std::optional<std::uint8_t> getByte(int field) const { return u8[std::size_t(field)]; }
 };
 
 struct Totals {
@@ -39,13 +43,51 @@ struct Totals {
     double seconds = 0;
     double metres = 0;
     int count = 0;
+    std::optional<std::uint8_t> sport;
 };
 
 struct Records {
     std::optional<std::uint32_t> first, last; // timestamps
     std::optional<double> lastDistance;       // metres
-    QList<TrackPoint> positions;
+    TrackLength positions;
 };
+
+// What one part of a chained file holds: each session a run of its own.
+struct Part {
+    QList<Totals> sessions;
+    Totals laps;
+    Records records;
+    std::optional<std::uint8_t> sport; // of the sport message, for what names none itself
+};
+
+// The FIT profile's sport numbers; generic (0) names none.
+QString sportName(std::optional<std::uint8_t> sport) {
+    static const char* const names[] = {"",
+                                        "running",
+                                        "cycling",
+                                        "transition",
+                                        "fitness equipment",
+                                        "swimming",
+                                        "basketball",
+                                        "soccer",
+                                        "tennis",
+                                        "american football",
+                                        "training",
+                                        "walking",
+                                        "cross country skiing",
+                                        "alpine skiing",
+                                        "snowboarding",
+                                        "rowing",
+                                        "mountaineering",
+                                        "hiking",
+                                        "multisport",
+                                        "paddling"};
+    if (!sport)
+        return {};
+    if (*sport < std::size(names))
+        return QString::fromLatin1(names[*sport]);
+    return QStringLiteral("sport %1").arg(*sport);
+}
 
 class FitParser {
 public:
@@ -53,19 +95,20 @@ public:
     ReadResult parse();
 
 private:
+    // The part whose header is at `at`; its end (after its CRC) in `at`.
+    std::optional<QString> parsePart(qsizetype& at);
+    void addPartActivities(QList<Activity>& activities) const;
     std::uint8_t byte(qsizetype at) const { return std::uint8_t(m_bytes[at]); }
     std::uint32_t number(qsizetype at, int size, bool bigEndian) const;
     std::optional<QString> parseRecords(qsizetype from, qsizetype end);
     std::optional<QString> readDefinition(qsizetype& at, qsizetype end, int local, bool developer);
     void readData(qsizetype at, const MessageDefinition& definition, std::optional<std::uint32_t> timestamp);
-    void addTotals(Totals& totals, const Values& values) const;
-    ReadResult result() const;
+    void addTotals(Totals& totals, const Values& values, int sportField) const;
 
     const QByteArray& m_bytes;
     std::array<std::optional<MessageDefinition>, 16> m_definitions;
     std::optional<std::uint32_t> m_lastTimestamp;
-    Totals m_sessions, m_laps;
-    Records m_records;
+    Part m_part;
 };
 
 std::uint32_t FitParser::number(qsizetype at, int size, bool bigEndian) const {
@@ -122,6 +165,8 @@ void FitParser::readData(qsizetype at, const MessageDefinition& definition,
             const std::uint32_t value = number(at, 4, definition.bigEndian);
             if (value != 0xFFFFFFFFu)
                 values.u32[std::size_t(field.number)] = value;
+        } else if (field.size == 1 && byte(at) != 0xFF) {
+            values.u8[std::size_t(field.number)] = byte(at);
         }
         at += field.size;
     }
@@ -130,28 +175,36 @@ void FitParser::readData(qsizetype at, const MessageDefinition& definition,
     if (const auto stamp = values.get(TimestampField))
         m_lastTimestamp = stamp;
 
+    Records& records = m_part.records;
     switch (definition.global) {
-    case SessionMessage:
-        addTotals(m_sessions, values);
+    case SportMessage:
+        m_part.sport = values.getByte(0);
         break;
+    case SessionMessage: {
+        Totals session;
+        addTotals(session, values, 5);
+        if (session.count > 0)
+            m_part.sessions.append(session);
+        break;
+    }
     case LapMessage:
-        addTotals(m_laps, values);
+        addTotals(m_part.laps, values, 25);
         break;
     case RecordMessage: {
         if (const auto stamp = values.get(TimestampField)) {
-            if (!m_records.first)
-                m_records.first = stamp;
-            m_records.last = stamp;
+            if (!records.first)
+                records.first = stamp;
+            records.last = stamp;
         }
         if (const auto distance = values.get(5))
-            m_records.lastDistance = *distance / 100.0;
+            records.lastDistance = *distance / 100.0;
         const auto latitude = values.get(0), longitude = values.get(1);
         // Positions are signed semicircles; 0x7FFFFFFF is their "no value".
         if (latitude && longitude && *latitude != 0x7FFFFFFFu && *longitude != 0x7FFFFFFFu) {
             const double lat = std::int32_t(*latitude) * SemicircleDegrees;
             const double lon = std::int32_t(*longitude) * SemicircleDegrees;
             if (IsValidPosition(lat, lon))
-                m_records.positions.append({lat, lon});
+                records.positions.add({lat, lon});
         }
         break;
     }
@@ -160,12 +213,14 @@ void FitParser::readData(qsizetype at, const MessageDefinition& definition,
     }
 }
 
-// Fields 2 (start time), 7 (total elapsed time, ms) and 9 (total distance, cm) of a session
-// or a lap.
-void FitParser::addTotals(Totals& totals, const Values& values) const {
+// Fields 2 (start time), 7 (total elapsed time, ms), 9 (total distance, cm) and the sport (5 of
+// a session, 25 of a lap).
+void FitParser::addTotals(Totals& totals, const Values& values, int sportField) const {
     const auto elapsed = values.get(7), distance = values.get(9);
     if (!elapsed || !distance)
         return;
+    if (!totals.sport)
+        totals.sport = values.getByte(sportField);
     if (!totals.start.isValid()) {
         if (const auto start = values.get(2))
             totals.start = FitTime(*start);
@@ -206,50 +261,75 @@ std::optional<QString> FitParser::parseRecords(qsizetype at, qsizetype end) {
     return std::nullopt;
 }
 
-ReadResult FitParser::result() const {
-    Activity activity;
-    if (m_sessions.count > 0) {
-        activity = {m_sessions.start, m_sessions.seconds, m_sessions.metres / 1000.0};
-    } else if (m_laps.count > 0) {
-        activity = {m_laps.start, m_laps.seconds, m_laps.metres / 1000.0};
-    } else if (m_records.first) {
-        const double metres =
-            m_records.lastDistance ? *m_records.lastDistance : GeodesicLength(m_records.positions);
-        activity = {FitTime(*m_records.first), double(*m_records.last) - double(*m_records.first),
-                    metres / 1000.0};
-    } else {
-        return ReadResult::failure(QStringLiteral("It holds no session, lap or record of a run."));
+// The part's runs: each session; without sessions the laps' sum; without laps what the
+// records give. Nothing when it holds none of them.
+void FitParser::addPartActivities(QList<Activity>& activities) const {
+    const auto activityOf = [this](const Totals& totals) {
+        return Activity{totals.start, totals.seconds, totals.metres / 1000.0,
+                        sportName(totals.sport ? totals.sport : m_part.sport)};
+    };
+    if (!m_part.sessions.isEmpty()) {
+        for (const Totals& session : m_part.sessions)
+            activities.append(activityOf(session));
+    } else if (m_part.laps.count > 0) {
+        activities.append(activityOf(m_part.laps));
+    } else if (const Records& records = m_part.records; records.first) {
+        const double metres = records.lastDistance ? *records.lastDistance : records.positions.metres();
+        activities.append({FitTime(*records.first), double(*records.last) - double(*records.first),
+                           metres / 1000.0, sportName(m_part.sport)});
     }
-    if (!IsUsable(activity))
-        return ReadResult::failure(QStringLiteral("Its run has no time or no distance."));
-    return {{activity}, {}};
 }
 
-ReadResult FitParser::parse() {
-    const qsizetype size = m_bytes.size();
-    if (size < 12 || m_bytes.mid(8, 4) != QByteArrayLiteral(".FIT"))
-        return ReadResult::failure(QStringLiteral("It is not a FIT file (no FIT header)."));
-    const int headerSize = byte(0);
+std::optional<QString> FitParser::parsePart(qsizetype& at) {
+    const qsizetype size = m_bytes.size() - at;
+    if (size < 12 || m_bytes.mid(at + 8, 4) != QByteArrayLiteral(".FIT"))
+        return QStringLiteral("It is not a FIT file (no FIT header).");
+    const int headerSize = byte(at);
     if (headerSize < 12 || headerSize > size)
-        return ReadResult::failure(
-            QStringLiteral("Its FIT header has an impossible size (%1).").arg(headerSize));
+        return QStringLiteral("Its FIT header has an impossible size (%1).").arg(headerSize);
     if (headerSize >= 14) {
-        const std::uint16_t stored = std::uint16_t(number(12, 2, false));
-        if (stored != 0 && stored != FitCrc(m_bytes.left(12)))
-            return ReadResult::failure(QStringLiteral("Its FIT header is damaged (CRC mismatch)."));
+        const std::uint16_t stored = std::uint16_t(number(at + 12, 2, false));
+        if (stored != 0 && stored != FitCrc(m_bytes.mid(at, 12)))
+            return QStringLiteral("Its FIT header is damaged (CRC mismatch).");
     }
-    const qint64 dataSize = number(4, 4, false);
+    const qint64 dataSize = number(at + 4, 4, false);
     if (dataSize > size - headerSize - 2)
-        return ReadResult::failure(
-            QStringLiteral("It is shorter than its header says (%1 data bytes announced, %2 present).")
-                .arg(dataSize)
-                .arg(std::max<qint64>(0, size - headerSize - 2)));
-    const qsizetype end = headerSize + qsizetype(dataSize);
-    if (number(end, 2, false) != FitCrc(m_bytes.left(end)))
-        return ReadResult::failure(QStringLiteral("It is damaged: its CRC does not match its content."));
-    if (auto problem = parseRecords(headerSize, end))
-        return ReadResult::failure(*problem);
-    return result();
+        return QStringLiteral("It is shorter than its header says (%1 data bytes announced, %2 present).")
+            .arg(dataSize)
+            .arg(std::max<qint64>(0, size - headerSize - 2));
+    const qsizetype end = at + headerSize + qsizetype(dataSize);
+    if (number(end, 2, false) != FitCrc(m_bytes.mid(at, end - at)))
+        return QStringLiteral("It is damaged: its CRC does not match its content.");
+    // Local message types and the time base do not carry over from one part to the next.
+    m_definitions = {};
+    m_lastTimestamp.reset();
+    m_part = {};
+    if (auto problem = parseRecords(at + headerSize, end))
+        return problem;
+    at = end + 2;
+    return std::nullopt;
+}
+
+// A file may chain several FIT parts one after the other; each must be whole.
+ReadResult FitParser::parse() {
+    QList<Activity> activities;
+    for (qsizetype at = 0; at < m_bytes.size();) {
+        const qsizetype partStart = at;
+        if (std::optional<QString> problem = parsePart(at)) {
+            if (partStart == 0)
+                return ReadResult::failure(*problem);
+            problem->front() = problem->front().toLower();
+            return ReadResult::failure(
+                QStringLiteral("Its part at byte %1 is damaged: %2").arg(partStart).arg(*problem));
+        }
+        addPartActivities(activities);
+    }
+    if (activities.isEmpty())
+        return ReadResult::failure(QStringLiteral("It holds no session, lap or record of a run."));
+    for (const Activity& activity : activities)
+        if (!IsUsable(activity))
+            return ReadResult::failure(QStringLiteral("Its run has no time or no distance."));
+    return {activities, {}};
 }
 
 } // namespace

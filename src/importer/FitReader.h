@@ -1,10 +1,11 @@
 #pragma once
 // A FIT activity file as runs, read without trusting any length it states: the header's data
 // size must fit the file, every definition and data message must fit the data, and the CRCs
-// of the header (when set) and of the file must match. The run is the sum of the session
-// messages' elapsed time and distance; without sessions the laps'; without laps what the
-// record messages give (time from the first to the last, their last distance, else the
-// geodesic length of their positions).
+// of the header (when set) and of the file must match. Each session message is a run of its
+// own (elapsed time, distance, sport); without sessions the sum of the laps; without laps what
+// the record messages give (time from the first to the last, their last distance, else the
+// geodesic length of their positions). A file may chain several parts, each with its header
+// and CRC; a damaged part refuses the whole file, its byte offset named.
 
 #include "importer/Activity.h"
 

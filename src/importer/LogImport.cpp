@@ -13,6 +13,8 @@
 namespace importer {
 namespace {
 
+const QString LineBreak = QStringLiteral("\n\r");
+
 // How many of the columns before the comment a line of these settings carries.
 int keyColumnCount(const settings::LogSettings& log) {
     int count = 0;
@@ -32,6 +34,17 @@ QByteArray lineKey(QByteArray line, int count) {
             return QByteArray(); // fewer fields: not a line these settings wrote
     }
     return line.left(end);
+}
+
+// A heading with the count, then the entries; a whole folder of strange files must not make a
+// box taller than the screen.
+void appendList(QString& text, const QString& heading, const QStringList& entries) {
+    if (entries.isEmpty())
+        return;
+    constexpr qsizetype shown = 10;
+    text += LineBreak + heading.arg(entries.size()) + LineBreak + entries.mid(0, shown).join(LineBreak);
+    if (entries.size() > shown)
+        text += LineBreak + QStringLiteral("... and %1 more.").arg(entries.size() - shown);
 }
 
 } // namespace
@@ -75,7 +88,8 @@ LogImportPlan PlanLogImport(const settings::LogSettings& log, const QByteArray& 
 }
 
 LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
-                                   const QStringList& files, const ImportProgress& progress) {
+                                   const QStringList& files, const ImportProgress& progress,
+                                   OtherSports otherSports) {
     LogImportOutcome outcome;
     QList<Activity> activities;
     for (int i = 0; i < files.size(); ++i) {
@@ -84,10 +98,17 @@ LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QStri
             return outcome;
         }
         const ReadResult read = ReadActivityFile(files[i]);
-        if (read.ok())
-            activities += read.activities;
-        else
-            outcome.unreadable << QFileInfo(files[i]).fileName() + QStringLiteral(": ") + read.error;
+        const QString name = QFileInfo(files[i]).fileName();
+        if (!read.ok())
+            outcome.unreadable << name + QStringLiteral(": ") + read.error;
+        for (const Activity& activity : read.activities) {
+            if (otherSports == OtherSports::Import || IsRun(activity))
+                activities << activity;
+            else
+                outcome.otherSports << QStringLiteral("%1: %2, %3")
+                                           .arg(name, activity.sport,
+                                                ActivityDate(activity).toString(Qt::ISODate));
+        }
     }
     if (progress && !progress(int(files.size()))) {
         outcome.cancelled = true;
@@ -109,29 +130,24 @@ LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QStri
 }
 
 platform::Message ImportSummaryMessage(const LogImportOutcome& outcome, const QString& logDosPath) {
-    const QString lineBreak = QStringLiteral("\n\r");
     QString text;
     if (outcome.cancelled) {
         text = QStringLiteral("The import was cancelled; nothing was added to %1.").arg(logDosPath);
     } else if (outcome.appendFailure) {
         text =
-            QStringLiteral("Nothing was added to %1:").arg(logDosPath) + lineBreak + *outcome.appendFailure;
+            QStringLiteral("Nothing was added to %1:").arg(logDosPath) + LineBreak + *outcome.appendFailure;
     } else {
         text = QStringLiteral("%1 run(s) added to %2.").arg(outcome.plan.added).arg(logDosPath);
         if (outcome.plan.alreadyInLog > 0)
-            text += lineBreak + QStringLiteral("%1 run(s) already in the log (or twice among the files).")
+            text += LineBreak + QStringLiteral("%1 run(s) already in the log (or twice among the files).")
                                     .arg(outcome.plan.alreadyInLog);
         if (outcome.plan.undated > 0)
             text +=
-                lineBreak + QStringLiteral("%1 run(s) without a date left out.").arg(outcome.plan.undated);
+                LineBreak + QStringLiteral("%1 run(s) without a date left out.").arg(outcome.plan.undated);
     }
-    if (!outcome.cancelled && !outcome.unreadable.isEmpty()) {
-        // A whole folder of strange files must not make a box taller than the screen.
-        constexpr qsizetype shown = 10;
-        text += lineBreak + QStringLiteral("%1 file(s) gave no run:").arg(outcome.unreadable.size()) +
-                lineBreak + outcome.unreadable.mid(0, shown).join(lineBreak);
-        if (outcome.unreadable.size() > shown)
-            text += lineBreak + QStringLiteral("... and %1 more.").arg(outcome.unreadable.size() - shown);
+    if (!outcome.cancelled) {
+        appendList(text, QStringLiteral("%1 session(s) of other sports left out:"), outcome.otherSports);
+        appendList(text, QStringLiteral("%1 file(s) gave no run:"), outcome.unreadable);
     }
     const bool trouble = outcome.appendFailure || !outcome.unreadable.isEmpty();
     return {ImportLogTitle, text,

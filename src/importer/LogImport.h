@@ -36,17 +36,23 @@ inline const QString ImportLogTitle = QStringLiteral("Import Runs into Log");
 // Called before each file is read with the number read so far; false stops the import.
 using ImportProgress = std::function<bool(int filesRead)>;
 
+// Sessions of other sports than running (a ride, a swim) go into the log only when asked for.
+enum class OtherSports { Skip, Import };
+inline const QString ImportOtherSportsOption = QStringLiteral("Also import &other sports than running");
+
 struct LogImportOutcome {
     LogImportPlan plan;
-    QStringList unreadable; // "NAME: reason", one per file that gave no run
-    bool cancelled = false; // stopped before the end: nothing was appended
+    QStringList unreadable;  // "NAME: reason", one per file that gave no run
+    QStringList otherSports; // "NAME: cycling, 2024-07-01", one per session left out
+    bool cancelled = false;  // stopped before the end: nothing was appended
     std::optional<QString> appendFailure;
 };
 
 // Reads the files (host paths), plans the lines against the log at logHostPath and appends
 // them in one write, so that a failure or a Cancel leaves the log as it was.
 LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
-                                   const QStringList& files, const ImportProgress& progress);
+                                   const QStringList& files, const ImportProgress& progress,
+                                   OtherSports otherSports = OtherSports::Skip);
 
 // What the user is told afterwards; logDosPath names the log the way the user knows it.
 platform::Message ImportSummaryMessage(const LogImportOutcome& outcome, const QString& logDosPath);

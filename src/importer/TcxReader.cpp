@@ -3,6 +3,7 @@
 #include "importer/TrackDistance.h"
 #include "importer/XmlValues.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 namespace importer {
@@ -11,7 +12,7 @@ namespace {
 using Problem = std::optional<QString>;
 
 struct LapTrack {
-    QList<TrackPoint> positions;
+    TrackLength positions;
     std::optional<double> lastDistance; // metres, as the device counted them
     QDateTime first, last;
 };
@@ -49,7 +50,7 @@ Problem readPosition(QXmlStreamReader& xml, LapTrack& track) {
     }
     if (!latitude || !longitude || !IsValidPosition(*latitude, *longitude))
         return unreadable(xml, "position");
-    track.positions.append({*latitude, *longitude});
+    track.positions.add({*latitude, *longitude});
     return std::nullopt;
 }
 
@@ -119,11 +120,18 @@ double lapMetres(const Lap& lap) {
         return *lap.metres;
     if (lap.track.lastDistance)
         return *lap.track.lastDistance;
-    return GeodesicLength(lap.track.positions);
+    return lap.track.positions.metres();
+}
+
+// The Sport attribute ("Running", "Biking", "Other") in the words the FIT reader uses.
+QString sportOf(QStringView attribute) {
+    const QString sport = attribute.trimmed().toString().toLower();
+    return sport == QLatin1String("biking") ? QStringLiteral("cycling") : sport;
 }
 
 Problem readActivity(QXmlStreamReader& xml, QList<Activity>& activities) {
     Activity activity;
+    activity.sport = sportOf(xml.attributes().value(QLatin1String("Sport")));
     int laps = 0;
     while (xml.readNextStartElement()) {
         const QStringView name = xml.name();
@@ -154,8 +162,8 @@ Problem readActivity(QXmlStreamReader& xml, QList<Activity>& activities) {
 
 } // namespace
 
-ReadResult ReadTcx(const QByteArray& bytes) {
-    QXmlStreamReader xml(bytes);
+ReadResult ReadTcx(QIODevice& device) {
+    QXmlStreamReader xml(&device);
     if (const std::optional<QString> refusal =
             OpenDocument(xml, QLatin1String("TrainingCenterDatabase"), "TCX"))
         return ReadResult::failure(*refusal);
@@ -166,6 +174,13 @@ ReadResult ReadTcx(const QByteArray& bytes) {
     if (result.activities.isEmpty())
         return ReadResult::failure(QStringLiteral("It holds no activity."));
     return result;
+}
+
+ReadResult ReadTcx(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadTcx(buffer);
 }
 
 } // namespace importer

@@ -11,16 +11,14 @@ bool IsValidPosition(double latitude, double longitude) {
            std::abs(longitude) <= 180;
 }
 
-double GeodesicLength(const QList<TrackPoint>& points) {
-    const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
-    double metres = 0;
-    for (qsizetype i = 1; i < points.size(); ++i) {
+void TrackLength::add(const TrackPoint& point) {
+    if (m_previous) {
         double step = 0;
-        wgs84.Inverse(points[i - 1].latitude, points[i - 1].longitude, points[i].latitude,
-                      points[i].longitude, step);
-        metres += step;
+        GeographicLib::Geodesic::WGS84().Inverse(m_previous->latitude, m_previous->longitude, point.latitude,
+                                                 point.longitude, step);
+        m_metres += step;
     }
-    return metres;
+    m_previous = point;
 }
 
 } // namespace importer

@@ -1,7 +1,8 @@
 #pragma once
-// The length of a track on the WGS 84 ellipsoid: the sum of the geodesics between its points.
+// The length of a track on the WGS 84 ellipsoid: the sum of the geodesics between its points,
+// taken as the points arrive, so that a track of any size needs only its last point.
 
-#include <QList>
+#include <optional>
 
 namespace importer {
 
@@ -12,7 +13,17 @@ struct TrackPoint {
 
 bool IsValidPosition(double latitude, double longitude);
 
-// Metres along the points in order; 0 for fewer than two points.
-double GeodesicLength(const QList<TrackPoint>& points);
+class TrackLength {
+public:
+    // Adds the step from the previous point of the segment.
+    void add(const TrackPoint& point);
+    // The next point starts a new segment: the gap to it is not run.
+    void endSegment() { m_previous.reset(); }
+    double metres() const { return m_metres; }
+
+private:
+    std::optional<TrackPoint> m_previous;
+    double m_metres = 0;
+};
 
 } // namespace importer

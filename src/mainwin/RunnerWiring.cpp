@@ -7,6 +7,7 @@
 #include "analysis/windows/TotalsFrm.h"
 #include "importer/ActivityFile.h"
 #include "importer/LogImport.h"
+#include "logformat/LineScanner.h"
 #include "mainwin/MainForm.h"
 #include "pace/PaceModel.h"
 #include "pace/TimeText.h"
@@ -14,7 +15,6 @@
 #include "platform/widgets/BesideWindow.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/ModalWindow.h"
-#include "logformat/LineScanner.h"
 #include "search/SearchEngine.h"
 
 #include <QDir>
@@ -22,6 +22,9 @@
 
 #include <QFileInfo>
 #include <QProgressDialog>
+
+#include <algorithm>
+#include <memory>
 
 namespace mainwin {
 namespace {
@@ -43,7 +46,30 @@ struct RunnerScope {
     MainForm& form;
     state::AppContext& context;
     state::ProgramState& state;
+    // The DOS folder both import dialogs open in: the log's until files are chosen elsewhere.
+    std::shared_ptr<QString> importFolder;
 };
+
+QString importFolder(const RunnerScope& scope) {
+    return scope.importFolder->isEmpty() ? scope.state.logSettings().directory : *scope.importFolder;
+}
+
+void rememberImportFolder(const RunnerScope& scope, const QStringList& files) {
+    *scope.importFolder = scope.context.drives.toDosPath(QFileInfo(files.front()).absolutePath());
+}
+
+// A session of another sport goes into the boxes only when the user wants it there.
+bool acceptedSport(const RunnerScope& scope, const QString& file, const importer::Activity& run) {
+    if (importer::IsRun(run))
+        return true;
+    return scope.context.ui.showMessage(
+               {ImportRunTitle,
+                QStringLiteral(
+                    "%1 holds a %2 session, not a run.\n\rPut it into the main window all the same?")
+                    .arg(QFileInfo(file).fileName(), run.sport),
+                platform::MessageIcon::Question, platform::MessageButtons::YesNo, 1},
+               &scope.form) == platform::MessageResult::Yes;
+}
 
 platform::Message importFailure(const QString& title, const QString& file, const QString& reason) {
     return {title, QStringLiteral("%1 gives no run:\n\r%2").arg(QFileInfo(file).fileName(), reason),
@@ -52,29 +78,42 @@ platform::Message importFailure(const QString& title, const QString& file, const
 
 // "Import Run ...": the file's first run goes into the time and distance boxes, then Calculate.
 void importRun(const RunnerScope& scope) {
-    const QStringList files =
-        scope.context.ui.askOpenFiles({ImportRunTitle, importer::ActivityFileFilter,
-                                       scope.state.logSettings().directory, false, ImportRunHelpContext},
-                                      &scope.form);
+    const QStringList files = scope.context.ui
+                                  .askOpenFiles({ImportRunTitle,
+                                                 importer::ActivityFileFilter,
+                                                 importFolder(scope),
+                                                 false,
+                                                 ImportRunHelpContext,
+                                                 {}},
+                                                &scope.form)
+                                  .files;
     if (files.isEmpty())
         return;
+    rememberImportFolder(scope, files);
     const importer::ReadResult read = importer::ReadActivityFile(files.front());
     if (!read.ok()) {
         scope.context.ui.showMessage(importFailure(ImportRunTitle, files.front(), read.error), &scope.form);
         return;
     }
-    const importer::Activity& run = read.activities.front();
+    // A multisport file's run, else its first session.
+    const auto firstRun = std::find_if(read.activities.begin(), read.activities.end(), importer::IsRun);
+    const importer::Activity& run = firstRun != read.activities.end() ? *firstRun : read.activities.front();
+    if (!acceptedSport(scope, files.front(), run))
+        return;
     scope.form.enterRun(importer::TimeBoxText(run.seconds), importer::DistanceBoxText(run.kilometres));
 }
 
 // "Import Runs into Log ...": many files at once, with progress and Cancel.
 void importRunsIntoLog(const RunnerScope& scope) {
     const settings::LogSettings& log = scope.state.logSettings();
-    const QStringList files = scope.context.ui.askOpenFiles(
-        {importer::ImportLogTitle, importer::ActivityFileFilter, log.directory, true, ImportLogHelpContext},
+    const platform::OpenFilesAnswer chosen = scope.context.ui.askOpenFiles(
+        {importer::ImportLogTitle, importer::ActivityFileFilter, importFolder(scope), true,
+         ImportLogHelpContext, importer::ImportOtherSportsOption},
         &scope.form);
+    const QStringList& files = chosen.files;
     if (files.isEmpty())
         return;
+    rememberImportFolder(scope, files);
     QProgressDialog progress(QStringLiteral("Reading activity files ..."), QStringLiteral("Cancel"), 0,
                              int(files.size()), &scope.form);
     progress.setObjectName(QStringLiteral("ImportProgress"));
@@ -83,10 +122,12 @@ void importRunsIntoLog(const RunnerScope& scope) {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     const importer::LogImportOutcome outcome = importer::ImportRunsIntoLog(
-        log, scope.context.drives.toHostPath(log.fullPath()), files, [&progress](int filesRead) {
+        log, scope.context.drives.toHostPath(log.fullPath()), files,
+        [&progress](int filesRead) {
             progress.setValue(filesRead);
             return !progress.wasCanceled();
-        });
+        },
+        chosen.optionChecked ? importer::OtherSports::Import : importer::OtherSports::Skip);
     progress.reset();
     scope.context.ui.showMessage(importer::ImportSummaryMessage(outcome, log.fullPath()), &scope.form);
 }
@@ -128,19 +169,31 @@ void warn(const RunnerScope& scope, const QString& title, const QString& text, Q
         {title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok}, owner);
 }
 
-// The lines of the log; empty with a message shown when it cannot be read.
-std::optional<std::vector<std::string>> logLines(const RunnerScope& scope, const QString& title,
-                                                 QWidget* owner) {
+// Reads the log with read (given its host path); false with a message shown when it cannot.
+bool readLog(const RunnerScope& scope, const QString& title, QWidget* owner,
+             const std::function<std::optional<QString>(const QString& hostPath)>& read) {
     const QString dosPath = scope.state.logSettings().fullPath();
-    std::vector<std::string> lines;
-    if (const std::optional<QString> failure =
-            logformat::ScanLines(scope.context.drives.toHostPath(dosPath), nullptr,
-                              [&lines](std::string_view line) { lines.emplace_back(line); })) {
+    if (const std::optional<QString> failure = read(scope.context.drives.toHostPath(dosPath))) {
         warn(scope, title, QStringLiteral("The log file %1 cannot be read:\n\r%2").arg(dosPath, *failure),
              owner);
-        return std::nullopt;
+        return false;
     }
-    return lines;
+    return true;
+}
+
+// Each line of the log to onLine as it is read, none kept.
+bool scanLog(const RunnerScope& scope, const QString& title, QWidget* owner,
+             const logformat::LineHandler& onLine) {
+    return readLog(scope, title, owner, [&onLine](const QString& hostPath) {
+        return logformat::ScanLines(hostPath, nullptr, onLine);
+    });
+}
+
+// Each run of the log to onRun as it is read, none kept.
+bool scanLogRuns(const RunnerScope& scope, const QString& title, QWidget* owner,
+                 const analysis::RunHandler& onRun) {
+    return readLog(scope, title, owner,
+                   [&onRun](const QString& hostPath) { return analysis::ScanLoggedRuns(hostPath, onRun); });
 }
 
 // The listing of a stored search (slot index 0-based); empty with its message shown when the
@@ -161,25 +214,31 @@ QString runCountText(const QString& source, std::size_t runs) {
 }
 
 void showTotals(const RunnerScope& scope, analysis::TotalsFrm* window) {
-    const std::optional<std::vector<std::string>> lines = logLines(scope, TotalsTitle, &scope.form);
-    if (!lines)
+    analysis::RunTotals totals;
+    if (!scanLogRuns(scope, TotalsTitle, &scope.form,
+                     [&totals](const analysis::LoggedRun& run) { totals.add(run); }))
         return;
-    std::vector<analysis::LoggedRun> runs = analysis::RunsOfLines(*lines);
-    const QString source = runCountText(scope.state.logSettings().fullPath(), runs.size());
-    window->setRuns(std::move(runs), source);
+    const QString source = runCountText(scope.state.logSettings().fullPath(), totals.runCount());
+    window->setTotals(std::move(totals), source);
     platform::showModal(window);
 }
 
 // The fit over the source chosen in the window: the whole log (0) or search k.
 void fitFatigue(const RunnerScope& scope, analysis::FatigueFrm* window, int source) {
-    const std::optional<std::vector<std::string>> lines =
-        source == 0 ? logLines(scope, FatigueTitle, window) : searchListing(scope, source - 1, window);
-    if (!lines)
-        return;
-    const std::vector<analysis::LoggedRun> runs = analysis::RunsOfLines(*lines);
+    analysis::FatigueSums sums;
+    const auto add = [&sums](const analysis::LoggedRun& run) { sums.add(run); };
+    if (source == 0) {
+        if (!scanLogRuns(scope, FatigueTitle, window, add))
+            return;
+    } else {
+        const std::optional<std::vector<std::string>> listing = searchListing(scope, source - 1, window);
+        if (!listing)
+            return;
+        analysis::ForEachLoggedRun(*listing, add);
+    }
     const QString name =
         source == 0 ? scope.state.logSettings().fullPath() : scope.state.searches().at(source - 1).name;
-    window->showFit(analysis::FitFatigue(runs), runCountText(name, runs.size()));
+    window->showFit(sums.fit(), runCountText(name, std::size_t(sums.count())));
 }
 
 analysis::FatigueFrm* makeFatigue(const RunnerScope& scope) {
@@ -237,12 +296,12 @@ void saveCsv(const RunnerScope& scope, const QString& title, const QString& init
 }
 
 void exportLog(const RunnerScope& scope) {
-    const std::optional<std::vector<std::string>> lines = logLines(scope, ExportLogTitle, &scope.form);
-    if (!lines)
+    analysis::LogCsv csv(scope.state.logSettings());
+    if (!scanLog(scope, ExportLogTitle, &scope.form, [&csv](std::string_view line) { csv.addLine(line); }))
         return;
     saveCsv(scope, ExportLogTitle,
             QFileInfo(scope.state.logSettings().fileName).completeBaseName() + QStringLiteral(".CSV"),
-            analysis::CsvOfLines(analysis::LogColumnNames(scope.state.logSettings()), *lines));
+            csv.bytes());
 }
 
 void exportSearchListing(const RunnerScope& scope, const QString& name) {
@@ -285,7 +344,7 @@ void openSearchChoice(const RunnerScope& scope, QInputDialog* choice) {
 } // namespace
 
 void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramState& state) {
-    const RunnerScope scope{form, context, state};
+    const RunnerScope scope{form, context, state, std::make_shared<QString>()};
     // F1 on a highlighted item opens the topic of what it opens.
     const std::pair<const char*, int> itemContexts[] = {
         {"MnuImportRun", ImportRunHelpContext},

@@ -2,11 +2,14 @@
 
 #include "graph/windows/GraphPlotter.h"
 #include "mainwin/MainForm.h"
+#include "platform/FileService.h"
 #include "search/StatisticsReport.h"
 #include "search/windows/SearchWindows.h"
 
 #include <QEvent>
+
 #include <QTableWidget>
+#include <cerrno>
 
 namespace mainwin {
 namespace {
@@ -29,6 +32,16 @@ QList<search::ReportRow> shownRows(const MainForm& form, const char* gridName) {
 // new location is saved with the general settings. A cancelled dialog changes nothing.
 void writeStatisticsReport(MainForm& form, state::AppContext& context, state::ProgramState& state) {
     settings::GeneralSettings& general = state.general();
+    // A folder that went away is made again, as a default one is, so that the dialog starts in
+    // it and not one level up.
+    const QString folder = context.drives.toHostPath(general.statisticsDirectory);
+    if (folder.isEmpty())
+        context.ui.showMessage(search::ReportFolderMessage(general.statisticsDirectory,
+                                                           QStringLiteral("Its drive is not available.")),
+                               &form);
+    else if (platform::makeHostFolders(folder) != platform::DosError::None)
+        context.ui.showMessage(
+            search::ReportFolderMessage(general.statisticsDirectory, qt_error_string(errno)), &form);
     const std::optional<platform::SaveFileAnswer> answer = context.ui.askSaveFile(
         search::StatisticsReportRequest(general.statisticsDirectory, general.statisticsFile), &form);
     if (!answer || answer->fileName.isEmpty())

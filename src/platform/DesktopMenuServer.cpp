@@ -235,15 +235,7 @@ bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) 
         path.startsWith(m_folders.dataHome + QLatin1Char('/')) ? m_folders.dataHome : m_folders.configHome;
     if (!untrustedLinkBelow(home, QFileInfo(path).path(), true).isEmpty())
         return false;
-    QStringList missing;
-    for (QString folder = QFileInfo(path).path();
-         !QFileInfo(folder).exists() && folder != QFileInfo(folder).path(); folder = QFileInfo(folder).path())
-        missing.prepend(folder);
-    makeHostFolders(QFileInfo(path).path());
-    for (const QString& folder : missing) {
-        if (QFileInfo(folder).isDir())
-            m_createdFolders << folder;
-    }
+    m_createdFolders << makeHostFoldersTelling(QFileInfo(path).path());
     const bool existed = QFileInfo::exists(path);
     if (saveAtomically(path, bytes, LinkAtName::Replace))
         return false;

@@ -53,6 +53,9 @@ struct DesktopFolders {
     QString directories() const { return dataHome + QStringLiteral("/desktop-directories"); }
     QString mergeFiles() const { return configHome + QStringLiteral("/menus/applications-merged"); }
     QStringList menuFolders() const { return {applications(), directories(), mergeFiles()}; }
+    // Where the stand-in registration editor puts its MIME packages and default handlers.
+    QString mimePackages() const { return dataHome + QStringLiteral("/mime/packages"); }
+    QString mimeAppsList() const { return configHome + QStringLiteral("/mimeapps.list"); }
 };
 
 // True when the command line's first word names a program: not empty, not only blanks or

@@ -244,6 +244,28 @@ QString DriveMap::toDosPath(const QString& hostPath) const {
     return QString(bestLetter) + QStringLiteral(":\\") + bestRelative.replace(u'/', u'\\');
 }
 
+bool DriveMap::isReady(QChar letter) const {
+    const auto target = drive(letter);
+    if (!target || !QFileInfo(target->hostRoot).isDir())
+        return false;
+    return target->kind != DriveKind::Removable ||
+           !QDir(target->hostRoot)
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool DriveMap::isReadyFor(const QString& dosPath) const {
+    return isReady(split(dosPath, m_currentDrive).letter);
+}
+
+int DriveMap::makeFolders(const QString& dosPath) const {
+    const auto target = drive(split(dosPath, m_currentDrive).letter);
+    if (!target)
+        return DosError::InvalidDrive;
+    if (!isReady(target->letter))
+        return DosError::NotReady;
+    return makeHostFolders(toHostPath(dosPath), target->hostRoot);
+}
+
 QString DriveMap::hostWindowsDirectory() const {
     const QString folder = toHostPath(windowsDirectory());
     makeHostFolders(folder);

@@ -59,6 +59,15 @@ public:
     // The program made (or renamed into place) the entry at hostPath: what is known of its
     // folder's names is kept up to date rather than listed again.
     void noteCreated(const QString& hostPath) const;
+    // A drive is ready when its folder is there; a removable drive's folder must also hold
+    // something, for an empty mount point is a drive with no disk in it. A drive that is not
+    // ready is never written to: its own folder is never made.
+    bool isReady(QChar letter) const;
+    // isReady for the drive of a DOS path (relative ones on the current drive).
+    bool isReadyFor(const QString& dosPath) const;
+    // Makes the folder of a DOS path and its missing parents, never the drive's own folder or
+    // anything above it; a DosError code, NotReady when the drive is not ready.
+    int makeFolders(const QString& dosPath) const;
 
     QString windowsDirectory() const { return QStringLiteral("C:\\WINDOWS"); }
     QString systemDirectory() const { return QStringLiteral("C:\\WINDOWS\\SYSTEM"); }

@@ -4,6 +4,7 @@
 #include "platform/PathSafety.h"
 #include "platform/TerminationCleanup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -419,14 +420,32 @@ bool isTemporaryBesideOf(const QString& fileName, const QString& candidate) {
     return isRandomNameAfter(QLatin1Char('.') + fileName + QLatin1Char('.'), TemporaryRandomLength, candidate);
 }
 
-int makeHostFolders(const QString& hostFolder) {
+QStringList makeHostFoldersTelling(const QString& hostFolder) {
+    QStringList missing;
+    for (QString folder = hostFolder; !QFileInfo::exists(folder) && folder != QFileInfo(folder).path();
+         folder = QFileInfo(folder).path())
+        missing.prepend(folder);
+    makeHostFolders(hostFolder);
+    QStringList made;
+    for (const QString& folder : missing) {
+        if (QFileInfo(folder).isDir())
+            made << folder;
+    }
+    return made;
+}
+
+int makeHostFolders(const QString& hostFolder, const QString& stopAt) {
     if (hostFolder.isEmpty())
         return DosError::PathNotFound;
     if (QFileInfo(hostFolder).isDir())
         return DosError::None;
+    if (!stopAt.isEmpty() && QDir::cleanPath(hostFolder) == QDir::cleanPath(stopAt)) {
+        errno = ENOENT;
+        return DosError::NotReady;
+    }
     const QString parent = QFileInfo(hostFolder).path();
     if (parent != hostFolder) {
-        if (const int error = makeHostFolders(parent))
+        if (const int error = makeHostFolders(parent, stopAt))
             return error;
     }
     if (::mkdir(hostName(hostFolder).constData(), 0777) != 0 && errno != EEXIST)

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,10 @@ constexpr int AccessDenied = 5;
 constexpr int InvalidHandle = 6;
 constexpr int NotEnoughMemory = 8;
 constexpr int InvalidData = 13;
+constexpr int InvalidDrive = 15;
 constexpr int NotSameDevice = 17;
 constexpr int WriteProtect = 19;
+constexpr int NotReady = 21;
 constexpr int WriteFault = 29;
 constexpr int ReadFault = 30;
 constexpr int GeneralFailure = 31;
@@ -169,7 +172,11 @@ bool isTemporaryBesideOf(const QString& fileName, const QString& candidate);
 // An open file of a descriptor this process has just opened (its error when fd is -1).
 OpenResult adoptDescriptor(int fd, const QString& hostPath);
 
-// The folder maker on its own, for the layers that create their own folders.
-int makeHostFolders(const QString& hostFolder);
+// The folder maker on its own, for the layers that create their own folders. With a stop
+// folder (a drive's root), nothing at or above it is ever made: when the stop folder is not
+// there, the result is DosError::NotReady.
+int makeHostFolders(const QString& hostFolder, const QString& stopAt = {});
+// Makes the folder and its missing parents; the folders it made, outermost first.
+QStringList makeHostFoldersTelling(const QString& hostFolder);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/LzService.h"
 
+#include "platform/TerminationCleanup.h"
+
 #include <QFileInfo>
 
 #include <mspack.h>
@@ -24,6 +26,10 @@ constexpr int CopyBlock = 64 * 1024;
 // Expanded bytes waiting between the decompressor and the reader.
 constexpr std::size_t RingSize = 256 * 1024;
 constexpr std::size_t StageSize = 16 * 1024;
+// A compressor may close its last group of eight items with padding (mscompress writes one
+// literal for an empty file): bytes past the declared length, up to the rest of one group, are
+// no part of the file and are dropped; more means the header does not describe the data.
+constexpr std::uint64_t MaxPadding = 7;
 
 // libmspack reaches its input and output through a table of C functions. The "file name" it
 // is handed is the address of an Endpoint; the functions below forward to it. None of them
@@ -191,6 +197,9 @@ public:
     SzddReader(std::unique_ptr<Input> input, msszdd_decompressor* szdd, msszddd_header* header)
         : m_input(std::move(input)), m_szdd(szdd), m_header(header),
           m_declared(header->length < 0 ? 0 : std::uint64_t(header->length)), m_ring(RingSize) {
+        // The worker inherits the held signals: a termination signal is taken by a thread that
+        // may change the list of files to delete, never by this one in the middle of a change.
+        const termination::SignalsHeld held;
         m_worker = std::thread([this] { expand(); });
     }
 
@@ -253,19 +262,22 @@ private:
             return LzError::BadInHandle;
         if (m_code != MSPACK_ERR_OK)
             return m_code == MSPACK_ERR_WRITE ? LzError::Read : fromMspack(m_code);
-        // Data that stops short of the declared length, or runs past it, is not what was packed.
+        // Data that stops short of the declared length is not what was packed (data that runs
+        // past it by more than padding failed its write).
         return m_produced == m_declared ? LzError::None : LzError::Read;
     }
 
     // libmspack writes its output a byte at a time: the bytes collect in a stage of the
     // decompressor's own and go into the ring, under the lock, a stage at a time.
     int write(const void* buffer, int bytes) override {
-        if (m_produced + std::uint64_t(bytes) > m_declared)
+        const int kept = int(std::min<std::uint64_t>(std::uint64_t(bytes), m_declared - m_produced));
+        m_padding += std::uint64_t(bytes - kept);
+        if (m_padding > MaxPadding)
             return -1;
-        m_produced += std::uint64_t(bytes);
+        m_produced += std::uint64_t(kept);
         const char* in = static_cast<const char*>(buffer);
-        for (int done = 0; done < bytes;) {
-            const int run = std::min(bytes - done, int(StageSize - m_staged));
+        for (int done = 0; done < kept;) {
+            const int run = std::min(kept - done, int(StageSize - m_staged));
             std::memcpy(m_stage.data() + m_staged, in + done, std::size_t(run));
             m_staged += std::size_t(run);
             done += run;
@@ -316,6 +328,7 @@ private:
     std::size_t m_head = 0;       // first unread byte
     std::size_t m_count = 0;      // bytes waiting
     std::uint64_t m_produced = 0; // by the decompressor's thread; read once it has finished
+    std::uint64_t m_padding = 0;  // expanded past the declared length, dropped
     std::vector<char> m_stage = std::vector<char>(StageSize);
     std::size_t m_staged = 0;
     std::size_t m_wanted = 0; // what a waiting reader asks for; 0 when none waits

@@ -17,7 +17,9 @@ namespace platform::termination {
 // ("install: stopped by %s; temporary copies removed, installation not complete").
 void installHandlers(const QByteArray& line);
 // Holds the three signals back while it lives, so that a file created and then registered
-// under it cannot be left behind by a signal that comes in between.
+// under it cannot be left behind by a signal that comes in between. A thread started while it
+// lives keeps them blocked for good: the program's own threads are started under it, so the
+// handler only ever runs on the main thread.
 class SignalsHeld {
 public:
     SignalsHeld();

@@ -48,6 +48,12 @@ struct OpenFilesRequest {
     QString initialDirectory; // DOS path
     bool many = false;        // several files may be chosen at once
     int helpContext = 0;      // as for SaveFileRequest
+    QString option;           // the caption of a check box beside the files; empty: none
+};
+
+struct OpenFilesAnswer {
+    QStringList files; // host paths of the existing files chosen; empty when cancelled
+    bool optionChecked = false;
 };
 
 class UiServices {
@@ -59,8 +65,7 @@ public:
     // Empty when cancelled.
     virtual std::optional<SaveFileAnswer> askSaveFile(const SaveFileRequest& request,
                                                       QWidget* owner = nullptr) = 0;
-    // Host paths of the existing files chosen; empty when cancelled.
-    virtual QStringList askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) = 0;
+    virtual OpenFilesAnswer askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) = 0;
 };
 
 // Shows the hourglass for the lifetime of the guard.

@@ -5,6 +5,7 @@
 #include "search/Statistics.h"
 
 #include <QCommandLineParser>
+#include <QFileDevice>
 #include <QFileInfo>
 
 namespace search {
@@ -15,6 +16,20 @@ constexpr int BadArguments = 2;
 
 void write(QIODevice& device, const QString& text) {
     device.write(text.toLocal8Bit());
+}
+
+// A listing cut short by a full disk or a closed pipe must not pass for a whole one: a write
+// that failed, here or when the buffer is flushed, is a failure of the command.
+int finishOutput(QIODevice& out, QIODevice& err, bool written) {
+    auto* file = qobject_cast<QFileDevice*>(&out);
+    if (written && (!file || file->flush()))
+        return 0;
+    write(err, QStringLiteral("kalvora-search: the output cannot be written: %1\n").arg(out.errorString()));
+    return Refused;
+}
+
+bool writeBytes(QIODevice& device, const char* data, qint64 size) {
+    return device.write(data, size) == size;
 }
 
 // A LOGFILE that starts with a drive letter and ":" is a DOS path under the drive root;
@@ -71,11 +86,14 @@ bool readField(const QCommandLineParser& parser, const QCommandLineOption& optio
     return true;
 }
 
-void printStatistics(const SearchResults& results, QIODevice& out) {
+bool printStatistics(const SearchResults& results, QIODevice& out) {
     const StatCells cells = StatisticsCells(results.yValues, results.timeMode(), 0, 0);
+    QByteArray text;
     for (int row = 1; row < StatRows; ++row)
-        write(out, cells[std::size_t(row)][0].trimmed().leftJustified(18) +
-                       cells[std::size_t(row)][1].trimmed() + QLatin1Char('\n'));
+        text += (cells[std::size_t(row)][0].trimmed().leftJustified(18) +
+                 cells[std::size_t(row)][1].trimmed() + QLatin1Char('\n'))
+                    .toLocal8Bit();
+    return writeBytes(out, text.constData(), text.size());
 }
 
 } // namespace
@@ -100,8 +118,8 @@ int RunSearchCommand(const QStringList& arguments, const platform::DriveMap& dri
         return BadArguments;
     }
     if (parser.isSet(help)) {
-        write(out, helpText(parser));
-        return 0;
+        const QByteArray text = helpText(parser).toLocal8Bit();
+        return finishOutput(out, err, writeBytes(out, text.constData(), text.size()));
     }
     const QStringList positional = parser.positionalArguments();
     SearchRequest request;
@@ -146,16 +164,13 @@ int RunSearchCommand(const QStringList& arguments, const platform::DriveMap& dri
         write(err, platform::displayText(outcome.failure->text) + QLatin1Char('\n'));
         return Refused;
     }
-    if (parser.isSet(o.stats)) {
-        printStatistics(outcome.results, out);
-        return 0;
-    }
+    if (parser.isSet(o.stats))
+        return finishOutput(out, err, printStatistics(outcome.results, out));
     // The bytes of the listing file: each line as the log holds it, with CR LF.
-    for (const std::string& line : outcome.results.listing) {
-        out.write(line.data(), qint64(line.size()));
-        out.write("\r\n", 2);
-    }
-    return 0;
+    bool written = true;
+    for (const std::string& line : outcome.results.listing)
+        written = written && writeBytes(out, line.data(), qint64(line.size())) && writeBytes(out, "\r\n", 2);
+    return finishOutput(out, err, written);
 }
 
 } // namespace search

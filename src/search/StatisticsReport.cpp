@@ -2,9 +2,10 @@
 
 #include "pace/PaceModel.h"
 #include "pace/TimeText.h"
+#include "platform/AtomicSave.h"
 
+#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace search {
 namespace {
@@ -56,14 +57,16 @@ QStringList StatisticsReportLines(const ReportContents& c) {
 }
 
 std::optional<QString> WriteStatisticsReportFile(const QString& hostPath, const ReportContents& contents) {
-    QSaveFile file(hostPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    // Read-only is the file's DOS attribute: no write permission bit at all. It holds for every
+    // user, so a file kept that way is never replaced behind its owner's back.
+    const QFileInfo existing(hostPath);
+    constexpr QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (existing.isFile() && !(existing.permissions() & writable))
+        return QStringLiteral("The file is read-only");
+    QByteArray bytes;
     for (const QString& line : StatisticsReportLines(contents))
-        file.write(line.toUtf8() + "\r\n");
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+        bytes += line.toUtf8() + "\r\n";
+    return platform::saveAtomically(hostPath, bytes);
 }
 
 // The topic of "Send Statistics to File", which the dialog is asked from.
@@ -79,6 +82,13 @@ platform::SaveFileRequest StatisticsReportRequest(const QString& directory, cons
 platform::Message ReportFailureMessage(const QString& path, const QString& reason) {
     return {StatisticsReportTitle,
             QStringLiteral("The statistics file could not be written:\n\r\t%1\n\r%2").arg(path, reason),
+            platform::MessageIcon::Exclamation, platform::MessageButtons::Ok};
+}
+
+platform::Message ReportFolderMessage(const QString& folder, const QString& reason) {
+    return {StatisticsReportTitle,
+            QStringLiteral("The statistics folder is gone and cannot be made again:\n\r\t%1\n\r%2")
+                .arg(folder, reason),
             platform::MessageIcon::Exclamation, platform::MessageButtons::Ok};
 }
 

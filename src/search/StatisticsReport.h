@@ -29,11 +29,14 @@ QString LongDateText(const QDate& date);
 // The report's lines, without their line breaks.
 QStringList StatisticsReportLines(const ReportContents& contents);
 
-// Creates (or replaces) the file; empty on success, else the reason.
+// Creates (or replaces) the file, keeping its permissions; a read-only file is refused. Empty on
+// success, else the reason.
 std::optional<QString> WriteStatisticsReportFile(const QString& hostPath, const ReportContents& contents);
 
 inline const QString StatisticsReportTitle = QStringLiteral("Send Statistics to File");
 platform::SaveFileRequest StatisticsReportRequest(const QString& directory, const QString& fileName);
 platform::Message ReportFailureMessage(const QString& path, const QString& reason);
+// The statistics folder is gone and could not be made again.
+platform::Message ReportFolderMessage(const QString& folder, const QString& reason);
 
 } // namespace search

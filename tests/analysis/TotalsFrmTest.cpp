@@ -21,17 +21,18 @@
 
 namespace {
 
-using analysis::LoggedRun;
+using analysis::RunTotals;
 using analysis::TotalsFrm;
 
-// One run on the first of each of `months` months from January 2020: 10 to 16 km at 5:00 /km.
-std::vector<LoggedRun> monthlyRuns(int months) {
-    std::vector<LoggedRun> runs;
+// The sums of one run on the first of each of `months` months from January 2020: 10 to 16 km
+// at 5:00 /km.
+RunTotals monthlyRuns(int months) {
+    RunTotals totals;
     for (int i = 0; i < months; ++i) {
         const double km = 10 + i % 7;
-        runs.push_back({QDate(2020, 1, 1).addMonths(i), km * 300, km});
+        totals.add({QDate(2020, 1, 1).addMonths(i), km * 300, km});
     }
-    return runs;
+    return totals;
 }
 
 TEST(ChooseBarLabels, TurnsAndThinsOnlyWhenTheLabelsWouldOverlap) {
@@ -67,7 +68,8 @@ protected:
     }
 
     void show(int months) {
-        window.setRuns(monthlyRuns(months), QStringLiteral("C:\\KALVORA\\RUNLOG.TXT: %1 run(s)").arg(months));
+        window.setTotals(monthlyRuns(months),
+                         QStringLiteral("C:\\KALVORA\\RUNLOG.TXT: %1 run(s)").arg(months));
         window.resize(700, 640);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

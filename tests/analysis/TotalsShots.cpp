@@ -10,15 +10,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int count = app.arguments().value(1, QStringLiteral("30")).toInt();
     const bool weeks = app.arguments().value(2) == QLatin1String("week");
-    std::vector<analysis::LoggedRun> runs;
+    analysis::RunTotals totals;
     for (int i = 0; i < count; ++i) {
         const double km = 30 + 25 * ((i * 7) % 11) / 10.0;
         const QDate date = weeks ? QDate(2022, 1, 5).addDays(7 * i) : QDate(2020, 1, 3).addMonths(i);
-        runs.push_back({date, km * 310, km});
+        totals.add({date, km * 310, km});
     }
     analysis::TotalsFrm window;
     window.findChild<QComboBox*>(QStringLiteral("TotalsPeriod"))->setCurrentIndex(weeks ? 0 : 1);
-    window.setRuns(std::move(runs), QStringLiteral("C:\\KALVORA\\RUNLOG.TXT: %1 run(s)").arg(count));
+    window.setTotals(std::move(totals), QStringLiteral("C:\\KALVORA\\RUNLOG.TXT: %1 run(s)").arg(count));
     window.move(10, 10);
     window.show();
     if (app.arguments().size() > 3) {

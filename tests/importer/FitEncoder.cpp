@@ -24,19 +24,33 @@ void FitEncoder::define(int local, int global, const QList<int>& fields, bool bi
         m_data.append(char(4));
         m_data.append(char(0x86)); // uint32
     }
-    m_layouts[local] = {int(fields.size()), bigEndian};
+    m_layouts[local] = {QList<int>(fields.size(), 4), bigEndian};
+}
+
+void FitEncoder::defineWithBytes(int local, int global, const QList<int>& fields,
+                                 const QList<int>& byteFields) {
+    define(local, global, fields + byteFields);
+    const qsizetype first = m_data.size() - 3 * byteFields.size();
+    for (qsizetype i = 0; i < byteFields.size(); ++i) {
+        m_data[first + 3 * i + 1] = char(1);
+        m_data[first + 3 * i + 2] = char(0x00); // enum
+        m_layouts[local].sizes[fields.size() + i] = 1;
+    }
+}
+
+void FitEncoder::appendValues(int local, const QList<std::uint32_t>& values) {
+    for (qsizetype i = 0; i < values.size(); ++i)
+        append(values[i], m_layouts[local].sizes.value(i, 4), m_layouts[local].bigEndian);
 }
 
 void FitEncoder::data(int local, const QList<std::uint32_t>& values) {
     m_data.append(char(local));
-    for (const std::uint32_t value : values)
-        append(value, 4, m_layouts[local].second);
+    appendValues(local, values);
 }
 
 void FitEncoder::compressed(int local, int timeOffset, const QList<std::uint32_t>& values) {
     m_data.append(char(0x80 | (local << 5) | (timeOffset & 0x1F)));
-    for (const std::uint32_t value : values)
-        append(value, 4, m_layouts[local].second);
+    appendValues(local, values);
 }
 
 QByteArray FitEncoder::file() const {

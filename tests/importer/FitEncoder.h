@@ -1,6 +1,7 @@
 #pragma once
-// A small FIT writer for the tests: definition and data messages of 32-bit fields in either
-// byte order, compressed-timestamp messages, raw bytes, and the header and CRCs around them.
+// A small FIT writer for the tests: definition and data messages of 32-bit (and 8-bit) fields
+// in either byte order, compressed-timestamp messages, raw bytes, and the header and CRCs
+// around them.
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +20,8 @@ public:
 
     // Defines local type `local` as global message `global` with the given field numbers.
     void define(int local, int global, const QList<int>& fields, bool bigEndian = false);
+    // As define, with byteFields (8-bit enums such as the sport) after the 32-bit ones.
+    void defineWithBytes(int local, int global, const QList<int>& fields, const QList<int>& byteFields);
     // A data message of local type `local`; the values follow the definition's field order.
     void data(int local, const QList<std::uint32_t>& values);
     // A data message with a compressed-timestamp header (local types 0 to 3).
@@ -30,9 +33,14 @@ public:
 
 private:
     void append(std::uint32_t value, int size, bool bigEndian);
+    void appendValues(int local, const QList<std::uint32_t>& values);
 
     QByteArray m_data;
-    QList<std::pair<int, bool>> m_layouts{16, {0, false}}; // field count and byte order per local type
+    struct Layout {
+        QList<int> sizes;
+        bool bigEndian = false;
+    };
+    QList<Layout> m_layouts{16, Layout{}}; // per local type
 };
 
 // FIT time of an ISO UTC time text.

@@ -10,7 +10,8 @@ using importer::ReadFit;
 using testsupport::FitEncoder;
 using testsupport::FitSeconds;
 
-constexpr int FileId = 0, Session = 18, Lap = 19, Record = 20;
+constexpr int FileId = 0, Sport = 12, Session = 18, Lap = 19, Record = 20;
+constexpr std::uint32_t Running = 1, Cycling = 2;
 
 TEST(FitReader, CrcIsTheArcCrc) {
     EXPECT_EQ(importer::FitCrc("123456789"), 0xBB3D); // the check value of CRC-16/ARC
@@ -68,6 +69,41 @@ TEST(FitReader, RecordsWithCompressedTimestampsAndPositions) {
     EXPECT_DOUBLE_EQ(read.activities.front().seconds, 12);
     const double degrees = 2 * hundredthDegree * 180.0 / 2147483648.0;
     EXPECT_NEAR(read.activities.front().kilometres, 6378.137 * degrees * 3.14159265358979323846 / 180, 1e-9);
+}
+
+// One session of the sport (field 5, an 8-bit enum) starting at the time.
+QByteArray sessionFile(const char* start, std::uint32_t sport, std::uint32_t ms = 1834500,
+                       std::uint32_t cm = 512345) {
+    FitEncoder fit;
+    fit.defineWithBytes(0, Session, {2, 7, 9}, {5});
+    fit.data(0, {FitSeconds(start), ms, cm, sport});
+    return fit.file();
+}
+
+// A multisport file: each session is a run of its own with its sport; a session without one
+// takes the sport message's, and generic (0) names none.
+TEST(FitReader, EachSessionWithItsSport) {
+    FitEncoder fit;
+    fit.defineWithBytes(0, Sport, {}, {0});
+    fit.data(0, {Cycling});
+    fit.defineWithBytes(1, Session, {2, 7, 9}, {5});
+    fit.data(1, {FitSeconds("2024-07-05T06:00:00Z"), 3600000, 3000000, Cycling});
+    fit.data(1, {FitSeconds("2024-07-05T07:00:00Z"), 1200000, 400000, Running});
+    fit.data(1, {FitSeconds("2024-07-05T07:30:00Z"), 600000, 100000, 0});
+    fit.define(2, Session, {2, 7, 9});
+    fit.data(2, {FitSeconds("2024-07-05T08:00:00Z"), 60000, 10000});
+    const importer::ReadResult read = ReadFit(fit.file());
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    ASSERT_EQ(read.activities.size(), 4);
+    EXPECT_EQ(read.activities[0].sport, QStringLiteral("cycling"));
+    EXPECT_DOUBLE_EQ(read.activities[0].kilometres, 30);
+    EXPECT_EQ(read.activities[1].sport, QStringLiteral("running"));
+    EXPECT_DOUBLE_EQ(read.activities[1].seconds, 1200);
+    EXPECT_EQ(read.activities[2].sport, QString());
+    EXPECT_EQ(read.activities[3].sport, QStringLiteral("cycling"));
+    EXPECT_FALSE(importer::IsRun(read.activities[0]));
+    EXPECT_TRUE(importer::IsRun(read.activities[1]));
+    EXPECT_TRUE(importer::IsRun(read.activities[2]));
 }
 
 QByteArray withByte(QByteArray bytes, qsizetype at, char value) {
@@ -129,6 +165,39 @@ TEST(FitReader, MalformedFilesGiveMessages) {
         EXPECT_FALSE(read.ok()) << row.what;
         EXPECT_TRUE(read.error.contains(QLatin1String(row.message)))
             << row.what << ": " << read.error.toStdString();
+    }
+}
+
+// Parts chained one after the other each bring their runs; a damaged part refuses the file
+// with its offset, however whole the part before it is.
+TEST(FitReader, ChainedPartsAreReadAndEachMustBeWhole) {
+    const QByteArray first = sessionFile("2024-07-06T06:00:00Z", Running, 13750, 5000);
+    const QByteArray second = sessionFile("2024-07-06T18:00:00Z", Running);
+    const importer::ReadResult both = ReadFit(first + second);
+    ASSERT_TRUE(both.ok()) << both.error.toStdString();
+    ASSERT_EQ(both.activities.size(), 2);
+    EXPECT_DOUBLE_EQ(both.activities[1].seconds, 1834.5);
+
+    const QString at = QStringLiteral("Its part at byte %1 is damaged: ").arg(first.size());
+    struct Row {
+        const char* what;
+        QByteArray second;
+        QString message;
+    };
+    const Row rows[] = {
+        {"header CRC", withByte(second, 12, char(second[12] ^ 1)),
+         at + "its FIT header is damaged (CRC mismatch)."},
+        {"no FIT mark", withByte(second, 9, 'X'), at + "it is not a FIT file (no FIT header)."},
+        {"cut off", second.left(20),
+         at + "it is shorter than its header says (32 data bytes announced, 4 present)."},
+        {"content", withByte(second, 20, char(second[20] ^ 0x10)),
+         at + "it is damaged: its CRC does not match its content."},
+        {"a stray byte", QByteArray(1, '\0'), at + "it is not a FIT file (no FIT header)."},
+    };
+    for (const Row& row : rows) {
+        const importer::ReadResult read = ReadFit(first + row.second);
+        EXPECT_FALSE(read.ok()) << row.what;
+        EXPECT_EQ(read.error.toStdString(), row.message.toStdString()) << row.what;
     }
 }
 

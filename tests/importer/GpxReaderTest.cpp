@@ -3,7 +3,23 @@
 #include "importer/ActivityFile.h"
 #include "importer/GpxReader.h"
 
+#include "pace/TimeText.h"
+#include "support/HeapInUse.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +45,101 @@ TEST(GpxReader, SegmentsAreSummedWithoutTheGapBetweenThem) {
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
     EXPECT_NEAR(read.activities.front().kilometres * 1000, 110574.389, 0.001);
     EXPECT_DOUBLE_EQ(read.activities.front().seconds, 2.5 * 3600 + 0.5);
+}
+
+// Points every 0.0001395 degrees along the equator (15.53 m apart) from 07:00:00, one a second;
+// timed(i) tells whether point i keeps its <time>, as apps write after a GPS or clock dropout.
+QByteArray partlyTimedGpx(int count, const std::function<bool(int)>& timed) {
+    QList<QByteArray> times;
+    QList<GpxPoint> points;
+    for (int i = 0; i < count; ++i)
+        times
+            << QDateTime(QDate(2024, 5, 1), QTime(7, 0), Qt::UTC).addSecs(i).toString(Qt::ISODate).toLatin1();
+    for (int i = 0; i < count; ++i)
+        points.append({0.0, i * 0.0001395, timed(i) ? times[i].constData() : nullptr});
+    return GpxTrack({points});
+}
+
+// The time is what the timed points span; it stands for the run only when they span nearly
+// all of the track.
+TEST(GpxReader, PartlyTimedTracks) {
+    const importer::ReadResult sixOf296 = ReadGpx(partlyTimedGpx(296, [](int i) { return i < 6; }));
+    EXPECT_FALSE(sixOf296.ok());
+    EXPECT_EQ(sixOf296.error.toStdString(),
+              "Its times cover only 0.08 km of its 4.58 km track (6 of 296 points have a time), so the "
+              "run's time is unknown.");
+
+    struct Row {
+        const char* what;
+        std::function<bool(int)> timed;
+        double seconds;
+    };
+    const Row accepted[] = {
+        {"first and last only", [](int i) { return i == 0 || i == 295; }, 295},
+        {"a dropout in the middle", [](int i) { return i < 100 || i > 200; }, 295},
+        {"the first ten untimed", [](int i) { return i >= 10; }, 285},
+    };
+    for (const Row& row : accepted) {
+        const importer::ReadResult read = ReadGpx(partlyTimedGpx(296, row.timed));
+        ASSERT_TRUE(read.ok()) << row.what << ": " << read.error.toStdString();
+        EXPECT_DOUBLE_EQ(read.activities.front().seconds, row.seconds) << row.what;
+        EXPECT_NEAR(read.activities.front().kilometres, 4.5811, 0.001) << row.what;
+    }
+}
+
+// A GPX track of many points made as it is read, noting the heap at every read.
+class GeneratedTrack : public QIODevice {
+public:
+    GeneratedTrack(int points, testsupport::HeapPeak& heap) : m_points(points), m_heap(heap) {
+        m_pending = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"watch\"><trk><trkseg>\n";
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        m_heap.sample();
+        while (m_pending.size() < size && m_next <= m_points) {
+            if (m_next == m_points)
+                m_pending += "</trkseg></trk></gpx>\n";
+            else
+                appendPoint(m_next);
+            ++m_next;
+        }
+        const qint64 taken = std::min<qint64>(size, m_pending.size());
+        std::memcpy(data, m_pending.constData(), size_t(taken));
+        m_pending.remove(0, taken);
+        return taken;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Point i: i * 0.00001 degrees north, i seconds after 2024-05-01T00:00:00Z (up to 4.6 days).
+    void appendPoint(int i) {
+        char text[128];
+        const int n =
+            std::snprintf(text, sizeof text,
+                          "<trkpt lat=\"%.5f\" lon=\"0\"><ele>10.0</ele><time>2024-05-%02dT%02d:%02d:%02dZ"
+                          "</time></trkpt>\n",
+                          i * 1e-5, 1 + i / 86400, i / 3600 % 24, i / 60 % 60, i % 60);
+        m_pending.append(text, n);
+    }
+
+    int m_points;
+    int m_next = 0;
+    QByteArray m_pending;
+    testsupport::HeapPeak& m_heap;
+};
+
+// 200,000 points (18 MB of XML) are read holding one point behind the current one.
+TEST(GpxReader, ALongTrackIsReadInFlatMemory) {
+    testsupport::HeapPeak heap;
+    GeneratedTrack track(200000, heap);
+    const importer::ReadResult read = ReadGpx(track);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_DOUBLE_EQ(read.activities.front().seconds, 199999);
+    EXPECT_NEAR(read.activities.front().kilometres, 221.149, 0.001);
+    EXPECT_LT(heap.growth(), 2u << 20) << "bytes held while reading";
 }
 
 struct MalformedCase {
@@ -87,7 +198,36 @@ TEST(ActivityFile, BoxTextsAreWhatTheMainWindowReads) {
     EXPECT_EQ(importer::TimeBoxText(100), QStringLiteral("0:01:40.00"));
     EXPECT_EQ(importer::TimeBoxText(3 * 3600 + 25 * 60 + 7.456), QStringLiteral("3:25:07.46"));
     EXPECT_EQ(importer::TimeBoxText(59.999), QStringLiteral("0:01:00.00"));
-    EXPECT_EQ(importer::DistanceBoxText(11.1319491), QStringLiteral("11.132"));
+    // Every digit the number has, so the box reads back the distance the log import uses.
+    for (const double kilometres : {11.1319491, 0.15756, 42.195, 10.0, 1e-3 / 3}) {
+        const QString text = importer::DistanceBoxText(kilometres);
+        EXPECT_EQ(pace::ReadNumber(text.toStdString()), kilometres) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('e'))) << text.toStdString();
+    }
+    EXPECT_EQ(importer::DistanceBoxText(0.15756), QStringLiteral("0.15756"));
+}
+
+// A FIFO's open would wait for a writer for ever; it, a folder or a device named like an
+// activity file is refused at once.
+TEST(ActivityFile, OnlyRegularFilesAreRead) {
+    const QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("x.gpx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir(folder.path()).mkdir(QStringLiteral("y.gpx"));
+    auto reading = std::async(std::launch::async, [&fifo] { return importer::ReadActivityFile(fifo); });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Unblock the reader's open so that the test can end.
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        ::close(writer);
+        FAIL() << "reading a FIFO hangs";
+    }
+    EXPECT_EQ(reading.get().error, QStringLiteral("It is not a regular file (a pipe, socket or device)."));
+    EXPECT_EQ(importer::ReadActivityFile(folder.filePath(QStringLiteral("y.gpx"))).error,
+              QStringLiteral("It is a folder, not a file."));
+    EXPECT_EQ(importer::ReadActivityFile(QStringLiteral("/dev/zero")).error,
+              QStringLiteral("It is not a regular file (a pipe, socket or device)."));
+    EXPECT_TRUE(importer::ReadActivityFile(folder.filePath(QStringLiteral("none.gpx")))
+                    .error.startsWith(QLatin1String("It cannot be read: ")));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ using settings::LogSettings;
 using namespace testsupport;
 
 Activity run(const char* isoStart, double seconds, double km) {
-    return {QDateTime::fromString(QString::fromLatin1(isoStart), Qt::ISODate), seconds, km};
+    return {QDateTime::fromString(QString::fromLatin1(isoStart), Qt::ISODate), seconds, km, {}};
 }
 
 QByteArray lineOf(const LogSettings& log, const Activity& activity) {
@@ -54,7 +54,8 @@ TEST(LogImport, ActivitiesAlreadyInTheLogAreSkipped) {
 }
 
 TEST(LogImport, UndatedActivitiesAreLeftOut) {
-    const importer::LogImportPlan plan = PlanLogImport(LogSettings(), {}, {Activity{QDateTime(), 100, 1}});
+    const importer::LogImportPlan plan =
+        PlanLogImport(LogSettings(), {}, {Activity{QDateTime(), 100, 1, {}}});
     EXPECT_EQ(plan.added, 0);
     EXPECT_EQ(plan.undated, 1);
 }
@@ -104,6 +105,30 @@ TEST_F(ImportFilesTest, SecondImportAppendsNothing) {
                                               "2 run(s) already in the log (or twice among the files).\n\r"
                                               "1 file(s) gave no run:\n\rbroken.tcx: ")))
         << summary.text.toStdString();
+}
+
+// A ride among the runs stays out of the log unless asked for, and the summary names it.
+TEST_F(ImportFilesTest, OtherSportsAreLeftOutUnlessAskedFor) {
+    FitEncoder ride;
+    ride.defineWithBytes(0, 18, {2, 7, 9}, {5});
+    ride.data(0, {FitSeconds("2024-07-05T06:00:00Z"), 3600000, 3000000, 2});
+    writeAll(folder + QStringLiteral("/ride.fit"), ride.file());
+    files.prepend(folder + QStringLiteral("/ride.fit"));
+
+    const importer::LogImportOutcome skipped = importer::ImportRunsIntoLog(LogSettings(), logPath, files, {});
+    EXPECT_EQ(skipped.plan.added, 2);
+    EXPECT_EQ(skipped.otherSports, QStringList{QStringLiteral("ride.fit: cycling, 2024-07-05")});
+    EXPECT_TRUE(
+        importer::ImportSummaryMessage(skipped, QStringLiteral("C:\\L.TXT"))
+            .text.startsWith(QLatin1String("2 run(s) added to C:\\L.TXT.\n\r"
+                                           "1 session(s) of other sports left out:\n\r"
+                                           "ride.fit: cycling, 2024-07-05\n\r1 file(s) gave no run:")));
+
+    const importer::LogImportOutcome asked =
+        importer::ImportRunsIntoLog(LogSettings(), logPath, files, {}, importer::OtherSports::Import);
+    EXPECT_EQ(asked.plan.added, 1);
+    EXPECT_EQ(asked.plan.alreadyInLog, 2);
+    EXPECT_TRUE(asked.otherSports.isEmpty());
 }
 
 TEST_F(ImportFilesTest, CancelLeavesTheLogAsItWas) {

@@ -136,12 +136,13 @@ TEST_F(MainFormFixture, ExportLogWritesCsv) {
     EXPECT_EQ(ui.saveRequests().front().initialName, QStringLiteral("RUNLOG.CSV"));
     EXPECT_TRUE(ui.messages().isEmpty());
     const QByteArray csv = testsupport::readAll(root.driveC() + QStringLiteral("/EXPORT/RUNS.CSV"));
-    EXPECT_TRUE(
-        csv.startsWith("Date,Time,Distance (km),Pace (min/km),Speed (km/h),Distance (mi),Pace (min/mi),"
-                       "Speed (mph),Comment\r\n02-Jan-24,20:00,  5.00 km,"))
-        << csv.toStdString();
-    EXPECT_TRUE(csv.contains(",\"steady, \"\"windy\"\"\"\r\n")) << csv.toStdString();
-    EXPECT_TRUE(csv.contains("\r\nnotes: new shoes,,,,,,,,\r\n")) << csv.toStdString();
+    EXPECT_EQ(csv.toStdString(),
+              "Date,Duration (s),Duration (h:mm:ss),Distance (km),Distance (mi),Pace (s/km),Pace (s/mi),"
+              "Speed (km/h),Speed (mph),Comment\r\n"
+              "2024-01-02,1200,0:20:00,5,3.107,240,386.2,15,9.32,easy\r\n"
+              "notes: new shoes,,,,,,,,,\r\n"
+              "2024-01-09,2592,0:43:12,10,6.214,259.2,417.1,13.89,8.63,\"steady, \"\"windy\"\"\"\r\n"
+              "2024-02-03,5598.7,1:33:18.70,20,12.427,279.9,450.5,12.86,7.99,long\r\n");
 }
 
 TEST_F(MainFormFixture, ExportSearchListingWritesItsColumns) {

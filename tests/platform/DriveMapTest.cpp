@@ -1,4 +1,5 @@
 #include "platform/DriveMap.h"
+#include "platform/FileService.h"
 
 #include "support/EnvironmentGuard.h"
 #include "support/PermissionBits.h"
@@ -90,6 +91,50 @@ TEST_F(DriveMapTest, DrivesFile) {
         const auto drive = map.drive(row.letter);
         EXPECT_EQ(drive ? drive->hostRoot.toStdString() : std::string(), row.hostRoot.toStdString());
     }
+}
+
+TEST_F(DriveMapTest, ADriveWithoutItsFolderOrAnEmptyRemovableOneIsNotReadyAndNeverMade) {
+    QDir().mkpath(root + "/empty");
+    QDir().mkpath(root + "/media/cdrom");
+    QDir().mkpath(root + "/full");
+    writeAll(root + "/full/DISK.ID", "1");
+    writeAll(root + "/drives.ini", "[Drives]\r\n"
+                                   "D=gone\r\n"
+                                   "E=media/cdrom,removable\r\n"
+                                   "F=full,removable\r\n"
+                                   "G=empty\r\n"
+                                   "R=gone/deeper,remote\r\n");
+    const DriveMap map(root);
+    const struct {
+        char letter;
+        bool ready;
+        int made; // the result of making "X:\APPS\NEW"
+    } rows[] = {
+        {'C', true, platform::DosError::None},          {'D', false, platform::DosError::NotReady},
+        {'E', false, platform::DosError::NotReady},     {'F', true, platform::DosError::None},
+        {'G', true, platform::DosError::None},          {'R', false, platform::DosError::NotReady},
+        {'Q', false, platform::DosError::InvalidDrive},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.letter << ":");
+        EXPECT_EQ(map.isReady(row.letter), row.ready);
+        const QString path = QString(QChar(row.letter)) + QStringLiteral(":\\APPS\\NEW");
+        EXPECT_EQ(map.isReadyFor(path), row.ready);
+        EXPECT_EQ(map.makeFolders(path), row.made);
+        if (row.made == platform::DosError::None)
+            EXPECT_TRUE(QFileInfo(map.toHostPath(path)).isDir());
+    }
+    EXPECT_FALSE(QFileInfo::exists(root + "/gone"));
+    EXPECT_TRUE(QDir(root + "/media/cdrom").isEmpty());
+}
+
+TEST_F(DriveMapTest, FolderMakingStopsAtTheDrivesRoot) {
+    const QString driveRoot = root + "/absent/d";
+    EXPECT_EQ(platform::makeHostFolders(driveRoot + "/APPS/NEW", driveRoot), platform::DosError::NotReady);
+    EXPECT_FALSE(QFileInfo::exists(root + "/absent"));
+    QDir().mkpath(driveRoot);
+    EXPECT_EQ(platform::makeHostFolders(driveRoot + "/APPS/NEW", driveRoot), platform::DosError::None);
+    EXPECT_TRUE(QFileInfo(driveRoot + "/APPS/NEW").isDir());
 }
 
 TEST_F(DriveMapTest, ToHostPath) {

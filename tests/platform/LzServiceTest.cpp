@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <QThread>
 
@@ -16,6 +17,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include <csignal>
+#include <pthread.h>
 #include <sys/stat.h>
 
 namespace {
@@ -61,13 +64,33 @@ TEST(SzddExpansion, DamagedFilesAreErrors) {
     const BadSzdd cases[] = {
         {"header cut short", szddHeader('X', 3).left(11), LzError::Read},
         {"data shorter than declared", szddLiterals("abc", 'X', 10), LzError::Read},
-        {"data longer than declared", szddLiterals("abcdefgh", 'X', 4), LzError::Read},
+        {"data longer than declared by more than padding", szddLiterals("abcdefghijkl", 'X', 4),
+         LzError::Read},
         {"method other than A", otherMethod, LzError::UnknownAlgorithm},
     };
     for (const BadSzdd& c : cases) {
         const platform::LzExpansion expansion = platform::expandSzdd(c.bytes);
         EXPECT_EQ(expansion.error, c.error) << c.name;
         EXPECT_TRUE(expansion.data.isEmpty()) << c.name;
+    }
+}
+
+TEST(SzddExpansion, PaddingPastTheDeclaredLengthIsDropped) {
+    // mscompress on an empty file: length 0, then one group holding a single padding literal.
+    const QByteArray emptyFile = szddHeader('T', 0) + QByteArray("\x01\x00", 2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QByteArray expanded;
+    } cases[] = {
+        {"an empty file from mscompress", emptyFile, ""},
+        {"the rest of a group", szddLiterals("abcdefgh", 'X', 1), "a"},
+        {"no padding", szddLiterals("abcdefgh", 'X', 8), "abcdefgh"},
+    };
+    for (const auto& c : cases) {
+        const platform::LzExpansion expansion = platform::expandSzdd(c.bytes);
+        EXPECT_EQ(expansion.error, LzError::None) << c.name;
+        EXPECT_EQ(expansion.data, c.expanded) << c.name;
     }
 }
 
@@ -219,6 +242,37 @@ TEST(LzStreaming, ReadsBlocksAsTheyExpandWithBoundedMemory) {
     EXPECT_EQ(end, 0);
 }
 
+// The ids of the process's threads that can take SIGTERM.
+QSet<QString> threadsTakingSigterm() {
+    QSet<QString> ids;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(id) + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigBlk:") &&
+                !(line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1))))
+                ids.insert(id);
+        }
+    }
+    return ids;
+}
+
+TEST(LzStreaming, TheDecompressorsThreadNeverTakesTheTerminationSignals) {
+    const QSet<QString> before = threadsTakingSigterm();
+    platform::LzOpenResult opened = platform::attachLzReader(
+        std::make_unique<CountingFile>(szddLiterals(patterned(4 * 1024 * 1024), 'E')));
+    ASSERT_TRUE(opened.reader);
+    char block[16];
+    ASSERT_EQ(opened.reader->read(block, sizeof block), 16); // the decompressor runs
+    EXPECT_EQ(threadsTakingSigterm(), before);
+    // The caller's own mask is as it was.
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    EXPECT_FALSE(sigismember(&mask, SIGTERM));
+}
+
 TEST(LzStreaming, ClosingEarlyStopsTheDecompressor) {
     platform::LzOpenResult opened = platform::attachLzReader(
         std::make_unique<CountingFile>(szddLiterals(patterned(4 * 1024 * 1024), 'E')));
@@ -242,7 +296,7 @@ TEST(LzStreaming, FaultsEndTheStreamWithTheirCode) {
     const std::int64_t never = std::numeric_limits<std::int64_t>::max();
     const StreamFault cases[] = {
         {"declared longer than the data", szddLiterals(data, 'E', 300001), never, false, LzError::Read},
-        {"declared shorter than the data", szddLiterals(data, 'E', 299999), never, false, LzError::Read},
+        {"declared shorter than the data", szddLiterals(data, 'E', 299000), never, false, LzError::Read},
         {"file cut in the middle", packed.left(packed.size() / 2), never, false, LzError::Read},
         {"source read fails", packed, 100000, false, LzError::BadInHandle},
         {"source read throws", packed, 100000, true, LzError::BadInHandle},

@@ -1,5 +1,6 @@
 #include "logformat/LogFile.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/PermissionBits.h"
 #include "support/TempDriveRoot.h"
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using testsupport::FileSizeLimit;
 using testsupport::readAll;
 using testsupport::writeAll;
 
@@ -98,28 +100,6 @@ TEST_F(LogFileTest, AReadOnlyFileIsReportedAndKept) {
     EXPECT_TRUE(logformat::AppendToFile(log, "new\r\n").has_value());
     EXPECT_EQ(readAll(log), QByteArray("old\r\n"));
 }
-
-// Lets this process write files up to a size, so that a write stops part-way as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 TEST_F(LogFileTest, AShortWriteIsTakenBack) {
     const QString log = path(QStringLiteral("RUNLOG.TXT"));

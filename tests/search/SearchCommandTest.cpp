@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,25 @@ TEST_F(SearchCommandTest, StatisticsOfThePlotField) {
         out,
         "Number of Entries 3\nSum               1:15:00\nAverage           25:00\nMaximum           30:00\n"
         "Minimum           20:00\nMedian            25:00\nStd Dev           5:00\n");
+}
+
+// A full disk under the listing, the statistics or the help: a message and status 1, never 0.
+TEST_F(SearchCommandTest, OutputThatCannotBeWrittenFails) {
+    const QStringList commands[] = {{QStringLiteral("a"), hostLog},
+                                    {QStringLiteral("--stats"), QStringLiteral("0"), hostLog},
+                                    {QStringLiteral("--help")}};
+    for (const QStringList& arguments : commands) {
+        QFile full(QStringLiteral("/dev/full"));
+        ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+        QBuffer errBuffer;
+        errBuffer.open(QIODevice::WriteOnly);
+        EXPECT_EQ(search::RunSearchCommand(QStringList{QStringLiteral("kalvora-search")} + arguments, drives,
+                                           tempFiles, iniPath, full, errBuffer),
+                  1)
+            << arguments.join(' ').toStdString();
+        EXPECT_TRUE(errBuffer.data().startsWith("kalvora-search: the output cannot be written: "))
+            << errBuffer.data().toStdString();
+    }
 }
 
 TEST_F(SearchCommandTest, RefusalsAndWrongArguments) {

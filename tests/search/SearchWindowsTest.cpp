@@ -3,10 +3,13 @@
 #include "graph/windows/GraphFrm.h"
 #include "graph/windows/RunGraph.h"
 #include "search/SearchCommand.h"
+#include "search/StatisticsReport.h"
 #include "search/windows/StatBoxFrm.h"
 
+#include "search/StatisticsReport.h"
 #include <QBuffer>
 #include <QCheckBox>
+
 #include <QDir>
 #include <QListWidget>
 #include <QTableWidget>
@@ -251,6 +254,39 @@ TEST_F(SearchWindowsTest, TheReportIsWrittenOpenedAndItsLocationSaved) {
     EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("C:\\KALVORA\\BLOCK.TXT")))
         << ui.messages()[0].text.toStdString();
     EXPECT_EQ(int(textEditor.requests().size()), requests);
+}
+
+// A read-only report is refused with the message for a file that cannot be written, and keeps
+// its contents and its mode (the check is the attribute, so it holds for root too).
+TEST_F(SearchWindowsTest, AReadOnlyReportIsNotReplaced) {
+    start();
+    click("Calculate");
+    QDir().mkpath(logFolder());
+    const QString report = logFolder() + QStringLiteral("/RUN.TXT");
+    testsupport::writeAll(report, "kept\r\n");
+    ASSERT_TRUE(QFile::setPermissions(report, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ui.queueSaveFile(platform::SaveFileAnswer{QStringLiteral("RUN.TXT"), QStringLiteral("C:\\KALVORA")});
+    action("MnuNotepad")->trigger();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, search::ReportFailureMessage(QStringLiteral("C:\\KALVORA\\RUN.TXT"),
+                                                                  QStringLiteral("The file is read-only"))
+                                         .text);
+    EXPECT_EQ(readAll(report), QByteArray("kept\r\n"));
+    EXPECT_FALSE(QFile::permissions(report) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_TRUE(textEditor.requests().isEmpty());
+}
+
+// The statistics folder removed since: it is made again, and the dialog starts in it.
+TEST_F(SearchWindowsTest, AGoneStatisticsFolderIsMadeAgain) {
+    start();
+    click("Calculate");
+    QDir(logFolder()).removeRecursively();
+    ui.queueSaveFile(std::nullopt);
+    action("MnuNotepad")->trigger();
+    EXPECT_TRUE(QFileInfo(logFolder()).isDir());
+    ASSERT_EQ(ui.saveRequests().size(), 1);
+    EXPECT_EQ(ui.saveRequests()[0].initialDirectory, QStringLiteral("C:\\KALVORA"));
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 TEST_F(SearchWindowsTest, AnotherLogIsChosenForTheDefinition) {

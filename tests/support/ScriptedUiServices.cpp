@@ -32,13 +32,13 @@ std::optional<SaveFileAnswer> ScriptedUiServices::askSaveFile(const SaveFileRequ
     return answer;
 }
 
-QStringList ScriptedUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
+OpenFilesAnswer ScriptedUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
     m_openRequests.append(request);
     m_fileDialogHelp.append(
         {request.title, request.helpContext ? request.helpContext : helpContextOf(owner)});
     if (m_openAnswers.empty())
         return {};
-    const QStringList answer = m_openAnswers.front();
+    const OpenFilesAnswer answer = m_openAnswers.front();
     m_openAnswers.pop_front();
     return answer;
 }

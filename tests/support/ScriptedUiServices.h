@@ -17,7 +17,7 @@ public:
     void setBusy(bool busy) override;
     std::optional<SaveFileAnswer> askSaveFile(const SaveFileRequest& request,
                                               QWidget* owner = nullptr) override;
-    QStringList askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) override;
+    OpenFilesAnswer askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) override;
 
     // Answers used in order by the next messages; when empty, the default button answers.
     void queueAnswer(MessageResult result) { m_answers.push_back(result); }
@@ -25,7 +25,9 @@ public:
     void queueSaveFile(std::optional<SaveFileAnswer> answer) { m_saveAnswers.push_back(answer); }
 
     // The next open dialogs answer these host paths in order; when empty, they are cancelled.
-    void queueOpenFiles(const QStringList& paths) { m_openAnswers.push_back(paths); }
+    void queueOpenFiles(const QStringList& paths, bool optionChecked = false) {
+        m_openAnswers.push_back({paths, optionChecked});
+    }
 
     const QList<Message>& messages() const { return m_messages; }
     const QList<OpenFilesRequest>& openRequests() const { return m_openRequests; }
@@ -46,7 +48,7 @@ private:
     std::deque<MessageResult> m_answers;
     std::deque<std::optional<SaveFileAnswer>> m_saveAnswers;
     QList<OpenFilesRequest> m_openRequests;
-    std::deque<QStringList> m_openAnswers;
+    std::deque<OpenFilesAnswer> m_openAnswers;
     QList<FileDialogHelp> m_fileDialogHelp;
     int m_busyDepth = 0;
     int m_busyCalls = 0;

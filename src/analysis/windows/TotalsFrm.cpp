@@ -82,14 +82,14 @@ Period TotalsFrm::period() const {
     return Period(m_period->currentIndex());
 }
 
-void TotalsFrm::setRuns(std::vector<LoggedRun> runs, const QString& sourceText) {
-    m_runs = std::move(runs);
+void TotalsFrm::setTotals(RunTotals totals, const QString& sourceText) {
+    m_totals = std::move(totals);
     m_source->setText(sourceText);
     refresh();
 }
 
 void TotalsFrm::refresh() {
-    const std::vector<PeriodTotal> totals = SumByPeriod(m_runs, period());
+    const std::vector<PeriodTotal> totals = m_totals.byPeriod(period());
     m_grid->setRowCount(int(totals.size()));
     for (int r = 0; r < int(totals.size()); ++r) {
         const PeriodTotal& total = totals[std::size_t(r)];

@@ -21,14 +21,14 @@ public:
 
     explicit TotalsFrm(QWidget* parent = nullptr);
 
-    // The runs to sum and where they come from ("C:\KALVORA\RUNLOG.TXT: 42 runs").
-    void setRuns(std::vector<LoggedRun> runs, const QString& sourceText);
+    // The sums to show and where they come from ("C:\KALVORA\RUNLOG.TXT: 42 runs").
+    void setTotals(RunTotals totals, const QString& sourceText);
     Period period() const;
 
 private:
     void refresh();
 
-    std::vector<LoggedRun> m_runs;
+    RunTotals m_totals;
     QLabel* m_source = nullptr;
     QComboBox* m_period = nullptr;
     QTableWidget* m_grid = nullptr;

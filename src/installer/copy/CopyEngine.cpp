@@ -327,7 +327,7 @@ void CopyEngine::fail(const QString& message) {
     m_env.state.continueFlag.clear();
 }
 
-CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* target,
+CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* target, const QString& source,
                                             std::uint64_t& bytes) {
     const ContinueFlag& flag = m_env.state.continueFlag;
     const int pictureCount = m_env.pictureCount();
@@ -343,7 +343,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         }
         const int n = reader.read(block, BlockSize);
         if (n < 0) {
-            fail(lzErrorText(platform::LzError(n)));
+            fail(aboutSourceFile(lzErrorText(platform::LzError(n)), source));
             return BlockEnd::Failed;
         }
         if (target && n > 0 && !target->write(block, n)) {
@@ -379,7 +379,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     m_digest.clear();
     platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
     if (!reader.reader) {
-        fail(lzErrorText(reader.error));
+        fail(aboutSourceFile(lzErrorText(reader.error), entry.source));
         return {};
     }
     m_expanded = reader.reader->isCompressed();
@@ -399,7 +399,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
         }
     }
     m_startsAsProgram = false;
-    const BlockEnd end = copyBlocks(*reader.reader, target.get(), bytes);
+    const BlockEnd end = copyBlocks(*reader.reader, target.get(), entry.source, bytes);
     if (end != BlockEnd::Whole)
         return end == BlockEnd::Cancelled ? QStringLiteral("cancelled") : QString();
     if (m_env.debugMode) {
@@ -494,7 +494,7 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
     }
     const std::optional<platform::DosStamp> stamp = sourceFile->stamp();
     if (!stamp) {
-        m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
+        m_ui.showErrorBox(aboutSourceFile(tableText(426), entry.source), DialogOwner::StatusDialog);
         flag.clear();
         return 0;
     }

@@ -92,7 +92,8 @@ private:
     enum class BlockEnd { Whole, Failed, Cancelled };
     // The block loop into target (none in debug mode). A failure is reported and clears the
     // continue flag.
-    BlockEnd copyBlocks(platform::LzReader& reader, Target* target, std::uint64_t& bytes);
+    BlockEnd copyBlocks(platform::LzReader& reader, Target* target, const QString& source,
+                        std::uint64_t& bytes);
     // Expands the open source into the destination and installs it; the log's word for what
     // happened, empty after a failure.
     QString installFile(const CopyEntry& entry, const QString& destination,

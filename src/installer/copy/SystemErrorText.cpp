@@ -33,4 +33,8 @@ QString lzErrorText(platform::LzError error) {
     }
 }
 
+QString aboutSourceFile(const QString& text, const QString& source) {
+    return text + QStringLiteral("\n\n\r") + source;
+}
+
 } // namespace installer

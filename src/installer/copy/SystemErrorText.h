@@ -13,5 +13,8 @@ namespace installer {
 QString systemErrorText(int dosCode);
 // -1 801, -3 803, -5 805, -6 807, -7 808, -8 809, any other 806.
 QString lzErrorText(platform::LzError error);
+// A message about a source file with the file's DOS path after it, set apart as the table's
+// own messages set a name apart: an author must learn which of a set's files is at fault.
+QString aboutSourceFile(const QString& text, const QString& source);
 
 } // namespace installer

@@ -33,7 +33,7 @@ void DirectoryCreator::create(const QString& dosPath) {
     const platform::termination::SignalsHeld held;
     for (const QString& level : missing)
         m_recorder.directoryCreated(level);
-    platform::makeHostFolders(m_drives.toHostPath(dosPath));
+    m_drives.makeFolders(dosPath);
     for (const QString& level : missing)
         m_drives.noteCreated(m_drives.toHostPath(level));
     m_recorder.directoriesMade();
@@ -54,6 +54,11 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
     QString dir = path;
     if (dir.endsWith(QLatin1Char('\\')))
         dir.chop(1);
+    // A drive with no disk in it, or whose folder is gone, is as one that cannot be written.
+    if (!m_debugMode && !m_drives.isReadyFor(dir)) {
+        m_ui.showErrorBox(formatMessage(423, {dir}), DialogOwner::MainWindow);
+        return false;
+    }
     if (dir.size() < 3)
         return m_flag.isSet();
     if (!m_debugMode && behindPlantedLink(dir))

@@ -26,7 +26,9 @@ public:
                      InstallRecorder& recorder = InstallRecorder::none());
 
     // Success is the continue flag's value. Fails when the user declines to create it (632,
-    // with ask) or a level cannot be created or entered, or lies behind a planted link (423).
+    // with ask) or a level cannot be created or entered, or lies behind a planted link (423),
+    // the drive not being ready included: nothing is made on a drive whose folder is missing
+    // or, removable, empty.
     bool EnsureDirectory(const QString& path, AskFirst ask);
 
 private:

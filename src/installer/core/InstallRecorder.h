@@ -44,6 +44,17 @@ struct IniChange {
     QString previous; // with Before::Value
 };
 
+// A key the stand-in registration editor set, as it was before: one of REG.DAT (file its DOS
+// path, key the registry key) or a default application of mimeapps.list (file its host path,
+// key the MIME type, value the handler list).
+struct KeyChange {
+    QString file;
+    QString key;
+    QString value;
+    IniChange::Before before = IniChange::Before::NoKey;
+    QString previous; // with Before::Value
+};
+
 // A written file is told (fileHandled) once its temporary copy is whole and before it is renamed
 // into place; flush() comes before the renames, which go in batches.
 class InstallRecorder {
@@ -62,6 +73,12 @@ public:
     virtual void menuFileWritten(const QString& /*hostPath*/, bool /*replaced*/) {}
     virtual void iniValueChanged(const IniChange& /*change*/) {}
     virtual void registrationMerged(const QString& /*dosPath*/) {}
+    // What the stand-in registration editor writes, told as it writes it.
+    virtual void registryKeyChanged(const KeyChange& /*change*/) {}
+    virtual void associationFileWritten(const QString& /*hostPath*/, bool /*replaced*/) {}
+    virtual void defaultApplicationChanged(const KeyChange& /*change*/) {}
+    // A file the installation brought, or found in place, rewritten in place afterwards.
+    virtual void fileRewritten(const QString& /*dosPath*/, const QString& /*hostPath*/) {}
     // Debug mode: the shell commands the program group would be made with.
     virtual void menuCommands(const QString& /*commands*/) {}
     // The run after install's program; notStartedBecause says why it is not started, if so.
@@ -90,6 +107,16 @@ public:
     }
     void iniValueChanged(const IniChange& change) override { m_recorder->iniValueChanged(change); }
     void registrationMerged(const QString& dosPath) override { m_recorder->registrationMerged(dosPath); }
+    void registryKeyChanged(const KeyChange& change) override { m_recorder->registryKeyChanged(change); }
+    void associationFileWritten(const QString& hostPath, bool replaced) override {
+        m_recorder->associationFileWritten(hostPath, replaced);
+    }
+    void defaultApplicationChanged(const KeyChange& change) override {
+        m_recorder->defaultApplicationChanged(change);
+    }
+    void fileRewritten(const QString& dosPath, const QString& hostPath) override {
+        m_recorder->fileRewritten(dosPath, hostPath);
+    }
     void menuCommands(const QString& commands) override { m_recorder->menuCommands(commands); }
     void programToStart(const QString& commandLine, const QString& notStartedBecause) override {
         m_recorder->programToStart(commandLine, notStartedBecause);

@@ -23,11 +23,18 @@ struct DesktopSettings {
     bool white = true; // caption in white unless field 8 begins with "1"
 };
 
+// A picture of the copy's picture show: the copy start-up made of it, and its name on the disk,
+// which messages about it give.
+struct PictureCopy {
+    QString copy; // host path
+    QString name; // DOS path
+};
+
 struct InstallerEnvironment {
     InstallState state;
     QString scriptCopy;        // host path of the temporary copy of install.inf
     QString helpCopy;          // host path of the copy of install.hlp; empty without help
-    QStringList pictureCopies; // host paths; their number is the picture count
+    QList<PictureCopy> pictureCopies; // their number is the picture count
     bool debugMode = false;
     bool unattended = false; // install --silent: no person answers questions
     bool dryRun = false;     // install --silent --dry-run: the debug mode's walk, writing nothing at all

@@ -130,7 +130,7 @@ void InstallerStartup::copyPictures(InstallerEnvironment& environment, int count
         const std::optional<QString> copy = m_copies.CopyToTemporaryFile(name, CopyPrefix::Picture);
         if (!copy)
             break;
-        environment.pictureCopies.append(*copy);
+        environment.pictureCopies.append({*copy, name});
         m_ui.advanceWait();
     }
 }

@@ -25,9 +25,9 @@ QString iniDosPath(const QString& file, const platform::DriveMap& drives) {
 QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
     const QString dosPath = iniDosPath(file, drives);
     // A name whose ".." parts climb above its drive's root names no file of that drive: it is
-    // refused (422) rather than written at the root; so is one whose way below the root passes
-    // a symbolic link that another user made.
-    if (drives.climbsAboveRoot(dosPath))
+    // refused (422) rather than written at the root; so is a file on a drive that is not ready,
+    // and one whose way below the root passes a symbolic link that another user made.
+    if (drives.climbsAboveRoot(dosPath) || !drives.isReadyFor(dosPath))
         return {};
     const QString host = drives.toHostPath(dosPath);
     if (!platform::untrustedLinkBelow(drives.driveFolderOf(dosPath), host, true).isEmpty())

@@ -3,6 +3,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
+#include "platform/MimeAppsList.h"
 #include "platform/PathSafety.h"
 #include "platform/ProgramStarter.h"
 
@@ -27,23 +28,6 @@ QString unquoted(QString value) {
         out += value[i];
     }
     return out;
-}
-
-// Lines of REG.DAT ("key = value") as entries.
-RegistryEntries readDatabase(const QString& hostPath) {
-    RegistryEntries entries;
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        const qsizetype eq = line.indexOf(QStringLiteral(" = "));
-        if (eq > 0)
-            entries[line.left(eq)] = line.mid(eq + 3);
-        else if (!line.isEmpty())
-            entries[line] = QString();
-    }
-    return entries;
 }
 
 QString valueOf(const RegistryEntries& entries, const QString& key) {
@@ -122,8 +106,8 @@ QList<FileAssociation> associationsOf(const RegistryEntries& entries) {
 }
 
 RegistrationEditor::RegistrationEditor(const platform::DriveMap& drives, platform::DesktopFolders folders,
-                                       platform::ProgramStarter& starter)
-    : m_drives(drives), m_folders(std::move(folders)), m_starter(starter) {}
+                                       platform::ProgramStarter& starter, InstallRecorder& recorder)
+    : m_drives(drives), m_folders(std::move(folders)), m_starter(starter), m_recorder(recorder) {}
 
 bool RegistrationEditor::merge(const QString& dosPath) {
     QFile file(m_drives.toHostPath(dosPath));
@@ -138,25 +122,57 @@ bool RegistrationEditor::merge(const QString& dosPath) {
     return ok;
 }
 
+namespace {
+
+KeyChange changeOf(const QString& file, const QString& key, const QString& value, bool fileThere,
+                   const std::optional<QString>& previous) {
+    KeyChange change{file, key, value};
+    change.before = !fileThere ? IniChange::Before::NoFile
+                    : previous ? IniChange::Before::Value
+                               : IniChange::Before::NoKey;
+    change.previous = previous.value_or(QString());
+    return change;
+}
+
+} // namespace
+
 bool RegistrationEditor::mergeDatabase(const RegistryEntries& entries) {
     const QString path = m_drives.hostWindowsDirectory() + QStringLiteral("/REG.DAT");
-    RegistryEntries database = readDatabase(path);
+    const QString dosPath = m_drives.windowsDirectory() + QStringLiteral("\\REG.DAT");
+    const bool existed = QFileInfo::exists(path);
+    platform::RegistrationDatabase database = platform::RegistrationDatabase::read(path);
+    QList<KeyChange> changes;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        // Keys match without regard to case, as in the registry: the new spelling replaces the old.
-        database.removeIf(
-            [&](const auto& old) { return old.key().compare(it.key(), Qt::CaseInsensitive) == 0; });
-        database[it.key()] = it.value();
+        const std::optional<QString> previous = database.value(it.key());
+        if (previous != it.value())
+            changes << changeOf(dosPath, it.key(), it.value(), existed, previous);
+        database.set(it.key(), it.value());
     }
-    QByteArray bytes;
-    for (auto it = database.begin(); it != database.end(); ++it)
-        bytes += (it.value().isEmpty() ? it.key() : it.key() + QStringLiteral(" = ") + it.value()).toUtf8() +
-                 "\r\n";
-    return !platform::saveAtomically(path, bytes);
+    if (changes.isEmpty())
+        return true;
+    // Told before the file is replaced: a kill in between leaves a record that covers the keys.
+    for (const KeyChange& change : changes)
+        m_recorder.registryKeyChanged(change);
+    return !platform::saveAtomically(path, database.text());
+}
+
+void RegistrationEditor::makeFolders(const QString& hostFolder) {
+    for (const QString& folder : platform::makeHostFoldersTelling(hostFolder))
+        m_recorder.directoryCreated(m_drives.toDosPath(folder));
+}
+
+bool RegistrationEditor::writeAssociationFile(const QString& hostPath, const QByteArray& bytes) {
+    makeFolders(QFileInfo(hostPath).path());
+    const bool existed = QFileInfo::exists(hostPath);
+    if (platform::saveAtomically(hostPath, bytes, platform::LinkAtName::Replace))
+        return false;
+    m_recorder.associationFileWritten(hostPath, existed);
+    return true;
 }
 
 bool RegistrationEditor::associate(const FileAssociation& a) {
     const QString id = QStringLiteral("ostrel-") + platform::desktopFileName(a.className);
-    const QString packages = m_folders.dataHome + QStringLiteral("/mime/packages");
+    const QString packages = m_folders.mimePackages();
     const QString applications = m_folders.applications();
     // Our own files in the user's folders: no link another user planted on the way is passed,
     // and a link at their names is replaced, never written through.
@@ -164,8 +180,6 @@ bool RegistrationEditor::associate(const FileAssociation& a) {
         if (!platform::untrustedLinkBelow(m_folders.dataHome, folder, true).isEmpty())
             return false;
     }
-    platform::makeHostFolders(packages);
-    platform::makeHostFolders(applications);
     const QString comment = platform::xmlText(a.description.isEmpty() ? a.className : a.description);
     const QByteArray package =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -178,10 +192,8 @@ bool RegistrationEditor::associate(const FileAssociation& a) {
         "[Desktop Entry]\nType=Application\nName=" + platform::desktopString(name).toUtf8() +
         "\nExec=" + platform::hostExecLine(m_drives, a.command, true).toUtf8() +
         "\nMimeType=" + a.mimeType.toUtf8() + ";\nNoDisplay=true\nTerminal=false\n";
-    if (platform::saveAtomically(packages + QLatin1Char('/') + id + QStringLiteral(".xml"), package,
-                                 platform::LinkAtName::Replace) ||
-        platform::saveAtomically(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"), entry,
-                                 platform::LinkAtName::Replace))
+    if (!writeAssociationFile(packages + QLatin1Char('/') + id + QStringLiteral(".xml"), package) ||
+        !writeAssociationFile(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"), entry))
         return false;
     // The MIME database is rebuilt where the host has the tool; the default handler works without.
     m_starter.start(
@@ -190,36 +202,14 @@ bool RegistrationEditor::associate(const FileAssociation& a) {
 }
 
 bool RegistrationEditor::setDefaultHandler(const QString& mimeType, const QString& desktopFile) {
-    // mimeapps.list is a key file of its own (LF lines, case-sensitive keys): every other line
-    // is kept, the one key replaced or added to [Default Applications].
-    const QString path = m_folders.configHome + QStringLiteral("/mimeapps.list");
-    QFile file(path);
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly))
-        lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    file.close();
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    const QString section = QStringLiteral("[Default Applications]");
-    const QString line = mimeType + QLatin1Char('=') + desktopFile + QLatin1Char(';');
-    qsizetype start = lines.indexOf(section);
-    if (start < 0) {
-        lines << section << line;
-    } else {
-        qsizetype i = start + 1;
-        bool replaced = false;
-        for (; i < lines.size() && !lines[i].startsWith(QLatin1Char('[')); ++i) {
-            if (lines[i].section(QLatin1Char('='), 0, 0).trimmed() == mimeType) {
-                lines[i] = line;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            lines.insert(i, line);
-    }
-    platform::makeHostFolders(m_folders.configHome);
-    return !platform::saveAtomically(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    const QString path = m_folders.mimeAppsList();
+    const QString value = desktopFile + QLatin1Char(';');
+    const std::optional<QString> previous = platform::defaultApplication(path, mimeType);
+    if (previous == value)
+        return true;
+    makeFolders(m_folders.configHome);
+    m_recorder.defaultApplicationChanged(changeOf(path, mimeType, value, QFileInfo::exists(path), previous));
+    return !platform::setDefaultApplication(path, mimeType, value);
 }
 
 } // namespace installer

@@ -5,9 +5,13 @@
 // database C:\WINDOWS\REG.DAT (one "key = value" line per key, sorted, earlier keys kept,
 // written atomically), and turns every extension whose class has a shell\open\command into a
 // freedesktop association: a shared-mime-info package with the extension's glob, a .desktop
-// entry for the command with that MIME type, and the default handler in mimeapps.list.
+// entry for the command with that MIME type, and the default handler in mimeapps.list. Each key,
+// file and folder it writes is told to the recorder as it is written, so an uninstall can take
+// the merge back.
 
+#include "installer/core/InstallRecorder.h"
 #include "platform/DesktopMenuServer.h"
+#include "platform/RegistrationDatabase.h"
 
 #include <QMap>
 #include <QString>
@@ -22,7 +26,7 @@ class ProgramStarter;
 namespace installer {
 
 // Key (as written, "HKEY_CLASSES_ROOT\.klv") to its value; a key written twice keeps the last.
-using RegistryEntries = QMap<QString, QString>;
+using platform::RegistryEntries;
 
 // The entries of a registration file's text; nothing when it is no registration file.
 std::optional<RegistryEntries> parseRegistrationFile(const QString& text);
@@ -40,7 +44,8 @@ QList<FileAssociation> associationsOf(const RegistryEntries& entries);
 class RegistrationEditor {
 public:
     RegistrationEditor(const platform::DriveMap& drives, platform::DesktopFolders folders,
-                       platform::ProgramStarter& starter);
+                       platform::ProgramStarter& starter,
+                       InstallRecorder& recorder = InstallRecorder::none());
     // Merges the registration file (a DOS path); false when it cannot be read or the merge
     // cannot be written.
     bool merge(const QString& dosPath);
@@ -49,10 +54,14 @@ private:
     bool mergeDatabase(const RegistryEntries& entries);
     bool associate(const FileAssociation& association);
     bool setDefaultHandler(const QString& mimeType, const QString& desktopFile);
+    // Makes a folder and its missing parents, each one made told to the recorder.
+    void makeFolders(const QString& hostFolder);
+    bool writeAssociationFile(const QString& hostPath, const QByteArray& bytes);
 
     const platform::DriveMap& m_drives;
     platform::DesktopFolders m_folders;
     platform::ProgramStarter& m_starter;
+    InstallRecorder& m_recorder;
 };
 
 } // namespace installer

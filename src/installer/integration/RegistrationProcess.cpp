@@ -6,6 +6,7 @@
 #include "installer/core/TemporaryCopies.h"
 #include "installer/integration/ProcessContext.h"
 #include "installer/integration/RegistrationEditor.h"
+#include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/ProgramStarter.h"
 
@@ -67,30 +68,38 @@ bool RegistrationProcess::rewrite(const QString& file) {
     }
     const QByteArray bytes = source.readAll();
     source.close();
+    m_copies.remove(*copy);
     const QString host = m_drives.toHostPath(file);
     const QDateTime date = QFileInfo(host).lastModified();
-    QFile target(host);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_context.ui.showErrorBox(formatMessage(409, {file}), DialogOwner::StatusDialog);
-        m_copies.remove(*copy);
+    // Written as every installed file is: whole under a temporary name, then renamed over
+    // whatever is at its name (a link too), so a failure leaves the file as it was and is never
+    // taken for a merge.
+    if (const std::optional<QString> failure = platform::saveAtomically(
+            host, expandRegistrationText(bytes, m_context.script), platform::LinkAtName::Replace)) {
+        m_context.ui.showErrorBox(formatMessage(409, {file}) + QStringLiteral("\n\n\r") + *failure,
+                                  DialogOwner::StatusDialog);
         return false;
     }
-    target.write(expandRegistrationText(bytes, m_context.script));
-    target.flush(); // before the date: a later flush would change it again
-    target.setFileTime(date, QFileDevice::FileModificationTime);
+    QFile target(host);
+    if (target.open(QIODevice::ReadWrite))
+        target.setFileTime(date, QFileDevice::FileModificationTime);
     target.close();
-    m_copies.remove(*copy);
+    m_context.recorder().fileRewritten(file, host);
     return true;
 }
 
 void RegistrationProcess::mergeFile(const QString& file) {
     const QString regload = QStringLiteral("REGLOAD.EXE /S %1").arg(file);
     const QString regedit = QStringLiteral("REGEDIT.EXE /S %1").arg(file);
-    // Neither merge program exists on this host: the stand-in merges the file itself.
-    if (m_starter.start(regload).program || m_starter.start(regedit).program || m_standIn.merge(file)) {
+    // A merge program's changes are out of sight: the record can only name the file.
+    if (m_starter.start(regload).program || m_starter.start(regedit).program) {
         m_context.recorder().registrationMerged(file);
         return;
     }
+    // Neither merge program exists on this host: the stand-in merges the file itself, and
+    // records what it writes as it writes it.
+    if (m_standIn.merge(file))
+        return;
     m_context.ui.showErrorBox(formatMessage(410, {regedit}), DialogOwner::StatusDialog);
     m_context.flag().clear();
 }

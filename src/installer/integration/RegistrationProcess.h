@@ -1,9 +1,11 @@
 #pragma once
 // The registration process: each [RegistrationFiles] entry whose option mask passes is
-// rewritten in place with its expansion tokens replaced (line by line, CR LF line ends, a last
-// line without a line feed kept so, the file's date kept), then merged by "REGLOAD.EXE /S
+// rewritten with its expansion tokens replaced (line by line, CR LF line ends, a last line
+// without a line feed kept so, the file's date kept; written whole and renamed into place, and
+// told to the recorder, whose digest is then the new content's), then merged by "REGLOAD.EXE /S
 // file", else "REGEDIT.EXE /S file", through the program starter, else by the stand-in
-// registration editor. 410 (with the REGEDIT command line) when no merge can run at all.
+// registration editor. 410 (with the REGEDIT command line) when no merge can run at all; a
+// rewrite that fails stops the installation with 409 and its reason.
 
 #include "installer/core/InstallProcess.h"
 #include "installer/integration/ProcessContext.h"

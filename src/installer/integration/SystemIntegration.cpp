@@ -14,7 +14,7 @@ ProcessContext contextOf(InstallerSession& session, InstallerUi& ui) {
 
 SystemIntegration::SystemIntegration(InstallerSession& session, InstallerUi& ui,
                                      const IntegrationServices& services)
-    : m_editor(services.drives, services.folders, services.starter),
+    : m_editor(services.drives, services.folders, services.starter, session.recorder()),
       m_registration(contextOf(session, ui), services.drives, services.copies, services.starter, m_editor),
       m_initialization(contextOf(session, ui), services.drives),
       m_shell(contextOf(session, ui), services.shell),

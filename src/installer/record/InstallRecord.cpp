@@ -68,6 +68,12 @@ const char* kindWord(RecordEntry::Kind kind) {
         return "ini";
     case RecordEntry::Kind::Temporary:
         return "temp";
+    case RecordEntry::Kind::RegistryKey:
+        return "regkey";
+    case RecordEntry::Kind::Association:
+        return "assoc";
+    case RecordEntry::Kind::DefaultApplication:
+        return "default";
     case RecordEntry::Kind::Registration:
         break;
     }
@@ -108,26 +114,53 @@ bool isDigest(const QString& text) {
     return true;
 }
 
+// True when the line (kind first) has n fields; else error says so.
+bool hasFieldCount(const QStringList& f, qsizetype n, QString& error) {
+    if (f.size() == n)
+        return true;
+    error = QStringLiteral("\"%1\" takes %2 fields, not %3").arg(f[0]).arg(n - 1).arg(f.size() - 1);
+    return false;
+}
+
+// The value written and what was there before, from field `at` on: value, before[, previous].
+bool readChange(const QStringList& f, qsizetype at, RecordEntry& e, QString& error) {
+    const auto fieldCount = [&](qsizetype n) { return hasFieldCount(f, n, error); };
+    if (f.size() < at + 2)
+        return fieldCount(at + 2);
+    e.value = f[at];
+    const QString& before = f[at + 1];
+    if (before == QLatin1String("value") && fieldCount(at + 3)) {
+        e.before = RecordEntry::Before::Value;
+        e.previous = f[at + 2];
+        return true;
+    }
+    if (const auto word = beforeOf(before); word && fieldCount(at + 2)) {
+        e.before = *word;
+        return true;
+    }
+    if (error.isEmpty())
+        error = QStringLiteral("\"value\", \"section\", \"nokey\" or \"nofile\" was expected");
+    return false;
+}
+
 // The entry of one line's fields (kind first), or why it is none.
 std::optional<RecordEntry> entryOf(const QStringList& f, QString& error) {
     RecordEntry e;
     const QString& kind = f[0];
-    const auto fieldCount = [&](qsizetype n) {
-        if (f.size() == n)
-            return true;
-        error = QStringLiteral("\"%1\" takes %2 fields, not %3").arg(kind).arg(n - 1).arg(f.size() - 1);
-        return false;
-    };
+    const auto fieldCount = [&](qsizetype n) { return hasFieldCount(f, n, error); };
     if (kind == QLatin1String("dir") || kind == QLatin1String("reg")) {
         if (!fieldCount(2))
             return std::nullopt;
         e.kind =
             kind == QLatin1String("dir") ? RecordEntry::Kind::Directory : RecordEntry::Kind::Registration;
         e.path = f[1];
-    } else if (kind == QLatin1String("file") || kind == QLatin1String("menu")) {
+    } else if (kind == QLatin1String("file") || kind == QLatin1String("menu") ||
+               kind == QLatin1String("assoc")) {
         if (!fieldCount(5))
             return std::nullopt;
-        e.kind = kind == QLatin1String("file") ? RecordEntry::Kind::File : RecordEntry::Kind::Menu;
+        e.kind = kind == QLatin1String("file")   ? RecordEntry::Kind::File
+                 : kind == QLatin1String("menu") ? RecordEntry::Kind::Menu
+                                                 : RecordEntry::Kind::Association;
         e.path = f[1];
         bool ok = false;
         e.size = f[2].toULongLong(&ok);
@@ -144,7 +177,7 @@ std::optional<RecordEntry> entryOf(const QStringList& f, QString& error) {
         e.path = f[1];
         e.temporary = f[2];
     } else if (kind == QLatin1String("ini")) {
-        if (f.size() < 6) {
+        if (f.size() < 4) {
             fieldCount(6);
             return std::nullopt;
         }
@@ -152,17 +185,19 @@ std::optional<RecordEntry> entryOf(const QStringList& f, QString& error) {
         e.path = f[1];
         e.section = f[2];
         e.key = f[3];
-        e.value = f[4];
-        if (f[5] == QLatin1String("value") && fieldCount(7)) {
-            e.before = RecordEntry::Before::Value;
-            e.previous = f[6];
-        } else if (const auto before = beforeOf(f[5]); before && fieldCount(6)) {
-            e.before = *before;
-        } else {
-            if (error.isEmpty())
-                error = QStringLiteral("\"value\", \"section\", \"nokey\" or \"nofile\" was expected");
+        if (!readChange(f, 4, e, error))
+            return std::nullopt;
+    } else if (kind == QLatin1String("regkey") || kind == QLatin1String("default")) {
+        if (f.size() < 3) {
+            fieldCount(5);
             return std::nullopt;
         }
+        e.kind = kind == QLatin1String("regkey") ? RecordEntry::Kind::RegistryKey
+                                                 : RecordEntry::Kind::DefaultApplication;
+        e.path = f[1];
+        e.key = f[2];
+        if (!readChange(f, 3, e, error))
+            return std::nullopt;
     } else {
         error = QStringLiteral("unknown kind \"%1\"").arg(kind);
         return std::nullopt;
@@ -186,11 +221,16 @@ QByteArray recordLine(const RecordEntry& e) {
     switch (e.kind) {
     case RecordEntry::Kind::File:
     case RecordEntry::Kind::Menu:
+    case RecordEntry::Kind::Association:
         fields << QString::number(e.size) << QString::fromLatin1(e.sha256)
                << (e.replaced ? QStringLiteral("replaced") : QStringLiteral("new"));
         break;
     case RecordEntry::Kind::Ini:
-        fields << e.section << e.key << e.value << QString::fromLatin1(beforeWord(e.before));
+    case RecordEntry::Kind::RegistryKey:
+    case RecordEntry::Kind::DefaultApplication:
+        if (e.kind == RecordEntry::Kind::Ini)
+            fields << e.section;
+        fields << e.key << e.value << QString::fromLatin1(beforeWord(e.before));
         if (e.before == RecordEntry::Before::Value)
             fields << e.previous;
         break;

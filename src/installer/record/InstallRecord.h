@@ -13,6 +13,10 @@
 //         "nokey" (neither) or "nofile"
 //   reg   <TAB> DOS path                                      a registration file merged
 //   temp  <TAB> DOS path <TAB> file name                      a temporary file beside it
+//   regkey <TAB> DOS path of REG.DAT <TAB> key <TAB> value <TAB> before [<TAB> previous]
+//   assoc <TAB> host path <TAB> size <TAB> SHA-256 <TAB> new|replaced  a MIME package or handler
+//   default <TAB> host path of mimeapps.list <TAB> MIME type <TAB> value <TAB> before [<TAB> previous]
+//         the last three are what the stand-in registration editor wrote
 // SHA-256 is 64 lower-case hexadecimal digits. Lines of kinds not listed here are refused.
 //
 // The record is appended to, a line before each step it names: "temp" before the temporary
@@ -39,19 +43,29 @@ inline const QString DefaultRecordName = QStringLiteral("INSTALL.LOG");
 QString recordFileName(const QString& scriptValue);
 
 struct RecordEntry {
-    enum class Kind { Directory, File, Menu, Ini, Registration, Temporary };
+    enum class Kind {
+        Directory,
+        File,
+        Menu,
+        Ini,
+        Registration,
+        RegistryKey,
+        Association,
+        DefaultApplication,
+        Temporary,
+    };
     Kind kind = Kind::File;
-    QString path;           // DOS path, for menu a host path
-    std::uint64_t size = 0; // file, menu
-    QByteArray sha256;      // file, menu: hexadecimal
-    bool replaced = false;  // file, menu
+    QString path;           // DOS path, for menu, assoc and default a host path
+    std::uint64_t size = 0; // file, menu, assoc
+    QByteArray sha256;      // file, menu, assoc: hexadecimal
+    bool replaced = false;  // file, menu, assoc
     QString section;        // ini
-    QString key;            // ini
-    QString value;          // ini: the value written
+    QString key;            // ini, regkey, default
+    QString value;          // ini, regkey, default: the value written
     // SectionOnly: the section was there without the key, so its header stays on uninstall.
     enum class Before { Value, NoKey, NoFile, SectionOnly };
-    Before before = Before::NoKey; // ini
-    QString previous;              // ini, with Before::Value
+    Before before = Before::NoKey; // ini, regkey, default
+    QString previous;              // ini, regkey, default, with Before::Value
     QString temporary;             // temp: the temporary's file name, beside path
 
     bool operator==(const RecordEntry&) const = default;

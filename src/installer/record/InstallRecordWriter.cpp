@@ -222,16 +222,41 @@ void InstallRecordWriter::menuFileWritten(const QString& hostPath, bool replaced
 }
 
 void InstallRecordWriter::iniValueChanged(const IniChange& change) {
+    addKeyChange(RecordEntry::Kind::Ini,
+                 {change.file, change.key, change.value, change.before, change.previous}, change.section);
+}
+
+void InstallRecordWriter::addKeyChange(RecordEntry::Kind kind, const KeyChange& change,
+                                       const QString& section) {
     follow(recordPath());
     RecordEntry entry;
-    entry.kind = RecordEntry::Kind::Ini;
+    entry.kind = kind;
     entry.path = change.file;
-    entry.section = change.section;
+    entry.section = section;
     entry.key = change.key;
     entry.value = change.value;
     entry.before = RecordEntry::Before(int(change.before));
     entry.previous = change.previous;
     add(entry);
+}
+
+void InstallRecordWriter::registryKeyChanged(const KeyChange& change) {
+    addKeyChange(RecordEntry::Kind::RegistryKey, change);
+}
+
+void InstallRecordWriter::defaultApplicationChanged(const KeyChange& change) {
+    addKeyChange(RecordEntry::Kind::DefaultApplication, change);
+}
+
+void InstallRecordWriter::associationFileWritten(const QString& hostPath, bool replaced) {
+    follow(recordPath());
+    addFile(RecordEntry::Kind::Association, hostPath, hostPath, replaced);
+}
+
+void InstallRecordWriter::fileRewritten(const QString& dosPath, const QString& hostPath) {
+    follow(recordPath());
+    // Its new content is what an uninstall finds; one the installation brought stays its own.
+    addFile(RecordEntry::Kind::File, dosPath, hostPath, true);
 }
 
 void InstallRecordWriter::registrationMerged(const QString& dosPath) {

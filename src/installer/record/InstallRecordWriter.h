@@ -43,6 +43,10 @@ public:
     void menuFileWritten(const QString& hostPath, bool replaced) override;
     void iniValueChanged(const IniChange& change) override;
     void registrationMerged(const QString& dosPath) override;
+    void registryKeyChanged(const KeyChange& change) override;
+    void associationFileWritten(const QString& hostPath, bool replaced) override;
+    void defaultApplicationChanged(const KeyChange& change) override;
+    void fileRewritten(const QString& dosPath, const QString& hostPath) override;
 
     // The record's host path for the current destination.
     QString recordPath() const;
@@ -58,6 +62,8 @@ private:
     void failed(const QString& reason);
     void addFile(RecordEntry::Kind kind, const QString& path, const QString& hostPath, bool replaced,
                  const QByteArray& sha256 = {}, std::uint64_t size = 0);
+    // An INI value (with its section), a REG.DAT key or a default application.
+    void addKeyChange(RecordEntry::Kind kind, const KeyChange& change, const QString& section = {});
     // Reads the record in place when the destination changed since the last entry.
     void follow(const QString& path);
 

@@ -1,10 +1,14 @@
 #include "installer/record/Uninstaller.h"
 
 #include "installer/record/RecordTrust.h"
+#include "platform/AtomicSave.h"
 #include "installer/record/UnfinishedEntries.h"
 #include "platform/AbandonedFile.h"
 #include "platform/DriveMap.h"
+#include "platform/MimeAppsList.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramStarter.h"
+#include "platform/RegistrationDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +32,19 @@ QStringList driveFolders(const platform::DriveMap& drives) {
     return folders;
 }
 
-// A folder the menu server may have made on its way to one of its menu folders.
+// The folders the menu server and the stand-in registration editor write their files into.
+QStringList desktopFileFolders(const platform::DesktopFolders& menus) {
+    QStringList folders = menus.menuFolders();
+    folders << menus.mimePackages();
+    return folders;
+}
+
+// A folder the menu server or the stand-in editor may have made on its way to one of those.
 bool leadsToMenuFolder(const QString& host, const platform::DesktopFolders& menus) {
     const QString folder = QDir::cleanPath(host);
-    for (const QString& menuFolder : menus.menuFolders()) {
+    QStringList targets = desktopFileFolders(menus);
+    targets << menus.configHome;
+    for (const QString& menuFolder : std::as_const(targets)) {
         const QString clean = QDir::cleanPath(menuFolder);
         if (clean == folder || clean.startsWith(folder + QLatin1Char('/')))
             return true;
@@ -39,11 +52,90 @@ bool leadsToMenuFolder(const QString& host, const platform::DesktopFolders& menu
     return false;
 }
 
+bool samePath(const QString& a, const QString& b) {
+    return !a.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
 } // namespace
 
 Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
-                         platform::DesktopFolders menus)
-    : m_drives(drives), m_log(std::move(log)), m_menus(std::move(menus)) {}
+                         platform::DesktopFolders menus, platform::ProgramStarter* starter)
+    : m_drives(drives), m_log(std::move(log)), m_menus(std::move(menus)), m_starter(starter) {}
+
+void Uninstaller::keptChanged(const QString& name, UninstallReport& report) {
+    m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
+    report.changed << name;
+}
+
+bool Uninstaller::savePutBack(const QString& name, const QString& host, const QByteArray& bytes,
+                              bool removeFile, UninstallReport& report) {
+    const std::optional<QString> failure =
+        removeFile ? (QFile::remove(host) ? std::nullopt
+                                          : std::optional<QString>(QStringLiteral("cannot remove it")))
+                   : platform::saveAtomically(host, bytes);
+    if (failure) {
+        m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
+        report.failures << QStringLiteral("%1: %2").arg(name, *failure);
+        return false;
+    }
+    m_log(QStringLiteral("Put back: %1").arg(name));
+    report.restored << name;
+    return true;
+}
+
+void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& report) {
+    const QString name = QStringLiteral("%1 %2").arg(entry.path, entry.key);
+    const QString host = m_drives.toHostPath(entry.path);
+    if (!withinReach(entry, host, report))
+        return;
+    platform::RegistrationDatabase database = platform::RegistrationDatabase::read(host);
+    if (host.isEmpty() || database.value(entry.key) != entry.value)
+        return keptChanged(name, report);
+    if (entry.before == RecordEntry::Before::Value)
+        database.set(entry.key, entry.previous);
+    else
+        database.remove(entry.key);
+    savePutBack(name, host, database.text(),
+                entry.before == RecordEntry::Before::NoFile && database.isEmpty(), report);
+}
+
+void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report) {
+    const QString name = QStringLiteral("%1 [Default Applications] %2").arg(entry.path, entry.key);
+    if (!withinReach(entry, entry.path, report))
+        return;
+    if (platform::defaultApplication(entry.path, entry.key) != entry.value)
+        return keptChanged(name, report);
+    const std::optional<QString> previous =
+        entry.before == RecordEntry::Before::Value ? std::optional<QString>(entry.previous) : std::nullopt;
+    if (const std::optional<QString> failure =
+            platform::setDefaultApplication(entry.path, entry.key, previous)) {
+        m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
+        report.failures << QStringLiteral("%1: %2").arg(name, *failure);
+        return;
+    }
+    const bool created =
+        entry.before == RecordEntry::Before::NoFile && platform::holdsOnlyAnEmptyDefaultsSection(entry.path);
+    if (created)
+        savePutBack(name, entry.path, {}, true, report);
+    else {
+        m_log(QStringLiteral("Put back: %1").arg(name));
+        report.restored << name;
+    }
+}
+
+void Uninstaller::refreshMimeDatabases(const QStringList& packageFolders) {
+    if (!m_starter)
+        return;
+    for (const QString& folder : packageFolders) {
+        // The database is rebuilt from the packages left, so the type goes from the cache too.
+        const QString mime = QFileInfo(folder).path();
+        if (QFileInfo(mime).isDir())
+            if (const platform::StartResult started =
+                    m_starter->start(QStringLiteral("update-mime-database \"%1\"").arg(mime));
+                started.program)
+                started.program->waitForExit(30000);
+    }
+}
 
 bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, UninstallReport& report) const {
     bool reach = false;
@@ -62,6 +154,18 @@ bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, Uni
         reach = reach || (!host.isEmpty() && !m_drives.climbsAboveRoot(entry.path) &&
                           platform::isConfinedTo(host, m_fileFolders));
         where = QStringLiteral("it is below neither a drive's folder nor the record's own");
+        break;
+    case RecordEntry::Kind::Association:
+        reach = platform::isConfinedTo(host, {m_menus.mimePackages(), m_menus.applications()});
+        where = QStringLiteral("it is in neither the MIME packages folder nor the applications folder");
+        break;
+    case RecordEntry::Kind::RegistryKey:
+        reach = samePath(host, m_drives.toHostPath(m_drives.windowsDirectory() + QStringLiteral("\\REG.DAT")));
+        where = QStringLiteral("it is not the registration database");
+        break;
+    case RecordEntry::Kind::DefaultApplication:
+        reach = samePath(host, m_menus.mimeAppsList());
+        where = QStringLiteral("it is not the desktop's mimeapps.list");
         break;
     case RecordEntry::Kind::Registration:
         return true;
@@ -90,11 +194,8 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
         return;
     }
     const std::optional<FileDigest> digest = digestOf(host);
-    if (!digest || digest->sha256 != entry.sha256 || digest->size != entry.size) {
-        m_log(QStringLiteral("Kept, changed since the installation: %1").arg(entry.path));
-        report.changed << entry.path;
-        return;
-    }
+    if (!digest || digest->sha256 != entry.sha256 || digest->size != entry.size)
+        return keptChanged(entry.path, report);
     if (entry.replaced) {
         m_log(QStringLiteral("Kept, it replaced an earlier file that cannot come back: %1").arg(entry.path));
         report.replaced << entry.path;
@@ -116,11 +217,8 @@ void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) 
     if (!withinReach(entry, host, report))
         return;
     const platform::ProfileFile profile(host);
-    if (host.isEmpty() || profile.document()->value(entry.section, entry.key) != entry.value) {
-        m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
-        report.changed << name;
-        return;
-    }
+    if (host.isEmpty() || profile.document()->value(entry.section, entry.key) != entry.value)
+        return keptChanged(name, report);
     const bool remove = entry.before != RecordEntry::Before::Value;
     // A section header that was there before the installation stays, keys or not.
     const auto emptySection = entry.before == RecordEntry::Before::SectionOnly
@@ -161,13 +259,40 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
         if (entry.kind == RecordEntry::Kind::Temporary)
             removeTemporary(entry, report);
     }
+    // A file recorded again (rewritten after its copy, or copied again by a later installation)
+    // is undone once, by its newest entry: the content that is on disk.
+    QSet<QString> handled;
+    const auto firstTime = [&handled](const RecordEntry& entry) {
+        const QString key = QString::number(int(entry.kind)) + entry.path.toCaseFolded();
+        const bool first = !handled.contains(key);
+        handled.insert(key);
+        return first;
+    };
+    QStringList packageFolders;
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         switch (it->kind) {
         case RecordEntry::Kind::File:
-            removeFile(*it, m_drives.toHostPath(it->path), report);
+            if (firstTime(*it))
+                removeFile(*it, m_drives.toHostPath(it->path), report);
             break;
         case RecordEntry::Kind::Menu:
+        case RecordEntry::Kind::Association:
+            if (!firstTime(*it))
+                break;
+        {
+            const qsizetype removed = report.removed.size();
             removeFile(*it, it->path, report);
+            // A package that went leaves the MIME database to be rebuilt without it.
+            if (it->kind == RecordEntry::Kind::Association && report.removed.size() > removed &&
+                it->path.endsWith(QLatin1String(".xml")) && !packageFolders.contains(QFileInfo(it->path).path()))
+                packageFolders << QFileInfo(it->path).path();
+            break;
+        }
+        case RecordEntry::Kind::RegistryKey:
+            restoreRegistryKey(*it, report);
+            break;
+        case RecordEntry::Kind::DefaultApplication:
+            restoreDefaultApplication(*it, report);
             break;
         case RecordEntry::Kind::Ini:
             restoreIni(*it, report);
@@ -181,6 +306,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
             break;
         }
     }
+    refreshMimeDatabases(packageFolders);
     // The folders that hold the record go with it, last; the others now.
     const QString recordFolder = QFileInfo(recordHostPath).path() + u'/';
     const auto holdsRecord = [&](const RecordEntry& entry) {
@@ -257,7 +383,7 @@ QString parkedRecordPath(const QString& folder, const QString& recordName) {
 
 QStringList summaryLines(const UninstallReport& report) {
     QStringList lines;
-    lines << QStringLiteral("Removed %1 files and %2 directories; put back %3 INI values")
+    lines << QStringLiteral("Removed %1 files and %2 directories; put back %3 settings")
                  .arg(report.removed.size())
                  .arg(report.directories.size())
                  .arg(report.restored.size());
@@ -337,7 +463,9 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
         return false;
     }
     log(QStringLiteral("Uninstalling what %1 lists").arg(record));
-    const UninstallReport report = Uninstaller(drives, log).run(record, parsed.entries);
+    platform::HostProgramStarter starter(drives, QString(), qEnvironmentVariable("PATH"));
+    const UninstallReport report =
+        Uninstaller(drives, log, platform::DesktopFolders::fromEnvironment(), &starter).run(record, parsed.entries);
     for (const QString& line : summaryLines(report))
         log(line);
     return report.failures.isEmpty() && report.refused.isEmpty();

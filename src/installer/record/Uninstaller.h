@@ -6,13 +6,17 @@
 // last. Where the record's own folders go too, the record first moves beside the topmost of
 // them, so that a kill at any moment leaves a record that the next uninstall finishes from. A
 // file that replaced an earlier one is kept: the earlier one has no backup, and a program that
-// shares the newer one keeps working.
-// Registration merges cannot be taken back and are reported.
+// shares the newer one keeps working. What the stand-in registration editor wrote is taken back
+// the same way: its MIME packages and handler entries go, its REG.DAT keys and mimeapps.list
+// defaults are put back. A merge by a registration program of the host cannot be taken back and
+// is reported.
 //
 // An entry is acted on only where an installation could have written it: a file or INI file
 // below a drive's folder or the record's own folder (a drive that maps the host's whole "/"
 // confines nothing, so its paths count only inside the record's folder), a menu file in the
-// desktop's menu folders, a directory where a file could be or on the way to a menu folder.
+// desktop's menu folders, a stand-in editor's file in the MIME packages or applications folder,
+// a REG.DAT key of C:\WINDOWS\REG.DAT, a default of the desktop's mimeapps.list, a directory
+// where a file could be or on the way to one of those folders.
 // Folders are judged as they really are, through every link. Any other entry is refused and
 // reported: a record is text, and whoever wrote it must not choose what an uninstall touches.
 
@@ -27,13 +31,14 @@
 
 namespace platform {
 class DriveMap;
-}
+class ProgramStarter;
+} // namespace platform
 
 namespace installer {
 
 struct UninstallReport {
     QStringList removed;       // files and menu files
-    QStringList restored;      // INI values: "C:\WINDOWS\A.INI [Section] Key"
+    QStringList restored;      // INI values ("C:\WINDOWS\A.INI [Section] Key"), REG.DAT keys, defaults
     QStringList directories;   // removed
     QStringList changed;       // kept: changed since the installation
     QStringList replaced;      // kept: they replaced an earlier file
@@ -45,9 +50,11 @@ struct UninstallReport {
 
 class Uninstaller {
 public:
-    // log receives one line per action as it is taken.
+    // log receives one line per action as it is taken; starter, when given, rebuilds the MIME
+    // database after a package is removed.
     Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
-                platform::DesktopFolders menus = platform::DesktopFolders::fromEnvironment());
+                platform::DesktopFolders menus = platform::DesktopFolders::fromEnvironment(),
+                platform::ProgramStarter* starter = nullptr);
 
     // recordHostPath: the record; its entries have been parsed from it.
     UninstallReport run(const QString& recordHostPath, const QList<RecordEntry>& entries);
@@ -60,6 +67,15 @@ private:
     // A temporary a killed installation left, where no process holds it.
     void removeTemporary(const RecordEntry& entry, UninstallReport& report);
     void restoreIni(const RecordEntry& entry, UninstallReport& report);
+    void restoreRegistryKey(const RecordEntry& entry, UninstallReport& report);
+    void restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report);
+    // Logs and reports a value that is no longer what the installation wrote.
+    void keptChanged(const QString& name, UninstallReport& report);
+    // Saves what a put back left, or removes the file when the installation created it and
+    // nothing else is in it; false (reported) on failure.
+    bool savePutBack(const QString& name, const QString& host, const QByteArray& bytes, bool removeFile,
+                     UninstallReport& report);
+    void refreshMimeDatabases(const QStringList& packageFolders);
     void removeDirectory(const RecordEntry& entry, UninstallReport& report);
     // The folders the installation made that hold the record and nothing else, innermost first.
     QStringList foldersHoldingRecord(const QString& recordHostPath, const QList<RecordEntry>& entries,
@@ -70,6 +86,7 @@ private:
     std::function<void(const QString&)> m_log;
     platform::DesktopFolders m_menus;
     QStringList m_fileFolders; // where files, INI files and directories may be
+    platform::ProgramStarter* m_starter;
 };
 
 // Where an uninstall puts the record while it removes folder, the topmost that holds it:

@@ -1,5 +1,7 @@
 #include "installer/windows/BitmapFile.h"
 
+#include "installer/windows/BitmapRle.h"
+
 #include <QFile>
 #include <QIODevice>
 
@@ -63,17 +65,27 @@ BitmapError checkLayout(const QByteArray& fileHeader, const BitmapInfo& read, qi
     if (info.width <= 0 || info.height == 0)
         return BitmapError::NotABitmap;
     const bool indexed = info.bitCount == 1 || info.bitCount == 4 || info.bitCount == 8;
-    if ((!indexed && info.bitCount != 24) || info.compression != 0)
+    if (!indexed && info.bitCount != 24)
         return BitmapError::Unsupported;
+    const bool rle = info.compression != BitmapUncompressed;
+    if ((info.compression == BitmapRle8 && info.bitCount != 8) ||
+        (info.compression == BitmapRle4 && info.bitCount != 4) ||
+        (rle && info.compression != BitmapRle8 && info.compression != BitmapRle4))
+        return BitmapError::UnsupportedCompression;
+    if (rle && info.height < 0)
+        return BitmapError::TopDownRle;
     if (info.coloursUsed > 256)
         return BitmapError::TooManyColours;
     if (qint64(info.width) * rowCount(info) > MaxBitmapPixels)
         return BitmapError::TooLarge;
 
     const qint64 needed = rowBytes(info) * rowCount(info);
+    // Packed bits have no size of their own to check: the header's bounds what is read.
+    if (rle && info.imageSize == 0)
+        return BitmapError::BadImageSize;
     if (info.imageSize == 0)
         info.imageSize = std::uint32_t(needed);
-    else if (info.imageSize < needed)
+    else if (!rle && info.imageSize < needed)
         return BitmapError::BadImageSize;
     const int colourCount = info.coloursUsed != 0 ? int(info.coloursUsed) : indexed ? 1 << info.bitCount : 0;
     info.coloursUsed = std::uint32_t(colourCount);
@@ -112,10 +124,31 @@ BitmapError readBits(QIODevice& device, qint64 size, QByteArray& bits,
     return BitmapError::None;
 }
 
-BitmapRead failure(BitmapError error) {
+BitmapRead failure(BitmapError error, const BitmapInfo& info = {}) {
     BitmapRead result;
     result.error = error;
+    result.block.info = info;
     return result;
+}
+
+// The block's bits as uncompressed rows, its header saying so.
+BitmapError expandBits(BitmapBlock& block) {
+    BitmapInfo& info = block.info;
+    if (info.compression == BitmapUncompressed)
+        return BitmapError::None;
+    QByteArray rows;
+    switch (expandRle(block.bits, info.bitCount, rowCount(info), rowBytes(info), rows)) {
+    case RleResult::RunPastImage:
+        return BitmapError::RunPastImage;
+    case RleResult::Truncated:
+        return BitmapError::Truncated;
+    case RleResult::Expanded:
+        break;
+    }
+    block.bits = rows;
+    info.compression = BitmapUncompressed;
+    info.imageSize = std::uint32_t(rows.size());
+    return BitmapError::None;
 }
 
 } // namespace
@@ -131,9 +164,9 @@ BitmapRead ReadBitmap(QIODevice& device, const std::function<void()>& afterChunk
         return failure(BitmapError::Truncated);
 
     Layout layout;
-    if (const BitmapError error = checkLayout(fileHeader, infoFrom(infoHeader), length, layout);
-        error != BitmapError::None)
-        return failure(error);
+    const BitmapInfo info = infoFrom(infoHeader);
+    if (const BitmapError error = checkLayout(fileHeader, info, length, layout); error != BitmapError::None)
+        return failure(error, info);
 
     BitmapRead result;
     result.block.info = layout.info;
@@ -149,7 +182,9 @@ BitmapRead ReadBitmap(QIODevice& device, const std::function<void()>& afterChunk
         return failure(BitmapError::Truncated);
     if (const BitmapError error = readBits(device, layout.info.imageSize, result.block.bits, afterChunk);
         error != BitmapError::None)
-        return failure(error);
+        return failure(error, info);
+    if (const BitmapError error = expandBits(result.block); error != BitmapError::None)
+        return failure(error, info);
     return result;
 }
 
@@ -158,6 +193,47 @@ BitmapRead ReadBitmapFile(const QString& hostPath, const std::function<void()>& 
     if (!file.open(QIODevice::ReadOnly))
         return failure(BitmapError::CannotOpen);
     return ReadBitmap(file, afterChunk);
+}
+
+QString bitmapErrorText(const BitmapRead& read) {
+    const BitmapInfo& info = read.block.info;
+    switch (read.error) {
+    case BitmapError::None:
+    case BitmapError::CannotOpen:
+        return {};
+    case BitmapError::NotABitmap:
+        return QStringLiteral(
+            "The file is not a Windows bitmap (one begins with \"BM\" and has a width and a "
+            "height).");
+    case BitmapError::CoreHeader:
+        return QStringLiteral("OS/2 bitmaps are not supported: save it as a Windows bitmap.");
+    case BitmapError::Unsupported:
+        return QStringLiteral("Bitmaps of %1 bits per pixel are not supported: save it with 1, 4, 8 or 24.")
+            .arg(info.bitCount);
+    case BitmapError::UnsupportedCompression:
+        return QStringLiteral(
+                   "Compression %1 at %2 bits per pixel is not supported: save it uncompressed, or "
+                   "with RLE8 at 8 bits or RLE4 at 4 bits per pixel.")
+            .arg(info.compression)
+            .arg(info.bitCount);
+    case BitmapError::TopDownRle:
+        return QStringLiteral("Its compressed rows run from the top down, which bitmaps do not allow.");
+    case BitmapError::TooManyColours:
+        return QStringLiteral("Its color table has more than 256 colors.");
+    case BitmapError::TooLarge:
+        return QStringLiteral("It has more than %1 pixels.").arg(MaxBitmapPixels);
+    case BitmapError::BadImageSize:
+        return QStringLiteral("Its header gives an image size too small for its rows.");
+    case BitmapError::BadBitsOffset:
+        return QStringLiteral("Its header places the bits inside the headers or the color table.");
+    case BitmapError::Truncated:
+        return QStringLiteral("The file ends before the picture does.");
+    case BitmapError::RunPastImage:
+        return QStringLiteral("Its compressed bits reach past the picture's %1 x %2 pixels.")
+            .arg(info.width)
+            .arg(rowCount(info));
+    }
+    return {};
 }
 
 QImage bitmapImage(const BitmapBlock& block) {

@@ -14,7 +14,11 @@ std::optional<QImage> loadPicture(const QString& hostPath, const QString& shownN
     if (read.ok())
         image = bitmapImage(read.block);
     if (image.isNull()) {
-        ui.showErrorBox(formatMessage(414, {shownName}), owner);
+        // The reason follows, where the author can do something about it.
+        const QString reason = bitmapErrorText(read);
+        ui.showErrorBox(formatMessage(414, {shownName}) +
+                            (reason.isEmpty() ? QString() : QStringLiteral("\n\n\r") + reason),
+                        owner);
         return std::nullopt;
     }
     return image;

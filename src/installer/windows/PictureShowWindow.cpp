@@ -12,7 +12,7 @@ constexpr int Border = 1;
 
 } // namespace
 
-PictureShowWindow::PictureShowWindow(const QStringList& copies, InstallerUi& ui)
+PictureShowWindow::PictureShowWindow(const QList<PictureCopy>& copies, InstallerUi& ui)
     : m_copies(copies), m_ui(ui) {
     setObjectName(QStringLiteral("OstrelPictures"));
     setAccessibleName(QStringLiteral("Picture show"));
@@ -27,8 +27,9 @@ void PictureShowWindow::showPicture(int number) {
         return;
     m_shown = number;
     m_picture = QPixmap();
-    const QString& copy = m_copies[number - 1];
-    const std::optional<QImage> image = loadPicture(copy, copy, m_ui, DialogOwner::StatusDialog);
+    const PictureCopy& picture = m_copies[number - 1];
+    const std::optional<QImage> image =
+        loadPicture(picture.copy, picture.name, m_ui, DialogOwner::StatusDialog);
     if (!image) {
         hide();
         return;

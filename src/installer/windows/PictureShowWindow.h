@@ -4,6 +4,7 @@
 // the status dialog, never taking the focus. A picture that cannot be read is reported (409,
 // 414) and the window goes on to show later ones.
 
+#include "installer/core/InstallerEnvironment.h"
 #include "installer/core/InstallerUi.h"
 
 #include <QPixmap>
@@ -16,8 +17,8 @@ namespace installer {
 class PictureShowWindow : public QWidget {
     Q_OBJECT
 public:
-    // copies: host paths of the picture copies, picture 1 first.
-    PictureShowWindow(const QStringList& copies, InstallerUi& ui);
+    // copies: the picture copies, picture 1 first; messages name a picture by its name on the disk.
+    PictureShowWindow(const QList<PictureCopy>& copies, InstallerUi& ui);
 
     // The window it stays behind; while that is minimized, pictures are loaded but not shown.
     void setStatusDialog(QWidget* status) { m_status = status; }
@@ -29,7 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QStringList m_copies;
+    QList<PictureCopy> m_copies;
     InstallerUi& m_ui;
     QPointer<QWidget> m_status;
     QPixmap m_picture;

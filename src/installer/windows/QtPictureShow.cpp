@@ -8,7 +8,8 @@
 
 namespace installer {
 
-QtPictureShow::QtPictureShow(const QStringList& copies, QtInstallerUi& ui) : m_copies(copies), m_ui(ui) {}
+QtPictureShow::QtPictureShow(const QList<PictureCopy>& copies, QtInstallerUi& ui)
+    : m_copies(copies), m_ui(ui) {}
 
 QtPictureShow::~QtPictureShow() {
     destroy();

@@ -4,6 +4,7 @@
 // the next message pump, as the old show-picture message was.
 
 #include "installer/copy/PictureSchedule.h"
+#include "installer/core/InstallerEnvironment.h"
 
 #include <QStringList>
 
@@ -16,8 +17,8 @@ class QtInstallerUi;
 
 class QtPictureShow : public PictureWindow {
 public:
-    // copies: host paths of the picture copies made at start-up.
-    QtPictureShow(const QStringList& copies, QtInstallerUi& ui);
+    // copies: the picture copies made at start-up.
+    QtPictureShow(const QList<PictureCopy>& copies, QtInstallerUi& ui);
     ~QtPictureShow() override;
 
     // The hidden window, owned by the main window and kept behind the status dialog.
@@ -32,7 +33,7 @@ public:
     PictureShowWindow* window() const { return m_window.get(); }
 
 private:
-    QStringList m_copies;
+    QList<PictureCopy> m_copies;
     QtInstallerUi& m_ui;
     std::unique_ptr<PictureShowWindow> m_window;
 };

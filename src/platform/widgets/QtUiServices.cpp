@@ -3,8 +3,10 @@
 #include "platform/widgets/HelpKeyFilter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace platform {
@@ -74,9 +76,11 @@ QString existingFolder(QString hostPath) {
 }
 
 // The files chosen in a file dialog of the owner's; empty when cancelled. The dialog carries
-// its request's help context, so that F1 in it opens the help of what it is asked for.
-QStringList chooseFiles(QWidget* owner, const QString& title, const QString& start, const QString& filter,
-                        QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode, int helpContext) {
+// its request's help context, so that F1 in it opens the help of what it is asked for, and
+// the option's check box below the file type row when there is one.
+OpenFilesAnswer chooseFiles(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                            QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode,
+                            int helpContext, const QString& optionText = {}) {
     QFileDialog dialog(owner, title, start, toQtFilter(filter));
     dialog.setAcceptMode(acceptMode);
     dialog.setFileMode(fileMode);
@@ -84,7 +88,18 @@ QStringList chooseFiles(QWidget* owner, const QString& title, const QString& sta
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (helpContext != 0)
         setHelpContext(&dialog, helpContext);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    QCheckBox* option = nullptr;
+    if (!optionText.isEmpty()) {
+        // A check box has room only in Qt's own dialog.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        option = new QCheckBox(optionText, &dialog);
+        option->setObjectName(QStringLiteral("OpenFilesOption"));
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.selectedFiles(), option && option->isChecked()};
 }
 
 } // namespace
@@ -124,9 +139,9 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
     QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
     if (!request.initialName.isEmpty())
         start += QLatin1Char('/') + request.initialName;
-    const QStringList chosen =
-        chooseFiles(owner, request.title, start, request.filter, QFileDialog::AcceptSave,
-                    QFileDialog::AnyFile, request.helpContext);
+    const QStringList chosen = chooseFiles(owner, request.title, start, request.filter,
+                                           QFileDialog::AcceptSave, QFileDialog::AnyFile, request.helpContext)
+                                   .files;
     if (chosen.isEmpty())
         return std::nullopt;
     const QFileInfo info(chosen.front());
@@ -136,11 +151,11 @@ std::optional<SaveFileAnswer> QtUiServices::askSaveFile(const SaveFileRequest& r
     return SaveFileAnswer{info.fileName(), directory};
 }
 
-QStringList QtUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
+OpenFilesAnswer QtUiServices::askOpenFiles(const OpenFilesRequest& request, QWidget* owner) {
     const QString start = existingFolder(m_drives.toHostPath(request.initialDirectory));
     return chooseFiles(owner, request.title, start, request.filter, QFileDialog::AcceptOpen,
                        request.many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile,
-                       request.helpContext);
+                       request.helpContext, request.option);
 }
 
 } // namespace platform

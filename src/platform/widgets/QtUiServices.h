@@ -13,7 +13,7 @@ public:
     void setBusy(bool busy) override;
     std::optional<SaveFileAnswer> askSaveFile(const SaveFileRequest& request,
                                               QWidget* owner = nullptr) override;
-    QStringList askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) override;
+    OpenFilesAnswer askOpenFiles(const OpenFilesRequest& request, QWidget* owner = nullptr) override;
 
 private:
     const DriveMap& m_drives;

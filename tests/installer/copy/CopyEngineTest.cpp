@@ -3,6 +3,7 @@
 #include "CopyFixture.h"
 
 #include "installer/copy/PictureSchedule.h"
+#include "installer/copy/SystemErrorText.h"
 #include "installer/core/FormatText.h"
 #include "installer/core/StringTable.h"
 #include "support/SzddBytes.h"
@@ -283,10 +284,21 @@ TEST_F(CopyEngineTest, CorruptOrTruncatedSzddIsReportedWithItsLzText) {
         writeSetupFile(QStringLiteral("README.TXT_"), bad);
         start("[FileCopy]\r\n1=(90,[r]\\README.TXT_,[t],,1,,)\r\n");
         EXPECT_FALSE(runCopy()) << ui.notes().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(messageTexts().value(messageTexts().size() - 1), tableText(803));
+        EXPECT_EQ(messageTexts().value(messageTexts().size() - 1),
+                  aboutSourceFile(tableText(803), QStringLiteral("C:\\SETUP\\README.TXT_")));
         EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("README.TXT"))), QByteArray("old"));
         EXPECT_TRUE(strayFiles().isEmpty());
     }
+}
+
+TEST_F(CopyEngineTest, AnEmptyFileCompressedByMscompressExpandsToAnEmptyFile) {
+    // The tool pads an empty file's data with one literal past the header's length of 0.
+    writeSetupFile(QStringLiteral("EMPTY.TXT_"), fixture("EMPTY.TXT_"));
+    start("[FileCopy]\r\n1=(0,[r]\\EMPTY.TXT_,[t],Empty,0,,)\r\n");
+    ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(destFile(QStringLiteral("EMPTY.TXT"))));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("EMPTY.TXT"))), QByteArray());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(CopyEngineTest, AttributesByTheFirstThreeLettersAndProgramsExecutable) {

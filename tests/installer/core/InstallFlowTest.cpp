@@ -75,7 +75,8 @@ TEST_F(InstallerFixture, StartupReadsBasicAndTheWindowTitle) {
     EXPECT_TRUE(environment.helpAvailable);
     EXPECT_EQ(testsupport::readAll(environment.helpCopy), QByteArray(HtmlHelp));
     ASSERT_EQ(environment.pictureCount(), 2);
-    EXPECT_EQ(testsupport::readAll(environment.pictureCopies[1]), QByteArray("BM2"));
+    EXPECT_EQ(testsupport::readAll(environment.pictureCopies[1].copy), QByteArray("BM2"));
+    EXPECT_EQ(environment.pictureCopies[1].name, QStringLiteral("C:\\SETUP\\2.bmp"));
     EXPECT_EQ(environment.state.sourceDirectory, QStringLiteral("C:\\SETUP\\"));
     EXPECT_EQ(environment.state.windowsDirectory, QStringLiteral("C:\\WINDOWS"));
     EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/WINDOWS/SYSTEM")).isDir());
@@ -530,6 +531,28 @@ TEST_F(InstallerFixture, EnsureDirectoryKeepsTheCurrentDrive) {
     EXPECT_TRUE(QFileInfo(root.root() + QStringLiteral("/d/APPS/NEW")).isDir());
     EXPECT_EQ(withD.currentDirectory(u'D'), QStringLiteral("\\APPS\\NEW"));
     EXPECT_EQ(withD.currentDrive(), QChar(u'C'));
+}
+
+TEST_F(InstallerFixture, NothingIsMadeOnADriveThatIsNotReady) {
+    // D: names a folder that is gone, E: an empty mount point of a removable drive.
+    QDir().mkpath(root.root() + QStringLiteral("/media/cdrom"));
+    testsupport::writeAll(root.root() + QStringLiteral("/drives.ini"),
+                          "[Drives]\r\nD=gone\r\nE=media/cdrom,removable\r\n");
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    ContinueFlag flag;
+    flag.set();
+    DirectoryCreator directories(drives, ui, flag, false);
+    for (const QString dir :
+         {QStringLiteral("D:\\APPS\\NEW"), QStringLiteral("E:\\APPS"), QStringLiteral("E:\\")}) {
+        SCOPED_TRACE(dir.toStdString());
+        ui = SilentInstallerUi();
+        EXPECT_FALSE(directories.EnsureDirectory(dir, AskFirst::No));
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages().first().text,
+                  formatMessage(423, {dir.endsWith(u'\\') ? dir.chopped(1) : dir}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.root() + QStringLiteral("/gone")));
+    EXPECT_TRUE(QDir(root.root() + QStringLiteral("/media/cdrom")).isEmpty());
 }
 
 TEST_F(InstallerFixture, DebugModeCreatesNothing) {

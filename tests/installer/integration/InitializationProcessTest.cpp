@@ -61,6 +61,16 @@ TEST_F(InitializationTest, AFileThatCannotBeWrittenStopsTheProcess) {
     EXPECT_FALSE(QFile::exists(hostPath(QStringLiteral("C:\\WINDOWS\\OTHER.INI"))));
 }
 
+TEST_F(InitializationTest, AFileOnADriveThatIsNotReadyStopsTheProcessAndMakesNoFolder) {
+    testsupport::writeAll(root.root() + QStringLiteral("/drives.ini"), "[Drives]\r\nE=gone,removable\r\n");
+    drives = platform::DriveMap(root.root());
+    start("[IniModifications]\r\n1=(E:\\APP\\APP.INI,A,B,C)\r\n");
+    runInitialization();
+    EXPECT_EQ(texts(), QStringList{formatMessage(422, {QStringLiteral("E:\\APP\\APP.INI")})});
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+    EXPECT_FALSE(QFileInfo::exists(root.root() + QStringLiteral("/gone")));
+}
+
 // KALVORA3.INI kept elsewhere through a link of the user's own is written there; a folder link
 // that another user planted below the drive's folder is not followed (as root the link can
 // truly be another user's; otherwise that half cannot be shown).

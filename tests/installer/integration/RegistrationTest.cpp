@@ -1,6 +1,7 @@
 // The registration process: the rewrite of a registration file, the merge programs in their
 // order through the program starter, and the stand-in registration editor when neither exists.
 #include "IntegrationFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include "installer/core/StringTable.h"
 #include "installer/integration/RegistrationEditor.h"
@@ -197,6 +198,25 @@ TEST_F(RegistrationTest, MessagesAndSkippedEntries) {
         EXPECT_EQ(environment.state.continueFlag.isSet(), c.flagAfter) << c.name;
         EXPECT_EQ(starter.commandLines.size(), c.starts) << c.name;
     }
+}
+
+TEST_F(RegistrationTest, ARewriteThatCannotBeWrittenStopsAndLeavesTheFileAsItWas) {
+    start("[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n");
+    // 30 bytes that expand to 60: the copy fits in the limit, the rewrite does not.
+    const QByteArray before = "REGEDIT\r\n[t] [t] [t] [t] [t]\r\n";
+    writeDosFile(kRegFile, before);
+    {
+        const testsupport::FileSizeLimit full(before.size() + 4);
+        ASSERT_TRUE(full.active());
+        runRegistration();
+    }
+    EXPECT_EQ(regFile(), before);
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+    EXPECT_TRUE(starter.commandLines.isEmpty()) << starter.commandLines.join(u'|').toStdString();
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(
+        texts().first().startsWith(QStringLiteral("Unable to open file.\n\n\rC:\\PROG\\KALVORA.REG\n\n\r")))
+        << texts().first().toStdString();
 }
 
 TEST_F(RegistrationTest, DebugModeTouchesNothing) {

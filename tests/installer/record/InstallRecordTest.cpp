@@ -6,6 +6,7 @@
 #include "installer/record/Uninstaller.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
+#include "support/RecordingProgramStarter.h"
 #include "support/TempDriveRoot.h"
 
 #include <QCryptographicHash>
@@ -30,15 +31,23 @@ RecordEntry fileEntry(const QString& path, bool replaced) {
     return e;
 }
 
-RecordEntry iniEntry(RecordEntry::Before before, const QString& previous) {
+RecordEntry keyEntry(RecordEntry::Kind kind, RecordEntry::Before before, const QString& previous) {
     RecordEntry e;
-    e.kind = RecordEntry::Kind::Ini;
+    e.kind = kind;
+    e.path = QStringLiteral("C:\\WINDOWS\\REG.DAT");
+    e.key = QStringLiteral("HKEY_CLASSES_ROOT\\.klv");
+    e.value = QStringLiteral("Kalvora\tLog");
+    e.before = before;
+    e.previous = previous;
+    return e;
+}
+
+RecordEntry iniEntry(RecordEntry::Before before, const QString& previous) {
+    RecordEntry e = keyEntry(RecordEntry::Kind::Ini, before, previous);
     e.path = QStringLiteral("C:\\WINDOWS\\WIN.INI");
     e.section = QStringLiteral("Sec\ttion");
     e.key = QStringLiteral("Key");
     e.value = QStringLiteral("100%");
-    e.before = before;
-    e.previous = previous;
     return e;
 }
 
@@ -55,6 +64,9 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     temp.kind = RecordEntry::Kind::Temporary;
     temp.path = QStringLiteral("C:\\PROG\\A.TXT");
     temp.temporary = QStringLiteral(".A.TXT.x5gNrT");
+    RecordEntry association =
+        fileEntry(QStringLiteral("/home/u/.local/share/mime/packages/ostrel-x.xml"), true);
+    association.kind = RecordEntry::Kind::Association;
     const QList<RecordEntry> entries{
         dir,
         fileEntry(QStringLiteral("C:\\PROG\\TAB\tNAME\r\n.TXT"), false),
@@ -67,6 +79,12 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
         iniEntry(RecordEntry::Before::SectionOnly, {}),
         reg,
         temp,
+        keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::Value, QStringLiteral("Old = viewer")),
+        keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::NoFile, {}),
+        association,
+        keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::NoKey, {}),
+        keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::Value,
+                 QStringLiteral("a.desktop;")),
     };
     const QByteArray text = recordText(entries);
     // One line per entry and the first line: nothing a path holds starts a line or a field.
@@ -117,7 +135,11 @@ TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
         {header + "file\tC:\\A\t1\t" + sha + "\tmaybe\n", "line 2: a size, a SHA-256"},
         {header + "dir\tC:\\%41\n", "line 2: a \"%\" that is none of"},
         {header + "ini\tC:\\A.INI\ts\tk\tv\tvalue\n", "line 2: \"ini\" takes 6 fields, not 5"},
-        {header + "ini\tC:\\A.INI\ts\tk\tv\twhatever\n", "line 2: \"value\", \"section\", \"nokey\" or \"nofile\""},
+        {header + "ini\tC:\\A.INI\ts\tk\tv\twhatever\n",
+         "line 2: \"value\", \"section\", \"nokey\" or \"nofile\""},
+        {header + "regkey\tC:\\R.DAT\tk\tv\tvalue\n", "line 2: \"regkey\" takes 5 fields, not 4"},
+        {header + "default\t/m.list\tk\n", "line 2: \"default\" takes 4 fields, not 2"},
+        {header + "assoc\t/p.xml\t1\t" + sha + "\n", "line 2: \"assoc\" takes 4 fields, not 3"},
     };
     for (const auto& c : cases) {
         const ParsedRecord parsed = parseRecord(c.text);
@@ -298,6 +320,76 @@ TEST(Uninstaller, WhatChangedSinceTheInstallationIsKeptAndListed) {
     const QStringList summary = summaryLines(report);
     EXPECT_TRUE(summary.contains(QStringLiteral("  C:\\PROG\\B.TXT")));
     EXPECT_EQ(summary.last(), QStringLiteral("Outcome: uninstallation complete"));
+}
+
+TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
+    const testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    const QString database = root.driveC() + QStringLiteral("/WINDOWS/REG.DAT");
+    QDir().mkpath(root.driveC() + QStringLiteral("/WINDOWS"));
+    // After the installation: two keys it added, one it changed, one the user changed since.
+    testsupport::writeAll(database, "HKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\nHKEY_CLASSES_ROOT\\.old = Before\r\n"
+                                    "HKEY_CLASSES_ROOT\\.txt = mine\r\nHKEY_CLASSES_ROOT\\KalvoraLog = Log\r\n");
+    const QString packages = root.root() + QStringLiteral("/data/mime/packages");
+    QDir().mkpath(packages);
+    const QString package = packages + QStringLiteral("/ostrel-kalvoralog.xml");
+    testsupport::writeAll(package, "<mime-info/>\n");
+    const QString list = root.root() + QStringLiteral("/mimeapps.list");
+    testsupport::writeAll(list, "[Default Applications]\na/klv=ostrel-kalvoralog.desktop;\nb/x=user.desktop;\n");
+    const auto key = [](RecordEntry::Kind kind, const QString& file, const char* name, const char* value,
+                        RecordEntry::Before before, const char* previous = "") {
+        RecordEntry e;
+        e.kind = kind;
+        e.path = file;
+        e.key = QLatin1String(name);
+        e.value = QLatin1String(value);
+        e.before = before;
+        e.previous = QLatin1String(previous);
+        return e;
+    };
+    const QString dat = QStringLiteral("C:\\WINDOWS\\REG.DAT");
+    RecordEntry association;
+    association.kind = RecordEntry::Kind::Association;
+    association.path = package;
+    association.size = digestOf(package)->size;
+    association.sha256 = digestOf(package)->sha256;
+    // Entries naming other files than the editor's own are refused, whatever they say.
+    const QString victim = root.root() + QStringLiteral("/victim.xml");
+    testsupport::writeAll(victim, "<mime-info/>\n");
+    RecordEntry elsewhere = association;
+    elsewhere.path = victim;
+    const QList<RecordEntry> entries{
+        elsewhere,
+        key(RecordEntry::Kind::RegistryKey, QStringLiteral("C:\\OTHER.DAT"), "k", "v", RecordEntry::Before::NoKey),
+        key(RecordEntry::Kind::DefaultApplication, victim, "a/klv", "x", RecordEntry::Before::NoKey),
+        key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.klv", "KalvoraLog", RecordEntry::Before::NoKey),
+        key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\KalvoraLog", "Log", RecordEntry::Before::NoKey),
+        key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.old", "Before", RecordEntry::Before::Value,
+            "Earlier"),
+        key(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.txt", "ours", RecordEntry::Before::NoKey),
+        association,
+        key(RecordEntry::Kind::DefaultApplication, list, "a/klv", "ostrel-kalvoralog.desktop;",
+            RecordEntry::Before::Value, "viewer.desktop;"),
+        key(RecordEntry::Kind::DefaultApplication, list, "b/x", "ostrel-x.desktop;", RecordEntry::Before::NoKey),
+    };
+    const QString record = root.driveC() + QStringLiteral("/INSTALL.LOG");
+    testsupport::writeAll(record, recordText(entries));
+    testsupport::RecordingProgramStarter starter;
+    const platform::DesktopFolders folders{root.root() + QStringLiteral("/data"), root.root()};
+    const UninstallReport report =
+        Uninstaller(drives, [](const QString&) {}, folders, &starter).run(record, entries);
+    EXPECT_EQ(testsupport::readAll(database),
+              QByteArray("HKEY_CLASSES_ROOT\\.old = Earlier\r\nHKEY_CLASSES_ROOT\\.txt = mine\r\n"));
+    EXPECT_EQ(testsupport::readAll(list), QByteArray("[Default Applications]\na/klv=viewer.desktop;\nb/x=user.desktop;\n"));
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_EQ(report.changed, (QStringList{QStringLiteral("%1 [Default Applications] b/x").arg(list),
+                                          QStringLiteral("C:\\WINDOWS\\REG.DAT HKEY_CLASSES_ROOT\\.txt")}));
+    EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join(u'|').toStdString();
+    EXPECT_EQ(report.refused.size(), 3) << report.refused.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(victim));
+    // The MIME database is rebuilt without the package.
+    EXPECT_EQ(starter.commandLines,
+              QStringList{QStringLiteral("update-mime-database \"%1\"").arg(root.root() + QStringLiteral("/data/mime"))});
 }
 
 } // namespace

@@ -47,6 +47,7 @@ protected:
     QString setup = root.driveC() + QStringLiteral("/SETUP");
     QString dest = root.driveC() + QStringLiteral("/PROG");
     QString winIni = root.driveC() + QStringLiteral("/WINDOWS/WIN.INI");
+    QString pathOverride; // PATH for the programs when not empty
 
     void SetUp() override {
         QDir().mkpath(runtimeDir);
@@ -87,6 +88,8 @@ protected:
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         env.remove(QStringLiteral("DISPLAY"));
+        if (!pathOverride.isEmpty())
+            env.insert(QStringLiteral("PATH"), pathOverride);
         return env;
     }
 
@@ -197,6 +200,44 @@ TEST_F(UninstallProgramTest, UninstallPutsTheTreeMenuAndIniBackExceptAnEditedFil
     EXPECT_EQ(differences(withoutTimes(expected), withoutTimes(tree())), "");
     EXPECT_EQ(testsupport::readAll(winIni), before[QStringLiteral("c/WINDOWS/WIN.INI")].bytes);
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/applications")));
+}
+
+TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesTheRewrittenFile) {
+    testsupport::writeAll(setup + QStringLiteral("/KALVORA.REG"),
+                          "REGEDIT\r\nHKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
+                          "HKEY_CLASSES_ROOT\\KalvoraLog = Kalvora log\r\n"
+                          "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\PROG.EXE %1\r\n");
+    testsupport::writeAll(setup + QStringLiteral("/INSTALL.INF"),
+                          "[Basic]\r\nShowHelp=0\r\n[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
+                          "[FileCopy]\r\n1=(200,[r]\\KALVORA.REG,[t],Registration,0,,)\r\n"
+                          "2=(3000,[r]\\PROG.EX_,[t],Program,0,,)\r\n"
+                          "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n");
+    // Keys and defaults from before the installation: one of each is overwritten, one not.
+    const QString database = root.driveC() + QStringLiteral("/WINDOWS/REG.DAT");
+    testsupport::writeAll(database,
+                          "HKEY_CLASSES_ROOT\\.klv = OldViewer\r\nHKEY_CLASSES_ROOT\\.txt = txtfile\r\n");
+    const QString mimeapps = config + QStringLiteral("/mimeapps.list");
+    testsupport::writeAll(mimeapps,
+                          "[Default Applications]\ntext/plain=editor.desktop;\n"
+                          "application/x-ostrel-kalvoralog=viewer.desktop;\n\n[Added Associations]\n");
+    // No MIME database tool on the path: what it would build is no part of the installation.
+    QDir().mkpath(root.root() + QStringLiteral("/bin"));
+    pathOverride = root.root() + QStringLiteral("/bin");
+    const Tree before = tree();
+    const ProgramRun installed = install();
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    ASSERT_TRUE(
+        testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).contains("C:\\PROG\\PROG.EXE %1"));
+    ASSERT_TRUE(testsupport::readAll(database).contains("HKEY_CLASSES_ROOT\\.klv = KalvoraLog"));
+    ASSERT_TRUE(testsupport::readAll(mimeapps).contains("kalvoralog=ostrel-kalvoralog.desktop;"));
+    ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/ostrel-kalvoralog.xml")));
+    ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-kalvoralog.desktop")));
+
+    const ProgramRun removed = uninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_FALSE(removed.err.contains(QStringLiteral("Kept"))) << removed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
+    EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
 }
 
 // A section that was there before, without keys, is there again after: the file as it was.

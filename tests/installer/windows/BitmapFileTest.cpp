@@ -190,7 +190,24 @@ TEST(BitmapFile, RefusesWhatDoesNotAddUp) {
         {"negative width", with([](BitmapBytes& b) { b.width = -4; }), BitmapError::NotABitmap},
         {"height 0", with([](BitmapBytes& b) { b.height = 0; }), BitmapError::NotABitmap},
         {"16 bits", with([](BitmapBytes& b) { b.bitCount = 16; }), BitmapError::Unsupported},
-        {"run-length compressed", with([](BitmapBytes& b) { b.compression = 1; }), BitmapError::Unsupported},
+        {"RLE8 at 4 bits", with([](BitmapBytes& b) {
+             b.compression = 1;
+             b.bitCount = 4;
+         }),
+         BitmapError::UnsupportedCompression},
+        {"RLE4 at 8 bits", with([](BitmapBytes& b) { b.compression = 2; }),
+         BitmapError::UnsupportedCompression},
+        {"bit fields", with([](BitmapBytes& b) { b.compression = 3; }), BitmapError::UnsupportedCompression},
+        {"RLE8 rows top-down", with([](BitmapBytes& b) {
+             b.compression = 1;
+             b.height = -2;
+         }),
+         BitmapError::TopDownRle},
+        {"RLE8 without an image size", with([](BitmapBytes& b) {
+             b.compression = 1;
+             b.imageSize = 0;
+         }),
+         BitmapError::BadImageSize},
         {"image size below the rows", with([](BitmapBytes& b) { b.imageSize = 7; }),
          BitmapError::BadImageSize},
         {"image size past the end", with([](BitmapBytes& b) { b.imageSize = 0xFFFFFFF0; }),
@@ -213,6 +230,122 @@ TEST(BitmapFile, RefusesWhatDoesNotAddUp) {
         EXPECT_EQ(int(read.error), int(c.error));
         EXPECT_TRUE(read.block.bits.isEmpty());
     }
+}
+
+// A width x 2 picture of the bit count, its packed bits as given.
+BitmapBytes packed(int bitCount, int width, const QByteArray& hex) {
+    BitmapBytes b;
+    b.width = width;
+    b.bitCount = std::uint16_t(bitCount);
+    b.compression = bitCount == 8 ? 1 : 2;
+    b.table = greyTable(bitCount == 8 ? 256 : 16);
+    b.bits = QByteArray::fromHex(hex);
+    return b;
+}
+
+// The colour indexes of a picture, row by row from the top.
+QList<QList<int>> indexes(const QImage& image) {
+    QList<QList<int>> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        QList<int> row;
+        for (int x = 0; x < image.width(); ++x)
+            row << image.pixelIndex(x, y);
+        rows << row;
+    }
+    return rows;
+}
+
+TEST(BitmapFile, RunLengthEncodedBitsAreExpandedWithinThePicture) {
+    using Rows = QList<QList<int>>;
+    const struct {
+        const char* name;
+        BitmapBytes bytes;
+        BitmapError error;
+        Rows pixels; // top row first
+    } cases[] = {
+        {"RLE8 runs and end of line",
+         packed(8, 3, "0305 0000 0207 0109 0001"),
+         BitmapError::None,
+         {{7, 7, 9}, {5, 5, 5}}},
+        {"RLE8 absolute block with its pad byte",
+         packed(8, 3, "0003 010203 00 0000 0304 0001"),
+         BitmapError::None,
+         {{4, 4, 4}, {1, 2, 3}}},
+        {"RLE8 move, the rest left at colour 0",
+         packed(8, 3, "0002 0101 0106 0001"),
+         BitmapError::None,
+         {{0, 6, 0}, {0, 0, 0}}},
+        {"RLE8 ending without its end mark", packed(8, 2, "0208"), BitmapError::None, {{0, 0}, {8, 8}}},
+        {"RLE4 runs alternate their two colours",
+         packed(4, 5, "05A3 0000 0412 0001"),
+         BitmapError::None,
+         {{1, 2, 1, 2, 0}, {10, 3, 10, 3, 10}}},
+        {"RLE4 absolute block padded to a word",
+         packed(4, 5, "0005 ABCD E000 0000 0001"),
+         BitmapError::None,
+         {{0, 0, 0, 0, 0}, {10, 11, 12, 13, 14}}},
+        {"a run into the row's padding",
+         packed(8, 3, "0405 0001"),
+         BitmapError::None,
+         {{0, 0, 0}, {5, 5, 5}}},
+        {"a run past the row's padding", packed(8, 3, "0505 0001"), BitmapError::RunPastImage, {}},
+        {"a block past the row's padding",
+         packed(8, 3, "0005 0102030405 00 0001"),
+         BitmapError::RunPastImage,
+         {}},
+        {"an RLE4 run past the row's padding", packed(4, 5, "0911 0001"), BitmapError::RunPastImage, {}},
+        {"pixels past the last row", packed(8, 3, "0000 0000 0101 0001"), BitmapError::RunPastImage, {}},
+        {"a move past the picture", packed(8, 3, "0002 0002 0001"), BitmapError::RunPastImage, {}},
+        {"a block cut short", packed(8, 3, "0003 0102"), BitmapError::Truncated, {}},
+        {"a move cut short", packed(8, 3, "0002 01"), BitmapError::Truncated, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BitmapRead read = readBytes(c.bytes.bytes());
+        ASSERT_EQ(int(read.error), int(c.error));
+        if (c.error != BitmapError::None) {
+            EXPECT_FALSE(installer::bitmapErrorText(read).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(read.block.info.compression, 0u);
+        EXPECT_EQ(indexes(installer::bitmapImage(read.block)), c.pixels);
+    }
+}
+
+QByteArray pictureFixture(const char* name) {
+    QFile file(QStringLiteral(PICTURE_TEST_DATA "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(BitmapFile, AnImageMagickRle8PictureIsTheSameAsItsUncompressedCopy) {
+    // RLE8.BMP: convert pic.png -colors 200 -type palette BMP3:RLE8.BMP (61 x 37, odd rows);
+    // PLAIN8.BMP: convert RLE8.BMP -compress none BMP3:PLAIN8.BMP.
+    const BitmapRead rle = readBytes(pictureFixture("RLE8.BMP"));
+    const BitmapRead plain = readBytes(pictureFixture("PLAIN8.BMP"));
+    ASSERT_TRUE(rle.ok()) << installer::bitmapErrorText(rle).toStdString();
+    ASSERT_TRUE(plain.ok());
+    const QImage expanded = installer::bitmapImage(rle.block).convertToFormat(QImage::Format_RGB32);
+    const QImage stored = installer::bitmapImage(plain.block).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(expanded.size(), QSize(61, 37));
+    EXPECT_EQ(expanded, stored);
+}
+
+TEST(BitmapFile, ARefusalSaysWhatTheAuthorCanMend) {
+    BitmapBytes os2 = eightBit();
+    os2.headerSize = 12;
+    BitmapBytes sixteen = eightBit();
+    sixteen.bitCount = 16;
+    const struct {
+        QByteArray bytes;
+        const char* text;
+    } cases[] = {
+        {os2.bytes(), "OS/2 bitmaps are not supported"},
+        {sixteen.bytes(), "Bitmaps of 16 bits per pixel are not supported"},
+        {packed(8, 3, "0505 0001").bytes(), "reach past the picture's 3 x 2 pixels"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(installer::bitmapErrorText(readBytes(c.bytes)).contains(QLatin1String(c.text)))
+            << installer::bitmapErrorText(readBytes(c.bytes)).toStdString();
 }
 
 TEST(BitmapFile, FilesAreOpenedByName) {

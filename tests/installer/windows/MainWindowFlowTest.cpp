@@ -196,7 +196,7 @@ protected:
             image.fill(Qt::darkGreen);
             const QString copy = root.tempDir() + QStringLiteral("/bmp%1.tmp").arg(number);
             testsupport::writeAll(copy, windowstest::rgbBitmap(image).bytes());
-            environment.pictureCopies << copy;
+            environment.pictureCopies.append({copy, QStringLiteral("C:\\SETUP\\%1.bmp").arg(number)});
         }
         MainWindowFlowFixture::SetUp();
         copy = std::make_unique<HostCopyProcess>(*session, drives, ui);

@@ -131,14 +131,16 @@ TEST_F(PictureWindowsFixture, AMissingOrDamagedBackdropIsReportedAndLeavesNoPict
     write(QStringLiteral("install.bmp"), plain({4, 4}, qRgb(1, 2, 3)).chopped(3));
     EXPECT_FALSE(desktop.prepare(2, missing, QStringLiteral("A:\\install.bmp"), ui));
     EXPECT_EQ(messages().size(), 3);
-    EXPECT_EQ(messages().last(), formatMessage(414, {"A:\\install.bmp"}));
+    EXPECT_EQ(messages().last(), formatMessage(414, {"A:\\install.bmp"}) +
+                                     QStringLiteral("\n\n\rThe file ends before the picture does."));
 }
 
 TEST_F(PictureWindowsFixture, PicturesReplaceEachOtherAtTheTopAndSkipTheUnreadable) {
-    const QStringList copies{write(QStringLiteral("bmp1.tmp"), plain({10, 5}, qRgb(255, 0, 0))),
-                             dir.filePath(QStringLiteral("bmp2.tmp")), // missing
-                             write(QStringLiteral("bmp3.tmp"), QByteArray("BM not really")),
-                             write(QStringLiteral("bmp4.tmp"), plain({20, 8}, qRgb(0, 255, 0)))};
+    const QList<PictureCopy> copies{
+        {write(QStringLiteral("bmp1.tmp"), plain({10, 5}, qRgb(255, 0, 0))), QStringLiteral("A:\\1.BMP")},
+        {dir.filePath(QStringLiteral("bmp2.tmp")), QStringLiteral("A:\\2.BMP")}, // missing
+        {write(QStringLiteral("bmp3.tmp"), QByteArray("BM not really")), QStringLiteral("A:\\3.BMP")},
+        {write(QStringLiteral("bmp4.tmp"), plain({20, 8}, qRgb(0, 255, 0))), QStringLiteral("A:\\4.BMP")}};
     PictureShowWindow window(copies, ui);
     window.showPicture(1);
     EXPECT_TRUE(window.isVisible());
@@ -149,8 +151,10 @@ TEST_F(PictureWindowsFixture, PicturesReplaceEachOtherAtTheTopAndSkipTheUnreadab
     window.showPicture(2);
     window.showPicture(3);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(messages(), (QStringList{formatMessage(409, {copies[1]}), formatMessage(414, {copies[1]}),
-                                       formatMessage(414, {copies[2]})}));
+    // Named as on the disk, not by their copies; a refused one says why.
+    EXPECT_EQ(messages(), (QStringList{formatMessage(409, {"A:\\2.BMP"}), formatMessage(414, {"A:\\2.BMP"}),
+                                       formatMessage(414, {"A:\\3.BMP"}) +
+                                           QStringLiteral("\n\n\rThe file ends before the picture does.")}));
     window.showPicture(4);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.size(), QSize(22, 10));
@@ -160,7 +164,8 @@ TEST_F(PictureWindowsFixture, PicturesReplaceEachOtherAtTheTopAndSkipTheUnreadab
 }
 
 TEST_F(PictureWindowsFixture, TheShowIsPostedAndFollowsTheMinimizedStatusDialog) {
-    const QStringList copies{write(QStringLiteral("bmp1.tmp"), plain({10, 5}, qRgb(255, 0, 0)))};
+    const QList<PictureCopy> copies{
+        {write(QStringLiteral("bmp1.tmp"), plain({10, 5}, qRgb(255, 0, 0))), QStringLiteral("A:\\1.BMP")}};
     ASSERT_TRUE(ui.createStatusDialog());
     const QString bitmap = write(QStringLiteral("install.bmp"), plain({8, 8}, qRgb(0, 0, 0)));
     DesktopWindow desktop(DesktopSettings{}, QStringLiteral("Install"), QApplication::font(), 96);

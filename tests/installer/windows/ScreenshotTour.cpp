@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
         ui.createStatusDialog();
         ui.setStatusTitle(installer::tableText(623));
         ui.drawProgressBar(400, 1000, true);
-        QtPictureShow pictures({drawnPicture(dir, QStringLiteral("bmp1.tmp"), {320, 120})}, ui);
+        QtPictureShow pictures(
+            {{drawnPicture(dir, QStringLiteral("bmp1.tmp"), {320, 120}), QStringLiteral("A:\\1.BMP")}}, ui);
         pictures.create();
         pictures.showPicture(1);
         QTimer::singleShot(300, ready);

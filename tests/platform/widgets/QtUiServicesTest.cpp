@@ -5,6 +5,7 @@
 #include "support/TempDriveRoot.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
@@ -42,9 +43,13 @@ TEST_F(QtUiServicesTest, FileDialogsCarryTheirRequestsHelpContext) {
         dialog.selectFile(QStringLiteral("MORNING.GPX"));
         static_cast<QDialog&>(dialog).accept(); // Open, as the user presses it
     });
-    const QStringList chosen =
-        ui.askOpenFiles({QStringLiteral("Import Run"), QStringLiteral("All Files (*.*)|*.*"),
-                         QStringLiteral("C:\\RUNS"), false, 7010});
+    const QStringList chosen = ui.askOpenFiles({QStringLiteral("Import Run"),
+                                                QStringLiteral("All Files (*.*)|*.*"),
+                                                QStringLiteral("C:\\RUNS"),
+                                                false,
+                                                7010,
+                                                {}})
+                                   .files;
     EXPECT_EQ(context, 7010);
     EXPECT_EQ(folder, QDir(root.driveC() + QStringLiteral("/RUNS")).absolutePath());
     ASSERT_EQ(chosen.size(), 1);
@@ -68,9 +73,32 @@ TEST_F(QtUiServicesTest, FileDialogsCarryTheirRequestsHelpContext) {
         dialog.reject();
     });
     ui.askOpenFiles(
-        {QStringLiteral("Open"), QStringLiteral("All Files (*.*)|*.*"), QStringLiteral("C:\\"), true},
+        {QStringLiteral("Open"), QStringLiteral("All Files (*.*)|*.*"), QStringLiteral("C:\\"), true, 0, {}},
         &owner);
     EXPECT_EQ(context, 100);
+}
+
+// A request's option is a check box in the dialog; its state comes back with the files.
+TEST_F(QtUiServicesTest, AnOpenDialogsOptionIsACheckBox) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/RUNS"));
+    testsupport::writeAll(root.driveC() + QStringLiteral("/RUNS/RIDE.FIT"), "x");
+    for (const bool tick : {false, true}) {
+        QString caption;
+        whenShown([&](QFileDialog& dialog) {
+            auto* option = dialog.findChild<QCheckBox*>(QStringLiteral("OpenFilesOption"));
+            ASSERT_NE(option, nullptr);
+            caption = option->text();
+            option->setChecked(tick);
+            dialog.selectFile(QStringLiteral("RIDE.FIT"));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        const platform::OpenFilesAnswer answer =
+            ui.askOpenFiles({QStringLiteral("Import Runs into Log"), QStringLiteral("All Files (*.*)|*.*"),
+                             QStringLiteral("C:\\RUNS"), true, 0, QStringLiteral("Also &other sports")});
+        EXPECT_EQ(caption, QStringLiteral("Also &other sports"));
+        EXPECT_EQ(answer.files.size(), 1);
+        EXPECT_EQ(answer.optionChecked, tick);
+    }
 }
 
 } // namespace
