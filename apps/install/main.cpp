@@ -157,7 +157,11 @@ int runCheck(const installer::InstallerArguments& arguments) {
             QBuffer buffer;
             buffer.setData(bitmap);
             buffer.open(QIODevice::ReadOnly);
-            return installer::ReadBitmap(buffer).ok() ? QString() : QStringLiteral("the bitmap reader refuses it");
+            const installer::BitmapRead read = installer::ReadBitmap(buffer);
+            if (read.ok())
+                return QString();
+            const QString reason = installer::bitmapErrorText(read);
+            return reason.isEmpty() ? QStringLiteral("it cannot be read") : reason;
         }};
     const std::vector<installer::check::Finding> findings = installer::check::checkInstallationSet(sourceDirectory, services);
     const QString script = arguments.gccFormat

@@ -125,7 +125,7 @@ TEST_F(ScriptCheckTest, FindsEachSeededFaultOnItsLine) {
         {"WindowText", QStringLiteral("control character U+0001")},
         {"2=(&Extras", QStringLiteral("access key &E of \"&Extras\" is also that of \"&Exit\"")},
         {"[FileCopys]", QStringLiteral("did you mean [FileCopy]?")},
-        {"TotalPictures", QStringLiteral("2.bmp cannot be shown")},
+        {"TotalPictures", QStringLiteral("2.bmp cannot be shown: The file is not a Windows bitmap")},
         {"2=(99", QStringLiteral("size 99 is not the size of C:\\SETUP\\B.TXT once installed, 3 bytes")},
         {"4=(1,", QStringLiteral("C:\\SETUP\\MISSING.TXT is not on the disk \"Disk 2\"")},
         {"5=(5", QStringLiteral("[X] is no token")},
