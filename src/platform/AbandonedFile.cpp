@@ -30,9 +30,9 @@ bool removeIfAbandoned(const QString& hostPath) {
     struct stat held {};
     struct stat named {};
     // Remove only the file that was locked, not one that took its name meanwhile.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
-        held.st_ino == named.st_ino && held.st_dev == named.st_dev && S_ISREG(held.st_mode) &&
-        held.st_uid == ::geteuid())
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        ::lstat(path.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev && S_ISREG(held.st_mode) && held.st_uid == ::geteuid())
         removed = ::unlink(path.constData()) == 0;
     ::close(fd);
     return removed;

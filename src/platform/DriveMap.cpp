@@ -182,7 +182,8 @@ QString DriveMap::existingEntry(const QString& folder, const QString& name) cons
     // A name known from before is checked: a change within the clock tick of the last look
     // leaves the folder's time as it was.
     const QString known = names.byFolded.value(name.toCaseFolded());
-    if (names.changed != state->first || names.inode != state->second || (!known.isEmpty() && !stillThere(known))) {
+    if (names.changed != state->first || names.inode != state->second ||
+        (!known.isEmpty() && !stillThere(known))) {
         names = {state->first, state->second, {}};
         const QStringList entries = QDir(folder).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

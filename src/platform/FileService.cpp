@@ -306,7 +306,8 @@ OpenResult HostFileService::createBeside(const QString& hostPath, const Temporar
         // one step, unregistered when it is renamed into place or removed. O_EXCL with
         // O_NOFOLLOW: a name someone else made, or a link, is never written through.
         const termination::SignalsHeld held;
-        const int fd = ::open(hostName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(hostName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST && attempt < 100)
             continue;
         if (fd < 0)
@@ -417,7 +418,8 @@ bool HostFileService::syncFileSystem(const QString& hostPath) {
 }
 
 bool isTemporaryBesideOf(const QString& fileName, const QString& candidate) {
-    return isRandomNameAfter(QLatin1Char('.') + fileName + QLatin1Char('.'), TemporaryRandomLength, candidate);
+    return isRandomNameAfter(QLatin1Char('.') + fileName + QLatin1Char('.'), TemporaryRandomLength,
+                             candidate);
 }
 
 QStringList makeHostFoldersTelling(const QString& hostFolder) {

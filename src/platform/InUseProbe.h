@@ -30,7 +30,9 @@ public:
         quint64 device = 0;
         quint64 inode = 0;
         bool operator==(const FileKey&) const = default;
-        friend size_t qHash(const FileKey& key, size_t seed = 0) { return qHashMulti(seed, key.device, key.inode); }
+        friend size_t qHash(const FileKey& key, size_t seed = 0) {
+            return qHashMulti(seed, key.device, key.inode);
+        }
     };
 
 private:

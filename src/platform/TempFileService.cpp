@@ -65,7 +65,8 @@ void HostTempFileService::removeAbandoned(const QString& prefix) {
     const QStringList names =
         folder.entryList({prefix + QStringLiteral("*") + Suffix}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (isRandomNameAfter(prefix, RandomLength, name.chopped(Suffix.size())) && !m_held.contains(folder.filePath(name)))
+        if (isRandomNameAfter(prefix, RandomLength, name.chopped(Suffix.size())) &&
+            !m_held.contains(folder.filePath(name)))
             removeIfAbandoned(folder.filePath(name));
     }
 }

@@ -129,7 +129,8 @@ void unregisterFile(const QString& hostPath) {
 }
 
 void renameOnTermination(const QString& hostPath, const QString& targetHostPath) {
-    std::pair rename{QFile::encodeName(hostPath).toStdString(), QFile::encodeName(targetHostPath).toStdString()};
+    std::pair rename{QFile::encodeName(hostPath).toStdString(),
+                     QFile::encodeName(targetHostPath).toStdString()};
     const SignalsHeld held;
     std::erase(g_files, rename.first);
     g_renames.push_back(std::move(rename));

@@ -1,7 +1,7 @@
 #pragma once
 // What is left undone when SIGINT, SIGTERM or SIGHUP ends the program: the temporary files
-// still registered are deleted, those registered as whole are flushed and renamed into place, one line goes to standard error and to the log, and the program
-// exits with 1. SIGKILL alone can leave the files behind.
+// still registered are deleted, those registered as whole are flushed and renamed into place, one line goes
+// to standard error and to the log, and the program exits with 1. SIGKILL alone can leave the files behind.
 //
 // The handler does only what a signal handler may (unlink, write, _exit); the registry is
 // changed with those signals blocked, so the handler never sees it half-changed.

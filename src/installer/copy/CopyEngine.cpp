@@ -180,7 +180,8 @@ void CopyEngine::commitBatch() {
     m_recorder.flush();
     for (const std::unique_ptr<Target>& copy : batch.copies) {
         if (const int error = copy->rename())
-            fail(formatMessage(421, {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
+            fail(formatMessage(421,
+                               {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
     }
     for (const QString& folder : std::as_const(folders))
         m_services.files.syncFolder(folder);
@@ -413,8 +414,8 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     const unsigned permissions = platform::permissionsAllowedByUmask(program ? 0777 : 0666);
     bool stampFailed = false;
     bool attributesFailed = false;
-    const int failure =
-        target->prepare(permissions, stamp, requestedAttributes(entry.attributes), stampFailed, attributesFailed);
+    const int failure = target->prepare(permissions, stamp, requestedAttributes(entry.attributes),
+                                        stampFailed, attributesFailed);
     if (stampFailed)
         m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
     if (attributesFailed)
@@ -499,7 +500,8 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
         return 0;
     }
     // A file waiting in the batch is in its place before anything looks at its place.
-    if (entry.overwriteMode == OverwriteAppend || m_batch->destinations.contains(host(destination).toCaseFolded()))
+    if (entry.overwriteMode == OverwriteAppend ||
+        m_batch->destinations.contains(host(destination).toCaseFolded()))
         commitBatch();
     QString note;
     const ExistingOutcome outcome = existingFile(entry, destination, *stamp, note);

@@ -28,8 +28,8 @@ struct FileEvent {
     bool written = false;  // the destination's content was written (never in debug mode)
     bool replaced = false; // an earlier file was in its place
     std::uint64_t bytes = 0;
-    QString note;       // the existing-file check's words
-    QByteArray sha256;  // of the written content, when the writer digested it on the way
+    QString note;      // the existing-file check's words
+    QByteArray sha256; // of the written content, when the writer digested it on the way
 };
 
 // One [IniModifications] value as it was before its write.

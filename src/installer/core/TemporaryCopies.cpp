@@ -46,7 +46,8 @@ void TemporaryCopies::remove(const QString& hostPath) {
 }
 
 void TemporaryCopies::removeAbandoned(platform::TempFileService& temp) {
-    for (const QString& prefix : {CopyPrefix::Script, CopyPrefix::Help, CopyPrefix::Picture, CopyPrefix::Registration})
+    for (const QString& prefix :
+         {CopyPrefix::Script, CopyPrefix::Help, CopyPrefix::Picture, CopyPrefix::Registration})
         temp.removeAbandoned(prefix);
 }
 

@@ -58,7 +58,8 @@ void InstallRecordWriter::follow(const QString& path) {
     }
     m_whole = text.lastIndexOf('\n') + 1;
     for (const RecordEntry& entry : parsed.entries) {
-        if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) && !entry.replaced)
+        if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) &&
+            !entry.replaced)
             m_new.insert(entry.path.toCaseFolded());
     }
     // Only below the record's own folder: the record tells where to look, not what may go.
@@ -102,7 +103,8 @@ bool InstallRecordWriter::openRecord() {
         return false;
     }
     if (m_fd < 0 && errno == ENOENT) {
-        m_fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        m_fd =
+            ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         m_drives.noteCreated(m_path);
     }
     if (m_fd < 0) {
@@ -213,7 +215,8 @@ void InstallRecordWriter::fileHandled(const FileEvent& event) {
     // The script named its record like one of its files: the file wins.
     if (event.hostPath == m_path)
         refuse(QStringLiteral("an installed file has its name"));
-    addFile(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced, event.sha256, event.bytes);
+    addFile(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced, event.sha256,
+            event.bytes);
 }
 
 void InstallRecordWriter::menuFileWritten(const QString& hostPath, bool replaced) {

@@ -71,7 +71,7 @@ private:
     const InstallState& m_state;
     QString m_name;
     InstallerUi& m_ui;
-    QString m_path;               // the record the entries belong to
+    QString m_path;                  // the record the entries belong to
     mutable QString m_recordDosPath; // where recordPath() last looked, and what it found
     mutable QString m_recordHostPath;
     QList<RecordEntry> m_pending; // told, not yet written

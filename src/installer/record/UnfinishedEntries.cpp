@@ -17,7 +17,8 @@ QString temporaryHostPath(const platform::DriveMap& drives, const RecordEntry& e
     // from the DOS path's.
     const QString name = entry.path.mid(entry.path.lastIndexOf(u'\\') + 1);
     const QString spelled = entry.temporary.mid(1, name.size());
-    if (spelled.compare(name, Qt::CaseInsensitive) != 0 || !platform::isTemporaryBesideOf(spelled, entry.temporary))
+    if (spelled.compare(name, Qt::CaseInsensitive) != 0 ||
+        !platform::isTemporaryBesideOf(spelled, entry.temporary))
         return {};
     return QFileInfo(file).path() + u'/' + entry.temporary;
 }

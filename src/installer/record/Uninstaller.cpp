@@ -1,9 +1,9 @@
 #include "installer/record/Uninstaller.h"
 
 #include "installer/record/RecordTrust.h"
-#include "platform/AtomicSave.h"
 #include "installer/record/UnfinishedEntries.h"
 #include "platform/AbandonedFile.h"
+#include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/MimeAppsList.h"
 #include "platform/ProfileFile.h"
@@ -327,8 +327,8 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
     return report;
 }
 
-QStringList Uninstaller::foldersHoldingRecord(const QString& recordHostPath, const QList<RecordEntry>& entries,
-                                              UninstallReport& report) {
+QStringList Uninstaller::foldersHoldingRecord(const QString& recordHostPath,
+                                              const QList<RecordEntry>& entries, UninstallReport& report) {
     QSet<QString> made;
     for (const RecordEntry& entry : entries) {
         const QString host = m_drives.toHostPath(entry.path);
@@ -355,7 +355,8 @@ QStringList Uninstaller::foldersHoldingRecord(const QString& recordHostPath, con
     return holding;
 }
 
-void Uninstaller::removeRecord(const QString& recordHostPath, const QStringList& holding, UninstallReport& report) {
+void Uninstaller::removeRecord(const QString& recordHostPath, const QStringList& holding,
+                               UninstallReport& report) {
     if (holding.isEmpty()) {
         report.recordRemoved = QFile::remove(recordHostPath);
         return;
@@ -378,7 +379,8 @@ void Uninstaller::removeRecord(const QString& recordHostPath, const QStringList&
 
 QString parkedRecordPath(const QString& folder, const QString& recordName) {
     const QFileInfo info(folder);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".uninstalling.") + recordName;
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".uninstalling.") +
+           recordName;
 }
 
 QStringList summaryLines(const UninstallReport& report) {

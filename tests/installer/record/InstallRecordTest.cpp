@@ -1,9 +1,9 @@
 // The installation record's lines, taking an INI key back out, and the uninstall over a record.
-#include "installer/core/SilentInstallerUi.h"
 #include "installer/record/InstallRecord.h"
+#include "installer/core/SilentInstallerUi.h"
 #include "installer/record/InstallRecordWriter.h"
-#include "installer/script/InstallState.h"
 #include "installer/record/Uninstaller.h"
+#include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
 #include "support/RecordingProgramStarter.h"

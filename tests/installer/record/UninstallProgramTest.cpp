@@ -8,14 +8,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -355,16 +355,20 @@ protected:
         QByteArray copy = "[Basic]\r\nShowHelp=0\r\n[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[FileCopy]\r\n";
         for (int i = 1; i <= SmallFiles; ++i) {
             const QByteArray name = "F" + QByteArray::number(i) + ".DAT";
-            testsupport::writeAll(setup + u'/' + QString::fromLatin1(name), QByteArray(3000 + i, char('a' + i % 26)));
+            testsupport::writeAll(setup + u'/' + QString::fromLatin1(name),
+                                  QByteArray(3000 + i, char('a' + i % 26)));
             // Every fourth file in a folder of its own below the destination.
-            copy += QByteArray::number(i) + "=(4000,[r]\\" + name + (i % 4 == 0 ? ",[t]\\DATA" : ",[t]") + ",,1,,)\r\n";
+            copy += QByteArray::number(i) + "=(4000,[r]\\" + name + (i % 4 == 0 ? ",[t]\\DATA" : ",[t]") +
+                    ",,1,,)\r\n";
         }
         testsupport::writeAll(setup + QStringLiteral("/BIG.DAT"), QByteArray(16 << 20, 'b'));
         copy += QByteArray::number(SmallFiles + 1) + "=(16777216,[r]\\BIG.DAT,[t],,1,,)\r\n";
         testsupport::writeAll(setup + QStringLiteral("/INSTALL.INF"), copy);
     }
 
-    static QStringList installArguments() { return {QStringLiteral("--silent"), QStringLiteral("C:\\SETUP\\")}; }
+    static QStringList installArguments() {
+        return {QStringLiteral("--silent"), QStringLiteral("C:\\SETUP\\")};
+    }
     static QStringList uninstallArguments() {
         return {QStringLiteral("--uninstall"), QStringLiteral("C:\\PROG"), QStringLiteral("--silent")};
     }
