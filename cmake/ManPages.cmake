@@ -1,6 +1,6 @@
-# Manual pages of the three commands on PATH, gzipped as Debian wants them: kalvora-search and
-# kalvora-install from their --help by help2man (with the sections of share/man/<name>.h2m),
-# KALVORA3, which takes no options, written by hand.
+# Manual pages of the four commands on PATH, gzipped as Debian wants them: kalvora-search,
+# kalvora-import and kalvora-install from their --help by help2man (with the sections of
+# share/man/<name>.h2m), KALVORA3, which takes no options, written by hand.
 find_program(KALVORA_HELP2MAN help2man REQUIRED)
 find_program(KALVORA_GZIP gzip REQUIRED)
 
@@ -28,6 +28,7 @@ function(kalvora_generated_man_page command target summary)
 endfunction()
 
 kalvora_generated_man_page(kalvora-search kalvora-search "search a Kalvora run log")
+kalvora_generated_man_page(kalvora-import kalvora-import "import runs from watches' files into a Kalvora run log")
 kalvora_generated_man_page(kalvora-install installer "install what an installation script lists")
 
 set(page ${man_build}/KALVORA3.1)

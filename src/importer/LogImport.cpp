@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace importer {
 namespace {
@@ -55,59 +56,85 @@ QDate ActivityDate(const Activity& activity) {
 
 LogImportPlan PlanLogImport(const settings::LogSettings& log, const QByteArray& existingLog,
                             QList<Activity> activities) {
-    std::stable_sort(activities.begin(), activities.end(),
-                     [](const Activity& a, const Activity& b) { return a.start < b.start; });
+    // The lines go in date order; the fates stay in the order given.
+    QList<qsizetype> order(activities.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return activities[a].start < activities[b].start; });
     const int keyColumns = keyColumnCount(log);
-    QSet<QByteArray> known;
+    QSet<QByteArray> inLog;
     if (keyColumns > 0) {
         for (const QByteArray& line : existingLog.split('\n')) {
             const QByteArray key = lineKey(line, keyColumns);
             if (!key.isEmpty())
-                known.insert(key);
+                inLog.insert(key);
         }
     }
+    QSet<QByteArray> added;
     LogImportPlan plan;
-    for (const Activity& activity : activities) {
+    plan.fates.resize(activities.size());
+    for (const qsizetype index : order) {
+        const Activity& activity = activities[index];
         const QDate date = ActivityDate(activity);
+        ActivityFate& fate = plan.fates[index];
         if (!date.isValid() || !IsUsable(activity)) {
+            fate = ActivityFate::Undated;
             ++plan.undated;
             continue;
         }
         const QByteArray line = logformat::FormatLogLine(log, activity.seconds, activity.kilometres, date);
         // Without any column before the comment no line can be told from another: all go in.
         const QByteArray key = lineKey(line, keyColumns);
-        if (keyColumns > 0 && known.contains(key)) {
+        if (keyColumns > 0 && (inLog.contains(key) || added.contains(key))) {
+            fate = inLog.contains(key) ? ActivityFate::AlreadyInLog : ActivityFate::Repeated;
             ++plan.alreadyInLog;
             continue;
         }
-        known.insert(key);
+        added.insert(key);
+        fate = ActivityFate::Added;
         plan.lines += line;
         ++plan.added;
     }
     return plan;
 }
 
-LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
+QStringList LogImportOutcome::unreadable() const {
+    QStringList entries;
+    for (const FileImport& file : files)
+        if (!file.error.isEmpty())
+            entries << QFileInfo(file.hostPath).fileName() + QStringLiteral(": ") + file.error;
+    return entries;
+}
+
+QStringList LogImportOutcome::otherSports() const {
+    QStringList entries;
+    for (const FileImport& file : files)
+        for (const QString& session : file.otherSports)
+            entries << QFileInfo(file.hostPath).fileName() + QStringLiteral(": ") + session;
+    return entries;
+}
+
+LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QString& logHostPath,
                                    const QStringList& files, const ImportProgress& progress,
                                    OtherSports otherSports) {
     LogImportOutcome outcome;
     QList<Activity> activities;
+    QList<qsizetype> fileOfActivity;
     for (int i = 0; i < files.size(); ++i) {
         if (progress && !progress(i)) {
             outcome.cancelled = true;
             return outcome;
         }
-        const ReadResult read = ReadActivityFile(files[i]);
-        const QString name = QFileInfo(files[i]).fileName();
-        if (!read.ok())
-            outcome.unreadable << name + QStringLiteral(": ") + read.error;
+        ReadResult read = ReadActivityFile(files[i]);
+        FileImport& file = outcome.files.emplaceBack(FileImport{files[i], read.error, {}, {}});
         for (const Activity& activity : read.activities) {
-            if (otherSports == OtherSports::Import || IsRun(activity))
+            if (otherSports == OtherSports::Import || IsRun(activity)) {
                 activities << activity;
-            else
-                outcome.otherSports << QStringLiteral("%1: %2, %3")
-                                           .arg(name, activity.sport,
-                                                ActivityDate(activity).toString(Qt::ISODate));
+                fileOfActivity << i;
+            } else {
+                file.otherSports << QStringLiteral("%1, %2").arg(
+                    activity.sport, ActivityDate(activity).toString(Qt::ISODate));
+            }
         }
     }
     if (progress && !progress(int(files.size()))) {
@@ -124,7 +151,16 @@ LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QStri
         logBytes = existing.readAll();
     }
     outcome.plan = PlanLogImport(log, logBytes, activities);
-    if (!outcome.plan.lines.isEmpty())
+    for (qsizetype a = 0; a < activities.size(); ++a)
+        outcome.files[fileOfActivity[a]].fates << outcome.plan.fates[a];
+    return outcome;
+}
+
+LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
+                                   const QStringList& files, const ImportProgress& progress,
+                                   OtherSports otherSports) {
+    LogImportOutcome outcome = PlanImportOfFiles(log, logHostPath, files, progress, otherSports);
+    if (!outcome.cancelled && !outcome.appendFailure && !outcome.plan.lines.isEmpty())
         outcome.appendFailure = logformat::AppendToFile(logHostPath, outcome.plan.lines);
     return outcome;
 }
@@ -146,10 +182,10 @@ platform::Message ImportSummaryMessage(const LogImportOutcome& outcome, const QS
                 LineBreak + QStringLiteral("%1 run(s) without a date left out.").arg(outcome.plan.undated);
     }
     if (!outcome.cancelled) {
-        appendList(text, QStringLiteral("%1 session(s) of other sports left out:"), outcome.otherSports);
-        appendList(text, QStringLiteral("%1 file(s) gave no run:"), outcome.unreadable);
+        appendList(text, QStringLiteral("%1 session(s) of other sports left out:"), outcome.otherSports());
+        appendList(text, QStringLiteral("%1 file(s) gave no run:"), outcome.unreadable());
     }
-    const bool trouble = outcome.appendFailure || !outcome.unreadable.isEmpty();
+    const bool trouble = outcome.appendFailure || !outcome.unreadable().isEmpty();
     return {ImportLogTitle, text,
             trouble ? platform::MessageIcon::Exclamation : platform::MessageIcon::Information,
             platform::MessageButtons::Ok};

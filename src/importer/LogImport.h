@@ -17,11 +17,16 @@
 
 namespace importer {
 
+// What became of one activity: its line goes in, the log holds it already, an earlier activity
+// of the batch gave the same line, or it has no date (or no time or distance) and stays out.
+enum class ActivityFate { Added, AlreadyInLog, Repeated, Undated };
+
 struct LogImportPlan {
     QByteArray lines; // to append, CR LF after each
     int added = 0;
-    int alreadyInLog = 0;
-    int undated = 0; // activities without a date of their own, left out
+    int alreadyInLog = 0;      // in the log, or twice among the activities
+    int undated = 0;           // activities without a date of their own, left out
+    QList<ActivityFate> fates; // one per activity, in the order they were given
 };
 
 // existingLog: the log's bytes as they are now (empty when it does not exist yet).
@@ -40,16 +45,32 @@ using ImportProgress = std::function<bool(int filesRead)>;
 enum class OtherSports { Skip, Import };
 inline const QString ImportOtherSportsOption = QStringLiteral("Also import &other sports than running");
 
-struct LogImportOutcome {
-    LogImportPlan plan;
-    QStringList unreadable;  // "NAME: reason", one per file that gave no run
-    QStringList otherSports; // "NAME: cycling, 2024-07-01", one per session left out
-    bool cancelled = false;  // stopped before the end: nothing was appended
-    std::optional<QString> appendFailure;
+// What one file gave.
+struct FileImport {
+    QString hostPath;
+    QString error;             // why it gave no run; empty when it was read
+    QList<ActivityFate> fates; // its sessions that were taken, in the file's order
+    QStringList otherSports;   // "cycling, 2024-07-01", one per session left out
 };
 
-// Reads the files (host paths), plans the lines against the log at logHostPath and appends
-// them in one write, so that a failure or a Cancel leaves the log as it was.
+struct LogImportOutcome {
+    LogImportPlan plan;
+    QList<FileImport> files; // one per file read, in the order given
+    bool cancelled = false;  // stopped before the end: nothing was appended
+    std::optional<QString> appendFailure;
+
+    QStringList unreadable() const;  // "NAME: reason", one per file that gave no run
+    QStringList otherSports() const; // "NAME: cycling, 2024-07-01", one per session left out
+};
+
+// Reads the files (host paths) and plans the lines against the log at logHostPath; writes
+// nothing.
+LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QString& logHostPath,
+                                   const QStringList& files, const ImportProgress& progress,
+                                   OtherSports otherSports = OtherSports::Skip);
+
+// PlanImportOfFiles, then the lines in one append, so that a failure or a Cancel leaves the
+// log as it was.
 LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
                                    const QStringList& files, const ImportProgress& progress,
                                    OtherSports otherSports = OtherSports::Skip);

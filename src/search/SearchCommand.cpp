@@ -4,9 +4,9 @@
 #include "search/SearchEngine.h"
 #include "search/Statistics.h"
 
+#include "platform/CommandLine.h"
+
 #include <QCommandLineParser>
-#include <QFileDevice>
-#include <QFileInfo>
 
 namespace search {
 namespace {
@@ -18,27 +18,18 @@ void write(QIODevice& device, const QString& text) {
     device.write(text.toLocal8Bit());
 }
 
-// A listing cut short by a full disk or a closed pipe must not pass for a whole one: a write
-// that failed, here or when the buffer is flushed, is a failure of the command.
 int finishOutput(QIODevice& out, QIODevice& err, bool written) {
-    auto* file = qobject_cast<QFileDevice*>(&out);
-    if (written && (!file || file->flush()))
-        return 0;
-    write(err, QStringLiteral("kalvora-search: the output cannot be written: %1\n").arg(out.errorString()));
-    return Refused;
+    return platform::FinishCommandOutput(QStringLiteral("kalvora-search"), out, err, written);
 }
 
 bool writeBytes(QIODevice& device, const char* data, qint64 size) {
     return device.write(data, size) == size;
 }
 
-// A LOGFILE that starts with a drive letter and ":" is a DOS path under the drive root;
-// anything else is a path of this host.
+// LOGFILE: a DOS path under the drive root, or a path of this host.
 void setLog(SearchRequest& request, const QString& argument, const platform::DriveMap& drives) {
-    const bool dos = argument.size() >= 2 && argument[0].isLetter() && argument[0].unicode() < 128 &&
-                     argument[1] == QLatin1Char(':');
     request.logDisplayPath = argument;
-    request.logHostPath = dos ? drives.toHostPath(argument) : QFileInfo(argument).absoluteFilePath();
+    request.logHostPath = platform::HostPathOfArgument(argument, drives);
 }
 
 struct Options {

@@ -1,5 +1,6 @@
 #include "ActivityFiles.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace testsupport {
@@ -32,6 +33,17 @@ QByteArray EquatorGpx() {
     QList<GpxPoint> points;
     for (int i = 0; i <= 10; ++i)
         points.append({0.0, i * 0.01, times[i]});
+    return GpxTrack({points});
+}
+
+QByteArray PartlyTimedGpx(int count, const std::function<bool(int)>& timed) {
+    QList<QByteArray> times;
+    QList<GpxPoint> points;
+    for (int i = 0; i < count; ++i)
+        times
+            << QDateTime(QDate(2024, 5, 1), QTime(7, 0), Qt::UTC).addSecs(i).toString(Qt::ISODate).toLatin1();
+    for (int i = 0; i < count; ++i)
+        points.append({0.0, i * 0.0001395, timed(i) ? times[i].constData() : nullptr});
     return GpxTrack({points});
 }
 

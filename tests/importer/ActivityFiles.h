@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 namespace testsupport {
 
 struct GpxPoint {
@@ -18,6 +20,11 @@ QByteArray GpxTrack(const QList<QList<GpxPoint>>& segments);
 // A track along the equator from 0 to 0.1 degrees east in ten steps of ten seconds from
 // 2024-05-01T07:30:00Z: 11131.949 m (a tenth of a degree of the equator) in 100 s.
 QByteArray EquatorGpx();
+// Points every 0.0001395 degrees along the equator (15.53 m apart) from 2024-05-01T07:00:00Z,
+// one a second; timed(i) tells whether point i keeps its <time>, as apps write after a GPS or
+// clock dropout.
+QByteArray PartlyTimedGpx(int count, const std::function<bool(int)>& timed);
+
 inline constexpr double EquatorTenthDegreeMetres = 6378137.0 * 3.14159265358979323846 / 1800.0;
 
 } // namespace testsupport

@@ -47,23 +47,10 @@ TEST(GpxReader, SegmentsAreSummedWithoutTheGapBetweenThem) {
     EXPECT_DOUBLE_EQ(read.activities.front().seconds, 2.5 * 3600 + 0.5);
 }
 
-// Points every 0.0001395 degrees along the equator (15.53 m apart) from 07:00:00, one a second;
-// timed(i) tells whether point i keeps its <time>, as apps write after a GPS or clock dropout.
-QByteArray partlyTimedGpx(int count, const std::function<bool(int)>& timed) {
-    QList<QByteArray> times;
-    QList<GpxPoint> points;
-    for (int i = 0; i < count; ++i)
-        times
-            << QDateTime(QDate(2024, 5, 1), QTime(7, 0), Qt::UTC).addSecs(i).toString(Qt::ISODate).toLatin1();
-    for (int i = 0; i < count; ++i)
-        points.append({0.0, i * 0.0001395, timed(i) ? times[i].constData() : nullptr});
-    return GpxTrack({points});
-}
-
 // The time is what the timed points span; it stands for the run only when they span nearly
 // all of the track.
 TEST(GpxReader, PartlyTimedTracks) {
-    const importer::ReadResult sixOf296 = ReadGpx(partlyTimedGpx(296, [](int i) { return i < 6; }));
+    const importer::ReadResult sixOf296 = ReadGpx(PartlyTimedGpx(296, [](int i) { return i < 6; }));
     EXPECT_FALSE(sixOf296.ok());
     EXPECT_EQ(sixOf296.error.toStdString(),
               "Its times cover only 0.08 km of its 4.58 km track (6 of 296 points have a time), so the "
@@ -80,7 +67,7 @@ TEST(GpxReader, PartlyTimedTracks) {
         {"the first ten untimed", [](int i) { return i >= 10; }, 285},
     };
     for (const Row& row : accepted) {
-        const importer::ReadResult read = ReadGpx(partlyTimedGpx(296, row.timed));
+        const importer::ReadResult read = ReadGpx(PartlyTimedGpx(296, row.timed));
         ASSERT_TRUE(read.ok()) << row.what << ": " << read.error.toStdString();
         EXPECT_DOUBLE_EQ(read.activities.front().seconds, row.seconds) << row.what;
         EXPECT_NEAR(read.activities.front().kilometres, 4.5811, 0.001) << row.what;

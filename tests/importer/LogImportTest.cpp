@@ -6,6 +6,7 @@
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ Activity run(const char* isoStart, double seconds, double km) {
 
 QByteArray lineOf(const LogSettings& log, const Activity& activity) {
     return logformat::FormatLogLine(log, activity.seconds, activity.kilometres,
-                                 importer::ActivityDate(activity));
+                                    importer::ActivityDate(activity));
 }
 
 TEST(LogImport, LinesInDateOrderWrittenByTheLogsLineWriter) {
@@ -48,6 +49,9 @@ TEST(LogImport, ActivitiesAlreadyInTheLogAreSkipped) {
     EXPECT_EQ(plan.added, 1);
     EXPECT_EQ(plan.alreadyInLog, 2);
     EXPECT_EQ(plan.lines, lineOf(log, fresh));
+    using importer::ActivityFate;
+    EXPECT_EQ(plan.fates,
+              (QList<ActivityFate>{ActivityFate::Added, ActivityFate::AlreadyInLog, ActivityFate::Repeated}));
 
     log.flags = {0, 1, 1, 0, 0, 0, 0, 0, 1}; // time and distance only: the date cannot tell them apart
     EXPECT_EQ(PlanLogImport(log, lineOf(log, known), {fresh}).alreadyInLog, 1);
@@ -58,6 +62,7 @@ TEST(LogImport, UndatedActivitiesAreLeftOut) {
         PlanLogImport(LogSettings(), {}, {Activity{QDateTime(), 100, 1, {}}});
     EXPECT_EQ(plan.added, 0);
     EXPECT_EQ(plan.undated, 1);
+    EXPECT_EQ(plan.fates, QList<importer::ActivityFate>{importer::ActivityFate::Undated});
 }
 
 class ImportFilesTest : public ::testing::Test {
@@ -88,14 +93,22 @@ TEST_F(ImportFilesTest, SecondImportAppendsNothing) {
     const importer::LogImportOutcome first = importer::ImportRunsIntoLog(log, logPath, files, count);
     EXPECT_EQ(calls, 4); // before each file and once at the end
     EXPECT_EQ(first.plan.added, 2);
-    ASSERT_EQ(first.unreadable.size(), 1);
-    EXPECT_TRUE(first.unreadable.front().startsWith(QLatin1String("broken.tcx: It is not well-formed XML")));
+    ASSERT_EQ(first.unreadable().size(), 1);
+    EXPECT_TRUE(
+        first.unreadable().front().startsWith(QLatin1String("broken.tcx: It is not well-formed XML")));
     const QByteArray once = readAll(logPath);
     EXPECT_TRUE(once.startsWith("01-May-24\t1:40.0\t 11.13 km\t"))
         << once.toStdString(); // the GPX run is earlier
     EXPECT_EQ(once.count('\n'), 2);
 
+    ASSERT_EQ(first.files.size(), 3);
+    EXPECT_EQ(first.files[0].hostPath, files[0]);
+    EXPECT_EQ(first.files[0].fates, QList<importer::ActivityFate>{importer::ActivityFate::Added});
+    EXPECT_TRUE(first.files[2].fates.isEmpty());
+    EXPECT_TRUE(first.files[2].error.startsWith(QLatin1String("It is not well-formed XML")));
+
     const importer::LogImportOutcome second = importer::ImportRunsIntoLog(log, logPath, files, {});
+    EXPECT_EQ(second.files[1].fates, QList<importer::ActivityFate>{importer::ActivityFate::AlreadyInLog});
     EXPECT_EQ(second.plan.added, 0);
     EXPECT_EQ(second.plan.alreadyInLog, 2);
     EXPECT_EQ(readAll(logPath), once);
@@ -117,7 +130,9 @@ TEST_F(ImportFilesTest, OtherSportsAreLeftOutUnlessAskedFor) {
 
     const importer::LogImportOutcome skipped = importer::ImportRunsIntoLog(LogSettings(), logPath, files, {});
     EXPECT_EQ(skipped.plan.added, 2);
-    EXPECT_EQ(skipped.otherSports, QStringList{QStringLiteral("ride.fit: cycling, 2024-07-05")});
+    EXPECT_EQ(skipped.otherSports(), QStringList{QStringLiteral("ride.fit: cycling, 2024-07-05")});
+    EXPECT_EQ(skipped.files.front().otherSports, QStringList{QStringLiteral("cycling, 2024-07-05")});
+    EXPECT_TRUE(skipped.files.front().fates.isEmpty());
     EXPECT_TRUE(
         importer::ImportSummaryMessage(skipped, QStringLiteral("C:\\L.TXT"))
             .text.startsWith(QLatin1String("2 run(s) added to C:\\L.TXT.\n\r"
@@ -128,7 +143,14 @@ TEST_F(ImportFilesTest, OtherSportsAreLeftOutUnlessAskedFor) {
         importer::ImportRunsIntoLog(LogSettings(), logPath, files, {}, importer::OtherSports::Import);
     EXPECT_EQ(asked.plan.added, 1);
     EXPECT_EQ(asked.plan.alreadyInLog, 2);
-    EXPECT_TRUE(asked.otherSports.isEmpty());
+    EXPECT_TRUE(asked.otherSports().isEmpty());
+}
+
+TEST_F(ImportFilesTest, APlanWritesNothing) {
+    const importer::LogImportOutcome planned = importer::PlanImportOfFiles(LogSettings(), logPath, files, {});
+    EXPECT_EQ(planned.plan.added, 2);
+    EXPECT_FALSE(QFileInfo::exists(logPath));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(logPath).path()));
 }
 
 TEST_F(ImportFilesTest, CancelLeavesTheLogAsItWas) {

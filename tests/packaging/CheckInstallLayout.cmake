@@ -9,11 +9,12 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(path bin/KALVORA3 bin/kalvora-search bin/kalvora-install lib/kalvora3/install/kalvora-installer
+foreach(path bin/KALVORA3 bin/kalvora-search bin/kalvora-import bin/kalvora-install lib/kalvora3/install/kalvora-installer
              share/kalvora3/help/kalvora3/100.html share/applications/org.ostrel.Kalvora3.desktop
              share/metainfo/org.ostrel.Kalvora3.metainfo.xml
              share/icons/hicolor/scalable/apps/org.ostrel.Kalvora3.svg
              share/icons/hicolor/48x48/apps/org.ostrel.Kalvora3.png share/man/man1/kalvora-search.1.gz
+             share/man/man1/kalvora-import.1.gz
              share/doc/kalvora3/copyright share/doc/kalvora3/docs/user-guide.md)
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "missing from the installed prefix: ${path}")

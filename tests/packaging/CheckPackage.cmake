@@ -18,6 +18,7 @@ endif()
 
 execute_process(COMMAND dpkg-deb --contents ${package} OUTPUT_VARIABLE contents)
 foreach(path ./usr/share/man/man1/KALVORA3.1.gz ./usr/share/man/man1/kalvora-search.1.gz
+             ./usr/share/man/man1/kalvora-import.1.gz ./usr/bin/kalvora-import
              ./usr/share/man/man1/kalvora-install.1.gz ./usr/share/doc/kalvora3/copyright
              ./usr/share/doc/kalvora3/changelog.gz ./usr/share/icons/hicolor/16x16/apps/org.ostrel.Kalvora3.png
              ./usr/share/icons/hicolor/256x256/apps/org.ostrel.Kalvora3.png)

@@ -1,0 +1,27 @@
+#include "platform/CommandLine.h"
+
+#include <QFileDevice>
+#include <QFileInfo>
+
+namespace platform {
+
+bool IsDosPathArgument(const QString& argument) {
+    return argument.size() >= 2 && argument[0].isLetter() && argument[0].unicode() < 128 &&
+           argument[1] == QLatin1Char(':');
+}
+
+QString HostPathOfArgument(const QString& argument, const DriveMap& drives) {
+    return IsDosPathArgument(argument) ? drives.toHostPath(argument) : QFileInfo(argument).absoluteFilePath();
+}
+
+int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, bool written) {
+    auto* file = qobject_cast<QFileDevice*>(&out);
+    if (written && (!file || file->flush()))
+        return 0;
+    err.write(QStringLiteral("%1: the output cannot be written: %2\n")
+                  .arg(program, out.errorString())
+                  .toLocal8Bit());
+    return 1;
+}
+
+} // namespace platform
