@@ -462,14 +462,14 @@ TEST_F(InterruptedInstallTest, AKillAtAnyMomentLeavesNothingTheRecordAndTheNextR
         tally.uncovered += !stray.isEmpty();
         EXPECT_TRUE(stray.isEmpty()) << "round " << round << ": " << stray.join(u' ').toStdString();
         // Every third round a second installation runs first (and finishes what the killed one
-        // left); every other round a killed uninstall comes before the last one.
+        // left); in half the rounds, of either signal, a killed uninstall comes before the last.
         if (round % 3 == 0) {
             EXPECT_EQ(run(installArguments()).exitCode, 0);
             const QStringList left = temporaries();
             tally.temporariesLeft += !left.isEmpty();
             EXPECT_TRUE(left.isEmpty()) << "round " << round << ": " << left.join(u' ').toStdString();
         }
-        if (round % 2 == 1)
+        if (round % 4 >= 2)
             runAndKill(uninstallArguments(), signal, uninstallSpan);
         run(uninstallArguments());
         const QStringList left = temporaries();
