@@ -7,6 +7,7 @@
 #include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/WindowFrame.h"
+#include "state/SaveFailureReport.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -167,7 +168,8 @@ MainForm::MainForm(state::AppContext& context, state::ProgramState& state, QWidg
     wireRunLog(*this, m_context, m_state);
     wireCalculators(*this, m_context);
     wireSearches(*this, m_context, m_state);
-    wireRunnerTools(*this, m_context, m_state);
+    wireImports(*this, m_context, m_state);
+    wireAnalyses(*this, m_context, m_state);
     updateMenuState();
 }
 
@@ -451,13 +453,7 @@ void MainForm::saveGeneralSettings(const QString& reportTitle) {
 }
 
 void MainForm::reportSaveFailure(const QString& title, const settings::SaveResult& result) {
-    if (!result)
-        return;
-    const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2.\n\r"
-                                        "Kalvora keeps working with the values it has in memory.")
-                             .arg(m_context.drives.toDosPath(result->path), result->reason);
-    m_context.ui.showMessage({title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
-                             this);
+    state::ReportSaveFailure(m_context, title, result, this);
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {

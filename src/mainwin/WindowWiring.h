@@ -1,7 +1,8 @@
 #pragma once
 // Each subsystem's windows join the main window's menus through one wiring function; the main
 // window calls them all when it is built, with the services and the program's state the
-// windows share. Windows created here are children of the main window, hidden rather than
+// windows share. What a menu item runs lives beside its windows, in the subsystem's folder;
+// a wiring function only connects menus and the main window to it. Windows created here are children of the main window, hidden rather than
 // destroyed between openings; most are made at their first opening, so that start-up does not
 // pay for them.
 
@@ -30,7 +31,9 @@ void wireListEditors(MainForm& form, state::AppContext& context, state::ProgramS
 void wireRunLog(MainForm& form, state::AppContext& context, state::ProgramState& state);
 void wireCalculators(MainForm& form, state::AppContext& context);
 void wireSearches(MainForm& form, state::AppContext& context, state::ProgramState& state);
-// Beyond the log book: importing runs from watches' files, and the analyses of the log.
-void wireRunnerTools(MainForm& form, state::AppContext& context, state::ProgramState& state);
+// Importing runs from watches' files: importer/windows.
+void wireImports(MainForm& form, state::AppContext& context, state::ProgramState& state);
+// The race predictor, totals, fatigue factor and CSV exports: analysis/windows.
+void wireAnalyses(MainForm& form, state::AppContext& context, state::ProgramState& state);
 
 } // namespace mainwin

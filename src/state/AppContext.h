@@ -1,6 +1,7 @@
 #pragma once
-// The host services and the settings file every window of the main program works with,
-// handed to each window's constructor beside the program's state.
+// The host services and the settings file every window of the main program works with: the
+// one bundle a feature's controller or window takes (beside the program's state where it
+// needs it), never re-made per feature.
 
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"

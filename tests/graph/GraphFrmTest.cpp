@@ -6,8 +6,11 @@
 
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
+#include "state/AppContext.h"
+#include "support/FixedClock.h"
 #include "support/PdfPrintService.h"
 #include "support/RecordingHelpService.h"
+#include "support/RecordingTextEditor.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
@@ -49,12 +52,15 @@ protected:
     testsupport::TempDriveRoot root;
     platform::DriveMap drives{root.root()};
     QString iniPath = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
-    settings::SettingsFile file{iniPath};
     platform::ScriptedUiServices ui;
     platform::RecordingHelpService help;
+    platform::FixedClock clock{QDate(1995, 12, 20)};
+    platform::RecordingTextEditor textEditor;
+    platform::HostTempFileService tempFiles;
     platform::PdfPrintService printer{root.tempDir() + QStringLiteral("/graph.pdf")};
-    graph::GraphPlotter plotter{
-        {ui, help, printer, drives, file, QStringLiteral("C:\\KALVORA\\KALVORA3.HLP")}, nullptr};
+    state::AppContext context{ui, help, drives, clock, settings::SettingsFile(iniPath),
+                              QStringLiteral("C:\\KALVORA\\KALVORA3.HLP"), textEditor, tempFiles, printer};
+    graph::GraphPlotter plotter{context, nullptr};
 
     GraphFrm& plot(const std::vector<double>& values, bool timeMode = true,
                    const QString& name = QStringLiteral("Morning 10k")) {

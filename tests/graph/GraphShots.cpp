@@ -8,7 +8,10 @@
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
 #include "platform/PrintService.h"
+#include "state/AppContext.h"
+#include "support/FixedClock.h"
 #include "support/RecordingHelpService.h"
+#include "support/RecordingTextEditor.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QAction>
@@ -52,11 +55,23 @@ int main(int argc, char** argv) {
     const int n = app.arguments().value(print ? 3 : 2, QStringLiteral("24")).toInt();
     QTemporaryDir root;
     platform::DriveMap drives(root.path());
-    const settings::SettingsFile file(drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI")));
     platform::ScriptedUiServices ui;
     platform::RecordingHelpService help;
+    platform::FixedClock clock{QDate(1995, 12, 20)};
+    platform::RecordingTextEditor textEditor;
+    platform::HostTempFileService tempFiles;
     PdfPrinter printer(print ? app.arguments().value(2) : QString());
-    graph::GraphFrm window({ui, help, printer, drives, file, QStringLiteral("C:\\KALVORA\\KALVORA3.HLP")});
+    const state::AppContext context{ui,
+                                    help,
+                                    drives,
+                                    clock,
+                                    settings::SettingsFile(
+                                        drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI"))),
+                                    QStringLiteral("C:\\KALVORA\\KALVORA3.HLP"),
+                                    textEditor,
+                                    tempFiles,
+                                    printer};
+    graph::GraphFrm window(context);
     window.plotSearchResults(sampleRuns(n), true, QStringLiteral("10 km runs"));
     graph::GraphProperties& p = window.graph().properties();
     if (kind == QLatin1String("lines") || kind == QLatin1String("commands") || print) {

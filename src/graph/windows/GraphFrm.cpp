@@ -69,8 +69,8 @@ const QString PictureTitle = QStringLiteral("Save Picture As");
 
 } // namespace
 
-GraphFrm::GraphFrm(GraphServices services, QWidget* parent)
-    : QMainWindow(parent), m_services(std::move(services)) {
+GraphFrm::GraphFrm(const state::AppContext& context, QWidget* parent)
+    : QMainWindow(parent), m_context(context) {
     setObjectName(QStringLiteral("GraphFrm"));
     setWindowTitle(QStringLiteral("Graph From Running Log"));
     setWindowFlag(Qt::Window);
@@ -83,7 +83,7 @@ GraphFrm::GraphFrm(GraphServices services, QWidget* parent)
     // The window's dark grey, behind the chart (the menu bar keeps the desktop's colours).
     m_graph->setBackgroundBrush(QColor(64, 64, 64));
     m_labelFrm = new LabelFrm(*m_graph, this);
-    m_yaxisFrm = new YaxisFrm(m_services.ui, *m_graph, this);
+    m_yaxisFrm = new YaxisFrm(m_context.ui, *m_graph, this);
 
     buildFileMenu();
     buildGraphMenu();
@@ -93,7 +93,7 @@ GraphFrm::GraphFrm(GraphServices services, QWidget* parent)
     buildStatsMenu();
     buildHelpMenu();
 
-    applyGraphSettings(m_graph->properties(), settings::LoadGraphSettings(m_services.settings));
+    applyGraphSettings(m_graph->properties(), settings::LoadGraphSettings(m_context.settings));
     m_graph->redraw();
 }
 
@@ -114,12 +114,12 @@ void GraphFrm::unload() {
         return;
     m_unloaded = true;
     const settings::SaveResult result =
-        settings::SaveGraphSettings(m_services.settings, graphSettingsOf(m_graph->properties()));
+        settings::SaveGraphSettings(m_context.settings, graphSettingsOf(m_graph->properties()));
     if (!result)
         return;
     const QString text = QStringLiteral("The settings could not be saved to %1:\n\r%2")
-                             .arg(m_services.drives.toDosPath(result->path), result->reason);
-    m_services.ui.showMessage(
+                             .arg(m_context.drives.toDosPath(result->path), result->reason);
+    m_context.ui.showMessage(
         {windowTitle(), text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok}, nullptr);
 }
 
@@ -259,9 +259,9 @@ void GraphFrm::buildStatsMenu() {
 void GraphFrm::buildHelpMenu() {
     QMenu* help = addTopMenu(7, QStringLiteral("&Help"));
     addItem(help, QStringLiteral("MnuHelp"), 0, QStringLiteral("Search For Help ..."),
-            [this](int) { m_services.help.searchKeyword(m_services.helpFile, QString()); });
+            [this](int) { m_context.help.searchKeyword(m_context.helpFile, QString()); });
     addItem(help, QStringLiteral("MnuHelp"), 1, QStringLiteral("Help on Graphings ..."),
-            [this](int) { m_services.help.showContext(m_services.helpFile, HelpContext); });
+            [this](int) { m_context.help.showContext(m_context.helpFile, HelpContext); });
 }
 
 void GraphFrm::printChart(int printStyle) {
@@ -269,17 +269,17 @@ void GraphFrm::printChart(int printStyle) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(m_graph->properties().graphTitle);
-    if (m_services.print.choosePrinter(printer, this))
+    if (m_context.print.choosePrinter(printer, this))
         m_graph->print(printer);
 }
 
 void GraphFrm::copyChart() {
-    const platform::BusyGuard busy(m_services.ui);
+    const platform::BusyGuard busy(m_context.ui);
     m_graph->copyToClipboard();
 }
 
 void GraphFrm::savePicture() {
-    const std::optional<platform::SaveFileAnswer> answer = m_services.ui.askSaveFile(
+    const std::optional<platform::SaveFileAnswer> answer = m_context.ui.askSaveFile(
         {PictureTitle, QStringLiteral("PNG Picture (*.png)|*.png|SVG Drawing (*.svg)|*.svg"),
          QStringLiteral("C:\\KALVORA"), QStringLiteral("GRAPH.PNG")},
         this);
@@ -289,7 +289,7 @@ void GraphFrm::savePicture() {
     if (!dosPath.endsWith(QLatin1Char('\\')))
         dosPath += QLatin1Char('\\');
     dosPath += answer->fileName;
-    const QString hostPath = m_services.drives.toHostPath(dosPath);
+    const QString hostPath = m_context.drives.toHostPath(dosPath);
     if (!hostPath.isEmpty())
         QDir().mkpath(QFileInfo(hostPath).absolutePath());
     const bool svg =
@@ -300,7 +300,7 @@ void GraphFrm::savePicture() {
                            : m_graph->savePng(hostPath);
     if (!error)
         return;
-    m_services.ui.showMessage(
+    m_context.ui.showMessage(
         {PictureTitle, QStringLiteral("The picture could not be saved to %1:\n\r%2").arg(dosPath, *error),
          platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
         this);
@@ -310,7 +310,7 @@ void GraphFrm::chooseStats(int mask) {
     bool switchToSymbols = false;
     if (StatsNeedSwitch(m_graph->properties())) {
         const platform::MessageResult answer =
-            m_services.ui.showMessage({StatsQuestionTitle, StatsQuestionText,
+            m_context.ui.showMessage({StatsQuestionTitle, StatsQuestionText,
                                        platform::MessageIcon::Exclamation, platform::MessageButtons::YesNo},
                                       this);
         if (answer != platform::MessageResult::Yes)

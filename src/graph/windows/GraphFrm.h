@@ -8,7 +8,7 @@
 
 #include "graph/GraphCommands.h"
 #include "search/SearchResultsPlotter.h"
-#include "settings/SettingsFile.h"
+#include "state/AppContext.h"
 
 #include <QMainWindow>
 
@@ -17,32 +17,16 @@
 class QAction;
 class QMenu;
 
-namespace platform {
-class DriveMap;
-class HelpService;
-class PrintService;
-class UiServices;
-} // namespace platform
-
 namespace graph {
 
 class LabelFrm;
 class RunGraph;
 class YaxisFrm;
 
-struct GraphServices {
-    platform::UiServices& ui;
-    platform::HelpService& help;
-    platform::PrintService& print;
-    const platform::DriveMap& drives;
-    const settings::SettingsFile& settings;
-    QString helpFile;
-};
-
 class GraphFrm : public QMainWindow, public search::SearchResultsPlotter {
     Q_OBJECT
 public:
-    explicit GraphFrm(GraphServices services, QWidget* parent = nullptr);
+    explicit GraphFrm(const state::AppContext& context, QWidget* parent = nullptr);
     ~GraphFrm() override;
 
     void plotSearchResults(const std::vector<double>& yValues, bool timeMode,
@@ -78,7 +62,7 @@ private:
     void chooseStats(int mask);
     void toggleLabels();
 
-    GraphServices m_services;
+    const state::AppContext& m_context;
     RunGraph* m_graph = nullptr;
     LabelFrm* m_labelFrm = nullptr;
     YaxisFrm* m_yaxisFrm = nullptr;

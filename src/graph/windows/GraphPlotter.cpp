@@ -1,18 +1,29 @@
 #include "graph/windows/GraphPlotter.h"
 
+#include <QEvent>
+
 namespace graph {
 
-GraphPlotter::GraphPlotter(GraphServices services, QWidget* owner)
-    : m_services(std::move(services)), m_owner(owner) {}
+GraphPlotter::GraphPlotter(const state::AppContext& context, QWidget* owner)
+    : QObject(owner), m_context(context), m_owner(owner) {
+    if (m_owner)
+        m_owner->installEventFilter(this);
+}
 
 GraphPlotter::~GraphPlotter() {
     unload();
 }
 
+bool GraphPlotter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_owner && event->type() == QEvent::Close)
+        unload();
+    return QObject::eventFilter(watched, event);
+}
+
 void GraphPlotter::plotSearchResults(const std::vector<double>& yValues, bool timeMode,
                                      const QString& searchName) {
     if (!m_window)
-        m_window = new GraphFrm(m_services, m_owner);
+        m_window = new GraphFrm(m_context, m_owner);
     m_window->plotSearchResults(yValues, timeMode, searchName);
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // What the search window plots through: loads GraphFrm on first use (which applies the stored
-// settings) and again after the window's close command has unloaded it.
+// settings) and again after the window's close command has unloaded it. The owner's close
+// unloads it too, while a failed write can still be shown.
 
 #include "graph/windows/GraphFrm.h"
 
+#include <QObject>
 #include <QPointer>
 
 namespace graph {
 
-class GraphPlotter : public search::SearchResultsPlotter {
+class GraphPlotter : public QObject, public search::SearchResultsPlotter {
 public:
-    GraphPlotter(GraphServices services, QWidget* owner);
+    // owner: the parent of the window and of this plotter.
+    GraphPlotter(const state::AppContext& context, QWidget* owner);
     // The end of the program unloads a loaded window, which writes its settings.
     ~GraphPlotter() override;
 
@@ -20,8 +23,11 @@ public:
     GraphFrm* window() const { return m_window; }
     void unload();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    GraphServices m_services;
+    const state::AppContext& m_context;
     QWidget* m_owner;
     QPointer<GraphFrm> m_window;
 };

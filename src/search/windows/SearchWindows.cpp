@@ -6,6 +6,7 @@
 #include "search/windows/SrchAddFrm.h"
 #include "search/windows/SrchLogFrm.h"
 #include "search/windows/StatBoxFrm.h"
+#include "state/SaveFailureReport.h"
 
 #include <QEvent>
 
@@ -24,9 +25,9 @@ platform::SaveFileRequest logFileRequest(const QString& directory, const QString
 
 } // namespace
 
-SearchWindows::SearchWindows(SearchServices services, SearchTable& table, const settings::LogSettings& runLog,
-                             QWidget* owner, SearchResultsPlotter* plotter)
-    : QObject(owner), m_services(std::move(services)), m_table(table), m_runLog(runLog), m_owner(owner),
+SearchWindows::SearchWindows(state::AppContext& context, state::ProgramState& state, QWidget* owner,
+                             SearchResultsPlotter* plotter)
+    : QObject(owner), m_context(context), m_table(state.searches()), m_runLog(state.logSettings()), m_owner(owner),
       m_plotter(plotter) {
     if (m_owner)
         m_owner->installEventFilter(this);
@@ -51,7 +52,7 @@ QStringList SearchWindows::names() const {
 }
 
 void SearchWindows::warn(const QString& title, const QString& text) {
-    m_services.ui.showMessage({title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
+    m_context.ui.showMessage({title, text, platform::MessageIcon::Exclamation, platform::MessageButtons::Ok},
                               m_owner);
 }
 
@@ -85,25 +86,25 @@ void SearchWindows::saveDefinition() {
     settings::SearchDefinition definition = m_add->definition();
     definition.searchString = WithoutLeadingBlanks(definition.searchString);
     m_add->setSearchText(definition.searchString);
-    const platform::BusyGuard busy(m_services.ui);
+    const platform::BusyGuard busy(m_context.ui);
     // An edited definition takes the place of its entry: it adds nothing to the count.
     const int count = int(m_table.size()) - (m_editingSlot >= 0 ? 1 : 0);
     const QList<platform::Message> warnings = CheckSearchDefinition(count, definition);
     for (const platform::Message& message : warnings)
-        m_services.ui.showMessage(message, m_add);
+        m_context.ui.showMessage(message, m_add);
     if (!warnings.isEmpty())
         return;
     if (m_editingSlot >= 0 && m_editingSlot < m_table.size())
         m_table.removeAt(m_editingSlot);
     m_editingSlot = -1;
     StoreSearchDefinition(m_table, definition);
-    m_services.reportSaveFailure(CreateSearchTitle, SaveSearchTable(m_services.settings, m_table));
+    state::ReportSaveFailure(m_context, CreateSearchTitle, SaveSearchTable(m_context.settings, m_table), m_owner);
     unloadListWindows(true);
 }
 
 void SearchWindows::chooseLogFile() {
     const std::optional<platform::SaveFileAnswer> answer =
-        m_services.ui.askSaveFile(logFileRequest(m_add->logDirectory(), m_add->logFile()), m_add);
+        m_context.ui.askSaveFile(logFileRequest(m_add->logDirectory(), m_add->logFile()), m_add);
     // A cancelled dialog keeps the location.
     if (!answer || answer->fileName.isEmpty())
         return;
@@ -161,11 +162,12 @@ void SearchWindows::removeSearch(int index) {
         warn(RemoveTitle, QStringLiteral("You must add an entry before you can remove any entries"));
         return;
     }
-    const platform::BusyGuard busy(m_services.ui);
+    const platform::BusyGuard busy(m_context.ui);
     m_remove->removeItem(index);
     // The slots after it move up one; the edit window no longer points at its old entry.
     m_editingSlot = -1;
-    m_services.reportSaveFailure(RemoveTitle, RemoveSearchDefinition(m_services.settings, m_table, index));
+    state::ReportSaveFailure(m_context, RemoveTitle, RemoveSearchDefinition(m_context.settings, m_table, index),
+                             m_owner);
     unloadListWindows(false);
 }
 
@@ -173,7 +175,7 @@ void SearchWindows::openSearchLog() {
     if (load(
             m_log, m_logStale, [this] { return new SrchLogFrm(names(), m_owner); },
             &SearchWindows::beginSearch))
-        m_log->setChoices(settings::LoadSearchOutputChoices(m_services.settings));
+        m_log->setChoices(settings::LoadSearchOutputChoices(m_context.settings));
     platform::showModal(m_log);
 }
 
@@ -192,12 +194,12 @@ void SearchWindows::runSearch(int index) {
     const bool graph = choices.graph == 1;
     const bool statistics = choices.statistics == 1;
     const bool listing = choices.file == 1;
-    std::optional<platform::BusyGuard> busy(std::in_place, m_services.ui);
-    const SearchRequest request = StoredSearchRequest(definition, m_services.drives, listing);
-    const SearchOutcome outcome = SearchEngine(m_services.tempFiles).run(request);
+    std::optional<platform::BusyGuard> busy(std::in_place, m_context.ui);
+    const SearchRequest request = StoredSearchRequest(definition, m_context.drives, listing);
+    const SearchOutcome outcome = SearchEngine(m_context.tempFiles).run(request);
     busy.reset();
     if (outcome.failure) {
-        m_services.ui.showMessage(*outcome.failure, m_log);
+        m_context.ui.showMessage(*outcome.failure, m_log);
         return;
     }
     const SearchResults& results = outcome.results;
@@ -218,7 +220,7 @@ void SearchWindows::showStatistics(const std::vector<double>& values, bool timeM
 }
 
 void SearchWindows::openListing(const QString& hostPath, const QString& dosPath) {
-    if (const std::optional<QString> failure = m_services.textEditor.open(
+    if (const std::optional<QString> failure = m_context.textEditor.open(
             {hostPath, QStringLiteral("notepad.exe ") + dosPath, platform::EditorWindow::Minimized}))
         warn(SearchLogTitle,
              QStringLiteral("The text editor could not be started for\n\r%1\n\r%2").arg(dosPath, *failure));
@@ -228,9 +230,9 @@ void SearchWindows::unloadSearchLog(bool report) {
     if (!m_log || m_logStale)
         return;
     const settings::SaveResult result =
-        settings::SaveSearchOutputChoices(m_services.settings, m_log->choices());
+        settings::SaveSearchOutputChoices(m_context.settings, m_log->choices());
     if (report)
-        m_services.reportSaveFailure(QStringLiteral("Choose Search"), result);
+        state::ReportSaveFailure(m_context, QStringLiteral("Choose Search"), result, m_owner);
     m_logStale = true;
 }
 

@@ -7,18 +7,14 @@
 // reads them again when it is next loaded. Running a search and showing its outputs happen
 // here too.
 
-#include "platform/DriveMap.h"
-#include "platform/TempFileService.h"
-#include "platform/TextEditor.h"
-#include "platform/UiServices.h"
 #include "search/SearchDefinitions.h"
 #include "search/SearchResultsPlotter.h"
 #include "settings/LogSettings.h"
+#include "state/AppContext.h"
+#include "state/ProgramState.h"
 
 #include <QObject>
 #include <QPointer>
-
-#include <functional>
 
 class QWidget;
 
@@ -29,24 +25,14 @@ class SrchAddFrm;
 class SrchLogFrm;
 class StatBoxFrm;
 
-struct SearchServices {
-    platform::UiServices& ui;
-    platform::DriveMap& drives;
-    platform::TempFileService& tempFiles;
-    platform::TextEditor& textEditor;
-    const settings::SettingsFile& settings;
-    // Tells the user that a settings group could not be saved (title: the window's).
-    std::function<void(const QString& title, const settings::SaveResult& result)> reportSaveFailure;
-};
-
 class SearchWindows : public QObject {
     Q_OBJECT
 public:
-    // table: the program's searches; runLog: the log a new definition starts from; plotter:
-    // receives the values of a search with "Graph" ticked, none when null. owner: the parent
-    // of every window.
-    SearchWindows(SearchServices services, SearchTable& table, const settings::LogSettings& runLog,
-                  QWidget* owner, SearchResultsPlotter* plotter = nullptr);
+    // The program's searches and the log a new definition starts from are the state's;
+    // plotter receives the values of a search with "Graph" ticked, none when null. owner: the
+    // parent of every window.
+    SearchWindows(state::AppContext& context, state::ProgramState& state, QWidget* owner,
+                  SearchResultsPlotter* plotter = nullptr);
     // Unloads the windows: "Choose Search" writes its output choices back. The owner's close
     // does this first, while failures can still be shown.
     ~SearchWindows() override;
@@ -78,7 +64,7 @@ private:
     void warn(const QString& title, const QString& text);
     QStringList names() const;
 
-    SearchServices m_services;
+    state::AppContext& m_context;
     SearchTable& m_table;
     const settings::LogSettings& m_runLog;
     QWidget* m_owner;
