@@ -118,6 +118,7 @@ int runUninstall(const installer::InstallerArguments& arguments) {
     installer::ConsoleLog log(err.device);
     if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
         return *refused;
+    installer::TemporaryCopies::removeAbandoned(host.temp);
     const bool undone = installer::uninstallFrom(host.drives, arguments.uninstall,
                                                  [&log](const QString& line) { log.write(line); });
     return exitCode(undone, log);

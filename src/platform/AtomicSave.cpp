@@ -1,5 +1,6 @@
 #include "platform/AtomicSave.h"
 
+#include "platform/AbandonedFile.h"
 #include "platform/PathSafety.h"
 
 #include <QDir>
@@ -63,18 +64,8 @@ void removeStaleTemporaries(const QString& folder, const QString& fileName) {
     const QStringList entries =
         QDir(folder).entryList({fileName + TemporaryMark + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     for (const QString& entry : entries) {
-        if (!isSaveTemporaryOf(fileName, entry))
-            continue;
-        const QByteArray path = encoded(folder + QLatin1Char('/') + entry);
-        const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-            continue; // a writer is still at work on it
-        struct stat held {};
-        struct stat named {};
-        // Remove only the file that was locked, not one that took its name meanwhile.
-        if (::fstat(fd.get(), &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
-            held.st_ino == named.st_ino && held.st_dev == named.st_dev && S_ISREG(held.st_mode))
-            ::unlink(path.constData());
+        if (isSaveTemporaryOf(fileName, entry))
+            removeIfAbandoned(folder + QLatin1Char('/') + entry);
     }
 }
 
@@ -124,15 +115,7 @@ bool linkUnnamed(int fd, const QString& temporary) {
 } // namespace
 
 bool isSaveTemporaryOf(const QString& fileName, const QString& candidate) {
-    const QString prefix = fileName + TemporaryMark;
-    if (candidate.size() != prefix.size() + RandomLength || !candidate.startsWith(prefix))
-        return false;
-    for (qsizetype i = prefix.size(); i < candidate.size(); ++i) {
-        const char16_t c = candidate[i].unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            return false;
-    }
-    return true;
+    return isRandomNameAfter(fileName + TemporaryMark, RandomLength, candidate);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -26,19 +28,12 @@ QString childPath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-// An existing entry of the folder with this name: the exact spelling first, else the first
-// (in name order) that differs only in case. Empty when there is none.
-QString existingEntry(const QString& folder, const QString& name) {
-    const QFileInfo exact(childPath(folder, name));
-    if (exact.exists() || exact.isSymLink())
-        return name;
-    const QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries) {
-        if (QString::compare(entry, name, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return {};
+// The folder's change time and inode, or nothing when it is no folder.
+std::optional<std::pair<qint64, quint64>> folderState(const QString& folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return std::pair{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
 }
 
 // The path of hostPath below root ("" for root itself), or nothing when it is outside.
@@ -171,6 +166,48 @@ QString DriveMap::toHostPath(const QString& dosPath) const {
         host = childPath(host, existing ? entry : component);
     }
     return host;
+}
+
+QString DriveMap::existingEntry(const QString& folder, const QString& name) const {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(childPath(folder, name)).constData(), &st) == 0)
+        return name;
+    const std::optional<std::pair<qint64, quint64>> state = folderState(folder);
+    if (!state)
+        return {};
+    FolderNames& names = m_folderNames[folder];
+    const auto stillThere = [&](const QString& entry) {
+        return ::lstat(QFile::encodeName(childPath(folder, entry)).constData(), &st) == 0;
+    };
+    // A name known from before is checked: a change within the clock tick of the last look
+    // leaves the folder's time as it was.
+    const QString known = names.byFolded.value(name.toCaseFolded());
+    if (names.changed != state->first || names.inode != state->second ||
+        (!known.isEmpty() && !stillThere(known))) {
+        names = {state->first, state->second, {}};
+        const QStringList entries = QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        // Backwards, so that of names equal but for case the first in name order stays.
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            names.byFolded.insert(it->toCaseFolded(), *it);
+    }
+    return names.byFolded.value(name.toCaseFolded());
+}
+
+void DriveMap::noteCreated(const QString& hostPath) const {
+    const QFileInfo info(hostPath);
+    const auto known = m_folderNames.find(info.path());
+    if (known == m_folderNames.end())
+        return;
+    const std::optional<std::pair<qint64, quint64>> state = folderState(info.path());
+    if (!state) {
+        m_folderNames.erase(known);
+        return;
+    }
+    known->changed = state->first;
+    known->inode = state->second;
+    if (!known->byFolded.contains(info.fileName().toCaseFolded()))
+        known->byFolded.insert(info.fileName().toCaseFolded(), info.fileName());
 }
 
 bool DriveMap::climbsAboveRoot(const QString& dosPath) const {

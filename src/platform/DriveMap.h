@@ -13,6 +13,7 @@
 // Each program keeps a current drive and a current directory per drive.
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -55,6 +56,9 @@ public:
     // else Z:. Always absolute, with backslashes, upper-case drive letter.
     QString toDosPath(const QString& hostPath) const;
 
+    // The program made (or renamed into place) the entry at hostPath: what is known of its
+    // folder's names is kept up to date rather than listed again.
+    void noteCreated(const QString& hostPath) const;
     // A drive is ready when its folder is there; a removable drive's folder must also hold
     // something, for an empty mount point is a drive with no disk in it. A drive that is not
     // ready is never written to: its own folder is never made.
@@ -89,6 +93,19 @@ private:
     };
     DosPath split(const QString& dosPath, QChar defaultLetter) const;
     void readDrivesFile();
+    // An existing entry of the folder with this name: the exact spelling first, else the first
+    // (in name order) that differs only in case. Empty when there is none.
+    QString existingEntry(const QString& folder, const QString& name) const;
+
+    // The names of a folder by their case-folded form, as listed when the folder had this
+    // change time. A lookup of a missing name lists a folder once, not once per file, and
+    // again only when the folder changed in a way the program did not note itself.
+    struct FolderNames {
+        qint64 changed = -1; // nanoseconds
+        quint64 inode = 0;
+        QHash<QString, QString> byFolded;
+    };
+    mutable QHash<QString, FolderNames> m_folderNames;
 
     QString m_root;
     QMap<QChar, Drive> m_drives;

@@ -1,11 +1,13 @@
 #include "platform/FileService.h"
 
+#include "platform/AbandonedFile.h"
 #include "platform/PathSafety.h"
 #include "platform/TerminationCleanup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -24,6 +27,7 @@ namespace {
 
 // Large enough that a big file costs few system calls, small enough to stay in the cache.
 constexpr std::int64_t BufferSize = 512 * 1024;
+constexpr int TemporaryRandomLength = 6;
 constexpr char AttributeName[] = "user.DOSATTRIB";
 constexpr unsigned KeptInAttribute = DosAttribute::Hidden | DosAttribute::System | DosAttribute::Archive;
 
@@ -31,54 +35,59 @@ QByteArray hostName(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// An open host file with one buffer: reads fill it, writes collect in it.
+// An open host file, buffered. Reads and writes keep apart: read-ahead is only ever read, and
+// only what was written is ever written out, so closing a file that was read writes nothing.
 class HostOpenFile : public OpenFile {
 public:
-    explicit HostOpenFile(int fd) : m_fd(fd), m_buffer(std::size_t(BufferSize)) {}
+    explicit HostOpenFile(int fd) : m_fd(fd) {}
     ~HostOpenFile() override {
-        flushBuffer();
+        flushWrites();
         ::close(m_fd);
     }
 
     std::int64_t read(char* buffer, std::int64_t size) override {
+        if (!flushWrites())
+            return -1;
         std::int64_t done = 0;
         while (done < size) {
-            if (m_start == m_end && !fill())
+            if (m_readStart == m_readEnd && !fill())
                 return done > 0 ? done : (m_error ? -1 : 0);
-            const std::int64_t n = std::min(size - done, m_end - m_start);
-            std::memcpy(buffer + done, m_buffer.data() + m_start, std::size_t(n));
-            m_start += n;
+            const std::int64_t n = std::min(size - done, m_readEnd - m_readStart);
+            std::memcpy(buffer + done, m_readAhead.get() + m_readStart, std::size_t(n));
+            m_readStart += n;
             done += n;
         }
         return done;
     }
 
     std::int64_t write(const char* data, std::int64_t size) override {
-        if (m_error)
+        if (m_error || !dropReadAhead())
             return -1;
         std::int64_t done = 0;
         while (done < size) {
-            if (m_end == BufferSize && !flushBuffer())
+            if (std::int64_t(m_pending.size()) == BufferSize && !flushWrites())
                 return done;
-            const std::int64_t n = std::min(size - done, BufferSize - m_end);
-            std::memcpy(m_buffer.data() + m_end, data + done, std::size_t(n));
-            m_end += n;
+            const std::int64_t n = std::min(size - done, BufferSize - std::int64_t(m_pending.size()));
+            m_pending.insert(m_pending.end(), data + done, data + done + n);
             done += n;
         }
         return done;
     }
 
     bool seekToEnd() override {
-        if (!flushBuffer())
+        if (!flushWrites())
             return false;
+        m_readStart = m_readEnd = 0;
         return ::lseek(m_fd, 0, SEEK_END) >= 0 || fail();
     }
 
     bool commit() override {
-        if (!flushBuffer())
+        if (!flushWrites())
             return false;
         return ::fsync(m_fd) == 0 || errno == EINVAL || fail();
     }
+
+    bool handOver() override { return flushWrites(); }
 
     std::optional<DosStamp> stamp() override {
         struct stat st {};
@@ -98,11 +107,19 @@ private:
     }
 
     bool fill() {
-        m_start = m_end = 0;
+        if (!m_readAhead) {
+            // As large as the file (and one more byte to see its end in one read), up to the
+            // buffer's size: a small file costs no large, cleared allocation.
+            struct stat st {};
+            const std::int64_t size = ::fstat(m_fd, &st) == 0 ? std::int64_t(st.st_size) + 1 : BufferSize;
+            m_readSize = std::clamp<std::int64_t>(size, 4096, BufferSize);
+            m_readAhead = std::make_unique_for_overwrite<char[]>(std::size_t(m_readSize));
+        }
+        m_readStart = m_readEnd = 0;
         for (;;) {
-            const ssize_t n = ::read(m_fd, m_buffer.data(), std::size_t(BufferSize));
+            const ssize_t n = ::read(m_fd, m_readAhead.get(), std::size_t(m_readSize));
             if (n >= 0) {
-                m_end = n;
+                m_readEnd = n;
                 return n > 0;
             }
             if (errno != EINTR)
@@ -110,27 +127,40 @@ private:
         }
     }
 
-    // Writes collected bytes; a short write keeps the rest in the buffer and fails.
-    bool flushBuffer() {
-        while (m_start < m_end) {
-            const ssize_t n = ::write(m_fd, m_buffer.data() + m_start, std::size_t(m_end - m_start));
+    // A write goes where the caller has read to, not past the bytes read ahead.
+    bool dropReadAhead() {
+        if (m_readStart == m_readEnd)
+            return true;
+        const off_t back = off_t(m_readEnd - m_readStart);
+        m_readStart = m_readEnd = 0;
+        return ::lseek(m_fd, -back, SEEK_CUR) >= 0 || fail();
+    }
+
+    // Writes collected bytes; a short write keeps the rest and fails.
+    bool flushWrites() {
+        std::size_t written = 0;
+        while (written < m_pending.size()) {
+            const ssize_t n = ::write(m_fd, m_pending.data() + written, m_pending.size() - written);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
                 if (n == 0)
                     errno = ENOSPC;
+                m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(written));
                 return fail();
             }
-            m_start += n;
+            written += std::size_t(n);
         }
-        m_start = m_end = 0;
+        m_pending.clear();
         return true;
     }
 
     int m_fd;
-    std::vector<char> m_buffer;
-    std::int64_t m_start = 0;
-    std::int64_t m_end = 0;
+    std::unique_ptr<char[]> m_readAhead;
+    std::int64_t m_readSize = 0;
+    std::int64_t m_readStart = 0;
+    std::int64_t m_readEnd = 0;
+    std::vector<char> m_pending;
     int m_error = DosError::None;
 };
 
@@ -262,17 +292,30 @@ OpenResult HostFileService::open(const QString& hostPath, OpenMode mode) {
     return {nullptr, DosError::InvalidParameter, hostPath};
 }
 
-OpenResult HostFileService::createBeside(const QString& hostPath) {
+OpenResult HostFileService::createBeside(const QString& hostPath, const TemporaryAnnouncement& announce) {
+    static const char Alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const QFileInfo info(hostPath);
-    QByteArray pattern =
-        hostName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    // A termination signal takes the partial copy away with it: created and registered as one
-    // step, unregistered when it is renamed into place or removed.
-    const termination::SignalsHeld held;
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0)
-        termination::registerFile(QFile::decodeName(pattern));
-    return adoptDescriptor(fd, QFile::decodeName(pattern));
+    const QString prefix = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    for (int attempt = 0;; ++attempt) {
+        QString path = prefix;
+        for (int i = 0; i < TemporaryRandomLength; ++i)
+            path += QLatin1Char(Alphabet[QRandomGenerator::global()->bounded(int(sizeof Alphabet - 1))]);
+        if (announce)
+            announce(path);
+        // A termination signal takes the partial copy away with it: created and registered as
+        // one step, unregistered when it is renamed into place or removed. O_EXCL with
+        // O_NOFOLLOW: a name someone else made, or a link, is never written through.
+        const termination::SignalsHeld held;
+        const int fd =
+            ::open(hostName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST && attempt < 100)
+            continue;
+        if (fd < 0)
+            return {nullptr, dosErrorFromErrno(errno), path};
+        ::flock(fd, LOCK_EX); // held while it is written: one nobody holds is a leftover
+        termination::registerFile(path);
+        return adoptDescriptor(fd, path);
+    }
 }
 
 int HostFileService::rename(const QString& sourceHostPath, const QString& targetHostPath) {
@@ -281,6 +324,10 @@ int HostFileService::rename(const QString& sourceHostPath, const QString& target
         return dosErrorFromErrno(errno);
     termination::unregisterFile(sourceHostPath);
     return DosError::None;
+}
+
+void HostFileService::renameOnTermination(const QString& temporaryHostPath, const QString& targetHostPath) {
+    termination::renameOnTermination(temporaryHostPath, targetHostPath);
 }
 
 bool HostFileService::remove(const QString& hostPath) {
@@ -349,6 +396,30 @@ bool HostFileService::setPermissions(const QString& hostPath, unsigned mode) {
 
 int HostFileService::makeFolders(const QString& hostFolder) {
     return makeHostFolders(hostFolder);
+}
+
+bool HostFileService::syncFolder(const QString& hostFolder) {
+    const int fd = ::open(hostName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
+bool HostFileService::syncFileSystem(const QString& hostPath) {
+    // Only read to name the file system, so a folder reached through a link serves as well.
+    const int fd = ::open(hostName(hostPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool isTemporaryBesideOf(const QString& fileName, const QString& candidate) {
+    return isRandomNameAfter(QLatin1Char('.') + fileName + QLatin1Char('.'), TemporaryRandomLength,
+                             candidate);
 }
 
 QStringList makeHostFoldersTelling(const QString& hostFolder) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,9 @@ public:
     virtual bool seekToEnd() = 0;
     // Writes what is buffered and makes the content durable; false with error() set.
     virtual bool commit() = 0;
+    // Writes what is buffered to the system without waiting for the disk; a batch of files
+    // handed over so is made durable together (FileService::syncFileSystem).
+    virtual bool handOver() { return true; }
     // The file's last-written date and time.
     virtual std::optional<DosStamp> stamp() = 0;
     // The DOS code of the last failure, 0 if none.
@@ -102,17 +106,25 @@ struct OpenResult {
     QString path;               // the file's host path (the name chosen by createBeside)
 };
 
+// Told the host path of a temporary file before it is made.
+using TemporaryAnnouncement = std::function<void(const QString&)>;
+
 class FileService {
 public:
     virtual ~FileService() = default;
 
     virtual OpenResult open(const QString& hostPath, OpenMode mode) = 0;
-    // A new private (0600) file in the folder of hostPath, under a name no other file has;
-    // meant to be renamed over hostPath once it is whole. Until it is renamed or removed, a
-    // signal that ends the program deletes it.
-    virtual OpenResult createBeside(const QString& hostPath) = 0;
+    // A new private (0600) file in the folder of hostPath, under a name no other file has
+    // (".<name>.XXXXXX"); meant to be renamed over hostPath once it is whole. announce is told
+    // each name before a file of that name is made, so that a record of it can come first.
+    // The file is locked while it is open: one no process holds is a leftover. Until it is
+    // renamed or removed, a signal that ends the program deletes it.
+    virtual OpenResult createBeside(const QString& hostPath, const TemporaryAnnouncement& announce) = 0;
     // Replaces target by source; 0 or the DOS code.
     virtual int rename(const QString& sourceHostPath, const QString& targetHostPath) = 0;
+    // A temporary of createBeside is whole and waits for its rename over target: a signal that
+    // ends the program now flushes and renames it rather than deleting it.
+    virtual void renameOnTermination(const QString& temporaryHostPath, const QString& targetHostPath) = 0;
     virtual bool remove(const QString& hostPath) = 0;
     virtual bool isFile(const QString& hostPath) = 0;
 
@@ -127,6 +139,11 @@ public:
     // Creates the folder and its missing parents; 0 or the DOS code of the failure (errno
     // then holds the host's reason).
     virtual int makeFolders(const QString& hostFolder) = 0;
+    // Makes the folder's entries durable (the renames into it); false when that fails.
+    virtual bool syncFolder(const QString& hostFolder) = 0;
+    // Makes everything written to the file system that holds hostPath durable, with one flush
+    // of the disk however many files it is: a batch costs one flush rather than one a file.
+    virtual bool syncFileSystem(const QString& hostPath) = 0;
 };
 
 // The permission bits a new file gets from the process's umask (0666 or 0777 before it).
@@ -135,8 +152,9 @@ unsigned permissionsAllowedByUmask(unsigned requested);
 class HostFileService : public FileService {
 public:
     OpenResult open(const QString& hostPath, OpenMode mode) override;
-    OpenResult createBeside(const QString& hostPath) override;
+    OpenResult createBeside(const QString& hostPath, const TemporaryAnnouncement& announce) override;
     int rename(const QString& sourceHostPath, const QString& targetHostPath) override;
+    void renameOnTermination(const QString& temporaryHostPath, const QString& targetHostPath) override;
     bool remove(const QString& hostPath) override;
     bool isFile(const QString& hostPath) override;
     bool setStamp(const QString& hostPath, DosStamp stamp) override;
@@ -145,8 +163,12 @@ public:
     std::optional<unsigned> permissions(const QString& hostPath) override;
     bool setPermissions(const QString& hostPath, unsigned mode) override;
     int makeFolders(const QString& hostFolder) override;
+    bool syncFolder(const QString& hostFolder) override;
+    bool syncFileSystem(const QString& hostPath) override;
 };
 
+// Whether candidate (a file name without folder) is a temporary of createBeside for fileName.
+bool isTemporaryBesideOf(const QString& fileName, const QString& candidate);
 // An open file of a descriptor this process has just opened (its error when fd is -1).
 OpenResult adoptDescriptor(int fd, const QString& hostPath);
 

@@ -3,9 +3,15 @@
 // before a file was replaced. Linux lets a running executable or an open file be replaced, so
 // the probe scans /proc as fuser does: a file counts as in use when a process other than this
 // one executes it, has it mapped, or holds it open for writing. Processes this user may not
-// examine are not seen.
+// examine are not seen. One look at /proc answers for the files asked about within a second; a
+// file it finds in use is looked at again, so that one a program let go of is free at once.
 
+#include <QElapsedTimer>
+#include <QMultiHash>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace platform {
 
@@ -20,8 +26,30 @@ public:
     explicit ProcInUseProbe(QString procRoot = QStringLiteral("/proc"));
     bool inUse(const QString& hostPath) override;
 
+    struct FileKey {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileKey&) const = default;
+        friend size_t qHash(const FileKey& key, size_t seed = 0) {
+            return qHashMulti(seed, key.device, key.inode);
+        }
+    };
+
 private:
+    static constexpr qint64 SnapshotLifetime = 1000; // milliseconds
+    // What every other process executes, maps, or holds open (with its fdinfo file).
+    struct Snapshot {
+        QSet<FileKey> used;
+        QSet<QString> mappedPaths;
+        QMultiHash<FileKey, QString> open;
+        QElapsedTimer taken;
+        void addMapping(const QByteArray& line);
+    };
+    void refresh();
+    bool usedInSnapshot(const FileKey& key, const QString& canonicalPath) const;
+
     QString m_procRoot;
+    std::optional<Snapshot> m_snapshot;
 };
 
 } // namespace platform

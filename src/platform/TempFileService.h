@@ -2,10 +2,13 @@
 // Temporary files: each one is created empty and private (mode 0600) in $TMPDIR (or /tmp),
 // named after a short prefix, under a name no entry had (so never through a link planted
 // there). The program that creates one deletes it; the host's files are also deleted when a
-// termination signal ends the program (TerminationCleanup).
+// termination signal ends the program (TerminationCleanup), and the host holds a lock on each
+// for as long as it lives, so that one a killed program left (held by no process) is known and
+// removed by the next start.
 
 #include "platform/FileService.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -23,12 +26,19 @@ public:
     std::optional<QString> createTemporaryFile(const QString& prefix);
     // Deletes a file this service made.
     virtual void removeTemporaryFile(const QString& hostPath) = 0;
+    // Deletes the files of this prefix that a program which ended without deleting them left.
+    virtual void removeAbandoned(const QString& /*prefix*/) {}
 };
 
 class HostTempFileService : public TempFileService {
 public:
+    ~HostTempFileService() override;
     OpenResult createTemporary(const QString& prefix) override;
     void removeTemporaryFile(const QString& hostPath) override;
+    void removeAbandoned(const QString& prefix) override;
+
+private:
+    QHash<QString, int> m_held; // the locked descriptor of each file made here
 };
 
 } // namespace platform

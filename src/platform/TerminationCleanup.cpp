@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +16,8 @@ constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr const char* SignalNames[] = {"SIGINT", "SIGTERM", "SIGHUP"};
 
 std::vector<std::string> g_files;
+// Whole temporary files and the names they take: flushed and renamed rather than deleted.
+std::vector<std::pair<std::string, std::string>> g_renames;
 std::string g_before; // the line up to the signal's name
 std::string g_after;  // and after it
 volatile int g_logFd = -1;
@@ -37,9 +41,40 @@ void writeLine(int fd, const char* name) {
     writeAll(fd, g_after.data(), g_after.size());
 }
 
+// The folder part of path, into buffer (a signal handler allocates nothing).
+const char* folderOf(const std::string& path, char* buffer, size_t size) {
+    const size_t slash = path.rfind('/');
+    const size_t length = slash == std::string::npos ? 0 : std::min(slash == 0 ? 1 : slash, size - 1);
+    if (length == 0)
+        return ".";
+    path.copy(buffer, length);
+    buffer[length] = '\0';
+    return buffer;
+}
+
+void flushAndRename(const std::string& from, const std::string& to) {
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!flushed || ::rename(from.c_str(), to.c_str()) != 0) {
+        ::unlink(from.c_str());
+        return;
+    }
+    char buffer[4096];
+    const int folder = ::open(folderOf(to, buffer, sizeof buffer), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
 extern "C" void onTerminationSignal(int signal) {
     for (const std::string& file : g_files)
         ::unlink(file.c_str());
+    for (const auto& [from, to] : g_renames)
+        flushAndRename(from, to);
     const char* name = "signal";
     for (size_t i = 0; i < std::size(Signals); ++i)
         if (Signals[i] == signal)
@@ -90,6 +125,15 @@ void unregisterFile(const QString& hostPath) {
     const std::string path = QFile::encodeName(hostPath).toStdString();
     const SignalsHeld held;
     std::erase(g_files, path);
+    std::erase_if(g_renames, [&path](const auto& rename) { return rename.first == path; });
+}
+
+void renameOnTermination(const QString& hostPath, const QString& targetHostPath) {
+    std::pair rename{QFile::encodeName(hostPath).toStdString(),
+                     QFile::encodeName(targetHostPath).toStdString()};
+    const SignalsHeld held;
+    std::erase(g_files, rename.first);
+    g_renames.push_back(std::move(rename));
 }
 
 void setLogDescriptor(int fd) {

@@ -1,7 +1,7 @@
 #pragma once
 // What is left undone when SIGINT, SIGTERM or SIGHUP ends the program: the temporary files
-// still registered are deleted, one line goes to standard error and to the log, and the program
-// exits with 1. SIGKILL alone can leave the files behind.
+// still registered are deleted, those registered as whole are flushed and renamed into place, one line goes
+// to standard error and to the log, and the program exits with 1. SIGKILL alone can leave the files behind.
 //
 // The handler does only what a signal handler may (unlink, write, _exit); the registry is
 // changed with those signals blocked, so the handler never sees it half-changed.
@@ -34,6 +34,9 @@ private:
 // Files deleted on such an end.
 void registerFile(const QString& hostPath);
 void unregisterFile(const QString& hostPath);
+// The registered file at hostPath is whole: such an end flushes it and renames it over
+// targetHostPath instead of deleting it. unregisterFile takes it back.
+void renameOnTermination(const QString& hostPath, const QString& targetHostPath);
 // A descriptor the line is also written to (-1: none).
 void setLogDescriptor(int fd);
 

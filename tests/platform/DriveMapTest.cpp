@@ -2,11 +2,13 @@
 #include "platform/FileService.h"
 
 #include "support/EnvironmentGuard.h"
+#include "support/PermissionBits.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +304,38 @@ TEST_F(DriveMapTest, CurrentDriveAndDirectories) {
     EXPECT_TRUE(map.setCurrentDrive('d'));
     EXPECT_EQ(map.currentDrive(), u'D');
     EXPECT_EQ(map.toHostPath("A.BMP"), root + "/d/x/A.BMP");
+}
+
+} // namespace
+
+namespace {
+
+// A lookup in another case lists a folder once and keeps what it learnt: a folder that has not
+// changed is not listed again (shown by a folder that can no longer be listed, only passed
+// through), one that changed is, and the program's own new entries are known without a listing.
+TEST_F(DriveMapTest, FolderNamesAreListedOnceAndFollowChanges) {
+    const DriveMap map(root);
+    const QString folder = c + "/kalvora";
+    EXPECT_EQ(map.toHostPath("C:\\KALVORA\\RUNLOG.TXT"), folder + "/RunLog.txt");
+    writeAll(folder + "/Made.dat", "ours");
+    map.noteCreated(folder + "/Made.dat");
+    {
+        testsupport::PermissionBitsBind bind;
+        if (!bind.binding())
+            GTEST_SKIP() << "root's rights over permission bits cannot be dropped here";
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ExeOwner));
+        EXPECT_EQ(map.toHostPath("C:\\KALVORA\\runlog.TXT"), folder + "/RunLog.txt");
+        EXPECT_EQ(map.toHostPath("C:\\KALVORA\\MADE.DAT"), folder + "/Made.dat");
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+    }
+    // Someone else's change: the folder is listed again (once its time can tell, a tick later).
+    QThread::msleep(20);
+    writeAll(folder + "/Theirs.txt", "theirs");
+    EXPECT_EQ(map.toHostPath("C:\\KALVORA\\THEIRS.TXT"), folder + "/Theirs.txt");
+    QFile::remove(folder + "/Theirs.txt");
+    writeAll(folder + "/theirs.TXT", "again");
+    EXPECT_EQ(map.toHostPath("C:\\KALVORA\\THEIRS.TXT"), folder + "/theirs.TXT");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The host file service: DOS error codes, DOS date stamps, attributes, private files beside a
 // destination, folders.
 #include "platform/FileService.h"
+#include "platform/AbandonedFile.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -119,8 +120,8 @@ TEST_F(FileServiceTest, CreateAppendAndReadInSmallBlocks) {
 
 TEST_F(FileServiceTest, FilesBesideAreNewAndPrivate) {
     testsupport::writeAll(path("DEST.EXE"), "old");
-    platform::OpenResult first = files.createBeside(path("DEST.EXE"));
-    platform::OpenResult second = files.createBeside(path("DEST.EXE"));
+    platform::OpenResult first = files.createBeside(path("DEST.EXE"), {});
+    platform::OpenResult second = files.createBeside(path("DEST.EXE"), {});
     ASSERT_TRUE(first.file && second.file);
     EXPECT_NE(first.path, second.path);
     EXPECT_EQ(QFileInfo(first.path).path(), root.tempDir());
@@ -130,7 +131,7 @@ TEST_F(FileServiceTest, FilesBesideAreNewAndPrivate) {
     EXPECT_EQ(files.rename(first.path, path("DEST.EXE")), 0);
     EXPECT_EQ(testsupport::readAll(path("DEST.EXE")), QByteArray("new"));
     EXPECT_EQ(files.rename(path("GONE"), path("DEST.EXE")), 2);
-    EXPECT_EQ(platform::OpenResult(files.createBeside(path("NO/DIR/X"))).error, 2);
+    EXPECT_EQ(platform::OpenResult(files.createBeside(path("NO/DIR/X"), {})).error, 2);
 }
 
 TEST_F(FileServiceTest, StampsAndAttributes) {
@@ -168,6 +169,50 @@ TEST_F(FileServiceTest, FoldersAndTheirParentsAreMade) {
     testsupport::writeAll(path("FILE"), "x");
     EXPECT_EQ(files.makeFolders(path("FILE/SUB")), 3);
     EXPECT_NE(files.makeFolders(path("FILE")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Reads and writes keep apart on a file open for both: what was written is never read back as
+// if it were the file's, and closing writes out exactly what was written, never read-ahead.
+TEST_F(FileServiceTest, ReadingNeverWritesAndWritingIsNeverReadBack) {
+    QString written;
+    {
+        platform::OpenResult copy = files.createBeside(path("BOTH.DAT"), {});
+        ASSERT_TRUE(copy.file);
+        written = copy.path;
+        ASSERT_EQ(copy.file->write("abcdef", 6), 6);
+        char buffer[8] = {};
+        EXPECT_EQ(copy.file->read(buffer, 3), 0) << "the file ends where it was written to";
+    }
+    EXPECT_EQ(testsupport::readAll(written), QByteArray("abcdef"));
+    {
+        platform::OpenResult source = files.open(written, platform::OpenMode::Read);
+        ASSERT_TRUE(source.file);
+        char buffer[2] = {};
+        EXPECT_EQ(source.file->read(buffer, 2), 2);
+        EXPECT_EQ(source.file->error(), 0);
+    }
+    EXPECT_EQ(testsupport::readAll(written), QByteArray("abcdef"));
+}
+
+// The name of each temporary is told before the file is made, and the file is held locked
+// while it is open: one nobody holds is a leftover.
+TEST_F(FileServiceTest, TemporariesAreAnnouncedFirstAndHeldWhileOpen) {
+    QStringList announced;
+    platform::OpenResult copy = files.createBeside(path("A.TXT"), [&announced](const QString& name) {
+        EXPECT_FALSE(QFileInfo::exists(name));
+        announced << name;
+    });
+    ASSERT_TRUE(copy.file);
+    EXPECT_EQ(announced, QStringList{copy.path});
+    EXPECT_TRUE(platform::isTemporaryBesideOf(QStringLiteral("A.TXT"), QFileInfo(copy.path).fileName()));
+    EXPECT_FALSE(platform::removeIfAbandoned(copy.path)) << "held by its writer";
+    copy.file.reset();
+    EXPECT_TRUE(platform::removeIfAbandoned(copy.path));
+    EXPECT_FALSE(QFileInfo::exists(copy.path));
 }
 
 } // namespace

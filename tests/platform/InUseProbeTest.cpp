@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,25 @@ TEST_F(InUseProbeTest, AMappedFileIsInUse) {
         testsupport::writeAll(proc + QStringLiteral("/4242/maps"), maps);
         EXPECT_EQ(platform::ProcInUseProbe(proc).inUse(file), expected) << maps.constData();
     }
+}
+
+} // namespace
+
+namespace {
+
+// One look at /proc answers for many files; a file found in use is looked at afresh, so one
+// that its program let go of is free at once (the user's Retry after closing the program).
+TEST_F(InUseProbeTest, AFileFoundInUseIsLookedAtAgain) {
+    EXPECT_FALSE(probe.inUse(file));
+    holdOpen(">>");
+    const QString other = root.tempDir() + QStringLiteral("/OTHER.DLL");
+    testsupport::writeAll(other, "x");
+    EXPECT_FALSE(probe.inUse(other));
+    QThread::msleep(1100);
+    EXPECT_TRUE(probe.inUse(file));
+    child.kill();
+    child.waitForFinished();
+    EXPECT_FALSE(probe.inUse(file));
 }
 
 } // namespace

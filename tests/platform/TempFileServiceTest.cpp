@@ -30,6 +30,34 @@ TEST(TempFiles, PrivateFilesInTmpdir) {
     }
 }
 
+// A copy a killed program left (held by none) goes at the next start; a running program's
+// copies, files of other prefixes and names of another form stay.
+TEST(TempFiles, CopiesNoProgramHoldsAreRemovedAtTheNextStart) {
+    testsupport::TempDriveRoot root;
+    QDir().mkpath(root.tempDir());
+    const QString tmp = root.tempDir() + QLatin1Char('/');
+    std::optional<QString> left;
+    {
+        platform::HostTempFileService killed;
+        left = killed.createTemporaryFile(QStringLiteral("ini"));
+    } // its lock ends with it, as with a killed program; the file stays
+    ASSERT_TRUE(left && QFileInfo::exists(*left));
+    platform::HostTempFileService running;
+    const std::optional<QString> held = running.createTemporaryFile(QStringLiteral("ini"));
+    platform::HostTempFileService other;
+    const std::optional<QString> heldElsewhere = other.createTemporaryFile(QStringLiteral("ini"));
+    for (const char* name : {"iniabc.tmp", "bmpAbc123.tmp", "notes.txt"})
+        QFile(tmp + QLatin1String(name)).open(QIODevice::WriteOnly);
+
+    platform::HostTempFileService next;
+    next.removeAbandoned(QStringLiteral("ini"));
+    EXPECT_FALSE(QFileInfo::exists(*left));
+    EXPECT_TRUE(QFileInfo::exists(*held));
+    EXPECT_TRUE(QFileInfo::exists(*heldElsewhere));
+    for (const char* name : {"iniabc.tmp", "bmpAbc123.tmp", "notes.txt"})
+        EXPECT_TRUE(QFileInfo::exists(tmp + QLatin1String(name))) << name;
+}
+
 // What goes into a temporary file goes through the file created: a link put at its name
 // afterwards leads nowhere the content goes.
 TEST(TempFiles, ContentGoesThroughTheFileCreatedNotItsName) {

@@ -31,10 +31,14 @@ public:
             return {nullptr, *error, hostPath};
         return wrap(m_host.open(hostPath, mode));
     }
-    platform::OpenResult createBeside(const QString& hostPath) override {
-        return wrap(m_host.createBeside(hostPath));
+    platform::OpenResult createBeside(const QString& hostPath,
+                                      const platform::TemporaryAnnouncement& announce) override {
+        return wrap(m_host.createBeside(hostPath, announce));
     }
     int rename(const QString& from, const QString& to) override { return m_host.rename(from, to); }
+    void renameOnTermination(const QString& from, const QString& to) override {
+        m_host.renameOnTermination(from, to);
+    }
     bool remove(const QString& hostPath) override { return m_host.remove(hostPath); }
     bool isFile(const QString& hostPath) override { return m_host.isFile(hostPath); }
     bool setStamp(const QString& hostPath, platform::DosStamp stamp) override {
@@ -53,6 +57,8 @@ public:
         return m_host.setPermissions(hostPath, mode);
     }
     int makeFolders(const QString& hostFolder) override { return m_host.makeFolders(hostFolder); }
+    bool syncFolder(const QString& hostFolder) override { return m_host.syncFolder(hostFolder); }
+    bool syncFileSystem(const QString& hostPath) override { return m_host.syncFileSystem(hostPath); }
 
 private:
     class LimitedFile : public platform::OpenFile {
@@ -70,6 +76,7 @@ private:
         }
         bool seekToEnd() override { return m_file->seekToEnd(); }
         bool commit() override { return m_file->commit(); }
+        bool handOver() override { return m_file->handOver(); }
         std::optional<platform::DosStamp> stamp() override { return m_file->stamp(); }
         int error() const override { return m_failed ? platform::DosError::WriteFault : m_file->error(); }
 

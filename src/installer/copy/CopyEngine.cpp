@@ -4,6 +4,7 @@
 #include "installer/core/DirectoryCreator.h"
 #include "installer/core/FormatText.h"
 #include "installer/core/MessagePump.h"
+#include "installer/core/Sha256Stream.h"
 #include "installer/core/ShortenPath.h"
 #include "installer/core/StringTable.h"
 #include "installer/script/ScriptConventions.h"
@@ -13,6 +14,8 @@
 #include "platform/PathSafety.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
 
 #include <optional>
 
@@ -26,6 +29,9 @@ constexpr int DebugPause = 1500;
 constexpr qint64 PumpInterval = 10; // milliseconds
 // The clock is asked after this many blocks, not after each: reading it costs more than a block.
 constexpr int BlocksPerClockCheck = 16;
+// A batch of copies is flushed together once it holds this many files or bytes (or at the end).
+constexpr std::size_t BatchFiles = 4096;
+constexpr std::uint64_t BatchBytes = 64 << 20;
 
 bool isProgram(const char* start, int size) {
     const QByteArray head(start, std::min(size, 4));
@@ -37,21 +43,22 @@ bool isProgram(const char* start, int size) {
 } // namespace
 
 // Where the blocks go: a private file beside the destination that replaces it once whole, or,
-// for append, the existing destination itself.
+// for append, the existing destination itself. The content is digested as it is written.
 class CopyEngine::Target {
 public:
-    Target(platform::FileService& files, QString destination, bool append)
-        : m_files(files), m_destination(std::move(destination)), m_append(append) {}
+    Target(platform::FileService& files, const platform::DriveMap& drives, QString destination, bool append)
+        : m_files(files), m_drives(drives), m_destination(std::move(destination)), m_append(append) {}
 
     ~Target() {
-        if (m_file && !m_append) {
+        if (!m_append && !m_path.isEmpty() && !m_renamed) {
             m_file.reset();
             m_files.remove(m_path);
         }
     }
 
-    // 0, or the message (419, 420, 421) with its error text filled in by the caller.
-    int open(int& error) {
+    // 0, or the message (419, 420, 421) with its error text filled in by the caller. announce is
+    // told the temporary's name before it is made.
+    int open(int& error, const platform::TemporaryAnnouncement& announce) {
         if (m_append) {
             platform::OpenResult opened = m_files.open(m_destination, platform::OpenMode::Append);
             error = opened.error;
@@ -66,25 +73,30 @@ public:
             error = platform::DosError::AccessDenied;
             return 421;
         }
-        platform::OpenResult opened = m_files.createBeside(m_destination);
+        platform::OpenResult opened = m_files.createBeside(m_destination, announce);
         error = opened.error;
         if (!opened.file)
             return 421;
         m_file = std::move(opened.file);
         m_path = opened.path;
+        m_drives.noteCreated(m_path);
         return 0;
     }
 
-    bool write(const char* data, int size) { return m_file->write(data, size) == size; }
+    bool write(const char* data, int size) {
+        m_digest.add(data, size);
+        return m_file->write(data, size) == size;
+    }
 
-    // Makes the written content the destination's: flushed, with its permissions, the
-    // existing file's hidden and system bits, and the date; then renamed into place. Returns
-    // 0, or the message number of the failure (425, 421 with error set); a date that cannot be
-    // set is reported through stampFailed and is no failure.
-    int install(unsigned newPermissions, platform::DosStamp stamp, bool& stampFailed, int& error) {
-        if (!m_file->commit())
+    // Gives the written content its permissions, the existing file's hidden and system bits
+    // with the entry's own (requested), and the date. An append is flushed at once; a new copy
+    // is handed to the system and waits for the batch's flush and its rename(). Returns 0, or the
+    // message number of the failure (425); a date or attributes that cannot be set are
+    // reported through the flags and are no failure.
+    int prepare(unsigned newPermissions, platform::DosStamp stamp, unsigned requested, bool& stampFailed,
+                bool& attributesFailed) {
+        if (!(m_append ? m_file->commit() : m_file->handOver()))
             return 425;
-        m_file.reset();
         const QString written = m_append ? m_destination : m_path;
         if (!m_append) {
             const std::optional<unsigned> previous = m_files.permissions(m_destination);
@@ -92,23 +104,50 @@ public:
             m_files.setPermissions(written, previous.value_or(newPermissions) | (newPermissions & 0111));
             if (attributes)
                 m_files.setAttributes(written, *attributes);
+            if (requested != 0) {
+                const std::optional<unsigned> current = m_files.attributes(written);
+                attributesFailed = !current || !m_files.setAttributes(written, *current | requested);
+            }
         }
         stampFailed = !m_files.setStamp(written, stamp);
-        if (m_append)
-            return 0;
-        error = m_files.rename(m_path, m_destination);
-        if (error == 0)
-            return 0;
-        m_files.remove(m_path);
-        return 421;
+        // Closed: a batch holds thousands of copies, not thousands of descriptors.
+        m_file.reset();
+        if (!m_append)
+            m_files.renameOnTermination(m_path, m_destination); // whole: a signal installs it
+        return 0;
     }
+
+    // The copy renamed into place: 0 or the DOS code.
+    int rename() {
+        const int error = m_files.rename(m_path, m_destination);
+        m_renamed = error == 0;
+        if (m_renamed)
+            m_drives.noteCreated(m_destination);
+        return error;
+    }
+
+    bool append() const { return m_append; }
+    const QString& destination() const { return m_destination; }
+    QByteArray digest() { return m_append ? QByteArray() : m_digest.finish(); }
 
 private:
     platform::FileService& m_files;
+    const platform::DriveMap& m_drives;
     QString m_destination;
     bool m_append;
     std::unique_ptr<platform::OpenFile> m_file;
     QString m_path;
+    bool m_renamed = false;
+    Sha256Stream m_digest;
+};
+
+// Copies whole and waiting to be renamed into place. Flushing files one at a time costs a
+// disk commit each; a batch is started together, committed together, then renamed, and each
+// folder's entries flushed once, so no file is ever half-written under its name.
+struct CopyEngine::Batch {
+    std::vector<std::unique_ptr<Target>> copies;
+    std::uint64_t bytes = 0;
+    QSet<QString> destinations; // case folded host paths
 };
 
 CopyEngine::CopyEngine(InstallerEnvironment& environment, const ScriptConventions& script,
@@ -116,10 +155,44 @@ CopyEngine::CopyEngine(InstallerEnvironment& environment, const ScriptConvention
                        InstallerUi& ui, const CopyServices& services, InstallRecorder& recorder)
     : m_env(environment), m_script(script), m_counters(counters), m_directories(directories), m_pump(pump),
       m_ui(ui), m_services(services), m_recorder(recorder),
-      m_existing(ui, services.files, services.versions, services.inUse, environment.unattended) {}
+      m_existing(ui, services.files, services.versions, services.inUse, environment.unattended),
+      m_batch(std::make_unique<Batch>()) {}
+
+CopyEngine::~CopyEngine() = default;
+
+void CopyEngine::commitBatch() {
+    if (m_batch->copies.empty())
+        return;
+    Batch batch = std::move(*m_batch);
+    *m_batch = Batch();
+    QSet<QString> folders;
+    for (const std::unique_ptr<Target>& copy : batch.copies)
+        folders.insert(QFileInfo(copy->destination()).path());
+    // One flush for the batch, on each file system it went to (a folder stands for its own).
+    bool failed = false;
+    for (const QString& folder : std::as_const(folders))
+        failed = failed || !m_services.files.syncFileSystem(folder);
+    if (failed) {
+        fail(tableText(425));
+        return; // the copies go with their targets
+    }
+    // The record names every copy before any of them takes its name.
+    m_recorder.flush();
+    for (const std::unique_ptr<Target>& copy : batch.copies) {
+        if (const int error = copy->rename())
+            fail(formatMessage(421,
+                               {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
+    }
+    for (const QString& folder : std::as_const(folders))
+        m_services.files.syncFolder(folder);
+}
 
 QString CopyEngine::host(const QString& dosPath) const {
-    return m_services.drives.toHostPath(dosPath);
+    // A file's source and destination are looked up once, not at each step of its copy.
+    const auto known = m_hostPaths.constFind(dosPath);
+    if (known != m_hostPaths.cend())
+        return *known;
+    return *m_hostPaths.insert(dosPath, m_services.drives.toHostPath(dosPath));
 }
 
 void CopyEngine::RunCopyProcess() {
@@ -156,9 +229,11 @@ void CopyEngine::RunCopyProcess() {
             break;
         if (m_script.OptionMaskPasses(value)) {
             ++m_counters.fileNumber;
-            flag.assign(CopyOneFile(entry, m_counters.fileTotal, m_counters.fileNumber) != 0);
+            flag.assign(copyIntoBatch(entry, m_counters.fileTotal, m_counters.fileNumber) != 0);
         }
     }
+    // Whole copies are installed however the copy ended.
+    commitBatch();
     if (pictures)
         m_pictures->destroy();
 }
@@ -302,26 +377,30 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
                                 std::uint64_t& bytes) {
     const bool append = entry.overwriteMode == OverwriteAppend;
     m_expanded = false;
+    m_digest.clear();
     platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
     if (!reader.reader) {
         fail(aboutSourceFile(lzErrorText(reader.error), entry.source));
         return {};
     }
     m_expanded = reader.reader->isCompressed();
-    std::optional<Target> target;
+    std::unique_ptr<Target> target;
     if (!m_env.debugMode) {
         if (append && appendsThroughLink(destination))
             return {};
-        target.emplace(m_services.files, host(destination), append);
+        target = std::make_unique<Target>(m_services.files, m_services.drives, host(destination), append);
         int error = 0;
-        if (const int failure = target->open(error)) {
+        const auto announce = [this, &destination](const QString& temporary) {
+            m_recorder.temporaryStarting(destination, temporary);
+        };
+        if (const int failure = target->open(error, announce)) {
             fail(formatMessage(failure, failure == 420 ? QStringList{destination}
                                                        : QStringList{destination, systemErrorText(error)}));
             return {};
         }
     }
     m_startsAsProgram = false;
-    const BlockEnd end = copyBlocks(*reader.reader, target ? &*target : nullptr, entry.source, bytes);
+    const BlockEnd end = copyBlocks(*reader.reader, target.get(), entry.source, bytes);
     if (end != BlockEnd::Whole)
         return end == BlockEnd::Cancelled ? QStringLiteral("cancelled") : QString();
     if (m_env.debugMode) {
@@ -334,15 +413,24 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
         m_startsAsProgram || (m_services.files.permissions(host(entry.source)).value_or(0) & 0111);
     const unsigned permissions = platform::permissionsAllowedByUmask(program ? 0777 : 0666);
     bool stampFailed = false;
-    int error = 0;
-    const int failure = target->install(permissions, stamp, stampFailed, error);
+    bool attributesFailed = false;
+    const int failure = target->prepare(permissions, stamp, requestedAttributes(entry.attributes),
+                                        stampFailed, attributesFailed);
     if (stampFailed)
         m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
+    if (attributesFailed)
+        m_ui.showErrorBox(tableText(429), DialogOwner::StatusDialog);
     if (failure) {
-        fail(failure == 425 ? tableText(425) : formatMessage(421, {destination, systemErrorText(error)}));
+        fail(tableText(425));
         return {};
     }
-    return append ? QStringLiteral("appended") : QStringLiteral("copied");
+    if (append)
+        return QStringLiteral("appended");
+    m_digest = target->digest();
+    m_batch->bytes += bytes;
+    m_batch->destinations.insert(target->destination().toCaseFolded());
+    m_batch->copies.push_back(std::move(target));
+    return QStringLiteral("copied");
 }
 
 void CopyEngine::setAttributes(const CopyEntry& entry, const QString& destination) {
@@ -365,10 +453,17 @@ void CopyEngine::recordFile(const CopyEntry& entry, const QString& destination, 
     if (copied && m_expanded)
         action = FileAction::Expand;
     m_recorder.fileHandled({entry.source, destination, host(destination), action, copied && !m_env.debugMode,
-                            replaced, bytes, note});
+                            replaced, bytes, note, action == FileAction::Fail ? QByteArray() : m_digest});
 }
 
 int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber) {
+    const int going = copyIntoBatch(entry, fileTotal, fileNumber);
+    commitBatch();
+    return m_env.state.continueFlag.isSet() ? going : 0;
+}
+
+int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber) {
+    m_hostPaths.clear();
     ContinueFlag& flag = m_env.state.continueFlag;
     if (!m_directories.EnsureDirectory(entry.destinationDirectory, AskFirst::No))
         return 0;
@@ -404,6 +499,10 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
         flag.clear();
         return 0;
     }
+    // A file waiting in the batch is in its place before anything looks at its place.
+    if (entry.overwriteMode == OverwriteAppend ||
+        m_batch->destinations.contains(host(destination).toCaseFolded()))
+        commitBatch();
     QString note;
     const ExistingOutcome outcome = existingFile(entry, destination, *stamp, note);
     if (outcome == ExistingOutcome::Copy) {
@@ -416,6 +515,11 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
                                   : entry.overwriteMode == OverwriteAppend ? FileAction::Append
                                                                            : FileAction::Copy;
         recordFile(entry, destination, action, replaced, bytes, done);
+        if (m_batch->copies.size() >= BatchFiles || m_batch->bytes >= BatchBytes)
+            commitBatch();
+        // A copy in the batch took the entry's attributes before its rename.
+        if (action == FileAction::Copy && !m_env.debugMode)
+            return flag.value();
     } else {
         recordFile(entry, destination, FileAction::Keep, true, 0, note);
         if (outcome == ExistingOutcome::Skip)

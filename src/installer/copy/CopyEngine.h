@@ -6,11 +6,13 @@
 // attributes the entry asks for.
 //
 // Each file is written to a private temporary file beside its destination and renamed into
-// place once it is whole, so a failure or Cancel in the middle leaves the previous file (or no
-// file) rather than a truncated one; append entries append in place. Files installed before a
-// failure stay installed. The directory creator refuses a destination folder behind a
-// symbolic link that another user made; an append never writes through a link at all (refused
-// as access denied, with a note naming the link).
+// place once it is whole, so a failure, Cancel or a crash in the middle leaves the previous file
+// (or no file) rather than a truncated one; append entries append in place. Whole copies wait
+// in a batch that is flushed to disk together and then renamed (before anything else looks at
+// one of their places, and at the end). Files installed before a failure stay installed. The
+// directory creator refuses a destination folder behind a symbolic link that another user
+// made; an append never writes through a link at all (refused as access denied, with a note
+// naming the link).
 
 #include "installer/copy/CopyEntry.h"
 #include "installer/copy/ExistingFile.h"
@@ -22,6 +24,7 @@
 #include "installer/core/InstallerUi.h"
 #include "installer/core/UnattendedDisks.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -56,6 +59,7 @@ public:
     CopyEngine(InstallerEnvironment& environment, const ScriptConventions& script, CopyCounters& counters,
                DirectoryCreator& directories, MessagePump& pump, InstallerUi& ui,
                const CopyServices& services, InstallRecorder& recorder = InstallRecorder::none());
+    ~CopyEngine() override;
 
     void run() override { RunCopyProcess(); }
     void RunCopyProcess();
@@ -69,6 +73,10 @@ public:
 
 private:
     class Target;
+    struct Batch;
+
+    // CopyOneFile without the wait for the disk: a whole copy stays in the batch.
+    int copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber);
 
     bool promptForDisk(CopyEntry& entry, bool forced);
     // True, with the failure shown (419), when an append to the destination would pass a
@@ -92,6 +100,8 @@ private:
                         std::unique_ptr<platform::OpenFile> source, platform::DosStamp stamp,
                         std::uint64_t& bytes);
     void fail(const QString& message);
+    // Flushes the batch's copies and renames them into place.
+    void commitBatch();
     void setAttributes(const CopyEntry& entry, const QString& destination);
     void logFile(const CopyEntry& entry, const QString& destination, std::uint64_t bytes,
                  const QString& decision);
@@ -115,6 +125,9 @@ private:
     DiskFolder m_firstDisk;         // the first entry's disk and the source directory it is in
     bool m_startsAsProgram = false; // the file being copied begins with an ELF header or "#!"
     bool m_expanded = false;        // the file being copied was compressed
+    QByteArray m_digest;            // the SHA-256 of the file just copied, when it was taken
+    mutable QHash<QString, QString> m_hostPaths; // the current file's DOS paths on the host
+    std::unique_ptr<Batch> m_batch;
 };
 
 } // namespace installer

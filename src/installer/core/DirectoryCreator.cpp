@@ -5,6 +5,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
 #include "platform/PathSafety.h"
+#include "platform/TerminationCleanup.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -27,11 +28,15 @@ void DirectoryCreator::create(const QString& dosPath) {
     for (QString level = dosPath; level.size() > 3 && !exists(level);
          level = level.left(std::max(qsizetype(3), level.lastIndexOf(QLatin1Char('\\')))))
         missing.prepend(level);
+    // The record names each folder before it is made; where the record's own folder is among
+    // them, a termination signal waits until the record is there too.
+    const platform::termination::SignalsHeld held;
+    for (const QString& level : missing)
+        m_recorder.directoryCreated(level);
     m_drives.makeFolders(dosPath);
-    for (const QString& level : missing) {
-        if (exists(level))
-            m_recorder.directoryCreated(level);
-    }
+    for (const QString& level : missing)
+        m_drives.noteCreated(m_drives.toHostPath(level));
+    m_recorder.directoriesMade();
 }
 
 bool DirectoryCreator::behindPlantedLink(const QString& dir) {

@@ -28,7 +28,8 @@ struct FileEvent {
     bool written = false;  // the destination's content was written (never in debug mode)
     bool replaced = false; // an earlier file was in its place
     std::uint64_t bytes = 0;
-    QString note; // the existing-file check's words
+    QString note;      // the existing-file check's words
+    QByteArray sha256; // of the written content, when the writer digested it on the way
 };
 
 // One [IniModifications] value as it was before its write.
@@ -54,11 +55,21 @@ struct KeyChange {
     QString previous; // with Before::Value
 };
 
+// A written file is told (fileHandled) once its temporary copy is whole and before it is renamed
+// into place; flush() comes before the renames, which go in batches.
 class InstallRecorder {
 public:
     virtual ~InstallRecorder() = default;
+    // Told before the folder is made, where the record can already say so.
     virtual void directoryCreated(const QString& /*dosPath*/) {}
+    // The folders told of are there now.
+    virtual void directoriesMade() {}
+    // A temporary copy of the file at destination (DOS path) is about to be made at
+    // temporaryHostPath.
+    virtual void temporaryStarting(const QString& /*destination*/, const QString& /*temporaryHostPath*/) {}
     virtual void fileHandled(const FileEvent& /*event*/) {}
+    // What was told so far is made durable: the renames it names follow.
+    virtual void flush() {}
     virtual void menuFileWritten(const QString& /*hostPath*/, bool /*replaced*/) {}
     virtual void iniValueChanged(const IniChange& /*change*/) {}
     virtual void registrationMerged(const QString& /*dosPath*/) {}
@@ -85,7 +96,12 @@ class RecorderSlot : public InstallRecorder {
 public:
     void plug(InstallRecorder& recorder) { m_recorder = &recorder; }
     void directoryCreated(const QString& dosPath) override { m_recorder->directoryCreated(dosPath); }
+    void directoriesMade() override { m_recorder->directoriesMade(); }
+    void temporaryStarting(const QString& destination, const QString& temporaryHostPath) override {
+        m_recorder->temporaryStarting(destination, temporaryHostPath);
+    }
     void fileHandled(const FileEvent& event) override { m_recorder->fileHandled(event); }
+    void flush() override { m_recorder->flush(); }
     void menuFileWritten(const QString& hostPath, bool replaced) override {
         m_recorder->menuFileWritten(hostPath, replaced);
     }

@@ -48,6 +48,7 @@ bool InstallerStartup::run(InstallerEnvironment& environment, const QString& com
                            const QString& programPath, SystemVersion version) {
     if (!claimInstance(m_lock, m_ui))
         return false;
+    m_copies.removeAbandoned();
     if (!systemVersionSufficient(version)) {
         m_ui.showErrorBox(formatMessage(428), DialogOwner::None);
         return false;
@@ -57,7 +58,7 @@ bool InstallerStartup::run(InstallerEnvironment& environment, const QString& com
     state.sourceDirectory =
         sourceDirectoryOf(commandLine.isEmpty() ? programPath : commandLineToDosPath(commandLine, m_drives));
     const std::optional<QString> script = m_copies.CopyToTemporaryFile(
-        state.sourceDirectory + QStringLiteral("install.inf"), QStringLiteral("ini"));
+        state.sourceDirectory + QStringLiteral("install.inf"), CopyPrefix::Script);
     if (!script)
         return false;
     environment.scriptCopy = *script;
@@ -103,7 +104,7 @@ void InstallerStartup::readBasic(InstallerEnvironment& environment) {
 
     if (script.readInt(basic, QStringLiteral("ShowHelp")) != 0) {
         const std::optional<QString> help = m_copies.CopyToTemporaryFile(
-            state.sourceDirectory + QStringLiteral("install.hlp"), QStringLiteral("hlp"));
+            state.sourceDirectory + QStringLiteral("install.hlp"), CopyPrefix::Help);
         // The host shows HTML help only; any other help file would offer Help that shows
         // nothing, so it is treated as absent.
         if (help && !looksLikeHtml(*help)) {
@@ -126,7 +127,7 @@ void InstallerStartup::readBasic(InstallerEnvironment& environment) {
 void InstallerStartup::copyPictures(InstallerEnvironment& environment, int count) {
     for (int i = 1; i <= count; ++i) {
         const QString name = environment.state.sourceDirectory + QString::number(i) + QStringLiteral(".bmp");
-        const std::optional<QString> copy = m_copies.CopyToTemporaryFile(name, QStringLiteral("bmp"));
+        const std::optional<QString> copy = m_copies.CopyToTemporaryFile(name, CopyPrefix::Picture);
         if (!copy)
             break;
         environment.pictureCopies.append({*copy, name});

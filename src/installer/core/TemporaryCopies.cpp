@@ -45,6 +45,12 @@ void TemporaryCopies::remove(const QString& hostPath) {
         m_temp.removeTemporaryFile(hostPath);
 }
 
+void TemporaryCopies::removeAbandoned(platform::TempFileService& temp) {
+    for (const QString& prefix :
+         {CopyPrefix::Script, CopyPrefix::Help, CopyPrefix::Picture, CopyPrefix::Registration})
+        temp.removeAbandoned(prefix);
+}
+
 void TemporaryCopies::removeAll() {
     for (const QString& copy : std::as_const(m_copies))
         m_temp.removeTemporaryFile(copy);

@@ -17,6 +17,14 @@ class TempFileService;
 
 namespace installer {
 
+// The prefixes of the copies' names.
+namespace CopyPrefix {
+inline const QString Script = QStringLiteral("ini");
+inline const QString Help = QStringLiteral("hlp");
+inline const QString Picture = QStringLiteral("bmp");
+inline const QString Registration = QStringLiteral("tmp");
+} // namespace CopyPrefix
+
 class TemporaryCopies {
 public:
     TemporaryCopies(const platform::DriveMap& drives, platform::TempFileService& temp,
@@ -35,6 +43,9 @@ public:
     void remove(const QString& hostPath);
     // Deletes every copy still tracked.
     void removeAll();
+    // Deletes the copies an installer that was killed left behind (held by no running one).
+    void removeAbandoned() { removeAbandoned(m_temp); }
+    static void removeAbandoned(platform::TempFileService& temp);
     const QStringList& copies() const { return m_copies; }
 
 private:

@@ -57,7 +57,7 @@ RegistrationProcess::RegistrationProcess(const ProcessContext& context, const pl
     : m_context(context), m_drives(drives), m_copies(copies), m_starter(starter), m_standIn(standIn) {}
 
 bool RegistrationProcess::rewrite(const QString& file) {
-    const std::optional<QString> copy = m_copies.CopyToTemporaryFile(file, QStringLiteral("tmp"));
+    const std::optional<QString> copy = m_copies.CopyToTemporaryFile(file, CopyPrefix::Registration);
     if (!copy)
         return false;
     QFile source(*copy);

@@ -1,10 +1,8 @@
 #include "installer/record/InstallRecord.h"
 
+#include "installer/core/Sha256Stream.h"
+
 #include <QFile>
-
-#include <openssl/evp.h>
-
-#include <memory>
 
 namespace installer {
 namespace {
@@ -67,6 +65,8 @@ const char* kindWord(RecordEntry::Kind kind) {
         return "menu";
     case RecordEntry::Kind::Ini:
         return "ini";
+    case RecordEntry::Kind::Temporary:
+        return "temp";
     case RecordEntry::Kind::RegistryKey:
         return "regkey";
     case RecordEntry::Kind::Association:
@@ -169,6 +169,12 @@ std::optional<RecordEntry> entryOf(const QStringList& f, QString& error) {
         }
         e.sha256 = f[3].toLatin1();
         e.replaced = f[4] == QLatin1String("replaced");
+    } else if (kind == QLatin1String("temp")) {
+        if (!fieldCount(3))
+            return std::nullopt;
+        e.kind = RecordEntry::Kind::Temporary;
+        e.path = f[1];
+        e.temporary = f[2];
     } else if (kind == QLatin1String("ini")) {
         if (f.size() < 4) {
             fieldCount(6);
@@ -227,6 +233,9 @@ QByteArray recordLine(const RecordEntry& e) {
         if (e.before == RecordEntry::Before::Value)
             fields << e.previous;
         break;
+    case RecordEntry::Kind::Temporary:
+        fields << e.temporary;
+        break;
     case RecordEntry::Kind::Directory:
     case RecordEntry::Kind::Registration:
         break;
@@ -246,8 +255,13 @@ QByteArray recordText(const QList<RecordEntry>& entries) {
 
 ParsedRecord parseRecord(const QByteArray& text) {
     ParsedRecord result;
-    const QList<QByteArray> lines = text.split('\n');
-    if (lines.first() != Header) {
+    // A writer killed as it began left an empty file, or one that ends inside a line: what it
+    // had not finished saying is no entry.
+    if (Header.startsWith(text))
+        return result;
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    if (lines.isEmpty() || lines.first() != Header) {
         result.error = QStringLiteral("line 1: this is no installation record");
         return result;
     }
@@ -276,11 +290,7 @@ std::optional<FileDigest> digestOf(const QString& hostPath) {
     QFile file(hostPath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // OpenSSL's SHA-256 uses the processor's SHA instructions where it has them: several times
-    // the speed of Qt's portable one, which made hashing most of an install's time.
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        return std::nullopt;
+    Sha256Stream digest;
     QByteArray block(1 << 20, Qt::Uninitialized);
     std::uint64_t size = 0;
     for (;;) {
@@ -289,15 +299,13 @@ std::optional<FileDigest> digestOf(const QString& hostPath) {
             return std::nullopt;
         if (got == 0)
             break;
-        if (EVP_DigestUpdate(context.get(), block.constData(), std::size_t(got)) != 1)
-            return std::nullopt;
+        digest.add(block.constData(), got);
         size += std::uint64_t(got);
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+    QByteArray sha256 = digest.finish();
+    if (sha256.isEmpty())
         return std::nullopt;
-    return FileDigest{size, QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex()};
+    return FileDigest{size, sha256};
 }
 
 } // namespace installer

@@ -12,11 +12,18 @@
 //         before is "value" (previous follows), "section" (the section without the key),
 //         "nokey" (neither) or "nofile"
 //   reg   <TAB> DOS path                                      a registration file merged
+//   temp  <TAB> DOS path <TAB> file name                      a temporary file beside it
 //   regkey <TAB> DOS path of REG.DAT <TAB> key <TAB> value <TAB> before [<TAB> previous]
 //   assoc <TAB> host path <TAB> size <TAB> SHA-256 <TAB> new|replaced  a MIME package or handler
 //   default <TAB> host path of mimeapps.list <TAB> MIME type <TAB> value <TAB> before [<TAB> previous]
 //         the last three are what the stand-in registration editor wrote
 // SHA-256 is 64 lower-case hexadecimal digits. Lines of kinds not listed here are refused.
+//
+// The record is appended to, a line before each step it names: "temp" before the temporary
+// copy of a file is made, "file" once the copy is whole and before it is renamed into place.
+// After a kill at any moment, then, the record covers every file the installation left: a
+// temporary that is still there is a leftover to remove. An empty file, and a last line
+// without its LF (a writer killed as it wrote), hold no entry.
 
 #include <QByteArray>
 #include <QList>
@@ -44,7 +51,8 @@ struct RecordEntry {
         Registration,
         RegistryKey,
         Association,
-        DefaultApplication
+        DefaultApplication,
+        Temporary,
     };
     Kind kind = Kind::File;
     QString path;           // DOS path, for menu, assoc and default a host path
@@ -58,6 +66,7 @@ struct RecordEntry {
     enum class Before { Value, NoKey, NoFile, SectionOnly };
     Before before = Before::NoKey; // ini, regkey, default
     QString previous;              // ini, regkey, default, with Before::Value
+    QString temporary;             // temp: the temporary's file name, beside path
 
     bool operator==(const RecordEntry&) const = default;
 };

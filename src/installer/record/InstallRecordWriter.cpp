@@ -1,13 +1,15 @@
 #include "installer/record/InstallRecordWriter.h"
 
+#include "installer/record/UnfinishedEntries.h"
 #include "installer/script/InstallState.h"
-#include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/PathSafety.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,16 +19,28 @@ InstallRecordWriter::InstallRecordWriter(const platform::DriveMap& drives, const
                                          QString name, InstallerUi& ui)
     : m_drives(drives), m_state(state), m_name(std::move(name)), m_ui(ui) {}
 
+InstallRecordWriter::~InstallRecordWriter() {
+    closeRecord();
+}
+
 QString InstallRecordWriter::recordPath() const {
-    return m_drives.toHostPath(m_state.destinationDirectory + QLatin1Char('\\') + m_name);
+    // Looked up again only when the destination changes, not once an entry.
+    const QString dosPath = m_state.destinationDirectory + QLatin1Char('\\') + m_name;
+    if (dosPath != m_recordDosPath) {
+        m_recordDosPath = dosPath;
+        m_recordHostPath = m_drives.toHostPath(dosPath);
+    }
+    return m_recordHostPath;
 }
 
 void InstallRecordWriter::follow(const QString& path) {
     if (path == m_path)
         return;
+    closeRecord();
     m_path = path;
-    m_entries.clear();
+    m_pending.clear();
     m_new.clear();
+    m_whole = 0;
     m_refused = false;
     // The record is never read or written through a link: one there is replaced, not continued.
     const int fd = platform::openNoFollow(path, O_RDONLY);
@@ -36,60 +50,141 @@ void InstallRecordWriter::follow(const QString& path) {
             ::close(fd);
         return;
     }
-    const ParsedRecord parsed = parseRecord(earlier.readAll());
+    const QByteArray text = earlier.readAll();
+    const ParsedRecord parsed = parseRecord(text);
     if (!parsed.error.isEmpty()) {
         refuse(QStringLiteral("a file of that name that is no installation record is there"));
         return;
     }
-    for (const RecordEntry& entry : parsed.entries)
-        add(entry);
+    m_whole = text.lastIndexOf('\n') + 1;
+    for (const RecordEntry& entry : parsed.entries) {
+        if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) &&
+            !entry.replaced)
+            m_new.insert(entry.path.toCaseFolded());
+    }
+    // Only below the record's own folder: the record tells where to look, not what may go.
+    removeLeftTemporaries(m_drives, parsed.entries, QFileInfo(path).path());
 }
 
 void InstallRecordWriter::add(const RecordEntry& entry) {
-    m_entries << entry;
+    if (m_refused)
+        return;
+    m_pending << entry;
     if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) && !entry.replaced)
         m_new.insert(entry.path.toCaseFolded());
+    writePending();
 }
 
-void InstallRecordWriter::addDigest(RecordEntry::Kind kind, const QString& path, const QString& hostPath,
-                                    bool replaced) {
-    const std::optional<FileDigest> digest = digestOf(hostPath);
-    if (!digest) {
-        m_ui.note(QStringLiteral("Not recorded, it cannot be read back: %1").arg(path));
-        return;
+bool InstallRecordWriter::openRecord() {
+    if (m_fd >= 0)
+        return true;
+    // The destination's folder comes first; entries wait in memory until it is there.
+    if (!QFileInfo(QFileInfo(m_path).path()).isDir())
+        return false;
+    const QString link = platform::untrustedLinkBelow(m_drives.driveFolderOf(m_state.destinationDirectory),
+                                                      QFileInfo(m_path).path(), true);
+    if (!link.isEmpty()) {
+        refuse(QStringLiteral("%1 is a symbolic link that another user made").arg(link));
+        return false;
     }
-    RecordEntry entry;
-    entry.kind = kind;
-    entry.path = path;
-    entry.size = digest->size;
-    entry.sha256 = digest->sha256;
-    entry.replaced = replaced && !m_new.contains(path.toCaseFolded());
-    add(entry);
+    const QByteArray name = QFile::encodeName(m_path);
+    // Never through a link: what the record says goes into the record, and a link at its name
+    // is replaced by a record of its own.
+    m_fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (m_fd < 0 && errno == ELOOP && ::unlink(name.constData()) == 0) {
+        errno = ENOENT;
+        m_whole = 0;
+    }
+    // What a killed writer left unended goes.
+    if (m_fd >= 0 && ::ftruncate(m_fd, m_whole) != 0) {
+        failed(QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    if (m_fd < 0 && errno == ENOENT) {
+        m_fd =
+            ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        m_drives.noteCreated(m_path);
+    }
+    if (m_fd < 0) {
+        failed(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void InstallRecordWriter::writePending() {
+    if (m_pending.isEmpty() || !openRecord())
+        return;
+    QByteArray text = m_whole == 0 ? recordText({}) : QByteArray();
+    for (const RecordEntry& entry : std::as_const(m_pending))
+        text += recordLine(entry);
+    m_pending.clear();
+    // One write: a kill ends it whole or not at all, and an unended last line is no entry.
+    const char* data = text.constData();
+    qsizetype left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+            return;
+        }
+        data += n;
+        left -= n;
+        m_whole += n;
+    }
+}
+
+void InstallRecordWriter::flush() {
+    if (m_fd >= 0 && ::fdatasync(m_fd) != 0)
+        failed(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void InstallRecordWriter::closeRecord() {
+    if (m_fd < 0)
+        return;
+    flush();
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void InstallRecordWriter::failed(const QString& reason) {
+    if (!m_failureShown)
+        m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, reason));
+    m_failureShown = true;
 }
 
 void InstallRecordWriter::refuse(const QString& reason) {
     if (!m_refused)
         m_ui.note(QStringLiteral("No installation record is written to %1: %2").arg(m_path, reason));
     m_refused = true;
+    m_pending.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
-void InstallRecordWriter::save() {
-    if (m_refused)
-        return;
-    // The destination's folder comes first; entries wait in memory until it is there.
-    if (!QFileInfo(QFileInfo(m_path).path()).isDir())
-        return;
-    const QString link = platform::untrustedLinkBelow(m_drives.driveFolderOf(m_state.destinationDirectory),
-                                                      QFileInfo(m_path).path(), true);
-    if (!link.isEmpty()) {
-        refuse(QStringLiteral("%1 is a symbolic link that another user made").arg(link));
-        return;
+void InstallRecordWriter::addFile(RecordEntry::Kind kind, const QString& path, const QString& hostPath,
+                                  bool replaced, const QByteArray& sha256, std::uint64_t size) {
+    RecordEntry entry;
+    entry.kind = kind;
+    entry.path = path;
+    entry.size = size;
+    entry.sha256 = sha256;
+    if (sha256.isEmpty()) {
+        const std::optional<FileDigest> digest = digestOf(hostPath);
+        if (!digest) {
+            m_ui.note(QStringLiteral("Not recorded, it cannot be read back: %1").arg(path));
+            return;
+        }
+        entry.size = digest->size;
+        entry.sha256 = digest->sha256;
     }
-    const std::optional<QString> failure =
-        platform::saveAtomically(m_path, recordText(m_entries), platform::LinkAtName::Replace);
-    if (failure && !m_failureShown)
-        m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, *failure));
-    m_failureShown = m_failureShown || failure;
+    entry.replaced = replaced && !m_new.contains(path.toCaseFolded());
+    add(entry);
 }
 
 void InstallRecordWriter::directoryCreated(const QString& dosPath) {
@@ -98,7 +193,19 @@ void InstallRecordWriter::directoryCreated(const QString& dosPath) {
     entry.kind = RecordEntry::Kind::Directory;
     entry.path = dosPath;
     add(entry);
-    save();
+}
+
+void InstallRecordWriter::directoriesMade() {
+    writePending();
+}
+
+void InstallRecordWriter::temporaryStarting(const QString& destination, const QString& temporaryHostPath) {
+    follow(recordPath());
+    RecordEntry entry;
+    entry.kind = RecordEntry::Kind::Temporary;
+    entry.path = destination;
+    entry.temporary = QFileInfo(temporaryHostPath).fileName();
+    add(entry);
 }
 
 void InstallRecordWriter::fileHandled(const FileEvent& event) {
@@ -106,16 +213,15 @@ void InstallRecordWriter::fileHandled(const FileEvent& event) {
         return;
     follow(recordPath());
     // The script named its record like one of its files: the file wins.
-    if (QFileInfo(event.hostPath) == QFileInfo(m_path))
+    if (event.hostPath == m_path)
         refuse(QStringLiteral("an installed file has its name"));
-    addDigest(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced);
-    save();
+    addFile(RecordEntry::Kind::File, event.destination, event.hostPath, event.replaced, event.sha256,
+            event.bytes);
 }
 
 void InstallRecordWriter::menuFileWritten(const QString& hostPath, bool replaced) {
     follow(recordPath());
-    addDigest(RecordEntry::Kind::Menu, hostPath, hostPath, replaced);
-    save();
+    addFile(RecordEntry::Kind::Menu, hostPath, hostPath, replaced);
 }
 
 void InstallRecordWriter::iniValueChanged(const IniChange& change) {
@@ -135,7 +241,6 @@ void InstallRecordWriter::addKeyChange(RecordEntry::Kind kind, const KeyChange& 
     entry.before = RecordEntry::Before(int(change.before));
     entry.previous = change.previous;
     add(entry);
-    save();
 }
 
 void InstallRecordWriter::registryKeyChanged(const KeyChange& change) {
@@ -148,15 +253,13 @@ void InstallRecordWriter::defaultApplicationChanged(const KeyChange& change) {
 
 void InstallRecordWriter::associationFileWritten(const QString& hostPath, bool replaced) {
     follow(recordPath());
-    addDigest(RecordEntry::Kind::Association, hostPath, hostPath, replaced);
-    save();
+    addFile(RecordEntry::Kind::Association, hostPath, hostPath, replaced);
 }
 
 void InstallRecordWriter::fileRewritten(const QString& dosPath, const QString& hostPath) {
     follow(recordPath());
     // Its new content is what an uninstall finds; one the installation brought stays its own.
-    addDigest(RecordEntry::Kind::File, dosPath, hostPath, true);
-    save();
+    addFile(RecordEntry::Kind::File, dosPath, hostPath, true);
 }
 
 void InstallRecordWriter::registrationMerged(const QString& dosPath) {
@@ -165,7 +268,6 @@ void InstallRecordWriter::registrationMerged(const QString& dosPath) {
     entry.kind = RecordEntry::Kind::Registration;
     entry.path = dosPath;
     add(entry);
-    save();
 }
 
 } // namespace installer

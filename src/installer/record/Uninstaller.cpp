@@ -1,6 +1,8 @@
 #include "installer/record/Uninstaller.h"
 
 #include "installer/record/RecordTrust.h"
+#include "installer/record/UnfinishedEntries.h"
+#include "platform/AbandonedFile.h"
 #include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
 #include "platform/MimeAppsList.h"
@@ -12,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <cstdio>
 
 namespace installer {
 
@@ -145,6 +149,7 @@ bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, Uni
         reach = leadsToMenuFolder(host, m_menus);
         [[fallthrough]];
     case RecordEntry::Kind::File:
+    case RecordEntry::Kind::Temporary:
     case RecordEntry::Kind::Ini:
         reach = reach || (!host.isEmpty() && !m_drives.climbsAboveRoot(entry.path) &&
                           platform::isConfinedTo(host, m_fileFolders));
@@ -171,6 +176,14 @@ bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, Uni
         report.refused << QStringLiteral("%1 (%2)").arg(entry.path, where);
     }
     return reach;
+}
+
+void Uninstaller::removeTemporary(const RecordEntry& entry, UninstallReport& report) {
+    const QString host = temporaryHostPath(m_drives, entry);
+    if (host.isEmpty() || !withinReach(entry, host, report) || platform::removeIfAbandoned(host))
+        return;
+    m_log(QStringLiteral("Cannot remove %1: a running program holds it").arg(host));
+    report.failures << QStringLiteral("%1: a running program holds it").arg(host);
 }
 
 void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report) {
@@ -241,6 +254,11 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
 UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<RecordEntry>& entries) {
     UninstallReport report;
     m_fileFolders = driveFolders(m_drives) << QFileInfo(recordHostPath).absolutePath();
+    // Copies a killed installation left half-made go first: they were never installed.
+    for (const RecordEntry& entry : entries) {
+        if (entry.kind == RecordEntry::Kind::Temporary)
+            removeTemporary(entry, report);
+    }
     // A file recorded again (rewritten after its copy, or copied again by a later installation)
     // is undone once, by its newest entry: the content that is on disk.
     QSet<QString> handled;
@@ -284,17 +302,85 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
             report.registrations << it->path;
             break;
         case RecordEntry::Kind::Directory:
+        case RecordEntry::Kind::Temporary:
             break;
         }
     }
     refreshMimeDatabases(packageFolders);
-    // The record sits in the destination directory: it goes before the directories do.
-    report.recordRemoved = QFile::remove(recordHostPath);
+    // The folders that hold the record go with it, last; the others now.
+    const QString recordFolder = QFileInfo(recordHostPath).path() + u'/';
+    const auto holdsRecord = [&](const RecordEntry& entry) {
+        return recordFolder.startsWith(m_drives.toHostPath(entry.path) + u'/');
+    };
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        if (it->kind == RecordEntry::Kind::Directory)
+        if (it->kind == RecordEntry::Kind::Directory && !holdsRecord(*it))
+            removeDirectory(*it, report);
+    }
+    const QStringList holding = foldersHoldingRecord(recordHostPath, entries, report);
+    removeRecord(recordHostPath, holding, report);
+    // Those that hold other things beside the record stay, and say so.
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        if (it->kind == RecordEntry::Kind::Directory && holdsRecord(*it) &&
+            !holding.contains(m_drives.toHostPath(it->path)))
             removeDirectory(*it, report);
     }
     return report;
+}
+
+QStringList Uninstaller::foldersHoldingRecord(const QString& recordHostPath,
+                                              const QList<RecordEntry>& entries, UninstallReport& report) {
+    QSet<QString> made;
+    for (const RecordEntry& entry : entries) {
+        const QString host = m_drives.toHostPath(entry.path);
+        if (entry.kind == RecordEntry::Kind::Directory && (recordHostPath + u'/').startsWith(host + u'/') &&
+            withinReach(entry, host, report))
+            made.insert(host);
+    }
+    // From the record's folder up, each folder the installation made that holds nothing else
+    // than the record or the folder below: those the record's removal empties.
+    QStringList holding;
+    QString kept = QFileInfo(recordHostPath).fileName();
+    for (QString folder = QFileInfo(recordHostPath).path(); made.contains(folder);) {
+        const QStringList inside =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (inside != QStringList{kept})
+            break;
+        holding << folder;
+        kept = QFileInfo(folder).fileName();
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return holding;
+}
+
+void Uninstaller::removeRecord(const QString& recordHostPath, const QStringList& holding,
+                               UninstallReport& report) {
+    if (holding.isEmpty()) {
+        report.recordRemoved = QFile::remove(recordHostPath);
+        return;
+    }
+    // The record leaves its folders before they go, in one step: a kill at any moment leaves
+    // it where the next uninstall finds it (see parkedRecordPath) and finishes the work.
+    const QString parked = parkedRecordPath(holding.last(), QFileInfo(recordHostPath).fileName());
+    if (::rename(QFile::encodeName(recordHostPath).constData(), QFile::encodeName(parked).constData()) != 0) {
+        report.recordRemoved = QFile::remove(recordHostPath);
+        return;
+    }
+    for (const QString& folder : holding) {
+        if (QDir().rmdir(folder)) {
+            m_log(QStringLiteral("Removed directory: %1").arg(m_drives.toDosPath(folder)));
+            report.directories << m_drives.toDosPath(folder);
+        }
+    }
+    report.recordRemoved = QFile::remove(parked);
+}
+
+QString parkedRecordPath(const QString& folder, const QString& recordName) {
+    const QFileInfo info(folder);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".uninstalling.") +
+           recordName;
 }
 
 QStringList summaryLines(const UninstallReport& report) {
@@ -333,11 +419,30 @@ QString hostPathOf(const platform::DriveMap& drives, const QString& path) {
 
 } // namespace
 
+// Where a killed uninstall left the record of this place, if it did: beside the folder it was
+// removing, the record's own folder or one above it.
+std::optional<QString> parkedRecord(const QString& record) {
+    const QString name = QFileInfo(record).fileName();
+    for (QString folder = QFileInfo(record).path(); QFileInfo(folder).path() != folder;
+         folder = QFileInfo(folder).path()) {
+        const QString parked = parkedRecordPath(folder, name);
+        if (QFileInfo(parked).isFile())
+            return parked;
+    }
+    return std::nullopt;
+}
+
 bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
                    const std::function<void(const QString&)>& log, const platform::PathInspector& inspector) {
     QString record = hostPathOf(drives, destination);
-    if (QFileInfo(record).isDir())
-        record = hostPathOf(drives, destination + QLatin1Char('\\') + DefaultRecordName);
+    if (!QFileInfo(record).isFile()) {
+        const QString inside = hostPathOf(drives, destination + QLatin1Char('\\') + DefaultRecordName);
+        const std::optional<QString> parked = parkedRecord(inside);
+        if (parked && !QFileInfo(inside).exists())
+            record = *parked;
+        else if (QFileInfo(record).isDir() || !QFileInfo(record).exists())
+            record = inside;
+    }
     QFile file(record);
     if (!file.open(QIODevice::ReadOnly)) {
         log(QStringLiteral("No installation record to uninstall from: %1 (%2)")

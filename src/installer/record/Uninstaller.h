@@ -1,12 +1,15 @@
 #pragma once
-// Undoes what an installation record lists, newest entry first: installed files and menu files
-// go when their SHA-256 still matches (a changed file is kept and reported), each INI value is
-// put back where it still holds what the installation wrote, and the record itself goes; then
-// the directories the installation made, once empty. A file that replaced an earlier one is
-// kept: the earlier one has no backup, and a program that shares the newer one keeps working.
-// What the stand-in registration editor wrote is taken back the same way: its MIME packages and
-// handler entries go, its REG.DAT keys and mimeapps.list defaults are put back. A merge by a
-// registration program of the host cannot be taken back and is reported.
+// Undoes what an installation record lists, newest entry first: temporaries a killed
+// installation left go, installed files and menu files go when their SHA-256 still matches (a
+// changed file is kept and reported), each INI value is put back where it still holds what the
+// installation wrote; then the directories the installation made, once empty, and the record
+// last. Where the record's own folders go too, the record first moves beside the topmost of
+// them, so that a kill at any moment leaves a record that the next uninstall finishes from. A
+// file that replaced an earlier one is kept: the earlier one has no backup, and a program that
+// shares the newer one keeps working. What the stand-in registration editor wrote is taken back
+// the same way: its MIME packages and handler entries go, its REG.DAT keys and mimeapps.list
+// defaults are put back. A merge by a registration program of the host cannot be taken back and
+// is reported.
 //
 // An entry is acted on only where an installation could have written it: a file or INI file
 // below a drive's folder or the record's own folder (a drive that maps the host's whole "/"
@@ -61,6 +64,8 @@ private:
     // entry's host path; a refusal is logged and reported.
     bool withinReach(const RecordEntry& entry, const QString& host, UninstallReport& report) const;
     void removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report);
+    // A temporary a killed installation left, where no process holds it.
+    void removeTemporary(const RecordEntry& entry, UninstallReport& report);
     void restoreIni(const RecordEntry& entry, UninstallReport& report);
     void restoreRegistryKey(const RecordEntry& entry, UninstallReport& report);
     void restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report);
@@ -72,6 +77,10 @@ private:
                      UninstallReport& report);
     void refreshMimeDatabases(const QStringList& packageFolders);
     void removeDirectory(const RecordEntry& entry, UninstallReport& report);
+    // The folders the installation made that hold the record and nothing else, innermost first.
+    QStringList foldersHoldingRecord(const QString& recordHostPath, const QList<RecordEntry>& entries,
+                                     UninstallReport& report);
+    void removeRecord(const QString& recordHostPath, const QStringList& holding, UninstallReport& report);
 
     const platform::DriveMap& m_drives;
     std::function<void(const QString&)> m_log;
@@ -80,13 +89,18 @@ private:
     platform::ProgramStarter* m_starter;
 };
 
+// Where an uninstall puts the record while it removes folder, the topmost that holds it:
+// "<parent>/.<folder name>.uninstalling.<record name>".
+QString parkedRecordPath(const QString& folder, const QString& recordName);
+
 // The summary's lines, the last the outcome.
 QStringList summaryLines(const UninstallReport& report);
 
 // install --uninstall: destination is the destination directory (a DOS path, or a host path)
-// holding INSTALL.LOG, or the record file itself. Every line goes to log. True when all of
-// the record was undone as far as it can be (kept files are reported, not failures). A record
-// that another user could have written (see recordDistrust) is refused whole.
+// holding INSTALL.LOG, or the record file itself; where a killed uninstall moved the record
+// away from its folders, it is found there. Every line goes to log. True when all of the
+// record was undone as far as it can be (kept files are reported, not failures). A record that
+// another user could have written (see recordDistrust) is refused whole.
 bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
                    const std::function<void(const QString&)>& log,
                    const platform::PathInspector& inspector = platform::hostInspector());

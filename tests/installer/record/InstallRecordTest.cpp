@@ -1,6 +1,9 @@
 // The installation record's lines, taking an INI key back out, and the uninstall over a record.
 #include "installer/record/InstallRecord.h"
+#include "installer/core/SilentInstallerUi.h"
+#include "installer/record/InstallRecordWriter.h"
 #include "installer/record/Uninstaller.h"
+#include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
 #include "support/RecordingProgramStarter.h"
@@ -8,9 +11,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace installer {
 namespace {
@@ -54,6 +60,10 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     reg.path = QStringLiteral("C:\\PROG\\X.REG");
     RecordEntry menu = fileEntry(QStringLiteral("/home/u/.local/share/applications/a\nb.desktop"), false);
     menu.kind = RecordEntry::Kind::Menu;
+    RecordEntry temp;
+    temp.kind = RecordEntry::Kind::Temporary;
+    temp.path = QStringLiteral("C:\\PROG\\A.TXT");
+    temp.temporary = QStringLiteral(".A.TXT.x5gNrT");
     RecordEntry association =
         fileEntry(QStringLiteral("/home/u/.local/share/mime/packages/ostrel-x.xml"), true);
     association.kind = RecordEntry::Kind::Association;
@@ -68,6 +78,7 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
         iniEntry(RecordEntry::Before::NoFile, {}),
         iniEntry(RecordEntry::Before::SectionOnly, {}),
         reg,
+        temp,
         keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::Value, QStringLiteral("Old = viewer")),
         keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::NoFile, {}),
         association,
@@ -116,7 +127,7 @@ TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
         const char* error;
     } cases[] = {
         {"install-record\t2\n", "line 1: this is no installation record"},
-        {"", "line 1: this is no installation record"},
+        {"file\tC:\\A\n", "line 1: this is no installation record"},
         {header + "dir\tC:\\A\nerase\tC:\\\n", "line 3: unknown kind \"erase\""},
         {header + "file\tC:\\A\t12\t" + sha + "\n", "line 2: \"file\" takes 4 fields, not 3"},
         {header + "file\tC:\\A\tx\t" + sha + "\tnew\n", "line 2: a size, a SHA-256"},
@@ -135,6 +146,86 @@ TEST(InstallRecord, ALineItCannotReadIsRefusedWithItsNumber) {
         EXPECT_TRUE(parsed.error.startsWith(QLatin1String(c.error)))
             << c.text.toStdString() << " -> " << parsed.error.toStdString();
     }
+}
+
+TEST(InstallRecord, WhatAKilledWriterLeftUnendedIsNoEntry) {
+    const QByteArray header = "install-record\t1\n";
+    const QByteArray dir = "dir\tC:\\PROG\n";
+    const struct {
+        QByteArray text;
+        qsizetype entries;
+    } cases[] = {
+        {"", 0},
+        {"install-rec", 0},
+        {header, 0},
+        {header + dir, 1},
+        {header + dir + "file\tC:\\PROG\\A.TXT\t12", 1},
+        {header + dir + "dir\tC:\\PROG\\DA", 1},
+    };
+    for (const auto& c : cases) {
+        const ParsedRecord parsed = parseRecord(c.text);
+        EXPECT_TRUE(parsed.error.isEmpty()) << c.text.toStdString() << " -> " << parsed.error.toStdString();
+        EXPECT_EQ(parsed.entries.size(), c.entries) << c.text.toStdString();
+    }
+}
+
+// The record grows a line at a time, each before the step it names, in the same file: never
+// rewritten whole, and continued from where a killed writer stopped.
+TEST(InstallRecordWriter, EachEntryIsAppendedBeforeItsStep) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    InstallState state;
+    state.destinationDirectory = QStringLiteral("C:\\PROG");
+    SilentInstallerUi ui;
+    const QString record = root.driveC() + QStringLiteral("/PROG/INSTALL.LOG");
+    const auto inode = [&record] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(record).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    {
+        InstallRecordWriter writer(drives, state, DefaultRecordName, ui);
+        writer.directoryCreated(QStringLiteral("C:\\PROG"));
+        EXPECT_FALSE(QFileInfo::exists(record)) << "its folder is not there yet";
+        QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
+        writer.directoriesMade();
+        ASSERT_EQ(parseRecord(testsupport::readAll(record)).entries.size(), 1);
+        const auto first = inode();
+        const QString temporary = root.driveC() + QStringLiteral("/PROG/.A.TXT.abc123");
+        writer.temporaryStarting(QStringLiteral("C:\\PROG\\A.TXT"), temporary);
+        EXPECT_FALSE(QFileInfo::exists(temporary));
+        const ParsedRecord told = parseRecord(testsupport::readAll(record));
+        ASSERT_EQ(told.entries.size(), 2);
+        EXPECT_EQ(told.entries[1].kind, RecordEntry::Kind::Temporary);
+        EXPECT_EQ(told.entries[1].temporary, QStringLiteral(".A.TXT.abc123"));
+        FileEvent event;
+        event.destination = QStringLiteral("C:\\PROG\\A.TXT");
+        event.hostPath = root.driveC() + QStringLiteral("/PROG/A.TXT");
+        event.written = true;
+        event.bytes = 12;
+        event.sha256 = QByteArray(64, 'c');
+        writer.fileHandled(event); // the copy is whole, not yet in place
+        writer.flush();
+        EXPECT_EQ(inode(), first);
+        const ParsedRecord done = parseRecord(testsupport::readAll(record));
+        ASSERT_EQ(done.entries.size(), 3);
+        EXPECT_EQ(done.entries[2].sha256, event.sha256);
+        EXPECT_EQ(done.entries[2].size, 12u);
+    }
+    // A line a killed writer began is dropped, the temporary it named removed, and the next
+    // installation goes on after the last whole line.
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("file\tC:\\PROG\\B.T");
+    file.close();
+    testsupport::writeAll(root.driveC() + QStringLiteral("/PROG/.A.TXT.abc123"), "partial");
+    InstallRecordWriter next(drives, state, DefaultRecordName, ui);
+    next.directoryCreated(QStringLiteral("C:\\PROG\\DATA"));
+    EXPECT_FALSE(QFileInfo::exists(root.driveC() + QStringLiteral("/PROG/.A.TXT.abc123")));
+    const ParsedRecord continued = parseRecord(testsupport::readAll(record));
+    EXPECT_TRUE(continued.error.isEmpty()) << continued.error.toStdString();
+    ASSERT_EQ(continued.entries.size(), 4);
+    EXPECT_EQ(continued.entries[3].path, QStringLiteral("C:\\PROG\\DATA"));
+    EXPECT_TRUE(testsupport::readAll(record).endsWith("dir\tC:\\PROG\\DATA\n"));
 }
 
 TEST(InstallRecord, TheScriptNamesOnlyAFileInTheDestination) {
@@ -299,6 +390,54 @@ TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     // The MIME database is rebuilt without the package.
     EXPECT_EQ(starter.commandLines,
               QStringList{QStringLiteral("update-mime-database \"%1\"").arg(root.root() + QStringLiteral("/data/mime"))});
+}
+
+} // namespace
+} // namespace installer
+
+namespace installer {
+namespace {
+
+// The record goes last: where its folder goes too, it moves out first, so an uninstall killed
+// after that is finished by the next one; one killed earlier left the record in its place.
+TEST(Uninstaller, AKilledUninstallIsFinishedByTheNextOne) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    const QString prog = root.driveC() + QStringLiteral("/PROG");
+    QDir().mkpath(prog + QStringLiteral("/DATA"));
+    testsupport::writeAll(prog + QStringLiteral("/DATA/A.TXT"), "as installed");
+    const std::optional<FileDigest> digest = digestOf(prog + QStringLiteral("/DATA/A.TXT"));
+    RecordEntry file;
+    file.path = QStringLiteral("C:\\PROG\\DATA\\A.TXT");
+    file.size = digest->size;
+    file.sha256 = digest->sha256;
+    RecordEntry dir;
+    dir.kind = RecordEntry::Kind::Directory;
+    dir.path = QStringLiteral("C:\\PROG");
+    RecordEntry data = dir;
+    data.path = QStringLiteral("C:\\PROG\\DATA");
+    const QByteArray text = recordText({dir, data, file});
+    QStringList log;
+    const auto write = [&log](const QString& line) { log << line; };
+
+    // Killed once the record had moved out: its folders are empty, or gone but for one.
+    const QString parked = root.driveC() + QStringLiteral("/.PROG.uninstalling.INSTALL.LOG");
+    EXPECT_EQ(parkedRecordPath(prog, DefaultRecordName), parked);
+    QFile::remove(prog + QStringLiteral("/DATA/A.TXT"));
+    QDir().rmdir(prog + QStringLiteral("/DATA"));
+    testsupport::writeAll(parked, text);
+    EXPECT_TRUE(uninstallFrom(drives, QStringLiteral("C:\\PROG"), write)) << log.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prog));
+    EXPECT_FALSE(QFileInfo::exists(parked));
+
+    // A whole uninstall leaves no parked record behind, and the folders go.
+    QDir().mkpath(prog + QStringLiteral("/DATA"));
+    testsupport::writeAll(prog + QStringLiteral("/DATA/A.TXT"), "as installed");
+    testsupport::writeAll(prog + QStringLiteral("/INSTALL.LOG"), text);
+    EXPECT_TRUE(uninstallFrom(drives, QStringLiteral("C:\\PROG"), write)) << log.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prog));
+    EXPECT_EQ(QDir(root.driveC()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{});
 }
 
 } // namespace

@@ -8,15 +8,20 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -333,6 +338,153 @@ TEST_F(UninstallProgramTest, UninstallWithoutARecordChangesNothingAndSaysSo) {
     EXPECT_TRUE(broken.err.contains(QStringLiteral("line 2: unknown kind \"rm\"")))
         << broken.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/INSTALL.LOG")));
+}
+
+// Installs and uninstalls ended by SIGKILL or SIGTERM at random moments: whatever the moment,
+// the record covers every file the installation left, the next run leaves no temporary, and an
+// uninstall (itself killed or not) brings the machine back to its start. KILL_ROUNDS in the
+// environment sets the kills of each signal (a few here; a long measurement by hand:
+// KILL_ROUNDS=130).
+class InterruptedInstallTest : public UninstallProgramTest {
+protected:
+    static constexpr int SmallFiles = 40;
+    static constexpr int DefaultRounds = 12;
+
+    void SetUp() override {
+        UninstallProgramTest::SetUp();
+        QByteArray copy = "[Basic]\r\nShowHelp=0\r\n[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[FileCopy]\r\n";
+        for (int i = 1; i <= SmallFiles; ++i) {
+            const QByteArray name = "F" + QByteArray::number(i) + ".DAT";
+            testsupport::writeAll(setup + u'/' + QString::fromLatin1(name),
+                                  QByteArray(3000 + i, char('a' + i % 26)));
+            // Every fourth file in a folder of its own below the destination.
+            copy += QByteArray::number(i) + "=(4000,[r]\\" + name + (i % 4 == 0 ? ",[t]\\DATA" : ",[t]") +
+                    ",,1,,)\r\n";
+        }
+        testsupport::writeAll(setup + QStringLiteral("/BIG.DAT"), QByteArray(16 << 20, 'b'));
+        copy += QByteArray::number(SmallFiles + 1) + "=(16777216,[r]\\BIG.DAT,[t],,1,,)\r\n";
+        testsupport::writeAll(setup + QStringLiteral("/INSTALL.INF"), copy);
+    }
+
+    static QStringList installArguments() {
+        return {QStringLiteral("--silent"), QStringLiteral("C:\\SETUP\\")};
+    }
+    static QStringList uninstallArguments() {
+        return {QStringLiteral("--uninstall"), QStringLiteral("C:\\PROG"), QStringLiteral("--silent")};
+    }
+
+    // How long a whole run takes, in microseconds.
+    qint64 duration(const QStringList& arguments) {
+        QElapsedTimer timer;
+        timer.start();
+        run(arguments);
+        return timer.nsecsElapsed() / 1000;
+    }
+    // Starts the program and sends it the signal after a random part of span.
+    void runAndKill(const QStringList& arguments, int signal, qint64 span) {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(INSTALL_PROGRAM), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::usleep(unsigned(QRandomGenerator::global()->bounded(span)));
+        ::kill(pid_t(process.processId()), signal);
+        process.waitForFinished(60000);
+    }
+
+    // What on disk under the destination the record does not name: files not in a "file" or
+    // "temp" line, folders not in a "dir" line.
+    QStringList uncovered() const {
+        if (!QFileInfo::exists(dest))
+            return {};
+        QSet<QString> covered{QStringLiteral("INSTALL.LOG")};
+        for (const QByteArray& line : record().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() < 2 || !fields[1].startsWith("C:\\PROG"))
+                continue;
+            const QString path = QString::fromUtf8(fields[1].mid(8)).replace(u'\\', u'/');
+            const QString relative = path.startsWith(u'/') ? path.mid(1) : path;
+            const QString folder = QFileInfo(relative).path();
+            if (fields[0] == "file" || fields[0] == "dir")
+                covered.insert(relative.isEmpty() ? QStringLiteral(".") : relative);
+            else if (fields[0] == "temp" && fields.size() == 3)
+                covered.insert((folder == u"." ? QString() : folder + u'/') + QString::fromUtf8(fields[2]));
+        }
+        QStringList stray;
+        if (!covered.contains(QStringLiteral(".")))
+            stray << QStringLiteral("C:\\PROG itself");
+        QDirIterator it(dest, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(dest).relativeFilePath(it.next());
+            if (!covered.contains(relative))
+                stray << relative;
+        }
+        return stray;
+    }
+
+    // Temporaries anywhere: the copies beside installed files, and the installer's in $TMPDIR.
+    QStringList temporaries() const {
+        QStringList found;
+        QDirIterator it(root.root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            const QString relative = QDir(root.root()).relativeFilePath(info.filePath());
+            if (!relative.startsWith(QLatin1String("run/")) &&
+                (relative.startsWith(QLatin1String("tmp/")) || info.fileName().startsWith(u'.')))
+                found << relative;
+        }
+        return found;
+    }
+
+    static int rounds() {
+        const int asked = qEnvironmentVariableIntValue("KILL_ROUNDS");
+        return asked > 0 ? asked : DefaultRounds;
+    }
+};
+
+TEST_F(InterruptedInstallTest, AKillAtAnyMomentLeavesNothingTheRecordAndTheNextRunDoNotCover) {
+    const Tree start = withoutTimes(tree());
+    const qint64 installSpan = duration(installArguments());
+    const qint64 uninstallSpan = duration(uninstallArguments());
+    ASSERT_EQ(differences(start, withoutTimes(tree())), "") << "a whole install and uninstall";
+
+    struct Tally {
+        int uncovered = 0;
+        int temporariesLeft = 0;
+        int notRestored = 0;
+    };
+    QMap<int, Tally> tallies;
+    for (int round = 0; round < 2 * rounds(); ++round) {
+        const int signal = round % 2 == 0 ? SIGKILL : SIGTERM;
+        Tally& tally = tallies[signal];
+        runAndKill(installArguments(), signal, installSpan);
+        const QStringList stray = uncovered();
+        tally.uncovered += !stray.isEmpty();
+        EXPECT_TRUE(stray.isEmpty()) << "round " << round << ": " << stray.join(u' ').toStdString();
+        // Every third round a second installation runs first (and finishes what the killed one
+        // left); in half the rounds, of either signal, a killed uninstall comes before the last.
+        if (round % 3 == 0) {
+            EXPECT_EQ(run(installArguments()).exitCode, 0);
+            const QStringList left = temporaries();
+            tally.temporariesLeft += !left.isEmpty();
+            EXPECT_TRUE(left.isEmpty()) << "round " << round << ": " << left.join(u' ').toStdString();
+        }
+        if (round % 4 >= 2)
+            runAndKill(uninstallArguments(), signal, uninstallSpan);
+        run(uninstallArguments());
+        const QStringList left = temporaries();
+        tally.temporariesLeft += !left.isEmpty();
+        EXPECT_TRUE(left.isEmpty()) << "round " << round << ": " << left.join(u' ').toStdString();
+        const std::string changed = differences(start, withoutTimes(tree()));
+        tally.notRestored += !changed.empty();
+        EXPECT_EQ(changed, "") << "round " << round;
+        if (!changed.empty())
+            break;
+    }
+    for (auto it = tallies.cbegin(); it != tallies.cend(); ++it)
+        std::printf("%s, %d kills: files not covered %d, runs leaving temporaries %d, not back to start %d\n",
+                    it.key() == SIGKILL ? "SIGKILL" : "SIGTERM", rounds(), it->uncovered, it->temporariesLeft,
+                    it->notRestored);
 }
 
 // A record someone else could have written is refused whole; a record of one's own that names
