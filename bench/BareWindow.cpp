@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up benchmark's peers: a bare Qt window, shown as soon as the application exists;
 // built as bare_text_window it shows one line of text, so that it loads fonts as every window
 // with text must.

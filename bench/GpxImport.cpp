@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One activity file read as Import Run reads it, for the memory benchmark
 // (scripts/memory-bench.sh); prints the run's time and distance.
 //

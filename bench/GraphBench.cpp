@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the graph of a 500-point search (the most a search gives) at the window's size,
 // against the chart library drawing the same points with its plain series and default axes.
 // Run: build/bench/graph_bench; compare each pair's times (ours / peer).

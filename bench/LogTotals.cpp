@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Totals and Fatigue Factor windows' work without the windows, for the memory benchmark
 // (scripts/memory-bench.sh): reads the log as they do, sums it per week, month and year, fits
 // the correction, and prints the month sums, as its peer (mawk) does.

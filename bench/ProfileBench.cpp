@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile-file reads and writes against QSettings' INI format on the same file contents: a
 // settings file as the main program keeps it (a few sections, fifty list entries), and a large
 // one of short lines, whose load also reports the heap it holds per byte of the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the entries of an install script and accounting its disk space, against reading the
 // same file once with QFile::readAll: the ratio stays flat as the script grows when every key
 // comes from one parse (a parse per key made it grow with the square of the entries).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-log search against the line searchers people would use instead: writes a realistic
 // log of a million lines (every column, comments of a few words, one word in exactly 400 of
 // them), runs each search as a process several times over the cached file, and prints the

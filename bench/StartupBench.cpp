@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time to a mapped window, a program against its peer in the same run: each is started
 // in turn, and the time from its start to the X server's MapNotify for its first top-level
 // window is taken; the program is then ended. Prints the median of each and their ratio, for

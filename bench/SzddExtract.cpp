@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peer of the copy benchmark: libmspack's own SZDD extraction, file to file, with the
 // library's default file functions.
 #include <mspack.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DROOT=<folder> -P CheckIncludes.cmake
 #
 # Refuses quoted includes that the compiler would resolve beside the including file rather

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DGRAPH=<file> -P CheckLibraryGraph.cmake
 #
 # The shape of the library graph (see kalvora_write_library_graph), refused when

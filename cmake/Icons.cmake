@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The application icon as PNG at every size the hicolor theme looks in, drawn from the SVG by
 # rsvg-convert (librsvg2-bin), beside the SVG itself for desktops that scale.
 find_program(KALVORA_RSVG_CONVERT rsvg-convert REQUIRED)

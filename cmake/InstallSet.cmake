@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kalvora's installation set (DISK1, DISK2) in build/installset, made from the built program,
 # help pages and starter settings by scripts/make-installset.sh. Needs mscompress and
 # ImageMagick's convert.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kalvora_write_library_graph(<file> <folder>...)
 #
 # Writes the link closure of every library and program defined below the folders into <file>,

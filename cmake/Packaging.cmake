@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop's view of Kalvora (menu entry, icons, software-centre data), the manual pages,
 # the documents, and the Debian package of everything "cmake --install" puts into a prefix.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kalvora_public_headers(<target> [PREFIX <folder>])
 #
 # Gives a library its own include directory holding its own headers and no others, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver of a fuzz target in the normal build: runs the target once on each input file (the
 // files named, and every file in the folders named), so that a parser's regression shows in the
 // test suite without a fuzzing run. A property that fails aborts, as under libFuzzer.

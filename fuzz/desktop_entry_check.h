@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The freedesktop rules a written desktop entry must pass, checked the way a reader of the
 // format reads it: UTF-8 lines of "[group]" headers and "Key=Value" pairs, "[Desktop Entry]"

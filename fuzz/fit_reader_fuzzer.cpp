@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FIT files from arbitrary bytes. Half the inputs are taken as they are; the other half as
 // the messages of a file whose header and CRCs are made right around them, so that the
 // message parser is reached instead of the CRC check refusing nearly everything.

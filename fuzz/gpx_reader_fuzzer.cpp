@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GPX (and, from the same bytes, TCX) documents from arbitrary bytes: no crash, no hang, and
 // a reading is either usable runs or a reason.
 

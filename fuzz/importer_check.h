@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The property shared by the activity readers' fuzz targets: a reading is either usable runs
 // or a reason, never both and never neither.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap reader on arbitrary bytes. Properties: it never reads or allocates past what the
 // input holds (run-length bits expand to the picture's rows and no further); a picture it
 // accepts has as many bits as its image size, at most 256 colours,

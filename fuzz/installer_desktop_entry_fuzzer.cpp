@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell server's desktop-entry writer on an arbitrary command text, as a script's program
 // group and items reach it. Properties: every file it writes passes the freedesktop rules
 // (desktop entries as key files, menu merge files as XML), and each item's Exec line starts

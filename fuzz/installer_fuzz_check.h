@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The property check of the installer's fuzz targets: a failed property aborts, which
 // libFuzzer reports with the input that caused it.

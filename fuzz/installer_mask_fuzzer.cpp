@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Option masks against option strings, both from the input ("value\x01options"). Properties:
 // an empty option string, a value without "{" and "{}" always pass; an option string of "0"s
 // never lets a mask through; turning one more option on never deselects an entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-in registration editor on an arbitrary registration file: parsed, then merged into
 // an empty drive root. Properties: only HKEY_CLASSES_ROOT keys come out, no key or value holds
 // a line break, every association names an extension without a backslash and a MIME type of

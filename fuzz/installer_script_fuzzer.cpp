@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole installation script from arbitrary bytes, read through the profile service as the
 // installer reads its script copy. Every numbered section is counted and walked the way the
 // processes walk it (expand, split into seven fields, test the mask), with the option string

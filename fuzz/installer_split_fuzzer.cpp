@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Argument lists from arbitrary text: the first byte chooses the field count (0-15), the rest
 // is the value. Properties: exactly count fields; none longer than 400 characters, none holding
 // "," or ")"; a value without "(" gives empty fields; every field is a piece of the value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SZDD expanding reader on arbitrary bytes, whole: the header checks and the block loop.
 // Properties: bytes without the signature pass through unchanged; a failure leaves no data; a
 // successful expansion of a normal SZDD file gives exactly the length its header declares; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Expansion tokens from arbitrary text, with directories taken from the input too. Properties:
 // a result holds at most 400 characters; text without "[" comes back unchanged; the result is
 // valid UTF-16 when the input is; expanding is deterministic.

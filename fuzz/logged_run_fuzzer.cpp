@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run log's line reader, as the totals and the import read the log back. Properties: every
 // line of the input is read without failing, and a run it gives has a date from 1980 to 2079,
 // a positive finite time and distance; a line the program itself writes for a run (date, time,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the readers of the pace engine and formats what they read, checking
 // that nothing crashes or hangs and that the texts read back to the values they show.
 #include "pace/TimeText.h"

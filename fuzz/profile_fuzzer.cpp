@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile documents from arbitrary bytes. The input is the file; one write is derived from it.
 // Properties checked:
 // 1. parse then serialize gives back every input byte;

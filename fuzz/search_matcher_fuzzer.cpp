@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-log search over any bytes: the line scanner (literal search over the block first)
 // must hand over exactly the lines a plain line-by-line test accepts, the field splitter must
 // agree with a plain split, and reading any field as a value must not fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version-resource reader on arbitrary bytes, as an executable image and as a version
 // block of either form. Properties: no crash or out-of-bounds read (sanitizers); texts found
 // are no longer than a version block can hold.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (Release) and prints each of ours against its peer as a ratio (below 1:
 # ours is faster), each pair measured in the same run:
 # - profile_bench: the profile reader and writer against Qt's QSettings INI format on the same

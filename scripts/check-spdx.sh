@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every source file of the tree names its licence in an SPDX line among its first
 # three lines (after a "#!" line, where there is one):
 #     SPDX-License-Identifier: GPL-3.0-or-later

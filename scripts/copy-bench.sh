@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The copy engine against its peers, each pair timed in the same run (median of 5 wall times):
 # - install --silent of a 200 MB plain file against cp of the same file, and against cp
 #   followed by an fsync of the copy (coreutils' sync FILE): the installer flushes each file to

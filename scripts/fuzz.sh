@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, ASan and UBSan and runs them in parallel, each for
 # the given number of seconds from a copy of its seed corpus (fuzz/corpus/<target>/) with its
 # dictionary (fuzz/dict/<target>.dict) when it has one. Prints a table: target, executions,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kalvora's installation set from the built programs and help: two disk folders,
 # DISK1 and DISK2, with the script install.inf, the files compressed as SZDD (mscompress),
 # the installer's help, three numbered pictures and the backdrop (ImageMagick), and Kalvora's

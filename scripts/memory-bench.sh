@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory against the size of the input, ours beside a streaming peer in the same run:
 # - the Totals and Fatigue Factor windows' reading of the log (bench/log_totals) against mawk
 #   summing the same log per month, on logs of 100,000, 1 million and 10 million lines;

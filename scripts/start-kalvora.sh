@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, builds, and starts Kalvora 3.0 on the current display.
 set -euo pipefail
 cd "$(dirname "$0")/.."

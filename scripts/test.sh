@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, builds, and runs every test (offscreen Qt platform, pinned locale and zone).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvora-import: watches' files into the run log from a shell, for scripts and timers.
 #include "importer/ImportCommand.h"
 #include "platform/DriveMap.h"

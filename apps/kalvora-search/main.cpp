@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvora-search: the run-log search on the command line, for scripts.
 #include "platform/DriveMap.h"
 #include "platform/TempFileService.h"

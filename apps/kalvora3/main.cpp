@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kalvora 3.0: wires the host services into the main window.
 #include "mainwin/MainForm.h"
 #include "platform/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-separated values as RFC 4180 has them: CR LF after every row, a field holding a comma,
 // a double quote, CR or LF enclosed in double quotes with its quotes doubled, a header row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The correction g of the realistic model fitted to runs: the model says
 // ln t = ln T0 + b (ln d - ln D0) with b = 1 + log2(1 + g), so a least-squares line of ln t

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/LoggedRuns.h"
 
 #include "logformat/FieldSplitter.h"

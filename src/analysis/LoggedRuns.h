@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runs of a log read back the way the searches read it: lines split on TAB by the search
 // library's splitter, field 1 the date, 2 the time and 3 the distance, each value read by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Three published race-time models beside the main window's two, each written from its
 // published definition. Times in seconds, distances in kilometres; callers pass T0, D0, D > 0.

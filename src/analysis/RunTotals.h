@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runs summed per calendar week (Monday to Sunday, ISO weeks), month and year, as they are
 // read: one sum per period is kept, never the runs, so a log of any length fits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time calculator's state machine: a pocket calculator that works on plain numbers and on
 // times typed as «h:mm:ss». It holds the display text, the entry state, the pending operator, the

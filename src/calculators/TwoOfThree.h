@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Two of Three" solve rule: time = distance x pace. Given the texts of the three boxes, it
 // finds the one to fill and its text. The distance has no unit: the pace is the time per one unit

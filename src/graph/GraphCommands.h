@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each command of the graph window's menus does to the chart's properties. The window maps
 // menu items (by their control-array index) to these and redraws; nothing here shows anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of the chart control runGraph: every property the graph window sets or reads, with
 // the numeric codes the settings file stores. Plain data; RunGraph draws it, GraphCommands and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's side of section "Graphics": the eleven stored codes go into the chart's properties
 // when the graph window loads and come back from them when it unloads. A stored code that the

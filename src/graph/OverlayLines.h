@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The overlay lines a mask asks for, each with the legend text that names it and its value.
 // Values are in the chart's unit (minutes in time mode, where the texts show them as times).

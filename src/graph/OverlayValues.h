@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics the chart overlays on a line-family plot, computed from the plotted points:
 // mean, extremes, sample standard deviation (divisor n - 1, as the statistics box shows it) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts a finished search's plot-column values into the chart: one point per listed line, in
 // listing order, minutes in time mode, the titles and the label and tick spacing for the count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run read from a watch's file: when it started, how long it took and how far it went.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading one activity file of any kind we know: GPX, TCX or FIT, told apart by the name's
 // extension and, for other names, by the content.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "importer/FitReader.h"
 
 #include "importer/TrackDistance.h"

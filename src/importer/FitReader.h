@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A FIT activity file as runs, read without trusting any length it states: the header's data
 // size must fit the file, every definition and data message must fit the data, and the CRCs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A GPX track as one run: its time from the first to the last timed point, its distance the
 // geodesic length of each track segment, summed (the gap between segments is not run). Read as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line import: "kalvora-import FILE... [--log LOGFILE] [--dry-run] [--other-sports]"
 // puts the runs of watches' files into the run log as "Import Runs into Log" does, and prints a

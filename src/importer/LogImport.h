@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Many activities into the run log at once: in date order, each line written by the log's own
 // line writer with the activity's date, and none that the log (or this batch) already holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activities of a TCX file, one run each: the sum of its laps' own totals (time and
 // distance), and for a lap without them, what its track points give (the time from the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The length of a track on the WGS 84 ellipsoid: the sum of the geodesics between its points,
 // taken as the points arrive, so that a track of any size needs only its last point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the GPX and TCX readers share: values in XML text read strictly, and the message for a
 // document the stream reader refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splits one line into fields at a separator character, the way the log's readers expect:
 // field 0 is the whole line, fields 1, 2, ... the pieces between separators, and a field past

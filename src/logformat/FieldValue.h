@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a field of a log line stands for, as searches, their statistics and the analyses read it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a scan of the log looks for: the lines it accepts and, so that lines which cannot match
 // cost nothing but a byte search, literals of which every accepted line holds at least one.

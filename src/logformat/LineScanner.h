@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a text file once, in blocks, and hands over its lines without their line breaks (CR LF,
 // LF or a lone CR end a line; a last line without a break is a line too). With a filter, the

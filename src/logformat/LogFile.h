@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Appending to a text file so that a failure leaves no trace: either all the bytes land after
 // the file's earlier content, or the file keeps its old length.

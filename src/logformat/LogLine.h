@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run log's line: up to eight TAB-terminated columns chosen by the settings' flags, then
 // the comment item and CR LF. Searches split these lines on TAB and read the columns back, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "About Kalvora": the program's name, its licence, and what the host offers in place of the
 // processor mode, the free memory and the maths co-processor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's calculation without its widgets: reading and checking the three inputs
 // into the reference run, and the six result texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the three inputs, Calculate, the six results and the two prediction grids,
 // and the menus that open every other window. The reference run, the settings groups and the

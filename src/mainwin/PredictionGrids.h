@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the two prediction grids: header row, then one row per list entry with the
 // constant-pace and realistic-pace predictions centred in 16 characters.

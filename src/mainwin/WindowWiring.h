@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each subsystem's windows join the main window's menus through one wiring function; the main
 // window calls them all when it is built, with the services and the program's state the

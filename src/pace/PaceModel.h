@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pace, speed and the two prediction models (constant pace, and realistic pace that slows by
 // the correction g for every doubling of the distance). Distances in km, times in seconds.

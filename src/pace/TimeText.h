@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time and number text: the pure text functions every window of the main program uses.
 // Standard C++ only. Texts are byte strings (ASCII in practice); no function shows a message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Temporary files that a writer holds locked (flock) for as long as it works on them: one that
 // no process holds any more was left by a writer that was killed, and may go.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file's whole contents so that a crash or a kill at any moment leaves either the
 // old or the new contents under its name. The bytes go to a temporary file in the same folder,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command-line programs share: how a path argument is read and how the end of their
 // output is checked.

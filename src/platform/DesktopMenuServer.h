@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shell server of a freedesktop host: each "[CreateGroup(name)]" becomes a submenu of the
 // applications menu (a .directory file under $XDG_DATA_HOME/desktop-directories and a merge

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program with windows needs a display. Without one it says so in one line, with what to do
 // instead, rather than ending in the platform plugin's abort.

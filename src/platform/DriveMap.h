@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS drives and paths on the host. The drive root is $DOSDRIVES when set, else
 // ${XDG_DATA_HOME:-~/.local/share}/dosdrives. C: is the subfolder "c" of the root, Z: is the

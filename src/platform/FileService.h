@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files as the old system's file calls saw them: opened, created and appended with failures
 // reported as DOS error codes (the codes the installer's messages carry), the last-written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the about window reports: the host's equivalents of the processor mode,
 // the free memory and the floating-point unit; and whether a display is there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a file is in use by a running program, as the old system's version library told
 // before a file was replaced. Linux lets a running executable or an open file be replaced, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running instance of a program per user: the first instance holds an exclusive lock on a
 // file, which the system releases however the program ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Expanding reads and copies of files that may be stored compressed in the SZDD format of the
 // old platform's compression tool: a compressed file is expanded, any other file passes

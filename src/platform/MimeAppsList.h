@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The default applications of mimeapps.list: a key file of its own (LF lines, case-sensitive
 // keys) whose [Default Applications] section maps a MIME type to its handlers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Who could have changed a path, and where a path really leads: the checks that keep a program
 // running with more rights than a folder's owner from acting on what that owner planted. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing where a print goes: the host's print dialog, in which a desktop without a printer
 // still offers printing to a PDF file.

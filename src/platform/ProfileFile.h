@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Profile (INI) files with the semantics the programs rely on:
 // - sections and keys match without regard to case; a missing key gives the default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting programs as the old system's program start did, without a shell: the command line
 // is split into the program and its arguments (blanks separate them; double quotes group), so

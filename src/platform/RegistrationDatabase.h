@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text registration database the stand-in registration editor keeps (C:\WINDOWS\REG.DAT):
 // one "key = value" line per key (a key alone when its value is empty), sorted, CR LF. Keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program shell that receives the installer's group commands, as Program Manager did over
 // DDE: "[CreateGroup(name)][AddItem(command,name,...)]...[ExitProgman(1)]". The installer only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Temporary files: each one is created empty and private (mode 0600) in $TMPDIR (or /tmp),
 // named after a short prefix, under a name no entry had (so never through a link planted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is left undone when SIGINT, SIGTERM or SIGHUP ends the program: the temporary files
 // still registered are deleted, those registered as whole are flushed and renamed into place, one line goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system text editor: opens one file for the user to read and edit. The old system ran
 // "notepad.exe " + path; the request keeps that command line as its description, while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes and the hourglass pointer: the only way logic and windows talk to the user.
 // Message texts use LF CR ("\n\r") as their line break; implementations show it as one break.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The version resource (VS_VERSION_INFO) of an executable, read by a bounded parser of our
 // own: PE images (32- and 64-bit) keep it in their resource section in the Unicode form, NE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the host tells about the file system that holds a drive's folder: its volume label and,
 // for a network file system, the name it is connected to (the mount's source).

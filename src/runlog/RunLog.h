@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run log's operations on the current log location: appending today's run, opening the
 // log in the text editor and choosing another file. They change no settings file and show no

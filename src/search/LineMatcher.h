@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a search looks for in one field of a log line. The search string is taken apart once:
 // "&&" joins two parts that must both occur, "||" two parts of which one must occur (an "||"

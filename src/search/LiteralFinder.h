@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds a literal byte string in a buffer, with or without regard to the case of ASCII letters
 // (other bytes always compare exactly). Fast line searchers work this way: two of the needle's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One part of a search string, looked for in a field. Case-sensitive parts, and parts of ASCII
 // alone, compare bytes (A-Z folded to a-z when case is ignored). A part with other characters

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line search: "kalvora-search NAME" runs the stored search NAME from KALVORA3.INI,
 // "kalvora-search [options] TEXT LOGFILE" an ad hoc one by the same rules. The listing (or,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of stored searches and the rules for changing it: checks before a definition is
 // stored, replacement by name, removal, and the settings-file round trip (sorted by name,

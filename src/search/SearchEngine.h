@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one search over its log: the matching lines go to a temporary file (prefix "KLV"), are
 // ordered by the sort column into the listing, and the plot column of every listed line is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages a search run ends with when it is refused or cannot use a file, all titled
 // "Search Running Log". Line breaks are LF CR.

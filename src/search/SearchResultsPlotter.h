@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Receives the plot-column values of a finished search, in listing order, when "Graph" is ticked.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics of a search's values (values[0..n-1], n >= 1) and the cell texts of the
 // statistics box.

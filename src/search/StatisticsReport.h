@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics report: the current run (time, distance, pace, date) and both prediction
 // grids as a text file, each line ended by CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "General Information": the main window's inputs, the correction factor and the location of
 // the statistics report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Graphics": the graph's appearance codes, stored under the chart's property names. A stored
 // value that is not an integer reads as the default; the graph decides which codes it can draw

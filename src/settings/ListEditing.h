@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adding and removing entries of the three user lists: the checks with their messages, and the
 // save and reload through the settings file that follows every change. No windows here: each

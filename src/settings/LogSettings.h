@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Log File Information": where the run log lives and which columns a new line carries.
 

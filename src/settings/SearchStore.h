@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Searches": the stored search definitions and the search window's output choices. The search
 // windows own what the values mean. The graph's appearance is in GraphSettings.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // KALVORA3.INI in the Windows directory, and the number-text conventions every settings group
 // uses. Reads never fail (a missing file or key gives the default); a group of keys is written

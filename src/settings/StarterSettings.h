@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The starter lists (common race distances, grid rows for a few times): what Kalvora shows
 // while it has no settings file, and what its installation set writes into a new one.

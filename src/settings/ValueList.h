@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three user lists (standard distances, distance-grid and time-grid entries): at most
 // MaxEntries names with a value each, kept in ascending order of value through SortByValue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host services and the settings file every window of the main program works with: the
 // one bundle a feature's controller or window takes (beside the program's state where it

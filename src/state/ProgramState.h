@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main program knows between its windows: the reference run of the last accepted
 // calculation, the settings groups and the lists, read from the settings file. One object,

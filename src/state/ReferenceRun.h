@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reference run every window reads: time T0 in seconds, distance D0 in kilometres and
 // the correction factor g, as the last calculation left them.

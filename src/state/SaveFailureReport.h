@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one message for a settings group that could not be written, shown by whichever window
 // saved it: the program keeps working with the values in memory.

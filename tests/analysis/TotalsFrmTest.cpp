@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Totals window's bar chart read as a user reads it: labels that do not run into each other
 // at any number of periods, and the bar under the pointer or the arrow keys named with its
 // period and distance.

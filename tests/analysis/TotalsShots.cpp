@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the Totals window with a run in each of N months (or weeks) for a screenshot; not a test.
 //   totals_shots N [month|week] [bar]    bar: the bar to choose with the keyboard (0-based)
 #include "analysis/windows/TotalsFrm.h"

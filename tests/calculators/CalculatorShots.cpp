@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows one calculator window for a screenshot:
 //   calculators_shots calculator [typed keys]
 //   calculators_shots twothree [distance time pace [calculate]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key sequences written as the keys' captions separated by blanks ("1 : 3 0 X 3 =", "1 0 Km->M"),
 // shared by the calculator's logic and window tests.

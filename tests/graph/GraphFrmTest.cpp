@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graph/windows/GraphFrm.h"
 #include "graph/windows/GraphPlotter.h"
 #include "graph/windows/LabelFrm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the graph window with a sample search for a screenshot; not a test.
 //   graph_shots symbols|lines|bars|bars3d|mono|monosymbols|sticks [points [symbol]]
 //   graph_shots print FILE.pdf [points]    prints the line plot with all stats in monochrome

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Activity files made in the tests: a GPX track of known length, TCX documents with laps.
 

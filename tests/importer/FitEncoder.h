@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small FIT writer for the tests: definition and data messages of 32-bit (and 8-bit) fields
 // in either byte order, compressed-timestamp messages, raw bytes, and the header and CRCs

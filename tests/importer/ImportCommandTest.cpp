@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvora-import run as a process, as a script or a timer runs it: its lines, its log and its
 // exit status.
 #include "ActivityFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ActivityFiles.h"
 #include "FitEncoder.h"
 #include "MainFormFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installation set in build/installset, installed unattended by the install program into a
 // private drive root; then the installed Kalvora is started, and a main window on the
 // installed settings shows the starter lists and grids.

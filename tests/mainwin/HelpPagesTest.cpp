@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help the program ships: a page for every help context its windows, controls, menu items
 // and file dialogs name (found by opening them all), copied beside the built program, reachable
 // from the contents through links that all lead somewhere; every window and file dialog has a

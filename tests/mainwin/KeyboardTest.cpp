@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window by keyboard alone: the tab chain in both window sizes, grids that take one
 // stop and let Tab go, Return that calculates wherever the focus is, and the grid's unit
 // buttons that refill the grid however their state changes.

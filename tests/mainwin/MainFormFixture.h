@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window on a private drive root, with recording doubles for every host service:
 // tests drive its widgets by objectName and read what it showed and wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KALVORA3 started where no window can open (a server, a terminal over ssh): one line that says
 // it needs a graphical display and how to get one, and a failing exit status, not Qt's abort.
 #include "support/ProgramRun.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 # "cmake --install" of the build tree into a scratch prefix: the usual layout, the installer
 # out of PATH, the wrapper on PATH finding it, the help pages where the installed Kalvora

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 # The Debian package as "cpack" makes it from the build tree, into a scratch folder: lintian
 # finds no error and no warning in it, and it holds the manual pages and the icons.

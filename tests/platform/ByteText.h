@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes as readable text for failure messages: printable ASCII as is, the rest as \xHH.
 

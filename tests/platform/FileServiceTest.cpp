@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host file service: DOS error codes, DOS date stamps, attributes, private files beside a
 // destination, folders.
 #include "platform/FileService.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-use probe against real processes: one that holds a file open, one that runs it.
 #include "platform/InUseProbe.h"
 #include "support/TempDriveRoot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SZDD expansion, in memory and through the host's files.
 #include "platform/LzService.h"
 #include "support/SzddBytes.h"

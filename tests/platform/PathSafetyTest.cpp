@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links and confinement: which links a write may pass below a folder, where a path really leads,
 // and saves and opens that never write through a link they may not follow.
 #include "platform/PathSafety.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs without a shell: where a name is looked for, and what reaches the program.
 #include "platform/ProgramStarter.h"
 #include "platform/DriveMap.h"

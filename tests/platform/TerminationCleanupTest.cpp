@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A termination signal ends the program with its temporary files removed and one line in the
 // log: run in a child process, since the handler ends the process it runs in.
 #include "platform/TerminationCleanup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message texts and button sets, through the scripted double that tests use in their place.
 #include "platform/UiServices.h"
 #include "support/ScriptedUiServices.h"

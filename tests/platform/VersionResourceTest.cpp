@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version-resource reader on PE (32/64-bit) and NE images made in the test.
 #include "platform/VersionResource.h"
 #include "support/TempDriveRoot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the host's mount table: which mount holds a folder, escaped mount points, and which
 // file systems are reached over a network.
 #include "platform/VolumeService.h"

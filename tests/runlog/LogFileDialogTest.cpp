@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's save dialog as the log's file dialog: it starts at the log, shows the filter texts
 // as written, and hands back the chosen name and its DOS directory.
 #include "platform/widgets/QtUiServices.h"

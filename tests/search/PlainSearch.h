@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search rules written the plain way, line by line, for checking the fast scanner against:
 // lines end at CR LF, LF or a lone CR (a last piece without one is a line too), fields split at

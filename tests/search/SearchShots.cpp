@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows one search window for a screenshot:
 //   search_shots add | modify | remove | choose | stats
 #include "search/windows/SearchListFrm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings group is one write: the file holds the whole group as saved, or the whole group as
 // it was before, whatever moment a save is stopped at.
 #include "settings/GeneralSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/GeneralSettings.h"
 #include "settings/LogSettings.h"
 #include "settings/GraphSettings.h"

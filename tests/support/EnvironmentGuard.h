@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sets (or, given nullptr, clears) one environment variable for a scope and restores it after.
 

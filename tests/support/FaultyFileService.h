@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host file service with failures injected: opens of a named file fail with a DOS code
 // (a given number of times), and writes fail once a number of bytes has been written, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts what happens to the files of one folder (inotify): how often a file was opened, and how
 // often a file was renamed into a name. Lets a test see how many times a file is read or

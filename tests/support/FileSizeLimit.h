@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets this process write files up to a size while it lives, so that a write stops part-way
 // as on a full disk (SIGXFSZ is ignored meanwhile: the write fails with EFBIG instead).

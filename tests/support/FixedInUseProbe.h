@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An in-use probe that answers from a table: a path is in use for as many more questions as
 // its count says.

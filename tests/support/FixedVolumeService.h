@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A volume service that answers from a table of host folders instead of the host's mounts;
 // folders not in the table have no label and are not on a network.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host's view of owners, except that the paths named here belong to another user, as if a
 // child that dropped its rights had made them: ownership checks run the same as root (CI) and

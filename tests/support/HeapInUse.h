@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes the process holds from the allocator right now (small blocks and mapped large ones),
 // for tests that a reader's memory stays flat however long its input is.

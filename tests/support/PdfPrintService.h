@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A print service that answers the print dialog with "print to a PDF file" at a given path.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main() of every test binary: a QApplication on the offscreen platform, so window tests
 // and plain tests link the same way.
 #include "support/TestScope.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program starter that starts nothing: it records each command line and hands back a
 // program that has already ended with the given code, or fails with the given DOS code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UiServices without a screen: records every message and answers from a script of results
 // (else with the default button).

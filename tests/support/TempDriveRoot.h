@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private drive root and temp folder for one test: sets DOSDRIVES and TMPDIR for its
 // lifetime and restores them afterwards.

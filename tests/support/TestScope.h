@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A QObject that lives exactly as long as the running test: the context of timers and
 // connections whose lambdas capture the test's locals, so that none of them can run after its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Executables made in the test: a version block (VS_VERSION_INFO, Unicode or ANSI form) and
 // the smallest PE (32- or 64-bit) and NE images that carry it as their version resource. The

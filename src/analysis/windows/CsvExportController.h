@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Export Log as CSV ..." and "Export Search Listing as CSV ...": the log's lines, or a stored
 // search's listing, written as CSV to a file the user chooses.

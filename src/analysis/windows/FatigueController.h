@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Fatigue Factor ...": the correction fitted to the runs of the log or of a stored search,
 // offered to the main window as its pace correction.

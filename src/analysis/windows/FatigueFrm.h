@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Fatigue Factor": the correction g fitted to the runs of the log or of a search, with its
 // spread and the number of runs used, and a button that offers it to the main window as its

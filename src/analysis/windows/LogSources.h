@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the analyses read, for their windows: the run log and the stored searches' listings,
 // each failure shown to the user in the reading window's name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Race Predictor ...": every model for the distance grid's entries (the standard race
 // distances when it has none) from the reference run. The window stands beside the main

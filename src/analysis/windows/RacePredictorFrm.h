@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Race Predictor": the reference run's VDOT and, for each distance it is given (the distance
 // grid's, or the standard race distances), the time under the main window's two models and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bar chart of "Totals": one bar of distance per period. Its period labels stay readable at
 // any count: every bar is labelled while the labels fit side by side, else the labels are

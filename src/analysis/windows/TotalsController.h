@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Totals ...": the log's runs summed per month and week, read afresh at every opening.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Totals": the log's runs summed per week, month or year, as a table and a bar chart of the
 // distance. Shows what it is given; the sums are in analysis/RunTotals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time calculator window: the readout and the keys of a TimeCalculator. It maps button clicks
 // and typed keys (seen before the focused button gets them) to calculator keys, shows the display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Two of Three" window: distance, time and pace boxes; Calculate fills the missing one
 // (SolveTwoOfThree), Help opens its help topic, Quit hides the window and the boxes keep their texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The top and side faces that make the chart's bars look three-dimensional; the bar series
 // draws the fronts. Lives in the chart's scene, so it is printed and exported with it.

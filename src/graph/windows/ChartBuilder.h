@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds the chart library's scene from the chart's properties: the data series of the chosen
 // kind, the overlays, the axes with their spacing and titles, the colours. Every build starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the chart's codes look: the 16-colour palette, the colours a draw style resolves to
 // (monochrome is black on white), pen patterns, bar fills and the ten symbol images (drawn here

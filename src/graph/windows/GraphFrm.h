@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Graph From Running Log": the chart of the last search's plot column and the menus that change
 // it. Loading applies the stored "Graphics" settings; unloading (its close command, or the end of

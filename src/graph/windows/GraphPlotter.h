@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the search window plots through: loads GraphFrm on first use (which applies the stored
 // settings) and again after the window's close command has unloaded it. The owner's close

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Graph Labels": edits one of the chart's three titles. The hidden PassIndex holds which one,
 // as the number text of the "Labels" menu index (" 1" graph title, " 2" bottom, " 3" left).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart control runGraph: holds the chart's properties and draws them with Qt Charts. Its
 // draw command's three actions are redraw(), copyToClipboard() and print(); besides, it renders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Y Axis Limits": the user's maximum, minimum and number of ticks. OK takes them only when the
 // maximum is greater than the minimum; otherwise it warns and stays open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two imports the main window's menu runs: "Import Run ..." puts a file's run into the main
 // window's boxes, "Import Runs into Log ..." writes many files' runs into the log with progress

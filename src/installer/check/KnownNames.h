@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sections and keys the installer reads from a script, for telling an author which names
 // it never looks at, with the known name a misspelt one was most likely meant to be.

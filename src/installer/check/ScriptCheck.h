@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The script checker: reads an installation set's script as the installer reads it (the same
 // profile reader and value conventions) and lists every fault an author can make before a user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The copy process: walks [FileCopy], asks for the right disk, opens each selected source
 // (expanding SZDD files on the fly), lets the existing-file check decide about a file already

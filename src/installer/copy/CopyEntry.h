@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One numbered entry of [FileCopy], split into its seven fields.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What happens to a file already at a destination: the in-use check, then by overwrite mode
 // overwrite, keep, compare versions or dates, or ask with both files' version data or dates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The copy engine on the host's files, versions and processes, plugged into a session's flow
 // in place of its empty copy step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture show during the copy: the byte total is shared out among the pictures, and
 // each picture is asked for at the first block that starts within 1024 bytes after its share

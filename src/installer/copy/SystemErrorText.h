@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the copy engine's messages carry for a failure: the system file error texts by
 // DOS code (the host's errors are mapped onto those codes by the file service), and the LZ

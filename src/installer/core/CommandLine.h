@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's command line: `install [--silent [--dry-run] [--run-after]
 // [--disk LABEL=PATH]...] [--log FILE] [--dest DIR] [--options 0101] [SOURCE]`, `install --uninstall DEST

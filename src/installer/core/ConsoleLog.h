@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the unattended modes write: standard error and, with --log, the log file. A log that
 // cannot be opened or written is said once on standard error, and failed() tells the caller,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The counters the copy process and the progress display share: totals are set by the
 // disk-space computation at Install, the running figures by the copy itself.

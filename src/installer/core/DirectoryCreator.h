@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes sure an installation directory exists, asking first when told to, and makes it the
 // current directory of its drive. The copy engine uses it for every destination directory.

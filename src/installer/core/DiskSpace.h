@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How much room the selected files need on a drive and how much it has free. The need comes
 // from the sizes the copy entries declare plus [FileCopy] ExtraBytes; nothing is measured on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fills a string-table text's printf conversions (%s, %c, %d, %ld, %u, %Fs, with an optional
 // width) with the given texts in order; "%%" is a percent sign. A conversion without an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window's Install command does, and the disk-space figures it shows while the
 // destination is typed. The flow validates the destination, checks the space, makes sure the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One step the install flow runs behind the status dialog: the copy, registration,
 // initialization and shell processes, and the ending of a completed installation. Each does

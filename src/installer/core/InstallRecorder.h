@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an installation did to the system, told as it happens: the installation record and the
 // dry run's listing listen; the copy engine, the directory maker and the system integration

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The environment start-up prepares and the whole installer reads: where the script and its
 // companion copies are, the [Basic] settings, and the installation's state.

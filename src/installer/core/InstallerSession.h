@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything an installation needs once start-up has succeeded, built in the right order and
 // kept together for the program's run: the script and its conventions, the copy counters, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part of the installer's start-up that needs no window: one instance per user, the
 // system check, the source directory, the temporary copies of the script, the help file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the install flow and the processes ask of the installer's windows. The window
 // implementation (installer/windows) shows the message dialog, the status dialog, the wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reports a script value that grows past 400 characters: message 427 with the value, title
 // 406, stop icon, owned by the status dialog while it exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window takes from the script when it is created ([MainWindow] and two keys of
 // [FileCopy]), and the option-mask rules of its Normal and Minimum buttons. Reading happens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's message loops on Qt's event loop. Long steps call PumpMessages between units
 // of work so that the windows repaint and the status dialog's Cancel can clear the continue

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SHA-256 of bytes as they go by: the copy engine digests each file while it writes it, so
 // the installation record never reads a file back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/core/ShortenPath.h"
 
 #include "installer/script/InstallScript.h"

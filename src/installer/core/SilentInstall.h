@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unattended run: what the main window would do with its initial settings, changed by the
 // command line's destination and option states, then one press of Install.

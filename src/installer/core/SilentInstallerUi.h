@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's windows for an unattended run (and for tests): every question takes its
 // default button unless an answer was queued, every message is written with its title to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the installer finds its script and files: the directory part of its command line (or
 // of its own file name).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The temporary, expanded copies of the script, the help file and the pictures. Every copy
 // made here is deleted when the owner is destroyed (or at clean-up), whatever the way out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where an unattended run finds the other disks of a set. Nobody is there to type a disk's
 // folder into the disk prompt, so it is the folder the command line gives for the disk's label

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The initialization process: each [IniModifications] entry "(file,section,entry,value)" whose
 // option mask passes is written with the profile service. A bare file name lands in the

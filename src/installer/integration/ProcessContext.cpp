@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/integration/ProcessContext.h"
 
 #include "installer/core/StringTable.h"

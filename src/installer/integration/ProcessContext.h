@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the registration, initialization and shell processes and the run after install share:
 // the installation's environment, the script's conventions, the windows and the message pump;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stand-in for the registration editor on a host that has none. It merges a registration
 // file of the old form ("REGEDIT", then "HKEY_CLASSES_ROOT\key = value" lines) or of the later

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registration process: each [RegistrationFiles] entry whose option mask passes is
 // rewritten with its expansion tokens replaced (line by line, CR LF line ends, a last line

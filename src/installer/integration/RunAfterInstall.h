@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The end of a completed installation: the completion notice (unless HideNormalComplete asks
 // otherwise for a selected run part), then, when [ExecuteAfterInstall] OptionsForExec selects

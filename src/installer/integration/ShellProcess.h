@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shell process: after asking (601), it sends the script's program group and its selected
 // items to the shell server as one command text, "[CreateGroup" + PMGroup + "]", then

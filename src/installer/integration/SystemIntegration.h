@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's changes to the system after the copy: registration files, INI changes, the
 // program group and the run after install, built over the session and attached to its flow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a dry run prints: one line per selected file with what the installation would do with
 // it, per directory it would make, per INI value it would change (old and new), for the menu

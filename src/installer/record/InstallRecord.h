@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installation record (INSTALL.LOG in the destination directory): what one installation
 // did, in order, so that an uninstall can undo it newest first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the installation record while the installation runs. Each entry is appended as it is
 // told, before the step it names where it can be (see InstallRecord.h), so an installation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether an installation record may be believed by the user about to uninstall from it. An
 // uninstall removes and rewrites what the record names, with the rights of whoever runs it; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop menu server with every file it writes, and every folder it makes for them (as a
 // DOS path), told to the recorder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/record/SessionRecord.h"
 
 #include "installer/core/InstallerSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installation record plugged into a session: the writer (none in debug mode, which
 // writes nothing), or the dry run's listing in its place, and the desktop menu server whose

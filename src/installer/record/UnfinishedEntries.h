@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a killed installation can leave besides what its record lists as done: temporary copies
 // the record names ("temp" lines) that were never renamed into place. The next installation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undoes what an installation record lists, newest entry first: temporaries a killed
 // installation left go, installed files and menu files go when their SHA-256 still matches (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's one continue flag: 1 while the installation may go on, 0 once a step has
 // failed or the user has cancelled. A failing step reports its own message and clears it; every

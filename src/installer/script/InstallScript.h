@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installation script, read through the profile service and never written. Section and
 // key names match without regard to case; a missing key gives its default; a missing section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values that every step of an installation reads and the processes change: the continue
 // flag, the option string and the directories the expansion tokens stand for. One instance

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four operations on script values, bound to the installation's state: each reports
 // success as the continue flag's value, so after an abort every mask test fails, every count is

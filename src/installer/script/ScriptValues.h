@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value conventions every process of the installer shares, as pure functions of their
 // inputs: option masks, argument lists and expansion tokens. ScriptConventions wraps them with

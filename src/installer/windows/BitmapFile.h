@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's reader of Windows bitmap files (the desktop backdrop and the numbered
 // pictures): a 14-byte file header, a 40-byte info header (a longer one read as its first 40

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run-length encodings of Windows bitmaps (RLE8 for 8 bits per pixel, RLE4 for 4), as
 // paint programs and ImageMagick write them, expanded into the rows an uncompressed bitmap of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws an entry of the directory browser's two lists: its picture, indented by its level,
 // then its text, over the whole entry in the list's colours (the highlight colours when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the directory browser's controls go: a client area of (bw + 184) × 264 points, the
 // explanation, the selected path and the two lists down the left, OK, Cancel and Help in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory browser's pictures, 16 × 16 pixels in 16 colours, with pure blue
 // (RGB 0, 0, 255) as the transparent colour: 2 removable drive, 3 fixed drive, 4 remote drive,

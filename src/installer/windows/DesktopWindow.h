@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop backdrop (window "OstrelDesktop"): "install.bmp" from the source directory,
 // stretched over the whole screen in modes 1-3 (with that stretching mode) or shown at its

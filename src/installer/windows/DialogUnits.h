@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog units of a dialog template: a quarter of the dialog font's average character width
 // across and an eighth of its height down, so the template follows the font it is shown in.

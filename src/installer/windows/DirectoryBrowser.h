@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory browser (window "OstrelBrowse"): an explanation, the selected path in an edit
 // field that upper-cases what is typed, the directories of the current path drawn as a small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the directory browser shows and does, without a window: the drive entries (letter,
 // kind, volume label or network name), the directory entries of a path drawn as a small tree,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's main window "Ostrel": the script's text and install options, the Normal and
 // Minimum buttons, the disk space required and available, the source and destination fields

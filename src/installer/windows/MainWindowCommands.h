@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window asks of the install flow: the disk-space figures while the options and
 // the destination change, the Install command, and a directory chosen with the browser.

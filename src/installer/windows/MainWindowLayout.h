@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where every control of the installer's main window goes: the client size asked for and the
 // rectangles in the client area that results, all from sizes in points. Pure arithmetic; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The buttons a message dialog style code asks for: the set in the low 4 bits, the default
 // button bit and the source-field bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's own message dialog (window "OstrelMessage"): its text with the program icon,
 // one of five button sets, an optional Help button and an optional field for a new source

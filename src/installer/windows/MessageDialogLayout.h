@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Size and contents of the message dialog, which sizes itself to its text: the client size
 // asked for and where the icon, text, buttons and source field go in the client area that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A static multi-line text drawn exactly as it was measured: left-aligned, tabs expanded,
 // no word wrap. Screen readers get the text as the control's name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows that follow another's minimizing: the desktop backdrop follows the main window, and
 // the backdrop and the picture window follow the status dialog. When the leader is minimized

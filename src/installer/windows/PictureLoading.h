@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture file read for one of the decorative windows, with its failure reported as the
 // installer reports it: 409 for a file that cannot be opened, then 414 for every picture

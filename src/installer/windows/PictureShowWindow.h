@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture window (window "OstrelPictures") of the copy: shows the numbered picture copies
 // one at a time, each at its own size in a thin frame at the top of the screen, just behind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display's pixels per inch on each axis: turns the installer's points (72 per inch) into
 // pixels, rounding to the nearest pixel as the layouts expect.

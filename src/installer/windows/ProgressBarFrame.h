@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status dialog's percentage bar (its black frame, control 105): the part done in the bar
 // colour, the rest white, and the percent "%3d%%" in the middle, drawn in two colours split at

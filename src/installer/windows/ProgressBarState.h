@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decisions of the percentage bar, apart from any painting: whether a call draws, which
 // percent it shows, where the filled part ends and the text it shows. The last drawn whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The install flow's windows on the screen: the message dialog, the platform's error box, the
 // wait window, the status dialog with its percentage bar, and the main window it hides and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture show the copy process drives: the picture window from the copy's start to its
 // end, and the pictures its schedule asks for, posted so that they are loaded and shown at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status dialog "WORKING" shown while the processes run: four label lines, four value
 // lines, the percentage bar and Cancel. Cancel, Escape and the window's close all ask for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stretching a picture to another size as the old display did for the desktop backdrop. When
 // it grows, every mode repeats pixels; when it shrinks, the pixels that fall together are

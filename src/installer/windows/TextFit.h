@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Room the host's fonts need. The layouts were drawn for narrower fonts than most hosts have;
 // where a text would be cut, its control grows instead.

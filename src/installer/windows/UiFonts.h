@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Points to pixels and the installer's fonts, all measured in points on the display.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns what is typed or pasted into an edit field into upper case, as the installer's
 // directory fields do; refuses nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The turning pie of the wait window: a step 0 … 7 picks the slice, which grows clockwise from
 // twelve o'clock by one eighth per tick, step 0 being the full disc. The pie advances only

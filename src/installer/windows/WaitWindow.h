@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wait window "OstrelWait" of start-up: "Initializing Install..." over a pie that turns by
 // one eighth each time start-up finishes a step (advance()), not by a timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every installer window is drawn with: the display's pixels per inch, the five fonts,
 // the push-button width, the program icon, the percentage bar's colour and the help file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a window that works beside another (not modal): at its first showing it is placed
 // next to its owner, to the right when the screen has room there, else to the left, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's style, with the menu bar's and tool bar's extension icons ("more items")
 // loaded when first drawn instead of when the bar is made. Loading them at once costs every

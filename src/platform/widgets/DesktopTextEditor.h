@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host's text editor. $VISUAL and $EDITOR name editors that run in a terminal (vim, nano),
 // so the command they hold is run inside a terminal emulator: the desktop's (xdg-terminal-exec),

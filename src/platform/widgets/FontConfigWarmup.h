@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fontconfig reads its configuration (some sixty files) and font caches on first use, which is
 // the first window's first text. Started before the application connects to the display, that

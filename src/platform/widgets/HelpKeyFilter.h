@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // F1 opens help at the context of the focused control: the nearest widget up the parent chain
 // that carries a help context (set with setHelpContext) decides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Help on the host: one HTML page per context number, in a folder named after the help file
 // ("KALVORA3.HLP" -> "kalvora3/2010.html") under one of the help roots, shown in a help window

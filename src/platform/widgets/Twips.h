@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window geometry in twips (1440 per inch), converted with the screen's logical DPI.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame every window of the programs asks for: a caption with the buttons the window
 // offers and never a maximize button, since the layouts have a fixed size.

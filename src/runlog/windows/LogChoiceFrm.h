@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Information Written to Run Log": a check box per log column. The boxes hold the flags of
 // the log settings (0 clear, 1 ticked, 2 greyed); "Save Settings" is handled by the owner, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Update Log File": shows where the log is, and offers to append the current run to it or to
 // choose another file. The owner does both and refreshes the path shown; Quit hides the window.

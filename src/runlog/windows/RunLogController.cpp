@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runlog/windows/RunLogController.h"
 
 #include "platform/widgets/ModalWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run log's menu items: "Information Written to Run Log" (the columns a line holds),
 // "Update Log File" (the current run appended to the log, or another log chosen) and "View

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls the search windows share: cyan list boxes, yellow text boxes and labels that
 // lend their text to the control they name, all placed in twips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window that lists the search names with one action button and Quit: "Choose Search to
 // Modify" and "Delete Search Entry" are this window with their names and captions, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search windows and their lifecycle: "Create & Edit Searches" is loaded once and then only
 // hidden; the windows that list searches ("Choose Search", "Choose Search to Modify", "Delete

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Create & Edit Searches": the fields of one search definition and the log it searches. Saving
 // and choosing another log are the owner's; Quit hides the window, which keeps its fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Choose Search": the search names and the three outputs of a run (graph, statistics box,
 // text listing). "Begin Search" is the owner's; the ticks stay while the window is only hidden.

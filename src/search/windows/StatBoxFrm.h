@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Statistics Box": the statistics of the last search that asked for them, as an 8 x 2 grid of
 // labels and values. It keeps them until the next such search; Close hides it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "&Send Statistics to File ...": the chosen file gets the report of the reference run and the
 // prediction grids, the editor opens it, and the new location goes into the general settings.

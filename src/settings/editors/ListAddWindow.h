@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The add window of one list (courseAddFrm, gridAddDistFrm, gridAddTimeFrm): a description, a
 // distance with its unit buttons or a time, and "Add Entry". It reads its boxes, hands them to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the list editor windows need from the program around them: the user, the settings file,
 // the lists in memory, and someone to refresh what shows a list once it has changed.

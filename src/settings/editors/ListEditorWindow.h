@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the add and removal windows of the three lists share: a fixed-border dialog of a given
 // size in twips with its caption and help context, opened modal to the program from a menu and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The removal window of one list (courseSubFrm, gridSubDistFrm, gridSubTimeFrm): the names in
 // list order, and "Remove Selection" (or a double click on a name) to remove one entry. The

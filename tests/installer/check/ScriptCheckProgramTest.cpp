@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalvora-install --check, run as a separate process: a set seeded with one fault of each kind
 // is found line by line, a clean set prints nothing, and the command line is checked.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copy engine on disk sets the tests build: disk prompts, the list walk, expansion, dates,
 // attributes, the picture schedule, debug mode, and failures injected through the file layer.
 #include "CopyFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disk set on a private drive root, the installer started on it, and the copy engine on a
 // file layer that can fail on request.

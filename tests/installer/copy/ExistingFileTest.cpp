@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What happens to a file already at the destination: modes, versions, dates, the in-use check
 // (with test children that hold the file open or run it), and the unattended answers.
 #include "CopyFixture.h"

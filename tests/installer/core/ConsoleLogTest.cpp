@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the unattended modes write: every line to standard error and the log, and a log that
 // cannot be written said once and remembered.
 #include "installer/core/ConsoleLog.h"

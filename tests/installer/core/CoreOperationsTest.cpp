@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The environment operations and texts of the installer core: string table and formatting,
 // path display, source directories, temporary copies, the message pump.
 #include "InstallerTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer's faults end to end, unattended: the install program runs as a process against
 // real failures (a full file system, a source it may not read, a termination signal half-way
 // through a file, a destination another program holds, damaged compressed files). Whatever

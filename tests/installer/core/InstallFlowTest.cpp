@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the main window's script settings, disk space and the install flow, driven through
 // the silent windows on a private drive root.
 #include "InstallerTestSupport.h"

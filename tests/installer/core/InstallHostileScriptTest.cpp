@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged or hostile scripts run by the install program, unattended, as a process: none may
 // crash it, hang it, or make it write outside what the script names. Each run must end by
 // itself with 0 or 1 and a log that tells the outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The install program run as a separate process on a private drive root, as a user's script
 // would run it: its environment, a run to its end, the temp folder and the log.

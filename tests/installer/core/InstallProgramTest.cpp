@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The install program end to end, unattended: started as a separate process on a private drive
 // root, as a user's script would run it.
 #include "InstallProgramFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an unattended run reads a disk's number from its label and where it finds the disk.
 #include "installer/core/UnattendedDisks.h"
 #include "platform/DriveMap.h"

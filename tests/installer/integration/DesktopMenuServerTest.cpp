@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host shell server: the menu files it writes from the command text, checked by the
 // freedesktop validator where it is installed, text from a script kept inside its entry, and
 // the command run as one program with its arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The initialization process: INI entries written through the profile service.
 #include "IntegrationFixture.h"
 

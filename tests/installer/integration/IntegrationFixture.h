@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A started installer on a private drive root with the integration processes attached over
 // recording doubles: the shell server and the program starter record what they are asked, the

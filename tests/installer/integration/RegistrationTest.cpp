@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registration process: the rewrite of a registration file, the merge programs in their
 // order through the program starter, and the stand-in registration editor when neither exists.
 #include "IntegrationFixture.h"

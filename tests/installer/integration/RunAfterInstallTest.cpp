@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a completed installation: the completion notice, RunText and RunProgram.
 #include "IntegrationFixture.h"
 

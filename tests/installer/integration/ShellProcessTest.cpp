@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell process against a recording shell server: the exact command text, the question,
 // the messages and the debug mode.
 #include "IntegrationFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installation record's lines, taking an INI key back out, and the uninstall over a record.
 #include "installer/record/InstallRecord.h"
 #include "installer/core/SilentInstallerUi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an uninstall believes: a record only when no other user could have written it, and of a
 // record only the entries an installation could have written.
 #include "installer/record/InstallRecord.h"

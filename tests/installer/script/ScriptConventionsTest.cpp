@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/script/ScriptConventions.h"
 #include "installer/script/ScriptValues.h"
 

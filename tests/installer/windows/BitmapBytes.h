@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bitmap files made by the tests, field by field, so that each test can break exactly the
 // field it is about.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap reader on files the tests make: what it reads from 1, 4, 8 and 24-bit files with
 // and without colour tables, sizes and offsets, and every inconsistency it refuses before it
 // allocates anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory browser's layout at 96 and 120 pixels per inch, and with an explanation that
 // needs more room than its 42 points.
 #include "QtPrinters.h"

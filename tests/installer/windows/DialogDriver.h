@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives the installer's message dialog from a test: the dialog runs its own nested loop, so
 // what the test does to it is scheduled before the call that opens it.

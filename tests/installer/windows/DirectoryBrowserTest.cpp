@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory browser on a drive root the tests set up: the entries of a path with their
 // levels, kinds and indentation, going up and down by double-click and Space, drives that
 // cannot be entered, a typed new directory, and the current drive and directory it leaves.

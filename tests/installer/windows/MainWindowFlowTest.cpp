@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the real install flow behind it, on a private drive root: a refused
 // destination, a directory to create, and a completed installation that ends the installer.
 #include "BitmapBytes.h"

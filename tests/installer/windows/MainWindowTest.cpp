@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer's main window on the offscreen platform, driven by objectName against
 // recorded commands: the controls a script asks for, masks, options and the destination
 // feeding the disk-space lines, Install, Exit, Escape, Help and browsing.

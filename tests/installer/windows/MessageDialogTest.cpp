@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message dialog on the offscreen platform: button sets and results, the default button,
 // Escape and the close request, Help, the source field, sizing and the disabled owner.
 #include "DialogDriver.h"

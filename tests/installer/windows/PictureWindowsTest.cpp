@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop backdrop and the copy's picture window on pictures the tests make: stretched
 // and centred backdrops, the caption, missing and damaged pictures, repeated requests, and
 // both windows following the minimized status dialog and main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How GoogleTest prints the Qt values these tests compare (found by argument-dependent lookup,
 // so they live beside the Qt types in the global namespace).

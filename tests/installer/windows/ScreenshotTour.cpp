@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows one installer window at a time so it can be captured under Xvfb:
 //   installer_windows_tour <scene>   (main3, main0, main120, msg0 … msg4, msgsource, err427,
 //   status<percent>, wait, browse, desktop<mode>, pictures)

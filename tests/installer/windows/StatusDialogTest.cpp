@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status dialog and the wait window on the offscreen platform: Cancel, Escape and Close
 // asking 624, the lines, the percentage bar's redraws, and the wait window's pie.
 #include "DialogDriver.h"

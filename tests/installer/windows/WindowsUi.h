@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's windows as a test sets them up: resources for the offscreen screen, a
 // recording help service, the continue flag and QtInstallerUi over a scripted message box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs as the user meets them: they start in the requested folder, F1 in them opens
 // the help of what they ask for, and their answers come back as the caller expects.
 #include "platform/widgets/QtUiServices.h"
