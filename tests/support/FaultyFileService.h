@@ -7,6 +7,8 @@
 #include "platform/FileService.h"
 
 #include <QFileInfo>
+
+#include <functional>
 #include <QMap>
 
 #include <limits>
@@ -38,8 +40,12 @@ public:
     }
     int rename(const QString& from, const QString& to) override { return m_host.rename(from, to); }
     void renameOnTermination(const QString& from, const QString& to) override {
+        if (onRenameOnTermination)
+            onRenameOnTermination(to);
         m_host.renameOnTermination(from, to);
     }
+    // Called when a copy is made one that a termination signal installs.
+    std::function<void(const QString& targetHostPath)> onRenameOnTermination;
     bool remove(const QString& hostPath) override { return m_host.remove(hostPath); }
     bool isFile(const QString& hostPath) override { return m_host.isFile(hostPath); }
     bool setStamp(const QString& hostPath, platform::DosStamp stamp) override {

@@ -113,10 +113,12 @@ public:
         stampFailed = !m_files.setStamp(written, stamp);
         // Closed: a batch holds thousands of copies, not thousands of descriptors.
         m_file.reset();
-        if (!m_append)
-            m_files.renameOnTermination(m_path, m_destination); // whole: a signal installs it
         return 0;
     }
+
+    // From now on a termination signal installs the whole copy instead of deleting it: only once
+    // the record names the file, so that no signal puts a file in place that the record misses.
+    void installOnTermination() { m_files.renameOnTermination(m_path, m_destination); }
 
     // The copy renamed into place: 0 or the DOS code.
     int rename() {
@@ -516,6 +518,8 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
                                   : entry.overwriteMode == OverwriteAppend ? FileAction::Append
                                                                            : FileAction::Copy;
         recordFile(entry, destination, action, replaced, bytes, done);
+        if (action == FileAction::Copy && done == QLatin1String("copied"))
+            m_batch->copies.back()->installOnTermination();
         if (m_batch->copies.size() >= BatchFiles || m_batch->bytes >= BatchBytes)
             commitBatch();
         // A copy in the batch took the entry's attributes before its rename.

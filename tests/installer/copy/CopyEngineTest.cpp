@@ -87,6 +87,29 @@ TEST_F(CopyEngineTest, InstallsEveryFileExpandedWithTheSourceDate) {
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// A termination signal installs a whole copy instead of deleting it: that may only be so once
+// the record names the file, or a signal leaves a file in place that uninstall never sees.
+TEST_F(CopyEngineTest, ACopyIsInstalledOnTerminationOnlyOnceTheRecordNamesIt) {
+    struct Recorded : installer::InstallRecorder {
+        QStringList files;
+        void fileHandled(const installer::FileEvent& event) override { files << event.hostPath; }
+    } recorded;
+    writeSetupFile(QStringLiteral("A.TXT"), "alpha");
+    writeSetupFile(QStringLiteral("B.TXT"), "beta");
+    start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t],A,0,,)\r\n2=(4,[r]\\B.TXT,[t],B,0,,)\r\n");
+    engine = std::make_unique<installer::CopyEngine>(
+        environment, session->conventions(), session->counters(), session->directories(), session->pump(), ui,
+        installer::CopyServices{drives, files, lz, versions, inUse}, recorded);
+    QStringList armed;
+    files.onRenameOnTermination = [&](const QString& target) {
+        EXPECT_TRUE(recorded.files.contains(target)) << target.toStdString() << " is not in the record yet: "
+                                                     << recorded.files.join(QLatin1Char(' ')).toStdString();
+        armed << target;
+    };
+    ASSERT_TRUE(runCopy());
+    EXPECT_EQ(armed, QStringList({destFile(QStringLiteral("A.TXT")), destFile(QStringLiteral("B.TXT"))}));
+}
+
 TEST_F(CopyEngineTest, DiskPromptsOnlyWhenTheLabelChanges) {
     for (const char* name : {"A1.TXT", "A2.TXT", "B1.TXT", "B2.TXT", "N.TXT"})
         writeSetupFile(QLatin1String(name), name);
