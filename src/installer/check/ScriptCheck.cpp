@@ -2,6 +2,9 @@
 #include "installer/check/ScriptCheck.h"
 
 #include "installer/check/KnownNames.h"
+#include "installer/core/InstallFlow.h"
+#include "installer/core/MainWindowSettings.h"
+#include "installer/core/StringTable.h"
 #include "installer/script/InstallScript.h"
 #include "installer/script/ScriptConventions.h"
 #include "installer/script/ScriptValues.h"
@@ -18,9 +21,6 @@
 
 namespace installer::check {
 namespace {
-
-constexpr int MaxDestinationLength = 66; // what the destination field takes
-constexpr int MaxOptions = 20;
 
 QString fold(const QString& text) {
     return text.toCaseFolded();
@@ -59,47 +59,35 @@ std::optional<QChar> accessKeyOf(const QString& caption) {
     return std::nullopt;
 }
 
-// The bytes of a file as the installer reads it (expanded when compressed), or why not.
+// Reads a file as the installer reads it (expanded when compressed), block by block; empty when
+// it reads through, else why not.
+QString readThrough(platform::LzService& lz, const QString& hostPath, const std::function<void(const char*, int)>& block) {
+    platform::LzOpenResult opened = lz.openReader(hostPath);
+    if (!opened.reader)
+        return QStringLiteral("it cannot be opened");
+    char buffer[65536];
+    for (;;) {
+        const int got = opened.reader->read(buffer, int(sizeof buffer));
+        if (got < 0)
+            return QStringLiteral("its compressed data is damaged");
+        if (got == 0)
+            return {};
+        block(buffer, got);
+    }
+}
+
+// The bytes of a file as the installer reads it, or why not.
 struct ReadBytes {
     QByteArray bytes;
     QString problem;
 };
 
 ReadBytes readExpanded(platform::LzService& lz, const QString& hostPath) {
-    platform::LzOpenResult opened = lz.openReader(hostPath);
-    if (!opened.reader)
-        return {{}, QStringLiteral("it cannot be opened")};
     ReadBytes result;
-    char block[65536];
-    for (;;) {
-        const int got = opened.reader->read(block, int(sizeof block));
-        if (got < 0)
-            return {{}, QStringLiteral("its compressed data is damaged")};
-        if (got == 0)
-            return result;
-        result.bytes.append(block, got);
-    }
-}
-
-// The expanded length of a file, reading it through without keeping it.
-std::optional<qint64> expandedLength(platform::LzService& lz, const QString& hostPath, QString& problem) {
-    platform::LzOpenResult opened = lz.openReader(hostPath);
-    if (!opened.reader) {
-        problem = QStringLiteral("it cannot be opened");
-        return std::nullopt;
-    }
-    qint64 length = 0;
-    char block[65536];
-    for (;;) {
-        const int got = opened.reader->read(block, int(sizeof block));
-        if (got < 0) {
-            problem = QStringLiteral("its compressed data is damaged");
-            return std::nullopt;
-        }
-        if (got == 0)
-            return length;
-        length += got;
-    }
+    result.problem = readThrough(lz, hostPath, [&result](const char* data, int size) { result.bytes.append(data, size); });
+    if (!result.problem.isEmpty())
+        result.bytes.clear();
+    return result;
 }
 
 class Checker {
@@ -360,10 +348,10 @@ private:
         expand(section, QStringLiteral("WindowTitleText"), read(section, QStringLiteral("WindowTitleText")));
         expand(section, QStringLiteral("WindowText"), read(section, QStringLiteral("WindowText")));
         const QString startKey = QStringLiteral("StartDestDir");
-        if (m_tokens.destinationDirectory.size() > MaxDestinationLength)
+        if (m_tokens.destinationDirectory.size() > MaxDirectoryLength)
             add(lineOf(section, startKey), where(section, startKey),
                 QStringLiteral("the destination field takes at most %1 characters; this is %2")
-                    .arg(MaxDestinationLength)
+                    .arg(MaxDirectoryLength)
                     .arg(m_tokens.destinationDirectory.size()));
 
         // Captions of the window's own controls, as far as the script shows them.
@@ -378,23 +366,25 @@ private:
         }
         const auto flag = [this](const QString& s, const QString& k) { return m_document.readInt(s, k, 0) != 0; };
         if (m_optionCount > 0) {
-            captions.append({QStringLiteral("&Options"), 0});
-            if (!read(QStringLiteral("FileCopy"), QStringLiteral("MinOptions")).isEmpty())
-                captions.append({QStringLiteral("&Normal"), 0}), captions.append({QStringLiteral("&Minimum"), 0});
+            captions.append({tableText(617), 0});
+            if (!read(QStringLiteral("FileCopy"), QStringLiteral("MinOptions")).isEmpty()) {
+                captions.append({tableText(907), 0});
+                captions.append({tableText(908), 0});
+            }
         }
         const bool browse = !flag(section, QStringLiteral("HideBrowseButton"));
         if (flag(section, QStringLiteral("ShowSourceDir"))) {
-            captions.append({QStringLiteral("&Source:"), 0});
+            captions.append({tableText(649), 0});
             if (browse)
-                captions.append({QStringLiteral("B&rowse"), 0});
+                captions.append({tableText(913), 0});
         }
-        captions.append({QStringLiteral("&Destination:"), 0});
+        captions.append({tableText(650), 0});
         if (browse)
-            captions.append({QStringLiteral("&Browse"), 0});
-        captions.append({QStringLiteral("&Install"), 0});
-        captions.append({QStringLiteral("&Exit"), 0});
+            captions.append({tableText(909), 0});
+        captions.append({tableText(900), 0});
+        captions.append({tableText(901), 0});
         if (flag(QStringLiteral("Basic"), QStringLiteral("ShowHelp")))
-            captions.append({QStringLiteral("&Help"), 0});
+            captions.append({tableText(902), 0});
         checkAccessKeys(captions);
     }
 
@@ -465,11 +455,11 @@ private:
         const int line = lineOf(section, key);
         const QString& source = fields[1];
         const QString destination = withoutTrailingBackslash(fields[2]);
-        if (destination.size() > MaxDestinationLength)
+        if (destination.size() > MaxDirectoryLength)
             add(line, where(section, key),
                 QStringLiteral("the destination folder %1 is longer than the %2 characters a folder may have")
                     .arg(destination)
-                    .arg(MaxDestinationLength));
+                    .arg(MaxDirectoryLength));
         const QString host = locateSource(source, fields[5]);
         if (host.isEmpty()) {
             add(line, where(section, key),
@@ -480,19 +470,19 @@ private:
             return;
         }
         m_installed.insert(fold(destination + QLatin1Char('\\') + m_services.lz.expandedName(host)));
-        QString problem;
-        const std::optional<qint64> length = expandedLength(m_services.lz, host, problem);
-        if (!length) {
+        qint64 length = 0;
+        const QString problem = readThrough(m_services.lz, host, [&length](const char*, int size) { length += size; });
+        if (!problem.isEmpty()) {
             add(line, where(section, key), QStringLiteral("the source %1 cannot be read: %2").arg(source, problem));
             return;
         }
         const qint32 size = decimalNumber(fields[0]);
-        if (size != *length)
+        if (size != length)
             add(line, where(section, key),
                 QStringLiteral("the size %1 is not the size of %2 once installed, %3 bytes")
                     .arg(size)
                     .arg(source)
-                    .arg(*length));
+                    .arg(length));
     }
 
     // The source's host path on its disk, found as the unattended run finds it; empty when it is
