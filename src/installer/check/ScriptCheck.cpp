@@ -2,6 +2,7 @@
 #include "installer/check/ScriptCheck.h"
 
 #include "installer/check/KnownNames.h"
+#include "installer/copy/CopyEntry.h"
 #include "installer/core/InstallFlow.h"
 #include "installer/core/MainWindowSettings.h"
 #include "installer/core/StringTable.h"
@@ -24,10 +25,6 @@ namespace {
 
 QString fold(const QString& text) {
     return text.toCaseFolded();
-}
-
-QString fileNamePart(const QString& dosPath) {
-    return dosPath.mid(dosPath.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
 QString withoutTrailingBackslash(QString dosPath) {
