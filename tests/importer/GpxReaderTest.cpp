@@ -5,6 +5,7 @@
 #include "importer/GpxReader.h"
 
 #include "pace/TimeText.h"
+#include "support/FifoCall.h"
 #include "support/HeapInUse.h"
 
 #include <QDir>
@@ -13,14 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <future>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -200,16 +196,11 @@ TEST(ActivityFile, BoxTextsAreWhatTheMainWindowReads) {
 TEST(ActivityFile, OnlyRegularFilesAreRead) {
     const QTemporaryDir folder;
     const QString fifo = folder.filePath(QStringLiteral("x.gpx"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
     QDir(folder.path()).mkdir(QStringLiteral("y.gpx"));
-    auto reading = std::async(std::launch::async, [&fifo] { return importer::ReadActivityFile(fifo); });
-    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        // Unblock the reader's open so that the test can end.
-        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        ::close(writer);
-        FAIL() << "reading a FIFO hangs";
-    }
-    EXPECT_EQ(reading.get().error, QStringLiteral("It is not a regular file (a pipe, socket or device)."));
+    const auto reading = testsupport::CallOnFifo(fifo, [&fifo] { return importer::ReadActivityFile(fifo); });
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->error, QStringLiteral("It is not a regular file (a pipe, socket or device)."));
     EXPECT_EQ(importer::ReadActivityFile(folder.filePath(QStringLiteral("y.gpx"))).error,
               QStringLiteral("It is a folder, not a file."));
     EXPECT_EQ(importer::ReadActivityFile(QStringLiteral("/dev/zero")).error,
