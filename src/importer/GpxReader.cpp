@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <variant>
+
 namespace importer {
 namespace {
 
@@ -67,25 +69,73 @@ QString kilometresText(double metres) {
     return QString::number(metres / 1000.0, 'f', 2);
 }
 
-ReadResult result(const GpxTrack& track) {
-    if (track.points < 2)
-        return ReadResult::failure(QStringLiteral("It holds no track of two points or more."));
+// The track's run, or why it has none.
+std::variant<Activity, QString> runOf(const GpxTrack& track) {
     if (!track.first.isValid() || track.first == track.last)
-        return ReadResult::failure(QStringLiteral("Its track has no times, so the run's time is unknown."));
+        return QStringLiteral("Its track has no times, so the run's time is unknown.");
     const double metres = track.length.metres();
     const double timedMetres = track.metresAtLast - track.metresAtFirst;
     if (timedMetres < MinTimedShare * metres)
-        return ReadResult::failure(
-            QStringLiteral("Its times cover only %1 km of its %2 km track (%3 of %4 points have a time), "
-                           "so the run's time is unknown.")
-                .arg(kilometresText(timedMetres), kilometresText(metres))
-                .arg(track.timedPoints)
-                .arg(track.points));
+        return QStringLiteral("Its times cover only %1 km of its %2 km track (%3 of %4 points have a time), "
+                              "so the run's time is unknown.")
+            .arg(kilometresText(timedMetres), kilometresText(metres))
+            .arg(track.timedPoints)
+            .arg(track.points);
     const Activity activity{
         track.first, double(track.first.msecsTo(track.last)) / 1000.0, metres / 1000.0, {}};
     if (!IsUsable(activity))
-        return ReadResult::failure(QStringLiteral("Its track does not go forward in time and distance."));
-    return {{activity}, {}};
+        return QStringLiteral("Its track does not go forward in time and distance.");
+    return activity;
+}
+
+// What the document holds besides its tracks, for the message when no track has a run.
+struct Plans {
+    qsizetype routePoints = 0;
+    qsizetype waypoints = 0;
+};
+
+std::optional<QString> readTrack(QXmlStreamReader& xml, QList<GpxTrack>& tracks) {
+    GpxTrack& track = tracks.emplaceBack();
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("trkseg")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (auto problem = readSegment(xml, track))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+// Each <trk> is a run of its own: a file may hold several days' runs, and one long run from the
+// first track's start to the last one's end would be none of them. Tracks of fewer than two
+// points have no run and are passed over.
+ReadResult result(const QList<GpxTrack>& tracks, const Plans& plans) {
+    QList<const GpxTrack*> recorded;
+    for (const GpxTrack& track : tracks)
+        if (track.points >= 2)
+            recorded << &track;
+    if (recorded.isEmpty()) {
+        if (plans.routePoints > 0 || plans.waypoints > 0)
+            return ReadResult::failure(QStringLiteral(
+                "It holds only a planned route or waypoints, no recorded track, so there is no run in it."));
+        return ReadResult::failure(QStringLiteral("It holds no track of two points or more."));
+    }
+    ReadResult read;
+    for (qsizetype i = 0; i < recorded.size(); ++i) {
+        std::variant<Activity, QString> run = runOf(*recorded[i]);
+        if (QString* problem = std::get_if<QString>(&run)) {
+            if (recorded.size() == 1)
+                return ReadResult::failure(*problem);
+            problem->front() = problem->front().toLower();
+            return ReadResult::failure(QStringLiteral("Its track %1 of %2 has no run: %3")
+                                           .arg(i + 1)
+                                           .arg(recorded.size())
+                                           .arg(*problem));
+        }
+        read.activities << std::get<Activity>(run);
+    }
+    return read;
 }
 
 } // namespace
@@ -94,11 +144,25 @@ ReadResult ReadGpx(QIODevice& device) {
     QXmlStreamReader xml(&device);
     if (const std::optional<QString> refusal = OpenDocument(xml, QLatin1String("gpx"), "GPX"))
         return ReadResult::failure(*refusal);
-    GpxTrack track;
-    if (const std::optional<QString> problem =
-            ForEachElement(xml, QLatin1String("trkseg"), [&] { return readSegment(xml, track); }))
+    QList<GpxTrack> tracks;
+    Plans plans;
+    std::optional<QString> problem;
+    while (!problem && !xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == QLatin1String("trk"))
+            problem = readTrack(xml, tracks);
+        else if (name == QLatin1String("rtept"))
+            ++plans.routePoints;
+        else if (name == QLatin1String("wpt"))
+            ++plans.waypoints;
+    }
+    if (xml.hasError())
+        return ReadResult::failure(XmlFailure(xml));
+    if (problem)
         return ReadResult::failure(*problem);
-    return result(track);
+    return result(tracks, plans);
 }
 
 ReadResult ReadGpx(const QByteArray& bytes) {

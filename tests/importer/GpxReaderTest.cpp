@@ -44,6 +44,38 @@ TEST(GpxReader, SegmentsAreSummedWithoutTheGapBetweenThem) {
     EXPECT_DOUBLE_EQ(read.activities.front().seconds, 2.5 * 3600 + 0.5);
 }
 
+// A file of several activities (an export of a week) holds a track per run: each is a run of its
+// own with its time and distance, in any time zone; an empty track and an empty segment are
+// passed over.
+TEST(GpxReader, EachTrackIsARunOfItsOwn) {
+    const QByteArray gpx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="exporter" xmlns="http://www.topografix.com/GPX/1/1"
+     xmlns:gpxtpx="http://www.garmin.com/xmlschemas/TrackPointExtension/v1">
+ <metadata><time>2024-05-08T00:00:00Z</time></metadata>
+ <trk><name>empty</name></trk>
+ <trk><name>Monday</name><type>running</type><trkseg/><trkseg>
+  <trkpt lat="0" lon="0"><ele>3</ele><time>2024-05-06T07:00:00.000Z</time>
+   <extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>140</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>
+  </trkpt>
+  <trkpt lat="0" lon="0.01"><ele>3</ele><time>2024-05-06T07:05:00.000Z</time></trkpt>
+ </trkseg></trk>
+ <trk><name>Tuesday</name><trkseg>
+  <trkpt lat="0" lon="0"><time>2024-05-07T09:00:00+02:00</time></trkpt>
+  <trkpt lat="0" lon="0.02"><time>2024-05-07T09:10:00.5+02:00</time></trkpt>
+ </trkseg></trk>
+</gpx>
+)";
+    const importer::ReadResult read = ReadGpx(gpx);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    ASSERT_EQ(read.activities.size(), 2);
+    EXPECT_EQ(read.activities[0].start, QDateTime(QDate(2024, 5, 6), QTime(7, 0), Qt::UTC));
+    EXPECT_DOUBLE_EQ(read.activities[0].seconds, 300);
+    EXPECT_NEAR(read.activities[0].kilometres * 1000, EquatorTenthDegreeMetres / 10, 1e-6);
+    EXPECT_EQ(read.activities[1].start, QDateTime(QDate(2024, 5, 7), QTime(7, 0), Qt::UTC));
+    EXPECT_DOUBLE_EQ(read.activities[1].seconds, 600.5);
+    EXPECT_NEAR(read.activities[1].kilometres * 1000, EquatorTenthDegreeMetres / 5, 1e-6);
+}
+
 // The time is what the timed points span; it stands for the run only when they span nearly
 // all of the track.
 TEST(GpxReader, PartlyTimedTracks) {
@@ -145,6 +177,19 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
          "no valid position"},
         {"unreadable time", GpxTrack({{{0, 0, "yesterday"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "time that cannot be read"},
+        {"a planned route only",
+         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><rtept lat=\"0\" lon=\"0\"/>"
+         "<rtept lat=\"0\" lon=\"1\"/></rte></gpx>",
+         "It holds only a planned route or waypoints, no recorded track, so there is no run in it."},
+        {"waypoints only",
+         "<gpx><wpt lat=\"0\" lon=\"0\"><time>2024-05-01T07:00:00Z</time></wpt>"
+         "<wpt lat=\"0\" lon=\"1\"><time>2024-05-01T08:00:00Z</time></wpt></gpx>",
+         "It holds only a planned route or waypoints"},
+        {"a second track without times",
+         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T08:00:00Z"}}})
+             .replace("</gpx>", "<trk><trkseg><trkpt lat=\"0\" lon=\"0\"/><trkpt lat=\"0\" "
+                                "lon=\"1\"/></trkseg></trk></gpx>"),
+         "Its track 2 of 2 has no run: its track has no times, so the run's time is unknown."},
         {"time going back", GpxTrack({{{0, 0, "2024-05-01T07:01:00Z"}, {0, 1, "2024-05-01T07:00:00Z"}}}),
          "does not go forward"},
         {"entity bomb",
