@@ -5,8 +5,8 @@
 #include "importer/GpxReader.h"
 
 #include "pace/TimeText.h"
-#include "support/FifoCall.h"
 #include "support/HeapInUse.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,16 +240,14 @@ TEST(ActivityFile, BoxTextsAreWhatTheMainWindowReads) {
 // activity file is refused at once.
 TEST(ActivityFile, OnlyRegularFilesAreRead) {
     const QTemporaryDir folder;
-    const QString fifo = folder.filePath(QStringLiteral("x.gpx"));
-    ASSERT_TRUE(testsupport::MakeFifo(fifo));
-    QDir(folder.path()).mkdir(QStringLiteral("y.gpx"));
-    const auto reading = testsupport::CallOnFifo(fifo, [&fifo] { return importer::ReadActivityFile(fifo); });
-    ASSERT_TRUE(reading.has_value());
-    EXPECT_EQ(reading->error, QStringLiteral("It is not a regular file (a pipe, socket or device)."));
-    EXPECT_EQ(importer::ReadActivityFile(folder.filePath(QStringLiteral("y.gpx"))).error,
-              QStringLiteral("It is a folder, not a file."));
-    EXPECT_EQ(importer::ReadActivityFile(QStringLiteral("/dev/zero")).error,
-              QStringLiteral("It is not a regular file (a pipe, socket or device)."));
+    const QList<SpecialFile> files = MakeSpecialFiles(folder.path(), QStringLiteral(".gpx"));
+    ASSERT_FALSE(files.isEmpty());
+    for (const auto& [path, reason] : files) {
+        const auto reading =
+            CallOnFifo(files.front().path, [&path] { return importer::ReadActivityFile(path); });
+        ASSERT_TRUE(reading.has_value()) << path.toStdString();
+        EXPECT_EQ(reading->error, reason) << path.toStdString();
+    }
     EXPECT_TRUE(importer::ReadActivityFile(folder.filePath(QStringLiteral("none.gpx")))
                     .error.startsWith(QLatin1String("It cannot be read: ")));
 }

@@ -4,7 +4,7 @@
 
 #include "importer/LogImport.h"
 #include "logformat/LogLine.h"
-#include "support/FifoCall.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -169,26 +169,17 @@ TEST_F(ImportFilesTest, CancelLeavesTheLogAsItWas) {
 // a writer for ever), a device (which never ends) or a folder is refused at once, and the
 // summary says why.
 TEST_F(ImportFilesTest, ALogThatIsNoRegularFileIsRefusedAtOnce) {
-    const QString fifo = root.driveC() + QStringLiteral("/FIFO.TXT");
-    ASSERT_TRUE(MakeFifo(fifo));
-    QDir().mkpath(root.driveC() + QStringLiteral("/FOLDER.TXT"));
-    const QString special = QStringLiteral("It is not a regular file (a pipe, socket or device).");
-    const struct {
-        QString log;
-        QString reason;
-    } cases[] = {
-        {fifo, special},
-        {QStringLiteral("/dev/zero"), special},
-        {root.driveC() + QStringLiteral("/FOLDER.TXT"), QStringLiteral("It is a folder, not a file.")}};
-    for (const auto& [log, reason] : cases) {
+    const QList<SpecialFile> logs = MakeSpecialFiles(root.driveC(), QStringLiteral(".TXT"));
+    ASSERT_FALSE(logs.isEmpty());
+    for (const auto& [log, reason] : logs) {
         SCOPED_TRACE(log.toStdString());
-        const auto outcome =
-            CallOnFifo(fifo, [&] { return importer::ImportRunsIntoLog(LogSettings(), log, files, {}); });
+        const auto outcome = CallOnFifo(
+            logs.front().path, [&] { return importer::ImportRunsIntoLog(LogSettings(), log, files, {}); });
         ASSERT_TRUE(outcome.has_value());
         EXPECT_EQ(outcome->appendFailure, reason);
         EXPECT_EQ(outcome->plan.added, 0);
-        const QString summary = importer::ImportSummaryMessage(*outcome, QStringLiteral("C:\\FIFO.TXT")).text;
-        EXPECT_TRUE(summary.startsWith(QStringLiteral("Nothing was added to C:\\FIFO.TXT:\n\r") + reason))
+        const QString summary = importer::ImportSummaryMessage(*outcome, QStringLiteral("C:\\L.TXT")).text;
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("Nothing was added to C:\\L.TXT:\n\r") + reason))
             << summary.toStdString();
     }
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat/LogFile.h"
 
-#include "support/FifoCall.h"
 #include "support/FileSizeLimit.h"
 #include "support/PermissionBits.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat/LineScanner.h"
 #include "PlainSearch.h"
-#include "support/FifoCall.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -110,20 +110,12 @@ TEST_F(LineScannerTest, AMissingFileGivesTheReason) {
 // The searches, totals and fits all read the log here: in its place a FIFO (whose open would
 // wait for a writer), a device (which never ends) or a folder is refused at once.
 TEST_F(LineScannerTest, OnlyARegularFileIsRead) {
-    const QString fifo = root.root() + QStringLiteral("/fifo.txt");
-    ASSERT_TRUE(testsupport::MakeFifo(fifo));
-    QDir().mkpath(root.root() + QStringLiteral("/folder.txt"));
-    const QString special = QStringLiteral("It is not a regular file (a pipe, socket or device).");
-    const struct {
-        QString log;
-        QString reason;
-    } cases[] = {
-        {fifo, special},
-        {QStringLiteral("/dev/zero"), special},
-        {root.root() + QStringLiteral("/folder.txt"), QStringLiteral("It is a folder, not a file.")}};
-    for (const auto& [log, reason] : cases) {
+    const QList<testsupport::SpecialFile> logs =
+        testsupport::MakeSpecialFiles(root.root(), QStringLiteral(".txt"));
+    ASSERT_FALSE(logs.isEmpty());
+    for (const auto& [log, reason] : logs) {
         int lines = 0;
-        const auto failure = testsupport::CallOnFifo(fifo, [&] {
+        const auto failure = testsupport::CallOnFifo(logs.front().path, [&] {
             return logformat::ScanLines(log, nullptr, [&lines](std::string_view) { ++lines; });
         });
         ASSERT_TRUE(failure.has_value()) << log.toStdString();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A call that is handed a FIFO must refuse it at once; one that waits on it instead would hang
-// the test. CallOnFifo gives the call ten seconds, then opens both ends of the FIFO so that the
-// call can end, and reports the hang as a failure.
+// Files that are no regular files, for the readers and writers that must refuse them at once. A
+// call that waits on a FIFO instead would hang the test: CallOnFifo gives the call ten seconds,
+// then opens both ends of the FIFO so that the call can end, and reports the hang as a failure.
 
+#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,24 @@ namespace testsupport {
 // Makes a FIFO at path; false when the host cannot.
 inline bool MakeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+struct SpecialFile {
+    QString path;
+    QString reason; // what a reader says of it
+};
+
+// A FIFO ("fifo" + suffix, first), a device and a folder ("folder" + suffix) in folder; none
+// when the host cannot make a FIFO.
+inline QList<SpecialFile> MakeSpecialFiles(const QString& folder, const QString& suffix) {
+    const QString fifo = folder + QStringLiteral("/fifo") + suffix;
+    const QString inner = folder + QStringLiteral("/folder") + suffix;
+    if (!MakeFifo(fifo) || !QDir().mkpath(inner))
+        return {};
+    const QString special = QStringLiteral("It is not a regular file (a pipe, socket or device).");
+    return {{fifo, special},
+            {QStringLiteral("/dev/zero"), special},
+            {inner, QStringLiteral("It is a folder, not a file.")}};
 }
 
 // The call's result, or nothing (and a test failure) when it waited on the FIFO at path.
