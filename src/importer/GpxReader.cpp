@@ -88,12 +88,6 @@ std::variant<Activity, QString> runOf(const GpxTrack& track) {
     return activity;
 }
 
-// What the document holds besides its tracks, for the message when no track has a run.
-struct Plans {
-    qsizetype routePoints = 0;
-    qsizetype waypoints = 0;
-};
-
 std::optional<QString> readTrack(QXmlStreamReader& xml, QList<GpxTrack>& tracks) {
     GpxTrack& track = tracks.emplaceBack();
     while (xml.readNextStartElement()) {
@@ -110,13 +104,14 @@ std::optional<QString> readTrack(QXmlStreamReader& xml, QList<GpxTrack>& tracks)
 // Each <trk> is a run of its own: a file may hold several days' runs, and one long run from the
 // first track's start to the last one's end would be none of them. Tracks of fewer than two
 // points have no run and are passed over.
-ReadResult result(const QList<GpxTrack>& tracks, const Plans& plans) {
+// planned: the document holds a route or waypoints, for the message when no track has a run.
+ReadResult result(const QList<GpxTrack>& tracks, bool planned) {
     QList<const GpxTrack*> recorded;
     for (const GpxTrack& track : tracks)
         if (track.points >= 2)
             recorded << &track;
     if (recorded.isEmpty()) {
-        if (plans.routePoints > 0 || plans.waypoints > 0)
+        if (planned)
             return ReadResult::failure(QStringLiteral(
                 "It holds only a planned route or waypoints, no recorded track, so there is no run in it."));
         return ReadResult::failure(QStringLiteral("It holds no track of two points or more."));
@@ -145,24 +140,16 @@ ReadResult ReadGpx(QIODevice& device) {
     if (const std::optional<QString> refusal = OpenDocument(xml, QLatin1String("gpx"), "GPX"))
         return ReadResult::failure(*refusal);
     QList<GpxTrack> tracks;
-    Plans plans;
-    std::optional<QString> problem;
-    while (!problem && !xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QStringView name = xml.name();
-        if (name == QLatin1String("trk"))
-            problem = readTrack(xml, tracks);
-        else if (name == QLatin1String("rtept"))
-            ++plans.routePoints;
-        else if (name == QLatin1String("wpt"))
-            ++plans.waypoints;
-    }
-    if (xml.hasError())
-        return ReadResult::failure(XmlFailure(xml));
-    if (problem)
+    bool planned = false;
+    if (const std::optional<QString> problem =
+            ForEachElement(xml, [&](QStringView name) -> std::optional<QString> {
+                if (name == QLatin1String("trk"))
+                    return readTrack(xml, tracks);
+                planned = planned || name == QLatin1String("rte") || name == QLatin1String("wpt");
+                return std::nullopt;
+            }))
         return ReadResult::failure(*problem);
-    return result(tracks, plans);
+    return result(tracks, planned);
 }
 
 ReadResult ReadGpx(const QByteArray& bytes) {

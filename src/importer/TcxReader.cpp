@@ -180,9 +180,17 @@ ReadResult ReadTcx(QIODevice& device) {
             OpenDocument(xml, QLatin1String("TrainingCenterDatabase"), "TCX"))
         return ReadResult::failure(*refusal);
     ReadResult result;
-    if (const std::optional<QString> problem = ForEachElement(
-            xml, QLatin1String("Activity"), [&] { return readActivity(xml, result.activities); }))
+    bool courses = false; // routes to follow, whose laps are a plan and no run
+    if (const std::optional<QString> problem = ForEachElement(xml, [&](QStringView name) -> Problem {
+            if (name == QLatin1String("Activity"))
+                return readActivity(xml, result.activities);
+            courses = courses || name == QLatin1String("Course");
+            return std::nullopt;
+        }))
         return ReadResult::failure(*problem);
+    if (result.activities.isEmpty() && courses)
+        return ReadResult::failure(QStringLiteral(
+            "It holds only courses (routes to follow), no activity, so there is no run in it."));
     if (result.activities.isEmpty())
         return ReadResult::failure(QStringLiteral("It holds no activity."));
     return result;

@@ -95,6 +95,11 @@ TEST(TcxReader, MalformedFilesGiveMessages) {
         {"a GPX file", "<gpx/>", "not a TCX file"},
         {"broken XML", tcx("<Activity><Lap>").left(120), "not well-formed XML"},
         {"no activity", tcx(""), "no activity"},
+        {"a course to follow",
+         "<TrainingCenterDatabase><Courses><Course><Name>Loop</Name><Lap><TotalTimeSeconds>600"
+         "</TotalTimeSeconds><DistanceMeters>2000</DistanceMeters></Lap></Course></Courses>"
+         "</TrainingCenterDatabase>",
+         "It holds only courses (routes to follow), no activity, so there is no run in it."},
         {"an activity without laps", tcx("<Activity><Id>2024-06-02T06:00:00Z</Id></Activity>"),
          "has no laps"},
         {"a lap time that is no number",
