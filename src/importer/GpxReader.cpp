@@ -18,6 +18,7 @@ struct GpxTrack {
     double metresAtFirst = 0, metresAtLast = 0; // along the track, at the first and last timed point
     qsizetype points = 0;
     qsizetype timedPoints = 0;
+    QString sport; // from the track's <type>, empty when it names none
 
     void addTime(const QDateTime& time) {
         if (!first.isValid()) {
@@ -71,8 +72,11 @@ QString kilometresText(double metres) {
 
 // The track's run, or why it has none.
 std::variant<Activity, QString> runOf(const GpxTrack& track) {
-    if (!track.first.isValid() || track.first == track.last)
+    if (track.timedPoints < 2)
         return QStringLiteral("Its track has no times, so the run's time is unknown.");
+    if (track.first == track.last)
+        return QStringLiteral("All the times of its track are the same (%1), so the run's time is unknown.")
+            .arg(track.first.toString(Qt::ISODate));
     const double metres = track.length.metres();
     const double timedMetres = track.metresAtLast - track.metresAtFirst;
     if (timedMetres < MinTimedShare * metres)
@@ -81,22 +85,42 @@ std::variant<Activity, QString> runOf(const GpxTrack& track) {
             .arg(kilometresText(timedMetres), kilometresText(metres))
             .arg(track.timedPoints)
             .arg(track.points);
-    const Activity activity{
-        track.first, double(track.first.msecsTo(track.last)) / 1000.0, metres / 1000.0, {}};
+    const Activity activity{track.first, double(track.first.msecsTo(track.last)) / 1000.0, metres / 1000.0,
+                            track.sport};
     if (!IsUsable(activity))
         return QStringLiteral("Its track does not go forward in time and distance.");
     return activity;
 }
 
+// The sport of a track's <type> in the words the FIT and TCX readers use. Apps write a word
+// ("running", "trail_running", "cycling", "Ride", "hiking"): any kind of running is running, a
+// ride of any kind cycling, another word that sport; a number (an app's own code) names none.
+QString sportOfType(const QString& type) {
+    QString sport = type.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
+    bool isNumber = false;
+    sport.toInt(&isNumber);
+    if (isNumber)
+        return {};
+    if (sport.contains(QLatin1String("run")))
+        return RunningSport;
+    if (sport.contains(QLatin1String("cycl")) || sport.contains(QLatin1String("bik")) ||
+        sport.contains(QLatin1String("ride")))
+        return QStringLiteral("cycling");
+    return sport;
+}
+
 std::optional<QString> readTrack(QXmlStreamReader& xml, QList<GpxTrack>& tracks) {
     GpxTrack& track = tracks.emplaceBack();
     while (xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("trkseg")) {
+        const QStringView name = xml.name();
+        if (name == QLatin1String("trkseg")) {
+            if (auto problem = readSegment(xml, track))
+                return problem;
+        } else if (name == QLatin1String("type")) {
+            track.sport = sportOfType(xml.readElementText());
+        } else {
             xml.skipCurrentElement();
-            continue;
         }
-        if (auto problem = readSegment(xml, track))
-            return problem;
     }
     return std::nullopt;
 }

@@ -76,6 +76,32 @@ TEST(GpxReader, EachTrackIsARunOfItsOwn) {
     EXPECT_NEAR(read.activities[1].kilometres * 1000, EquatorTenthDegreeMetres / 5, 1e-6);
 }
 
+// A track's <type> names its sport as the apps write it; a number (an app's own code) names none.
+TEST(GpxReader, TheTracksTypeIsItsSport) {
+    const struct {
+        const char* type;
+        const char* sport;
+    } rows[] = {{"running", "running"},
+                {"trail_running", "running"},
+                {"Run", "running"},
+                {"cycling", "cycling"},
+                {"road_biking", "cycling"},
+                {"Ride", "cycling"},
+                {" hiking ", "hiking"},
+                {"open_water_swimming", "open water swimming"},
+                {"9", ""},
+                {nullptr, ""}};
+    for (const auto& row : rows) {
+        QByteArray gpx = GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T08:00:00Z"}}});
+        if (row.type)
+            gpx.replace("<name>Run</name>", QByteArray("<name>Run</name><type>") + row.type + "</type>");
+        const importer::ReadResult read = ReadGpx(gpx);
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_EQ(read.activities.front().sport.toStdString(), row.sport)
+            << (row.type ? row.type : "no type");
+    }
+}
+
 // The time is what the timed points span; it stands for the run only when they span nearly
 // all of the track.
 TEST(GpxReader, PartlyTimedTracks) {
@@ -173,6 +199,9 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
         {"no track", "<gpx></gpx>", "no track of two points"},
         {"one point", GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}}}), "no track of two points"},
         {"no times", GpxTrack({{{0, 0, nullptr}, {0, 1, nullptr}}}), "has no times"},
+        {"one time for all points",
+         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:00:00Z"}}}),
+         "All the times of its track are the same (2024-05-01T07:00:00Z), so the run's time is unknown."},
         {"latitude beyond 90", GpxTrack({{{91, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "no valid position"},
         {"unreadable time", GpxTrack({{{0, 0, "yesterday"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
