@@ -37,6 +37,15 @@ bool rebuildMimeDatabase(ProgramStarter& starter, const QString& mimeFolder) {
     return started.program && started.program->waitForExit(RebuildWaitMs) == 0;
 }
 
+void removeEmptyMediaFolders(const QString& mimeFolder) {
+    QDir folder(mimeFolder);
+    for (const QFileInfo& item : everythingIn(mimeFolder)) {
+        if (item.isDir() && !item.isSymLink() && item.fileName() != QLatin1String("packages") &&
+            everythingIn(item.filePath()).isEmpty())
+            folder.rmdir(item.fileName());
+    }
+}
+
 bool holdsOnlyGeneratedMimeFiles(const QString& mimeFolder) {
     const QFileInfo folder(mimeFolder);
     if (!folder.isDir() || folder.isSymLink())

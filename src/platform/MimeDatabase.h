@@ -14,6 +14,10 @@ class ProgramStarter;
 // waiting for it; false when it could not run.
 bool rebuildMimeDatabase(ProgramStarter& starter, const QString& mimeFolder);
 
+// Removes the media type folders ("application", "text") the database no longer fills: the
+// rebuild empties the folder of a type that is gone but leaves it. The packages folder stays.
+void removeEmptyMediaFolders(const QString& mimeFolder);
+
 // True when mimeFolder holds nothing but what update-mime-database generates once no package is
 // left: its cache and list files, and folders with nothing in them. Links and anything else
 // (a package, a file of another program) make it false.

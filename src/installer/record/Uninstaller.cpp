@@ -130,9 +130,13 @@ void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallR
 void Uninstaller::refreshMimeDatabases(const QStringList& packageFolders) {
     if (!m_starter)
         return;
-    // The database is rebuilt from the packages left, so the type goes from the cache too.
-    for (const QString& folder : packageFolders)
-        platform::rebuildMimeDatabase(*m_starter, QFileInfo(folder).path());
+    // The database is rebuilt from the packages left, so the type goes from the cache too, and
+    // the folder of its media type with it when nothing else is of that media type.
+    for (const QString& folder : packageFolders) {
+        const QString mime = QFileInfo(folder).path();
+        if (platform::rebuildMimeDatabase(*m_starter, mime))
+            platform::removeEmptyMediaFolders(mime);
+    }
 }
 
 bool Uninstaller::withinReach(const RecordEntry& entry, const QString& host, UninstallReport& report) const {
