@@ -225,7 +225,10 @@ bool Uninstaller::keptInUse(const RecordEntry& entry, const QString& host, Unins
         const QString by = holder.isEmpty() ? QString() : QStringLiteral(" by ") + holder;
         m_log(QStringLiteral("Kept, in use%1: %2").arg(by, entry.path));
         report.inUse << QStringLiteral("%1, in use%2").arg(entry.path, by);
-        m_keptInUse << entry;
+        // Only the installation's own files get here: the record kept says so on its own.
+        RecordEntry kept = entry;
+        kept.replaced = false;
+        m_keptInUse << kept;
         return true;
     }
     return false;
@@ -372,9 +375,12 @@ void Uninstaller::keepRecordOfWhatIsLeft(const QString& recordHostPath, const QL
                                          UninstallReport& report) {
     QList<RecordEntry> left;
     for (const RecordEntry& entry : entries) {
-        if (entry.kind == RecordEntry::Kind::Directory || m_keptInUse.contains(entry))
+        if (entry.kind == RecordEntry::Kind::Directory)
             left << entry;
     }
+    // The files after the directories that hold them, as an installation records them.
+    for (auto it = m_keptInUse.crbegin(); it != m_keptInUse.crend(); ++it)
+        left << *it;
     if (const std::optional<QString> failure =
             platform::saveAtomically(recordHostPath, recordText(left), platform::LinkAtName::Replace)) {
         m_log(QStringLiteral("Cannot keep the installation record %1: %2").arg(recordHostPath, *failure));

@@ -67,12 +67,14 @@ TEST_F(UninstallKeptFilesTest, AFileARunningProgramUsesIsKeptUnlessTheUserEndsIt
         QList<InUseChoice> answers;     // the user's, in turn; none: unattended
         bool removed;
         int asked;
+        bool installedTwice = false; // a second run's entry names it "replaced", as earlier versions did
     };
     const QList<Case> cases{
         {"unattended", 100, {}, false, 0},
         {"skipped", 100, {InUseChoice::Skip}, false, 1},
         {"retried after the program ended", 1, {InUseChoice::Retry}, true, 1},
         {"retried while it still runs, then skipped", 100, {InUseChoice::Retry, InUseChoice::Skip}, false, 2},
+        {"installed twice, unattended", 100, {}, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,8 +83,13 @@ TEST_F(UninstallKeptFilesTest, AFileARunningProgramUsesIsKeptUnlessTheUserEndsIt
         const RecordEntry exe = installed(program, QStringLiteral("C:\\PROG\\PROG.EXE"), RecordEntry::Kind::File, false);
         const RecordEntry help = installed(prog + QStringLiteral("/HELP/A.HTM"), QStringLiteral("C:\\PROG\\HELP\\A.HTM"),
                                            RecordEntry::Kind::File, false);
-        const QList<RecordEntry> entries{directory(QStringLiteral("C:\\PROG")), exe,
-                                         directory(QStringLiteral("C:\\PROG\\HELP")), help};
+        QList<RecordEntry> entries{directory(QStringLiteral("C:\\PROG")), exe,
+                                   directory(QStringLiteral("C:\\PROG\\HELP")), help};
+        if (c.installedTwice) {
+            RecordEntry again = exe;
+            again.replaced = true;
+            entries << again;
+        }
         testsupport::FixedInUseProbe probe;
         probe.busyFor[program] = c.busyFor;
         probe.holders[program] = QStringLiteral("PROG.EXE (process 4711)");
@@ -117,8 +124,8 @@ TEST_F(UninstallKeptFilesTest, AFileARunningProgramUsesIsKeptUnlessTheUserEndsIt
             QStringLiteral("Kept because a running program uses them; uninstall again once it has ended:")));
         EXPECT_FALSE(report.recordRemoved);
         const ParsedRecord left = parseRecord(testsupport::readAll(record));
-        EXPECT_EQ(left.entries, (QList<RecordEntry>{directory(QStringLiteral("C:\\PROG")), exe,
-                                                    directory(QStringLiteral("C:\\PROG\\HELP"))}));
+        EXPECT_EQ(left.entries, (QList<RecordEntry>{directory(QStringLiteral("C:\\PROG")),
+                                                    directory(QStringLiteral("C:\\PROG\\HELP")), exe}));
 
         // Once the program has ended, the next uninstall finishes from what the record kept.
         probe.busyFor[program] = 0;
