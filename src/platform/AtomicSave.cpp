@@ -60,12 +60,12 @@ QString randomName(const QString& path) {
     return name;
 }
 
-// Removes the temporary files of earlier saves of the file that no process holds any more.
-void removeStaleTemporaries(const QString& folder, const QString& fileName) {
-    const QStringList entries =
-        QDir(folder).entryList({fileName + TemporaryMark + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
-    for (const QString& entry : entries) {
-        if (isSaveTemporaryOf(fileName, entry))
+// The folder's files whose names match the wildcard pattern and the test, as far as no process
+// holds them any more, go.
+template <typename Test>
+void removeAbandonedMatching(const QString& folder, const QString& pattern, Test isTemporary) {
+    for (const QString& entry : QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden)) {
+        if (isTemporary(entry))
             removeIfAbandoned(folder + QLatin1Char('/') + entry);
     }
 }
@@ -117,6 +117,14 @@ bool linkUnnamed(int fd, const QString& temporary) {
 
 bool isSaveTemporaryOf(const QString& fileName, const QString& candidate) {
     return isRandomNameAfter(fileName + TemporaryMark, RandomLength, candidate);
+}
+
+void removeStaleSaveTemporaries(const QString& folder) {
+    removeAbandonedMatching(folder, QLatin1Char('*') + TemporaryMark + QLatin1Char('*'),
+                            [](const QString& entry) {
+                                const qsizetype mark = entry.lastIndexOf(TemporaryMark);
+                                return mark > 0 && isSaveTemporaryOf(entry.left(mark), entry);
+                            });
 }
 
 namespace {
@@ -178,7 +186,8 @@ std::optional<QString> replaceFile(const Target& target, const QByteArray& bytes
 
 } // namespace
 
-std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes, LinkAtName link) {
+std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes, LinkAtName link,
+                                      LeftTemporaries left) {
     const std::optional<PathStatus> atName = hostInspector().status(hostPath);
     const bool isLink = atName && atName->isLink();
     if (isLink && link == LinkAtName::FollowTrusted && !hostInspector().trusted(atName->owner))
@@ -200,7 +209,12 @@ std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray&
                        ? QStringLiteral("The file is read-only")
                        : systemReason(QStringLiteral("The file cannot be written"), errno);
     }
-    removeStaleTemporaries(target.folder, info.fileName());
+    // The temporary files of earlier saves of the file that no process holds any more go.
+    const QString fileName = info.fileName();
+    if (left == LeftTemporaries::Remove)
+        removeAbandonedMatching(
+            target.folder, fileName + TemporaryMark + QLatin1Char('*'),
+            [&fileName](const QString& entry) { return isSaveTemporaryOf(fileName, entry); });
     return replaceFile(target, bytes, true);
 }
 

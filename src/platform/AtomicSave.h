@@ -27,10 +27,20 @@ enum class LinkAtName {
     Replace,
 };
 
+// Whether a save looks for its file's left temporaries itself (a listing of the whole folder), or
+// its caller has swept the folder already (see removeStaleSaveTemporaries).
+enum class LeftTemporaries { Remove, AlreadySwept };
+
 // Replaces (or creates) the file at hostPath, whose folder must exist. An existing file keeps
 // its permission bits; one that this process may not write is refused. Empty on success, else
 // the reason in words, without the path ("The file is read-only", "The disk is full").
 std::optional<QString> saveAtomically(const QString& hostPath, const QByteArray& bytes,
-                                      LinkAtName link = LinkAtName::FollowTrusted);
+                                      LinkAtName link = LinkAtName::FollowTrusted,
+                                      LeftTemporaries left = LeftTemporaries::Remove);
+
+// Removes, in one listing of the folder, the temporary files that killed saves of any of its
+// files left behind: what a writer of many files into one folder does once before its saves,
+// rather than one listing a save.
+void removeStaleSaveTemporaries(const QString& folder);
 
 } // namespace platform

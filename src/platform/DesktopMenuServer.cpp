@@ -217,8 +217,10 @@ bool DesktopMenuServer::shellRunning() const {
 
 bool DesktopMenuServer::execute(const QString& commands) {
     m_written.clear();
+    m_writtenIndex.clear();
     m_replaced.clear();
     m_createdFolders.clear();
+    m_swept.clear();
     bool ok = true;
     for (const ShellCommand& command : parseShellCommands(commands)) {
         if (command.name.compare(QLatin1String("CreateGroup"), Qt::CaseInsensitive) == 0)
@@ -236,13 +238,21 @@ bool DesktopMenuServer::writeFile(const QString& path, const QByteArray& bytes) 
         path.startsWith(m_folders.dataHome + QLatin1Char('/')) ? m_folders.dataHome : m_folders.configHome;
     if (!untrustedLinkBelow(home, QFileInfo(path).path(), true).isEmpty())
         return false;
-    m_createdFolders << makeHostFoldersTelling(QFileInfo(path).path());
+    const QString folder = QFileInfo(path).path();
+    m_createdFolders << makeHostFoldersTelling(folder);
+    // One listing of a folder for all its files: a save looking for its own left temporaries
+    // lists the whole folder, which a group of thousands of items would list thousands of times.
+    if (!m_swept.contains(folder)) {
+        removeStaleSaveTemporaries(folder);
+        m_swept.insert(folder);
+    }
     const bool existed = QFileInfo::exists(path);
-    if (saveAtomically(path, bytes, LinkAtName::Replace))
+    if (saveAtomically(path, bytes, LinkAtName::Replace, LeftTemporaries::AlreadySwept))
         return false;
     m_written << path;
+    m_writtenIndex.insert(path);
     if (existed)
-        m_replaced << path;
+        m_replaced.insert(path);
     return true;
 }
 
@@ -291,7 +301,7 @@ bool DesktopMenuServer::addItem(const QStringList& arguments) {
     const QString base = m_folders.applications() + QLatin1Char('/') + QLatin1String(Vendor) + m_groupId +
                          QLatin1Char('-') + desktopFileName(name);
     QString path = base + QStringLiteral(".desktop");
-    for (int n = 2; m_written.contains(path); ++n)
+    for (int n = 2; m_writtenIndex.contains(path); ++n)
         path = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".desktop");
     return writeFile(path, entry);
 }

@@ -15,6 +15,7 @@
 
 #include "platform/ShellServer.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -81,7 +82,7 @@ public:
 
     // What the last execute wrote, host paths; of them, those that were there before.
     const QStringList& writtenFiles() const { return m_written; }
-    const QStringList& replacedFiles() const { return m_replaced; }
+    const QSet<QString>& replacedFiles() const { return m_replaced; }
     // The folders it made for them, outermost first.
     const QStringList& createdFolders() const { return m_createdFolders; }
 
@@ -95,8 +96,10 @@ private:
     QString m_group;   // the group items go to
     QString m_groupId; // its file-name part
     QStringList m_written;
-    QStringList m_replaced;
+    QSet<QString> m_writtenIndex; // m_written, for the check of a name taken
+    QSet<QString> m_replaced;
     QStringList m_createdFolders;
+    QSet<QString> m_swept; // folders whose left save temporaries are gone in this execute
 };
 
 } // namespace platform

@@ -67,36 +67,67 @@ void InitializationProcess::showEntry(const QStringList& fields) {
     m_context.pump.Pause(DebugPauseMs);
 }
 
+bool InitializationProcess::writeRun(std::optional<IniWriteRun>& run, const QString& scriptName) {
+    if (!run || run->isEmpty())
+        return true;
+    if (run->write()) {
+        m_context.ui.showErrorBox(formatMessage(422, {scriptName}), DialogOwner::StatusDialog);
+        m_context.flag().clear();
+        return false;
+    }
+    for (const IniChange& change : run->changes())
+        m_context.recorder().iniValueChanged(change);
+    run.reset();
+    return true;
+}
+
 void InitializationProcess::run() {
     ContinueFlag& flag = m_context.flag();
     if (!flag.isSet() || m_context.script.CountEntries(Section) == 0)
         return;
     showProcessStatus(m_context, 625);
+    // Entries that follow one another into one file are written together, when the next entry
+    // names another file or the list ends: earlier entries land before a later one fails.
+    std::optional<IniWriteRun> run;
+    QString runName;                            // the file as the run's first entry names it
+    std::optional<platform::ProfileFile> shown; // debug mode: the file as it is on disk
     for (int i = 1; i <= MaxNumberedEntries; ++i) {
         m_context.pump.PumpMessages();
         const ScriptEntry entry = readEntry(m_context, Section, i, 4);
         const QStringList& fields = entry.fields;
         if (fields[0].isEmpty() || fields[1].isEmpty() || !flag.isSet())
-            return;
+            break;
         if (!m_context.script.OptionMaskPasses(entry.value))
             continue;
         const QString host = iniHostPath(fields[0], m_drives);
-        const platform::ProfileFile profile(host);
         if (m_context.debugMode()) {
+            if (!shown || shown->path() != host)
+                shown.emplace(host);
             showEntry(fields);
-            m_context.recorder().iniValueChanged(changeOf(fields, profile));
+            m_context.recorder().iniValueChanged(changeOf(fields, *shown));
             continue;
         }
-        IniChange change = changeOf(fields, profile);
-        if (host.isEmpty() || profile.writeString(fields[1], fields[2], fields[3])) {
-            m_context.ui.showErrorBox(formatMessage(422, {fields[0]}), DialogOwner::StatusDialog);
-            flag.clear();
+        // A file the run makes is not there yet to be found without regard to case: another
+        // spelling of its DOS path is the same file.
+        const QString dosPath = iniDosPath(fields[0], m_drives);
+        const bool sameFile =
+            run && (run->hostPath() == host || run->dosPath().compare(dosPath, Qt::CaseInsensitive) == 0);
+        if (run && !sameFile && !writeRun(run, runName))
+            return;
+        if (host.isEmpty() || !platform::ProfileDocument::storageProblem(fields[1], fields[2]).isEmpty()) {
+            if (writeRun(run, runName)) {
+                m_context.ui.showErrorBox(formatMessage(422, {fields[0]}), DialogOwner::StatusDialog);
+                flag.clear();
+            }
             return;
         }
-        // As it reads back: what an uninstall compares with.
-        change.value = profile.document()->value(fields[1], fields[2]).value_or(fields[3]);
-        m_context.recorder().iniValueChanged(change);
+        if (!run) {
+            run.emplace(host, dosPath);
+            runName = fields[0];
+        }
+        run->add(dosPath, fields[1], fields[2], fields[3]);
     }
+    writeRun(run, runName);
 }
 
 } // namespace installer

@@ -6,7 +6,10 @@
 // empty text. A write that fails shows 422 and stops the process.
 
 #include "installer/core/InstallProcess.h"
+#include "installer/integration/IniWriteRun.h"
 #include "installer/integration/ProcessContext.h"
+
+#include <optional>
 
 namespace platform {
 class DriveMap;
@@ -29,6 +32,9 @@ public:
 
 private:
     void showEntry(const QStringList& fields);
+    // Writes the run's entries and tells the recorder of them; false (422 shown, the process
+    // stopped) when the file cannot be written.
+    bool writeRun(std::optional<IniWriteRun>& run, const QString& scriptName);
     // The value the entry's write replaces, for the record.
     IniChange changeOf(const QStringList& fields, const platform::ProfileFile& profile) const;
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -232,6 +233,31 @@ TEST_F(DesktopMenuServerTest, ItemsWhoseNamesMapAlikeAreAllKept) {
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("ostrel-g-read_me-2.desktop"),
                                       QStringLiteral("ostrel-g-read_me-3.desktop"),
                                       QStringLiteral("ostrel-g-read_me.desktop")}));
+}
+
+// What killed saves left in the menu folders goes when a group is written there, whichever file
+// of the folder it was for; a temporary file a writer still holds, and names that only look
+// alike, stay.
+TEST_F(DesktopMenuServerTest, AGroupRemovesWhatKilledSavesLeftInItsFolders) {
+    QDir().mkpath(applications());
+    const QStringList stale = {QStringLiteral("ostrel-g-a.desktop.~save-a1B2c3D4"),
+                               QStringLiteral("other.desktop.~save-00000000")};
+    const QStringList kept = {QStringLiteral("ostrel-g-a.desktop.~save-short"),
+                              QStringLiteral(".~save-a1B2c3D4"), QStringLiteral("other.desktop.bak"),
+                              QStringLiteral("ostrel-g-a.desktop.~save-HeLd1234")};
+    for (const QString& name : stale + kept)
+        testsupport::writeAll(applications() + QLatin1Char('/') + name, "partial");
+    QFile holder(applications() + QLatin1Char('/') + kept.last());
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX), 0);
+
+    ASSERT_TRUE(server.execute(QStringLiteral("[CreateGroup(G)][AddItem(A.EXE,A)][AddItem(B.EXE,B)]")));
+    QStringList expected =
+        kept + QStringList{QStringLiteral("ostrel-g-a.desktop"), QStringLiteral("ostrel-g-b.desktop")};
+    QStringList left = QDir(applications()).entryList(QDir::Files | QDir::Hidden);
+    expected.sort();
+    left.sort();
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(DesktopMenuServerTest, ADocumentOpensWithTheDesktopsHandler) {

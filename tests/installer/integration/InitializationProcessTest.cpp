@@ -17,11 +17,30 @@ namespace {
 using namespace installer;
 using integrationtest::IntegrationFixture;
 
+// Every change as the record is told it.
+struct RecordedChanges : InstallRecorder {
+    std::vector<IniChange> changes;
+    void iniValueChanged(const IniChange& change) override { changes.push_back(change); }
+    // "file [section] key: before previous -> value", one line each.
+    QStringList lines() const {
+        const char* before[] = {"value", "no key", "no file", "section only"};
+        QStringList out;
+        for (const IniChange& c : changes)
+            out << QStringLiteral("%1 [%2] %3: %4 %5 -> %6")
+                       .arg(c.file, c.section, c.key, QLatin1String(before[int(c.before)]), c.previous,
+                            c.value);
+        return out;
+    }
+};
+
 class InitializationTest : public IntegrationFixture {
 protected:
+    RecordedChanges recorded;
     void runInitialization(const QString& options = QStringLiteral("10")) {
         prepare(options);
-        InitializationProcess process(context(), drives);
+        ProcessContext withRecord = context();
+        withRecord.record = &recorded;
+        InitializationProcess process(withRecord, drives);
         process.run();
     }
     QByteArray ini(const QString& dosPath) const { return testsupport::readAll(hostPath(dosPath)); }
@@ -60,6 +79,42 @@ TEST_F(InitializationTest, AFileThatCannotBeWrittenStopsTheProcess) {
             "Unable to update initialization file,\n\n\rBLOCKED.INI\n\n\ror error in configuration file.")});
     EXPECT_FALSE(environment.state.continueFlag.isSet());
     EXPECT_FALSE(QFile::exists(hostPath(QStringLiteral("C:\\WINDOWS\\OTHER.INI"))));
+}
+
+// Entries in a row into one file are written together; each is recorded as its own write would
+// have found the file: after the entries before it, another spelling of the name included.
+TEST_F(InitializationTest, EachEntryIsRecordedAsItFoundTheFile) {
+    start("[IniModifications]\r\n"
+          "1=(A.INI,S,K,one)\r\n"
+          "2=(a.ini,S,K,two)\r\n"
+          "3=(A.INI,S,L,three)\r\n"
+          "4=(A.INI,T,K,four)\r\n"
+          "5=(B.INI,S,K,five)\r\n"
+          "6=(A.INI,S,K,six)\r\n");
+    runInitialization();
+    EXPECT_TRUE(ui.messages().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(recorded.lines(), (QStringList{
+                                    QStringLiteral("C:\\WINDOWS\\A.INI [S] K: no file  -> one"),
+                                    QStringLiteral("C:\\WINDOWS\\a.ini [S] K: value one -> two"),
+                                    QStringLiteral("C:\\WINDOWS\\A.INI [S] L: section only  -> three"),
+                                    QStringLiteral("C:\\WINDOWS\\A.INI [T] K: no key  -> four"),
+                                    QStringLiteral("C:\\WINDOWS\\B.INI [S] K: no file  -> five"),
+                                    QStringLiteral("C:\\WINDOWS\\A.INI [S] K: value two -> six"),
+                                }));
+    EXPECT_EQ(QDir(hostPath(QStringLiteral("C:\\WINDOWS"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("A.INI"), QStringLiteral("B.INI")}));
+    EXPECT_EQ(ini(QStringLiteral("C:\\WINDOWS\\A.INI")),
+              QByteArray("[S]\r\nK=six\r\nL=three\r\n\r\n[T]\r\nK=four\r\n"));
+}
+
+// An entry that cannot be stored stops the process after the entries before it have landed.
+TEST_F(InitializationTest, AnEntryThatCannotBeStoredStopsAfterTheEarlierOnes) {
+    start("[IniModifications]\r\n1=(A.INI,S,K,v)\r\n2=(A.INI,S,K=x,v)\r\n3=(A.INI,S,M,never)\r\n");
+    runInitialization();
+    EXPECT_EQ(texts(), QStringList{formatMessage(422, {QStringLiteral("A.INI")})});
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+    EXPECT_EQ(ini(QStringLiteral("C:\\WINDOWS\\A.INI")), QByteArray("[S]\r\nK=v\r\n"));
+    EXPECT_EQ(recorded.lines(), QStringList{QStringLiteral("C:\\WINDOWS\\A.INI [S] K: no file  -> v")});
 }
 
 TEST_F(InitializationTest, AFileOnADriveThatIsNotReadyStopsTheProcessAndMakesNoFolder) {

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "installer/integration/IniWriteRun.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace installer {
+
+IniWriteRun::IniWriteRun(const QString& hostPath, QString dosPath)
+    : m_profile(hostPath), m_dosPath(std::move(dosPath)), m_working(*m_profile.document()),
+      m_exists(QFileInfo::exists(hostPath)) {}
+
+void IniWriteRun::add(const QString& dosPath, const QString& section, const QString& key,
+                      const QString& value) {
+    IniChange change{dosPath, section, key, value};
+    if (!m_exists) {
+        change.before = IniChange::Before::NoFile;
+    } else if (const std::optional<QString> previous = m_working.value(section, key)) {
+        change.before = IniChange::Before::Value;
+        change.previous = *previous;
+    } else if (m_working.hasSection(section)) {
+        change.before = IniChange::Before::SectionOnly;
+    }
+    m_working.setValue(section, key, value);
+    // As it reads back: what an uninstall compares with.
+    change.value = m_working.value(section, key).value_or(value);
+    m_exists = true;
+    m_writes.push_back({section, key, value});
+    m_changes.push_back(change);
+}
+
+std::optional<platform::ProfileError> IniWriteRun::write() const {
+    return m_profile.update(m_writes);
+}
+
+} // namespace installer
