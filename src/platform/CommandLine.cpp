@@ -25,4 +25,18 @@ int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, 
     return 1;
 }
 
+QString VersionLine(const QString& program) {
+    return program + QStringLiteral(" " KALVORA_VERSION);
+}
+
+std::optional<QString> HelpOrVersionAnswer(const QStringList& arguments, const QString& program,
+                                           const QString& help) {
+    const QStringList options = arguments.mid(1);
+    if (options.contains(QLatin1String("-h")) || options.contains(QLatin1String("--help")))
+        return help;
+    if (options.contains(QLatin1String("--version")))
+        return VersionLine(program) + QLatin1Char('\n');
+    return std::nullopt;
+}
+
 } // namespace platform
