@@ -347,7 +347,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         }
         const int n = reader.read(block, BlockSize);
         if (n < 0) {
-            fail(aboutSourceFile(lzErrorText(platform::LzError(n)), source));
+            fail(aboutSourceFile(lzFailureText(platform::LzError(n), reader.damage()), source));
             return BlockEnd::Failed;
         }
         if (target && n > 0 && !target->write(block, n)) {
@@ -383,7 +383,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     m_digest.clear();
     platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
     if (!reader.reader) {
-        fail(aboutSourceFile(lzErrorText(reader.error), entry.source));
+        fail(aboutSourceFile(lzFailureText(reader.error, reader.damage), entry.source));
         return {};
     }
     m_expanded = reader.reader->isCompressed();
