@@ -94,12 +94,19 @@ struct RefusedDestination {
 
 TEST_F(InstallProgramTest, RefusedDestinationsEndNonZero) {
     writeSetup(Script);
+    // A removable drive with nothing mounted: its folder is gone.
+    testsupport::writeAll(root.root() + QStringLiteral("/drives.ini"),
+                          "[Drives]\nE=" + root.root().toUtf8() + "/no-disk,removable\n");
     const RefusedDestination cases[] = {
         {"PROG", {"Install Notice: Path must include drive letter."}},
         {"C:\\A|B", {"Install Notice: Path contains a character that cannot be used in a directory name: |"}},
-        // A drive the drive map does not know: no free space, no directory.
+        // A drive the drive map does not know, and one that is not ready: no free space, no
+        // directory. Each message once: the unattended run asks the drive only at Install.
         {"Q:\\X",
          {"Install Error: Unable to calculate free space on drive Q:",
+          "Install Error: Unable to create or change directory"}},
+        {"E:\\X",
+         {"Install Error: Unable to calculate free space on drive E:",
           "Install Error: Unable to create or change directory"}},
     };
     for (const RefusedDestination& c : cases) {
@@ -107,8 +114,10 @@ TEST_F(InstallProgramTest, RefusedDestinationsEndNonZero) {
                                        QString::fromUtf8(c.destination), QStringLiteral("C:\\SETUP\\")});
         EXPECT_EQ(result.exitCode, 1) << c.destination;
         for (const QString& message : c.messages)
-            EXPECT_TRUE(result.err.contains(message)) << c.destination << ": " << result.err.toStdString();
-        EXPECT_FALSE(result.err.contains(QStringLiteral("Installation complete."))) << c.destination;
+            EXPECT_EQ(result.err.count(message), 1) << c.destination << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("Total disk space required: "))) << c.destination;
+        EXPECT_TRUE(result.err.trimmed().endsWith(QStringLiteral("Outcome: installation not started")))
+            << c.destination << ": " << result.err.toStdString();
     }
 }
 
