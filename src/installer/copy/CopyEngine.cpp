@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/copy/CopyEngine.h"
 
+#include "installer/copy/DestinationRefusal.h"
 #include "installer/copy/SystemErrorText.h"
 #include "installer/core/DirectoryCreator.h"
 #include "installer/core/FormatText.h"
@@ -67,12 +68,6 @@ public:
                 return 419;
             m_file = std::move(opened.file);
             return m_file->seekToEnd() ? 0 : 420;
-        }
-        // A read-only file is not replaced, as the old system's create refused it.
-        const std::optional<unsigned> existing = m_files.attributes(m_destination);
-        if (existing && (*existing & platform::DosAttribute::ReadOnly)) {
-            error = platform::DosError::AccessDenied;
-            return 421;
         }
         platform::OpenResult opened = m_files.createBeside(m_destination, announce);
         error = opened.error;
@@ -282,6 +277,15 @@ bool CopyEngine::appendsThroughLink(const QString& destination) {
     return true;
 }
 
+bool CopyEngine::refusesDestination(const QString& destination, bool append) {
+    if (append && appendsThroughLink(destination))
+        return true;
+    const DestinationRefusal refusal = refuseDestination(m_services.files, host(destination), append);
+    if (refusal.message != 0)
+        fail(formatMessage(refusal.message, {destination, systemErrorText(refusal.error)}));
+    return refusal.message != 0;
+}
+
 std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, bool& retry, bool& skipped) {
     retry = false;
     skipped = false;
@@ -387,10 +391,11 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
         return {};
     }
     m_expanded = reader.reader->isCompressed();
+    // A dry run stops where the write would be refused: the checks only read.
+    if ((!m_env.debugMode || m_env.dryRun) && refusesDestination(destination, append))
+        return {};
     std::unique_ptr<Target> target;
     if (!m_env.debugMode) {
-        if (append && appendsThroughLink(destination))
-            return {};
         target = std::make_unique<Target>(m_services.files, m_services.drives, host(destination), append);
         int error = 0;
         const auto announce = [this, &destination](const QString& temporary) {
