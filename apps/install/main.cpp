@@ -274,7 +274,12 @@ QStringList argumentList(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const installer::CommandLine commandLine = installer::parseCommandLine(argumentList(argc, argv));
+    const QStringList arguments = argumentList(argc, argv);
+    const installer::CommandLine commandLine = installer::parseCommandLine(arguments);
+    // The wrapper's name is for this program's usage lines, not for the programs it starts.
+    const QString invokedAs =
+        installer::invokedName(arguments.value(0), qEnvironmentVariable("KALVORA_INSTALL_NAME"));
+    qunsetenv("KALVORA_INSTALL_NAME");
     platform::termination::installHandlers(
         "install: stopped by %s; temporary copies removed, installation not complete");
     // The unattended run, --help and every mistake must work without a display: no GUI application.
@@ -285,7 +290,7 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("install"));
         switch (commandLine.action) {
         case installer::CommandLine::Action::Help:
-            QTextStream(stdout) << installer::commandLineHelp();
+            QTextStream(stdout) << installer::commandLineHelp(invokedAs);
             return ExitCompleted;
         case installer::CommandLine::Action::Version:
             QTextStream(stdout) << installer::versionText();

@@ -200,8 +200,25 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return result;
 }
 
-QString commandLineHelp() {
-    return Parser().parser.helpText();
+QString invokedName(const QString& argumentZero, const QString& fromWrapper) {
+    if (!fromWrapper.isEmpty())
+        return fromWrapper;
+    const QString name = argumentZero.section(QLatin1Char('/'), -1);
+    return name.isEmpty() ? QStringLiteral("kalvora-install") : name;
+}
+
+QString commandLineHelp(const QString& invokedAs) {
+    // Qt's usage line names the program file by the path it was started from; the other ways
+    // of running it follow as "or:" lines, which help2man makes the manual's synopsis.
+    const QString text = Parser().parser.helpText();
+    const QString usage =
+        QStringLiteral("Usage: %1 [options] [SOURCE]\n"
+                       "  or:  %1 --silent [--dry-run] [--run-after] [--disk LABEL=PATH]... [--log FILE] "
+                       "[--dest DIR] [--options STATES] [SOURCE]\n"
+                       "  or:  %1 --uninstall DEST [--silent] [--log FILE]\n"
+                       "  or:  %1 --check [--format=gcc] [--disk LABEL=PATH]... [SOURCE]\n\n")
+            .arg(invokedAs);
+    return usage + text.mid(text.indexOf(QLatin1Char('\n')) + 1);
 }
 
 QString versionText() {

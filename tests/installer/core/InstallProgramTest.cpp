@@ -412,6 +412,34 @@ TEST_F(InstallProgramTest, HelpListsTheOptions) {
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
 }
 
+// The usage lines name the program as the user typed it: the wrapper on PATH passes its name,
+// else the program file's own name, never the path it was started from.
+TEST_F(InstallProgramTest, HelpNamesTheCommandAsTyped) {
+    QProcessEnvironment wrapped = environment();
+    wrapped.insert(QStringLiteral("KALVORA_INSTALL_NAME"), QStringLiteral("kalvora-install"));
+    const struct {
+        QProcessEnvironment env;
+        QStringList arguments;
+        QString name;
+    } cases[] = {
+        {wrapped, {QStringLiteral("--help")}, QStringLiteral("kalvora-install")},
+        {wrapped, {QStringLiteral("--silent"), QStringLiteral("--help")}, QStringLiteral("kalvora-install")},
+        {environment(), {QStringLiteral("--help")}, QStringLiteral("kalvora-installer")},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun result = run(c.arguments, c.env);
+        EXPECT_EQ(result.exitCode, 0);
+        const QStringList lines = result.out.split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 5);
+        EXPECT_EQ(lines[0], QStringLiteral("Usage: %1 [options] [SOURCE]").arg(c.name));
+        for (const char* form : {"--silent ", "--uninstall DEST", "--check "})
+            EXPECT_TRUE(std::any_of(lines.begin() + 1, lines.begin() + 4, [&](const QString& line) {
+                return line.startsWith(QStringLiteral("  or:  %1 %2").arg(c.name, QLatin1String(form)));
+            })) << form << "\n" << result.out.toStdString();
+        EXPECT_FALSE(result.out.contains(QStringLiteral(INSTALL_PROGRAM))) << result.out.toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
