@@ -147,6 +147,12 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
         {"long option with one dash", {"-silent", "C:\\SETUP\\"}, 2, "unknown option '-silent'"},
         {"value for a flag", {"--silent=1", "C:\\SETUP\\"}, 2, "unexpected value after '--silent'"},
         {"missing value", {"--silent", "--dest"}, 2, "missing value after '--dest'"},
+        // An option where a value belongs is no value: no folder named "--silent" is uninstalled,
+        // no log named "--dest" or "--" is written.
+        {"option for the destination", {"--uninstall", "--silent"}, 2, "missing value after '--uninstall'"},
+        {"option for the log", {"--silent", "--log", "--dest", "C:\\X", "C:\\SETUP\\"}, 2,
+         "missing value after '--log'"},
+        {"end of options for the log", {"--silent", "--log", "--", "C:\\SETUP\\"}, 2, "missing value after '--log'"},
         {"empty log name", {"--silent", "--log=", "C:\\SETUP\\"}, 2, "--log needs a file name"},
         {"dry run without silent", {"--dry-run", "C:\\SETUP\\"}, 2, "--dry-run needs --silent"},
         {"uninstall with a source", {"--uninstall", "C:\\PROG", "C:\\SETUP\\"}, 2, "takes only --silent"},
@@ -410,6 +416,17 @@ TEST_F(InstallProgramTest, HelpListsTheOptions) {
     for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "--dry-run",
                                "--uninstall", "--run-after", "--disk", "LABEL=PATH", "SOURCE"})
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
+    // Help with any mode, even where a value would go: "--uninstall --help" is a question.
+    const QStringList asked[] = {
+        {QStringLiteral("--uninstall"), QStringLiteral("--help")},
+        {QStringLiteral("--check"), QStringLiteral("-h")},
+        {QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--log"), QStringLiteral("--help")},
+    };
+    for (const QStringList& arguments : asked) {
+        const ProgramRun help = run(arguments);
+        EXPECT_EQ(help.exitCode, 0) << arguments.join(u' ').toStdString() << help.err.toStdString();
+        EXPECT_EQ(help.out, result.out) << arguments.join(u' ').toStdString();
+    }
 }
 
 // The usage lines name the program as the user typed it: the wrapper on PATH passes its name,
