@@ -120,7 +120,8 @@ int runUninstall(const installer::InstallerArguments& arguments) {
     if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
         return *refused;
     installer::TemporaryCopies::removeAbandoned(host.temp);
-    const bool undone = installer::uninstallFrom(host.drives, arguments.uninstall,
+    // DEST is a DOS path or a host path, as SOURCE is.
+    const bool undone = installer::uninstallFrom(host.drives, installer::commandLineToDosPath(arguments.uninstall, host.drives),
                                                  [&log](const QString& line) { log.write(line); });
     return exitCode(undone, log);
 }
