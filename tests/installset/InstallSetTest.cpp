@@ -3,6 +3,7 @@
 // private drive root; then the installed Kalvora is started, and a main window on the
 // installed settings shows the starter lists and grids.
 #include "MainFormFixture.h"
+#include "support/ProgramRun.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -57,6 +58,13 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("DISPLAY"));
         return env;
+    }
+
+    testsupport::ProgramRun runInstaller(const QStringList& arguments) const {
+        QProcess installer;
+        installer.setProcessEnvironment(environment());
+        installer.start(QStringLiteral(INSTALL_PROGRAM), arguments);
+        return testsupport::finishProgram(installer);
     }
 };
 
@@ -116,6 +124,41 @@ TEST_F(InstallSetTest, TheSetInstallsKalvoraWithItsStarterSettings) {
     EXPECT_EQ(rowNames(find<QTableWidget>("DistGrid")), distances);
     EXPECT_EQ(rowNames(find<QTableWidget>("TimeGrid")), QStringList({"30 minutes", "1 hour", "2 hours"}));
     EXPECT_TRUE(ini().contains("Run Log Directory=C:\\KALVORA\r\n"));
+}
+
+// The installed Kalvora running while it is uninstalled: its program stays, named with the
+// process that runs it, the record keeps it, and the outcome is not complete; everything else
+// goes. Once Kalvora has ended, uninstalling again finishes.
+TEST_F(InstallSetTest, UninstallKeepsTheRunningKalvoraUntilItHasEnded) {
+    QDir().mkpath(root.tempDir());
+    const testsupport::ProgramRun installed = runInstaller({QStringLiteral("--silent"), sourceDisk()});
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    const QString program = kalvora + QStringLiteral("/KALVORA3");
+    QProcess running;
+    running.setProcessEnvironment(environment());
+    running.start(program, {});
+    ASSERT_TRUE(running.waitForStarted(10000));
+    started << running.processId();
+    const QStringList uninstall{QStringLiteral("--uninstall"), QStringLiteral("C:\\KALVORA"), QStringLiteral("--silent")};
+
+    const testsupport::ProgramRun first = runInstaller(uninstall);
+    EXPECT_EQ(first.exitCode, 1) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("Kept, in use by KALVORA3 (process %1): C:\\KALVORA\\KALVORA3")
+                                       .arg(running.processId())))
+        << first.err.toStdString();
+    EXPECT_TRUE(first.err.endsWith(QStringLiteral("Outcome: uninstallation not complete\n"))) << first.err.toStdString();
+    EXPECT_TRUE(QFileInfo(program).isExecutable());
+    EXPECT_EQ(running.state(), QProcess::Running);
+    EXPECT_FALSE(QFileInfo::exists(kalvora + QStringLiteral("/help")));
+    EXPECT_FALSE(QFileInfo::exists(kalvora + QStringLiteral("/RUNLOG.TXT")));
+    EXPECT_FALSE(QFileInfo::exists(root.root() + QStringLiteral("/data/applications")));
+    EXPECT_TRUE(testsupport::readAll(kalvora + QStringLiteral("/INSTALL.LOG")).contains("file\tC:\\KALVORA\\KALVORA3\t"));
+
+    running.terminate();
+    ASSERT_TRUE(running.waitForFinished(10000));
+    const testsupport::ProgramRun second = runInstaller(uninstall);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kalvora)) << second.err.toStdString();
 }
 
 } // namespace
