@@ -133,8 +133,7 @@ int runUninstall(const installer::InstallerArguments& arguments, bool asking) {
     // DEST is a DOS path or a host path, as SOURCE is.
     const bool undone = installer::uninstallFrom(
         host.drives, installer::commandLineToDosPath(arguments.uninstall, host.drives),
-        [&log](const QString& line) { log.write(line); },
-        platform::hostInspector(), inUse);
+        [&log](const QString& line) { log.write(line); }, platform::hostInspector(), inUse);
     return exitCode(undone, log);
 }
 

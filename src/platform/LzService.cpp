@@ -429,7 +429,8 @@ LzDamageReport headerDamage(LzError error, char method, std::uint64_t fileBytes,
     if (error == LzError::UnknownAlgorithm)
         return {LzDamage::UnknownMethod, 'A', std::uint8_t(method)};
     if (error == LzError::Read)
-        return {LzDamage::HeaderCutShort, std::uint64_t(normal ? NormalHeaderSize : QbasicHeaderSize), fileBytes};
+        return {LzDamage::HeaderCutShort, std::uint64_t(normal ? NormalHeaderSize : QbasicHeaderSize),
+                fileBytes};
     return {};
 }
 
@@ -457,7 +458,8 @@ QString lzDamageText(const LzDamageReport& damage) {
     case LzDamage::None:
         return {};
     case LzDamage::HeaderCutShort:
-        return QStringLiteral("its compressed header is cut short: the file ends after %1 bytes, inside the %2-byte header")
+        return QStringLiteral("its compressed header is cut short: the file ends after %1 bytes, inside the "
+                              "%2-byte header")
             .arg(damage.found)
             .arg(damage.expected);
     case LzDamage::UnknownMethod: {
@@ -465,15 +467,15 @@ QString lzDamageText(const LzDamageReport& damage) {
         const QString named = method > ' ' && method < 0x7f
                                   ? QStringLiteral("'%1'").arg(QLatin1Char(method))
                                   : QStringLiteral("0x%1").arg(damage.found, 2, 16, QLatin1Char('0'));
-        return QStringLiteral("its compressed header names the compression method %1, not 'A'")
-            .arg(named);
+        return QStringLiteral("its compressed header names the compression method %1, not 'A'").arg(named);
     }
     case LzDamage::ShorterThanStated:
         return QStringLiteral("its compressed data expands to %1 bytes, not the %2 bytes its header states")
             .arg(damage.found)
             .arg(damage.expected);
     case LzDamage::LongerThanStated:
-        return QStringLiteral("its compressed data expands past the %1 bytes its header states").arg(damage.expected);
+        return QStringLiteral("its compressed data expands past the %1 bytes its header states")
+            .arg(damage.expected);
     case LzDamage::DataDamaged:
         return QStringLiteral("its compressed data is damaged");
     }

@@ -357,9 +357,11 @@ TEST(LzDamage, SaysWhichPartOfTheFileIsAtFault) {
         QString text;
     } cases[] = {
         {"cut inside the header", packed.left(9), LzError::Read,
-         QStringLiteral("its compressed header is cut short: the file ends after 9 bytes, inside the 14-byte header")},
+         QStringLiteral(
+             "its compressed header is cut short: the file ends after 9 bytes, inside the 14-byte header")},
         {"cut inside a QBasic header", qbasicCut + "\x05", LzError::Read,
-         QStringLiteral("its compressed header is cut short: the file ends after 9 bytes, inside the 12-byte header")},
+         QStringLiteral(
+             "its compressed header is cut short: the file ends after 9 bytes, inside the 12-byte header")},
         {"another method", otherMethod, LzError::UnknownAlgorithm,
          QStringLiteral("its compressed header names the compression method 'B', not 'A'")},
         {"header alone", szddHeader('T', 28), LzError::Read,
@@ -398,14 +400,14 @@ TEST(LzDamage, DamagedSignatures) {
         QByteArray head;
         bool damaged;
     } cases[] = {
-        {whole, false},                          // a whole signature is no damage
-        {whole.left(5), true},                   // cut inside the signature
-        {"SZ", true},                            // all there is of a signature
-        {"SZDD but not the rest", true},         // the stem, then other bytes
+        {whole, false},                           // a whole signature is no damage
+        {whole.left(5), true},                    // cut inside the signature
+        {"SZ", true},                             // all there is of a signature
+        {"SZDD but not the rest", true},          // the stem, then other bytes
         {QByteArray("SZ \x88\x00\x00", 6), true}, // QBasic's stem
         {"SZD", true},
         {"SZXX", false},
-        {"S", false},                            // one letter is a text
+        {"S", false}, // one letter is a text
         {"", false},
         {"plain text", false},
     };

@@ -73,7 +73,8 @@ QString readThrough(platform::LzService& lz, const QString& hostPath, const std:
         const int got = opened.reader->read(buffer, int(sizeof buffer));
         if (got < 0)
             return damaged(opened.reader->damage(), QStringLiteral("cannot be read to its end"));
-        if (first && !opened.reader->isCompressed() && platform::hasDamagedSzddSignature(QByteArray(buffer, got)))
+        if (first && !opened.reader->isCompressed() &&
+            platform::hasDamagedSzddSignature(QByteArray(buffer, got)))
             return QStringLiteral("is damaged: it begins as a compressed file does, but its signature is not "
                                   "whole, so it would be installed as it stands");
         if (got == 0)
@@ -631,7 +632,8 @@ private:
         }
         const ReadBytes picture = readExpanded(m_services.lz, host);
         if (!picture.problem.isEmpty()) {
-            add(lineOf(section, key), where(section, key), QStringLiteral("the picture %1 %2").arg(name, picture.problem));
+            add(lineOf(section, key), where(section, key),
+                QStringLiteral("the picture %1 %2").arg(name, picture.problem));
             return;
         }
         QString problem;

@@ -5,7 +5,8 @@
 
 namespace installer {
 
-DestinationRefusal refuseDestination(platform::FileService& files, const QString& hostDestination, bool append) {
+DestinationRefusal refuseDestination(platform::FileService& files, const QString& hostDestination,
+                                     bool append) {
     if (append && !files.isFile(hostDestination))
         return {419, platform::DosError::FileNotFound};
     // Whoever runs it: root's rights would let an append through where a user's would not.

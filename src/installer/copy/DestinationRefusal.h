@@ -18,6 +18,7 @@ struct DestinationRefusal {
 
 // An append needs the file to be there (it never creates one); neither an append nor a new copy
 // writes over a read-only file, as the old system's open and create refused it.
-DestinationRefusal refuseDestination(platform::FileService& files, const QString& hostDestination, bool append);
+DestinationRefusal refuseDestination(platform::FileService& files, const QString& hostDestination,
+                                     bool append);
 
 } // namespace installer

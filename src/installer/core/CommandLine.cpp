@@ -136,7 +136,8 @@ std::optional<QString> misplacedOption(const Parser& p, const QStringList& argum
             return QStringLiteral("unknown option '%1'").arg(argument.section(QLatin1Char('='), 0, 0));
         if (option->valueName().isEmpty() || argument.contains(QLatin1Char('=')))
             continue;
-        if (i + 1 < arguments.size() && (optionNamed(p, arguments[i + 1]) || arguments[i + 1] == QLatin1String("--")))
+        if (i + 1 < arguments.size() &&
+            (optionNamed(p, arguments[i + 1]) || arguments[i + 1] == QLatin1String("--")))
             return QStringLiteral("missing value after '%1'").arg(argument);
         ++i; // the value, whatever it looks like
     }

@@ -28,8 +28,8 @@ class DirectoryCreator {
 public:
     // Each level created is told to the recorder, outermost first; without writes the directory
     // that would be made.
-    DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag, DirectoryWrites writes,
-                     InstallRecorder& recorder = InstallRecorder::none());
+    DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag,
+                     DirectoryWrites writes, InstallRecorder& recorder = InstallRecorder::none());
 
     // Success is the continue flag's value. Fails when the user declines to create it (632,
     // with ask) or a level cannot be created or entered, or lies behind a planted link (423),
@@ -46,8 +46,8 @@ private:
     platform::DriveMap& m_drives;
     InstallerUi& m_ui;
     const ContinueFlag& m_flag;
-    bool m_debugMode;    // nothing is made
-    bool m_checksDrive;  // a drive that is not ready and a planted link stop it
+    bool m_debugMode;   // nothing is made
+    bool m_checksDrive; // a drive that is not ready and a planted link stop it
     InstallRecorder& m_recorder;
 };
 

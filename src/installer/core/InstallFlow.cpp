@@ -62,9 +62,9 @@ SpaceFigures InstallFlow::recomputeDiskSpace(const QString& destinationText, con
     if (recorded.isEmpty() || text[0] != recorded[0] || !hasDriveAndRoot(recorded) ||
         !state.continueFlag.isSet()) {
         state.destinationDirectory = text;
-        const std::optional<std::int64_t> free = unknown == UnknownFreeSpace::Reported
-                                                     ? m_space.DriveFreeSpace(DialogOwner::MainWindow, text[0])
-                                                     : m_space.freeSpaceOf(text[0]);
+        const std::optional<std::int64_t> free =
+            unknown == UnknownFreeSpace::Reported ? m_space.DriveFreeSpace(DialogOwner::MainWindow, text[0])
+                                                  : m_space.freeSpaceOf(text[0]);
         m_freeKb = kilobytes(free.value_or(UnknownFreeSpaceShown));
     }
     state.continueFlag.set();

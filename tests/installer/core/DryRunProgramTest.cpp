@@ -33,11 +33,13 @@ protected:
         if (existing == Existing::None)
             return;
         QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
-        const QString file = existing == Existing::Link ? root.driveC() + QStringLiteral("/PROG/TARGET")
-                                                        : destination();
+        const QString file =
+            existing == Existing::Link ? root.driveC() + QStringLiteral("/PROG/TARGET") : destination();
         testsupport::writeAll(file, "there\n");
         const char* stamp = existing == Existing::Newer ? "203001010000" : "201001010000";
-        ASSERT_EQ(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-t"), QLatin1String(stamp), file}), 0);
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-t"), QLatin1String(stamp), file}),
+            0);
         if (existing == Existing::ReadOnly)
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
         if (existing == Existing::Link)
@@ -49,7 +51,8 @@ protected:
                     QStringLiteral("C:\\SETUP\\")});
     }
     ProgramRun realRun(const QString& dest = QStringLiteral("C:\\PROG")) {
-        return run({QStringLiteral("--silent"), QStringLiteral("--dest"), dest, QStringLiteral("C:\\SETUP\\")});
+        return run(
+            {QStringLiteral("--silent"), QStringLiteral("--dest"), dest, QStringLiteral("C:\\SETUP\\")});
     }
 };
 
@@ -79,24 +82,25 @@ QString realOutcome(const QString& err) {
 TEST_F(DryRunProgramTest, EachModeAndDestinationStateIsListedAsTheRealRunHandlesIt) {
     QDir().mkpath(root.driveC() + QStringLiteral("/SETUP"));
     testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/A.TXT"), "source\n");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("touch"),
-                                {QStringLiteral("-t"), QStringLiteral("202001010000"),
-                                 root.driveC() + QStringLiteral("/SETUP/A.TXT")}),
-              0);
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-t"), QStringLiteral("202001010000"),
+                                                    root.driveC() + QStringLiteral("/SETUP/A.TXT")}),
+        0);
     const ModeCase cases[] = {
-        {0, Existing::None, "copied"},        {0, Existing::Older, "copied"},
-        {0, Existing::Newer, "kept newer"},   {0, Existing::ReadOnly, "failed"},
-        {1, Existing::Newer, "copied"},       {1, Existing::ReadOnly, "failed"},
-        {1, Existing::Link, "copied"},        {2, Existing::None, "copied"},
+        {0, Existing::None, "copied"},         {0, Existing::Older, "copied"},
+        {0, Existing::Newer, "kept newer"},    {0, Existing::ReadOnly, "failed"},
+        {1, Existing::Newer, "copied"},        {1, Existing::ReadOnly, "failed"},
+        {1, Existing::Link, "copied"},         {2, Existing::None, "copied"},
         {2, Existing::Older, "kept existing"}, {3, Existing::Older, "copied"},
-        {3, Existing::Newer, "kept newer"},   {4, Existing::Older, "copied"},
-        {4, Existing::Newer, "kept newer"},   {5, Existing::None, "failed"},
-        {5, Existing::Older, "appended"},     {5, Existing::ReadOnly, "failed"},
+        {3, Existing::Newer, "kept newer"},    {4, Existing::Older, "copied"},
+        {4, Existing::Newer, "kept newer"},    {5, Existing::None, "failed"},
+        {5, Existing::Older, "appended"},      {5, Existing::ReadOnly, "failed"},
         {5, Existing::Link, "failed"},
     };
     for (const ModeCase& c : cases) {
         writeSetup(QStringLiteral("[FileCopy]\r\n1=(7,[R]\\A.TXT,[T],A,%1,,)\r\n").arg(c.mode).toUtf8());
-        const std::string name = "mode " + std::to_string(c.mode) + ", existing " + std::to_string(int(c.existing));
+        const std::string name =
+            "mode " + std::to_string(c.mode) + ", existing " + std::to_string(int(c.existing));
         prepare(c.existing);
         const ProgramRun dry = dryRun();
         prepare(c.existing);

@@ -150,9 +150,14 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
         // An option where a value belongs is no value: no folder named "--silent" is uninstalled,
         // no log named "--dest" or "--" is written.
         {"option for the destination", {"--uninstall", "--silent"}, 2, "missing value after '--uninstall'"},
-        {"option for the log", {"--silent", "--log", "--dest", "C:\\X", "C:\\SETUP\\"}, 2,
+        {"option for the log",
+         {"--silent", "--log", "--dest", "C:\\X", "C:\\SETUP\\"},
+         2,
          "missing value after '--log'"},
-        {"end of options for the log", {"--silent", "--log", "--", "C:\\SETUP\\"}, 2, "missing value after '--log'"},
+        {"end of options for the log",
+         {"--silent", "--log", "--", "C:\\SETUP\\"},
+         2,
+         "missing value after '--log'"},
         {"empty log name", {"--silent", "--log=", "C:\\SETUP\\"}, 2, "--log needs a file name"},
         {"dry run without silent", {"--dry-run", "C:\\SETUP\\"}, 2, "--dry-run needs --silent"},
         {"uninstall with a source", {"--uninstall", "C:\\PROG", "C:\\SETUP\\"}, 2, "takes only --silent"},
@@ -420,7 +425,8 @@ TEST_F(InstallProgramTest, HelpListsTheOptions) {
     const QStringList asked[] = {
         {QStringLiteral("--uninstall"), QStringLiteral("--help")},
         {QStringLiteral("--check"), QStringLiteral("-h")},
-        {QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--log"), QStringLiteral("--help")},
+        {QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--log"),
+         QStringLiteral("--help")},
     };
     for (const QStringList& arguments : asked) {
         const ProgramRun help = run(arguments);
@@ -450,9 +456,13 @@ TEST_F(InstallProgramTest, HelpNamesTheCommandAsTyped) {
         ASSERT_GE(lines.size(), 5);
         EXPECT_EQ(lines[0], QStringLiteral("Usage: %1 [options] [SOURCE]").arg(c.name));
         for (const char* form : {"--silent ", "--uninstall DEST", "--check "})
-            EXPECT_TRUE(std::any_of(lines.begin() + 1, lines.begin() + 4, [&](const QString& line) {
-                return line.startsWith(QStringLiteral("  or:  %1 %2").arg(c.name, QLatin1String(form)));
-            })) << form << "\n" << result.out.toStdString();
+            EXPECT_TRUE(std::any_of(lines.begin() + 1, lines.begin() + 4,
+                                    [&](const QString& line) {
+                                        return line.startsWith(
+                                            QStringLiteral("  or:  %1 %2").arg(c.name, QLatin1String(form)));
+                                    }))
+                << form << "\n"
+                << result.out.toStdString();
         EXPECT_FALSE(result.out.contains(QStringLiteral(INSTALL_PROGRAM))) << result.out.toStdString();
     }
 }
