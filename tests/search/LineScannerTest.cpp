@@ -25,8 +25,9 @@ protected:
     std::vector<std::string> scan(const std::string& text, const LineMatcher* matcher) {
         testsupport::writeAll(path, QByteArray::fromStdString(text));
         std::vector<std::string> lines;
-        EXPECT_EQ(logformat::ScanLines(path, matcher, [&](std::string_view line) { lines.emplace_back(line); }),
-                  std::nullopt);
+        EXPECT_EQ(
+            logformat::ScanLines(path, matcher, [&](std::string_view line) { lines.emplace_back(line); }),
+            std::nullopt);
         // The log is only read.
         EXPECT_EQ(testsupport::readAll(path).toStdString(), text);
         return lines;

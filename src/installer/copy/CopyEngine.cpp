@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/copy/CopyEngine.h"
 
-#include "installer/copy/DestinationRefusal.h"
 #include "installer/copy/SystemErrorText.h"
 #include "installer/core/DirectoryCreator.h"
 #include "installer/core/FormatText.h"
@@ -280,7 +279,7 @@ bool CopyEngine::appendsThroughLink(const QString& destination) {
 bool CopyEngine::refusesDestination(const QString& destination, bool append) {
     if (append && appendsThroughLink(destination))
         return true;
-    const DestinationRefusal refusal = refuseDestination(m_services.files, host(destination), append);
+    const DestinationRefusal refusal = m_destinationCheck.refusal(host(destination), append);
     if (refusal.message != 0)
         fail(formatMessage(refusal.message, {destination, systemErrorText(refusal.error)}));
     return refusal.message != 0;
@@ -412,6 +411,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     if (end != BlockEnd::Whole)
         return end == BlockEnd::Cancelled ? QStringLiteral("cancelled") : QString();
     if (m_env.debugMode) {
+        m_destinationCheck.wouldHaveWritten(host(destination));
         m_pump.Pause(DebugPause);
         return QStringLiteral("read (debug mode)");
     }

@@ -16,6 +16,7 @@
 // naming the link).
 
 #include "installer/copy/CopyEntry.h"
+#include "installer/copy/DestinationRefusal.h"
 #include "installer/copy/ExistingFile.h"
 #include "installer/copy/PictureSchedule.h"
 #include "installer/core/CopyCounters.h"
@@ -122,6 +123,7 @@ private:
     CopyServices m_services;
     InstallRecorder& m_recorder;
     ExistingFileCheck m_existing;
+    DestinationCheck m_destinationCheck{m_services.files};
     NoPictureWindow m_noPictures;
     PictureWindow* m_pictures = &m_noPictures;
     QString m_currentDiskLabel;

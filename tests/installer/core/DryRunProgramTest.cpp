@@ -111,6 +111,20 @@ TEST_F(DryRunProgramTest, EachModeAndDestinationStateIsListedAsTheRealRunHandles
     }
 }
 
+// An append onto the file an earlier entry copies is no refusal: the dry run counts what it
+// would have written as there.
+TEST_F(DryRunProgramTest, AnAppendAfterTheCopyThatMakesItsFileGoesThrough) {
+    writeSetup("[FileCopy]\r\n1=(7,[R]\\A.TXT,[T],A,1,,)\r\n2=(7,[R]\\A.TXT,[T],A again,5,,)\r\n");
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/A.TXT"), "source\n");
+    const ProgramRun dry = dryRun();
+    EXPECT_EQ(dry.exitCode, 0) << dry.out.toStdString() << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("\nappend C:\\SETUP\\A.TXT -> C:\\PROG\\A.TXT, 7 bytes\n")))
+        << dry.out.toStdString();
+    const ProgramRun real = realRun();
+    EXPECT_EQ(real.exitCode, 0) << real.err.toStdString();
+    EXPECT_EQ(testsupport::readAll(destination()), QByteArray("source\nsource\n"));
+}
+
 // A destination the real run refuses before its first file (a drive the map does not know, a
 // removable drive with nothing mounted) ends the dry run there too, with the same messages.
 TEST_F(DryRunProgramTest, ADestinationTheRealRunRefusesEndsTheDryRun) {
