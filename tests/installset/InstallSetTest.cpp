@@ -5,6 +5,9 @@
 #include "MainFormFixture.h"
 #include "support/ProgramRun.h"
 
+#include "logformat/LogLine.h"
+#include "pace/TimeText.h"
+
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -29,6 +32,25 @@ QList<qint64> processesRunning(const QString& hostPath) {
             found << pid;
     }
     return found;
+}
+
+// Every line of the sample log before its comment is what the program writes itself for the
+// line's date, time and distance (Update Log, Import Runs into Log), so that the sample shows
+// the log's own format and a run added later lines up with it.
+void expectWrittenByTheLogWriter(const QByteArray& log) {
+    const QList<QByteArray> lines = log.split('\n');
+    EXPECT_GE(lines.size(), 2);
+    for (const QByteArray& line : lines.mid(0, lines.size() - 1)) {
+        const QList<QByteArray> fields = line.split('\t');
+        ASSERT_GE(fields.size(), 3) << line.toStdString();
+        const QDate date = QDate::fromString(QString::fromLatin1(fields[0]), QStringLiteral("dd-MMM-yy"));
+        const std::optional<double> seconds = pace::ParseTimeText(fields[1].toStdString());
+        ASSERT_TRUE(date.isValid() && seconds) << line.toStdString();
+        const QByteArray written = logformat::FormatLogLine(settings::LogSettings(), *seconds,
+                                                            pace::ReadNumber(fields[2].toStdString()), date);
+        EXPECT_EQ(line.left(line.lastIndexOf('\t')).toStdString(),
+                  written.left(written.lastIndexOf('\t')).toStdString());
+    }
 }
 
 class InstallSetTest : public testsupport::MainFormFixture {
@@ -88,8 +110,9 @@ TEST_F(InstallSetTest, TheSetInstallsKalvoraWithItsStarterSettings) {
                                                          "ELF"));
     EXPECT_EQ(QDir(kalvora + QStringLiteral("/help/kalvora3")).entryList({QStringLiteral("*.html")}),
               QDir(QStringLiteral(KALVORA3_SOURCE_HELP)).entryList({QStringLiteral("*.html")}));
-    EXPECT_TRUE(
-        testsupport::readAll(kalvora + QStringLiteral("/RUNLOG.TXT")).contains("\tHalf marathon race\r\n"));
+    const QByteArray sample = testsupport::readAll(kalvora + QStringLiteral("/RUNLOG.TXT"));
+    EXPECT_TRUE(sample.contains("\tHalf marathon race\r\n"));
+    expectWrittenByTheLogWriter(sample);
 
     // The "Kalvora" menu group with its item, which starts the installed program.
     QStringList items;
