@@ -38,19 +38,12 @@ const char* const HelpText =
     "C:\\KALVORA\\RUNLOG.TXT, drive C: being the folder c under $DOSDRIVES, or under\n"
     "${XDG_DATA_HOME:-~/.local/share}/dosdrives when that is not set. See KALVORA3(1).\n";
 
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     // Asked for help or the version in a terminal, answer there: no display needed, no window.
     if (const std::optional<QString> answer = platform::HelpOrVersionAnswer(
-            argumentsOf(argc, argv), QStringLiteral("KALVORA3"), QString::fromLatin1(HelpText))) {
+            platform::ArgumentList(argc, argv), QStringLiteral("KALVORA3"), QString::fromLatin1(HelpText))) {
         QTextStream(stdout) << *answer;
         return 0;
     }

@@ -106,8 +106,8 @@ int RunImportCommand(const QStringList& arguments, const platform::DriveMap& dri
     if (parser.isSet(help))
         return platform::FinishCommandOutput(Program, out, err, writeText(out, helpText(parser)));
     if (parser.isSet(version))
-        return platform::FinishCommandOutput(Program, out, err,
-                                             writeText(out, platform::VersionLine(Program) + QLatin1Char('\n')));
+        return platform::FinishCommandOutput(
+            Program, out, err, writeText(out, platform::VersionLine(Program) + QLatin1Char('\n')));
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) {
         write(err, QStringLiteral("%1: give the activity files to import\nTry %1 --help.\n").arg(Program));

@@ -25,6 +25,13 @@ int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, 
     return 1;
 }
 
+QStringList ArgumentList(int argc, char** argv) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
 QString VersionLine(const QString& program) {
     return program + QStringLiteral(" " KALVORA_VERSION);
 }

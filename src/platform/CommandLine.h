@@ -24,6 +24,9 @@ QString HostPathOfArgument(const QString& argument, const DriveMap& drives);
 // must not pass for the whole.
 int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, bool written);
 
+// The arguments as the program got them, the program's name first.
+QStringList ArgumentList(int argc, char** argv);
+
 // "PROGRAM 3.0": what each of Kalvora's programs prints for --version.
 QString VersionLine(const QString& program);
 

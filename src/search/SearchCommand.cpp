@@ -118,7 +118,8 @@ int RunSearchCommand(const QStringList& arguments, const platform::DriveMap& dri
     if (parser.isSet(help))
         return printText(out, err, helpText(parser));
     if (parser.isSet(version))
-        return printText(out, err, platform::VersionLine(QStringLiteral("kalvora-search")) + QLatin1Char('\n'));
+        return printText(out, err,
+                         platform::VersionLine(QStringLiteral("kalvora-search")) + QLatin1Char('\n'));
     const QStringList positional = parser.positionalArguments();
     SearchRequest request;
     if (positional.size() == 1) {
