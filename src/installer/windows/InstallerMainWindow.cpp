@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 namespace installer {
@@ -37,6 +38,31 @@ void setOptionState(QAbstractButton* button, bool checked) {
     button->setAutoExclusive(false);
     button->setChecked(checked);
     button->setAutoExclusive(exclusive);
+}
+
+// Room for an option's text: its button less what the style adds around a text (indicator,
+// gap and margins), as the button's own size hint counts it.
+int optionTextRoom(const QAbstractButton* button, bool radio) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text(); // the gap after the indicator counts only with a text
+    const auto type = radio ? QStyle::CT_RadioButton : QStyle::CT_CheckBox;
+    const int chrome = button->style()->sizeFromContents(type, &option, QSize(0, 0), button).width();
+    return button->width() - chrome;
+}
+
+// An option text wider than its button ends in an ellipsis rather than in cut letters; the
+// whole text stays its tool tip and the name a screen reader speaks.
+void fitOptionText(QAbstractButton* button, bool radio) {
+    const QString text = button->text();
+    const QString shown = elidedCaption(button->font(), text, optionTextRoom(button, radio));
+    if (shown == text)
+        return;
+    button->setText(shown);
+    const QString whole = shownCaption(text);
+    // As rich text, so that a long tool tip wraps.
+    button->setToolTip(QStringLiteral("<p>%1</p>").arg(whole.toHtmlEscaped()));
+    button->setAccessibleName(whole);
 }
 
 // "&Options" moves the focus to the first option, as the old dialog manager did, rather than
@@ -208,6 +234,7 @@ void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
         button->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         button->setFont(m_resources.fonts.normal);
         button->setGeometry(g.options[i].translated(-g.optionsGroup.topLeft()));
+        fitOptionText(button, m_settings.showAsRadio);
         setOptionState(button, option.initiallySelected);
         // Every change of state counts, however it came: mouse, keys or a screen reader's
         // toggle action (which clicks nothing).

@@ -36,7 +36,9 @@ struct MainWindowGeometry {
     QPoint icon;
     QRect text;
     QRect optionsGroup;
-    QList<QRect> options; // option buttons 1 … min(optionCount, 20)
+    // Option buttons 1 … min(optionCount, 20); those beside the Normal and Minimum buttons are
+    // narrower than the rest.
+    QList<QRect> options;
     QRect normal;
     QRect minimum;
     QRect blackLine;

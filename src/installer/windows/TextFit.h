@@ -11,8 +11,14 @@ namespace installer {
 
 struct WindowResources;
 
+// A caption as shown: without its mnemonic "&", "&&" as one "&".
+QString shownCaption(const QString& caption);
 // Width in pixels of a caption as shown (its mnemonic "&" takes no room).
 int captionWidth(const QFont& font, const QString& caption);
+// The caption, or where it is wider than width pixels as shown, its start with an ellipsis
+// that fits: cut at a character, never inside a surrogate pair or an "&&", and keeping its
+// mnemonic when that lies in the part kept.
+QString elidedCaption(const QFont& font, const QString& caption, int width);
 // The push-button width in points: the configured one, or more when a caption would not fit
 // inside the button's frame and margins.
 int buttonWidthFor(const WindowResources& resources, const QFont& font, const QStringList& captions);

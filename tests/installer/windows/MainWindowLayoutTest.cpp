@@ -122,6 +122,31 @@ TEST(MainWindowLayout, OptionsWithoutMinOptionsHaveNoNormalAndMinimum) {
     EXPECT_EQ(g.optionsGroup, QRect(11, 75, 310, 139)); // 104 points
 }
 
+struct OptionWidthCase {
+    bool minOptions;
+    int option; // 1-based
+    int width;
+};
+
+TEST(MainWindowLayout, OptionsTakeTheRoomTheMaskButtonsLeave) {
+    // 331 pixels across: beside the buttons 331 - 113 (85 points), elsewhere 331 - 43 (32).
+    const OptionWidthCase cases[] = {
+        {true, 1, 218}, {true, 4, 218}, {true, 5, 288}, {true, 7, 288}, {false, 1, 288}, {false, 7, 288},
+    };
+    for (const OptionWidthCase& c : cases) {
+        MainWindowShape shape;
+        shape.optionCount = 7;
+        shape.hasMinOptions = c.minOptions;
+        const MainWindowLayout layout(shape, PointScale(96, 96));
+        const MainWindowGeometry g = layout.place(layout.clientSize());
+        const QRect option = g.options[c.option - 1];
+        EXPECT_EQ(option.width(), c.width) << "option " << c.option << ", MinOptions " << c.minOptions;
+        EXPECT_LT(option.right(), g.optionsGroup.right());
+        if (c.minOptions)
+            EXPECT_FALSE(option.intersects(g.normal) || option.intersects(g.minimum)) << "option " << c.option;
+    }
+}
+
 TEST(MainWindowLayout, OnlyTwentyOptionButtons) {
     MainWindowShape shape;
     shape.optionCount = 25;

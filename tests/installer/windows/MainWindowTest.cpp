@@ -416,6 +416,59 @@ TEST_F(MainWindowFixture, FieldsHoldAtMost66Characters) {
     EXPECT_EQ(destination->text(), QString(66, QLatin1Char('X')));
 }
 
+// An option text of the given length: the words of a real one, repeated.
+QString optionTextOfLength(int length) {
+    const QString words = QStringLiteral("Sample running logs for the marathon and half marathon plans ");
+    QString text;
+    while (text.size() < length)
+        text += words;
+    return text.left(length).trimmed();
+}
+
+struct OptionTextCase {
+    int length;
+    bool radio;
+    bool wholeBesideButtons; // option 1, beside Normal and Minimum
+    bool wholeBelowThem;     // option 5, the group's whole width
+};
+
+TEST_F(MainWindowFixture, OptionTextsUseTheRoomThereIsAndEndInAnEllipsisBeyondIt) {
+    const OptionTextCase cases[] = {
+        {8, false, true, true},   {24, false, true, true},   {36, false, false, true},
+        {40, false, false, true}, {60, false, false, false}, {400, false, false, false},
+        {36, true, false, true},  {400, true, false, false},
+    };
+    for (const OptionTextCase& c : cases) {
+        const QString text = optionTextOfLength(c.length);
+        MainWindowSettings settings = threeOptions();
+        settings.showAsRadio = c.radio;
+        settings.optionCount = 5;
+        settings.options = QList<InstallOption>(5, {text, false});
+        settings.minimumMask = QStringLiteral("{10000}");
+        open(settings);
+        for (const int i : {1, 5}) {
+            const bool whole = i == 1 ? c.wholeBesideButtons : c.wholeBelowThem;
+            auto* option = window->findChild<QAbstractButton*>(QStringLiteral("Option%1").arg(i));
+            const std::string where =
+                std::to_string(c.length) + " characters, option " + std::to_string(i) + (c.radio ? ", radio" : "");
+            ASSERT_NE(option, nullptr) << where;
+            // Whatever it shows, it shows whole.
+            EXPECT_LE(option->sizeHint().width(), option->width()) << where;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(option);
+            EXPECT_EQ(accessible->text(QAccessible::Name), text) << where;
+            if (whole) {
+                EXPECT_EQ(option->text(), text) << where;
+                EXPECT_TRUE(option->toolTip().isEmpty()) << where;
+                continue;
+            }
+            const QString shown = option->text();
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << where << ": " << shown.toStdString();
+            EXPECT_TRUE(text.startsWith(shown.chopped(1))) << where;
+            EXPECT_TRUE(option->toolTip().contains(text)) << where;
+        }
+    }
+}
+
 TEST_F(MainWindowFixture, EveryControlHasAnAccessibleName) {
     resources.helpAvailable = true;
     MainWindowSettings settings = threeOptions();
