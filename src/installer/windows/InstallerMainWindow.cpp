@@ -60,9 +60,11 @@ void fitOptionText(QAbstractButton* button, bool radio) {
         return;
     button->setText(shown);
     const QString whole = shownCaption(text);
-    // As rich text, so that a long tool tip wraps.
+    // As rich text, so that a long tool tip wraps; screen readers would take the tool tip's
+    // markup as the description, so that is the plain text.
     button->setToolTip(QStringLiteral("<p>%1</p>").arg(whole.toHtmlEscaped()));
     button->setAccessibleName(whole);
+    button->setAccessibleDescription(whole);
 }
 
 // "&Options" moves the focus to the first option, as the old dialog manager did, rather than

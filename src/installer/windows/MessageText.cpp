@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/windows/MessageText.h"
 
+#include "installer/windows/AccessibleRoles.h"
 #include "platform/UiServices.h"
 
 #include <QFontMetrics>
@@ -10,6 +11,7 @@ namespace installer {
 
 MessageText::MessageText(const QString& text, const QFont& font, QWidget* parent)
     : QWidget(parent), m_text(platform::displayText(text)) {
+    useAccessibleRoles();
     setFont(font);
     setAccessibleName(m_text);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A static multi-line text drawn exactly as it was measured: left-aligned, tabs expanded,
-// no word wrap. Screen readers get the text as the control's name.
+// no word wrap. Screen readers get it as static text, the text as the control's name.
 
 #include <QWidget>
 

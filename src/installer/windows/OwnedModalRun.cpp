@@ -18,11 +18,17 @@ void RunOwnedModal(QWidget& window, QWidget* owner, ModalMessageLoop& loop, QWid
     if (focusTarget)
         focusTarget->setFocus();
     loop.run();
-    if (owner) {
+    // The keys go back to the owner, as they came from it; without this the focus would stay
+    // wherever the window system puts it when the window goes (with no window manager: nowhere).
+    const bool hadFocus = window.isActiveWindow();
+    if (owner)
         owner->setEnabled(true);
-        owner->raise();
-    }
     window.hide();
+    if (owner) {
+        owner->raise();
+        if (hadFocus)
+            owner->activateWindow();
+    }
 }
 
 } // namespace installer

@@ -465,6 +465,8 @@ TEST_F(MainWindowFixture, OptionTextsUseTheRoomThereIsAndEndInAnEllipsisBeyondIt
             ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << where << ": " << shown.toStdString();
             EXPECT_TRUE(text.startsWith(shown.chopped(1))) << where;
             EXPECT_TRUE(option->toolTip().contains(text)) << where;
+            // Not the tool tip's markup.
+            EXPECT_EQ(accessible->text(QAccessible::Description), text) << where;
         }
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The message dialog on the offscreen platform: button sets and results, the default button,
-// Escape and the close request, Help, the source field, sizing and the disabled owner.
+// Escape and the close request, Help, the source field, sizing, the disabled owner that gets
+// the keys back, and what a screen reader is told.
 #include "DialogDriver.h"
 #include "QtPrinters.h"
 #include "WindowsUi.h"
@@ -10,6 +11,8 @@
 #include "installer/windows/MessageText.h"
 #include "installer/windows/TextFit.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +193,41 @@ TEST_F(MessageDialogFixture, OwnerIsDisabledWhileTheDialogRuns) {
     ui.showMessageDialog(QStringLiteral("Text"), QStringLiteral("Title"), 0, 0, DialogOwner::MainWindow);
     EXPECT_FALSE(seen.ownerEnabled);
     EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST_F(MessageDialogFixture, TheOwnerGetsTheKeysBackWhenTheDialogEnds) {
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    ui.setMainWindow(&owner);
+    bool dialogActive = false;
+    windowstest::onNextDialog([&](QDialog& d) {
+        dialogActive = QTest::qWaitForWindowActive(&d);
+        windowstest::clickButton(d, ResultOk);
+    });
+    ui.showMessageDialog(QStringLiteral("Text"), QStringLiteral("Title"), 0, 0, DialogOwner::MainWindow);
+    EXPECT_TRUE(dialogActive);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+}
+
+TEST_F(MessageDialogFixture, TheTextIsStaticTextForScreenReaders) {
+    SeenDialog seen;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    windowstest::onNextDialog(
+        [&](QDialog& d) {
+            QAccessibleInterface* text =
+                QAccessible::queryAccessibleInterface(d.findChild<QWidget*>(QStringLiteral("MessageText")));
+            role = text->role();
+            name = text->text(QAccessible::Name);
+            windowstest::clickButton(d, ResultOk);
+        },
+        &seen);
+    show(0, nullptr, QStringLiteral("Process aborted.\n\nInstallation not complete."));
+    EXPECT_EQ(role, QAccessible::StaticText);
+    EXPECT_EQ(name, QStringLiteral("Process aborted.\n\nInstallation not complete."));
 }
 
 TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog) {

@@ -10,6 +10,7 @@
 #include "installer/windows/WaitWindow.h"
 #include "support/TestScope.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -165,6 +166,23 @@ TEST_F(StatusFixture, ProgressRedrawsOnlyOnAWholePercentChange) {
     counter.paints = 0;
     ui.drawProgressBar(415, 1000, true); // forced: the same percent again
     EXPECT_EQ(counter.paints, 1);
+}
+
+TEST_F(StatusFixture, ScreenReadersSeeAProgressBarWithThePercent) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Percentage copied"));
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 100);
+    const std::pair<std::uint32_t, int> figures[] = {{0, 0}, {404, 40}, {410, 41}, {5000, 100}};
+    for (const auto& [done, percent] : figures) {
+        ui.drawProgressBar(done, 1000, false); // drawn or not, the value follows the copy
+        EXPECT_EQ(value->currentValue().toInt(), percent) << done;
+        EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("%1%").arg(percent)) << done;
+    }
 }
 
 TEST_F(StatusFixture, BarEdgeCases) {
