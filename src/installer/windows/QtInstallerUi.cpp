@@ -146,8 +146,12 @@ void QtInstallerUi::showMainWindow() {
     // A backdrop hidden with the minimized status dialog comes back with the main window.
     if (m_desktop)
         m_desktop->show();
-    if (m_main)
+    if (m_main) {
         m_main->show();
+        // Back for another try, with the keys: the status dialog that had them goes next, and
+        // the user has just answered the installer's notice.
+        m_main->activateWindow();
+    }
 }
 
 } // namespace installer

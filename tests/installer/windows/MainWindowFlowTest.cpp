@@ -225,6 +225,26 @@ void whenDialogOpens(std::function<void(QDialog&)> act) {
     timer->start(1);
 }
 
+TEST_F(PictureCopyFixture, CancelAtTheDiskPromptBringsTheMainWindowBackWithTheKeys) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    typeDestination(QStringLiteral("c:\\kalvora"));
+    SeenDialog aborted;
+    windowstest::onNextDialog([&](QDialog& create) {
+        whenDialogOpens([&](QDialog& disk) {
+            windowstest::onNextDialog([](QDialog& d) { windowstest::clickButton(d, ResultOk); }, &aborted);
+            windowstest::clickButton(disk, ResultCancel);
+        });
+        windowstest::clickButton(create, ResultYes);
+    });
+    pressInstall();
+    EXPECT_TRUE(aborted.text.startsWith(QStringLiteral("Process aborted.")));
+    EXPECT_EQ(ui.statusDialog(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+}
+
 TEST_F(PictureCopyFixture, PicturesFollowTheCopy) {
     typeDestination(QStringLiteral("c:\\kalvora"));
     QSize atSecondDisk;
