@@ -99,6 +99,9 @@ bool QtInstallerUi::createStatusDialog() {
     new MinimizeFollowers(m_status.get(), [this] { return QList<QWidget*>{m_desktop, m_pictures}; });
     PlaceWindow(m_status.get(), m_resources.pictureCount > 0 ? 4 : 0);
     m_status->show();
+    // It stands in for the main window, which goes while the processes run: the keys come
+    // with it, so that Escape and Enter reach Cancel.
+    m_status->activateWindow();
     return true;
 }
 
