@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/windows/AccessibleRoles.h"
 
-#include "installer/windows/MessageText.h"
 #include "installer/windows/ProgressBarFrame.h"
 
 #include <QAccessibleWidget>
@@ -33,11 +32,14 @@ private:
     const ProgressBarFrame* bar() const { return static_cast<const ProgressBarFrame*>(widget()); }
 };
 
+constexpr char RoleProperty[] = "installerAccessibleRole";
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (auto* bar = qobject_cast<ProgressBarFrame*>(object))
         return new AccessibleProgressBar(bar);
-    if (auto* text = qobject_cast<MessageText*>(object))
-        return new QAccessibleWidget(text, QAccessible::StaticText);
+    const QVariant role = object->property(RoleProperty);
+    if (role.isValid() && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), role.value<QAccessible::Role>());
     return nullptr;
 }
 
@@ -49,6 +51,11 @@ void useAccessibleRoles() {
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
+    useAccessibleRoles();
+    widget->setProperty(RoleProperty, QVariant::fromValue(role));
 }
 
 } // namespace installer

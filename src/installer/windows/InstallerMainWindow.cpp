@@ -3,6 +3,7 @@
 
 #include "installer/core/InstallerUi.h"
 #include "installer/core/StringTable.h"
+#include "installer/windows/AccessibleRoles.h"
 #include "installer/windows/MainWindowLayout.h"
 #include "installer/windows/PlaceWindow.h"
 #include "installer/windows/TextFit.h"
@@ -147,6 +148,7 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     } else {
         auto* line = new QFrame(this);
         line->setObjectName(QStringLiteral("BlackLine"));
+        setAccessibleRole(line, QAccessible::Separator);
         line->setAutoFillBackground(true);
         QPalette black = line->palette();
         black.setColor(QPalette::Window, Qt::black);

@@ -11,7 +11,7 @@ namespace installer {
 
 MessageText::MessageText(const QString& text, const QFont& font, QWidget* parent)
     : QWidget(parent), m_text(platform::displayText(text)) {
-    useAccessibleRoles();
+    setAccessibleRole(this, QAccessible::StaticText);
     setFont(font);
     setAccessibleName(m_text);
 }

@@ -123,7 +123,8 @@ TEST_F(MainWindowFixture, ThreeOptionsWithMinimumButtons) {
 TEST_F(MainWindowFixture, NoOptionsGiveTheBlackLineOnly) {
     MainWindowSettings settings;
     open(settings);
-    EXPECT_NE(find("BlackLine"), nullptr);
+    ASSERT_NE(find("BlackLine"), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find("BlackLine"))->role(), QAccessible::Separator);
     for (const char* name : {"OptionsGroup", "Option1", "NormalButton", "MinimumButton"})
         EXPECT_EQ(find(name), nullptr) << name;
     EXPECT_EQ(find<QLineEdit>("DestinationEdit")->text(), QString());
