@@ -32,6 +32,9 @@
 namespace installer {
 namespace {
 
+// The widest disk-space figure the lines make room for.
+const QString ElevenDigits = QStringLiteral("99999999999");
+
 // Sets an option's state as a program does, not as a click: radio buttons leave the others
 // alone, so a script may start several of them selected and a mask may clear them all.
 void setOptionState(QAbstractButton* button, bool checked) {
@@ -112,6 +115,11 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     shape.showSourceDir = settings.showSourceDir;
     shape.browseShown = !settings.hideBrowseButton;
     shape.helpAvailable = resources.helpAvailable;
+    const QFont& normal = resources.fonts.normal;
+    shape.extraWidth = extraWidthToFit(
+        shape, resources.scale,
+        {std::max(captionWidth(normal, tableText(640)), captionWidth(normal, tableText(641))),
+         captionWidth(normal, ElevenDigits)});
     auto* icon = new QLabel(this);
     icon->setPixmap(resources.programIcon.pixmap(32, 32));
     icon->setAccessibleName(QStringLiteral("Program icon"));
@@ -275,7 +283,7 @@ QLabel* InstallerMainWindow::createSpaceLine(int captionId, const QRect& caption
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     // Today's drives hold more kilobytes than 40 points of digits show: the figure gets room
     // for eleven, and its caption moves left to make way.
-    const QRect value = widenToFit(valueRect, captionWidth(normal, QStringLiteral("99999999999")), true);
+    const QRect value = widenToFit(valueRect, captionWidth(normal, ElevenDigits), true);
     createStatic(tableText(captionId), captionRect.translated(value.left() - valueRect.left(), 0), normal,
                  right);
     QLabel* figure = createStatic(QString(), value, normal, right);

@@ -35,6 +35,39 @@ int extraHeightWithin(const MainWindowShape& shape, const PointScale& scale, int
     return bounded.extraHeight;
 }
 
+namespace {
+
+bool fitsAcross(const MainWindowLayout& layout, const PointScale& s, const SpaceLineWidths& space) {
+    const QSize client = layout.clientSize();
+    const MainWindowGeometry g = layout.place(client);
+    const int margin = s.x(8);
+    const int figureLeft = g.requiredValue.right() + 1 - std::max(space.figure, g.requiredValue.width());
+    const int captionLeft = figureLeft - margin - std::max(space.caption, g.requiredLabel.width());
+    if (captionLeft < margin)
+        return false;
+    QList<QRect> buttons{g.install, g.exit};
+    if (!g.help.isNull())
+        buttons.append(g.help);
+    if (buttons.first().left() < margin || buttons.last().right() >= client.width() - margin)
+        return false;
+    for (int i = 1; i < buttons.size(); ++i) {
+        if (buttons[i].left() - buttons[i - 1].right() <= margin)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int extraWidthToFit(const MainWindowShape& shape, const PointScale& scale, const SpaceLineWidths& space) {
+    // Bounded: a shape that fits nowhere (an absurd button width) keeps a finite window.
+    constexpr int MostExtra = 2000;
+    MainWindowShape wider = shape;
+    while (wider.extraWidth < MostExtra && !fitsAcross(MainWindowLayout(wider, scale), scale, space))
+        ++wider.extraWidth;
+    return wider.extraWidth;
+}
+
 MainWindowGeometry MainWindowLayout::place(QSize client) const {
     const PointScale& s = m_scale;
     const int cw = client.width();

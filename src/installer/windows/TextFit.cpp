@@ -20,7 +20,9 @@ QString shownCaption(const QString& caption) {
 }
 
 int captionWidth(const QFont& font, const QString& caption) {
-    return QFontMetrics(font).horizontalAdvance(shownCaption(caption));
+    // Measured as labels and buttons measure their texts for their size hints, which can be a
+    // pixel wider than the advance.
+    return QFontMetrics(font).size(Qt::TextShowMnemonic, caption).width();
 }
 
 namespace {
@@ -49,9 +51,7 @@ QString captionStart(const QString& caption, qsizetype length) {
 } // namespace
 
 QString elidedCaption(const QFont& font, const QString& caption, int width) {
-    // Measured as a button measures its text for its size hint.
-    const QFontMetrics metrics(font);
-    const auto fits = [&](const QString& text) { return metrics.size(Qt::TextShowMnemonic, text).width() <= width; };
+    const auto fits = [&](const QString& text) { return captionWidth(font, text) <= width; };
     if (fits(caption))
         return caption;
     const QString ellipsis(QChar(0x2026));

@@ -13,7 +13,8 @@ struct WindowResources;
 
 // A caption as shown: without its mnemonic "&", "&&" as one "&".
 QString shownCaption(const QString& caption);
-// Width in pixels of a caption as shown (its mnemonic "&" takes no room).
+// Width in pixels of a caption as shown (its mnemonic "&" takes no room), as a label or
+// button counts it.
 int captionWidth(const QFont& font, const QString& caption);
 // The caption, or where it is wider than width pixels as shown, its start with an ellipsis
 // that fits: cut at a character, never inside a surrogate pair or an "&&", and keeping its

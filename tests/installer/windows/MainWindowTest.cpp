@@ -472,6 +472,29 @@ TEST_F(MainWindowFixture, OptionTextsUseTheRoomThereIsAndEndInAnEllipsisBeyondIt
     }
 }
 
+TEST_F(MainWindowFixture, ANarrowWindowWithWideButtonsCutsNoTextAndStacksNoButtons) {
+    resources.buttonWidth = 45 + 60; // ExtraButtonWidth=60
+    resources.helpAvailable = true;
+    MainWindowSettings settings = threeOptions();
+    settings.extraWidth = -40;
+    settings.showSourceDir = true;
+    open(settings);
+    QList<QWidget*> bottom;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->parentWidget() != window.get())
+            continue;
+        const std::string name = child->objectName().toStdString() + " " +
+                                 (qobject_cast<QLabel*>(child) ? qobject_cast<QLabel*>(child)->text().toStdString()
+                                                               : std::string());
+        EXPECT_TRUE(window->rect().contains(child->geometry())) << name;
+        if (auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty() && !label->wordWrap())
+            EXPECT_GE(label->width(), label->sizeHint().width() - 2 * label->margin()) << name;
+    }
+    const QWidget* buttons[] = {find("InstallButton"), find("ExitButton"), find("HelpButton")};
+    for (int i = 1; i < 3; ++i)
+        EXPECT_FALSE(buttons[i]->geometry().intersects(buttons[i - 1]->geometry())) << i;
+}
+
 TEST_F(MainWindowFixture, EveryControlHasAnAccessibleName) {
     resources.helpAvailable = true;
     MainWindowSettings settings = threeOptions();
