@@ -4,11 +4,14 @@
 #include "installer/core/MessagePump.h"
 #include "installer/windows/PlaceWindow.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace installer {
 
 void RunOwnedModal(QWidget& window, QWidget* owner, ModalMessageLoop& loop, QWidget* focusTarget) {
+    // Disabling the owner takes the focus off its control; it goes back there afterwards.
+    const QPointer<QWidget> ownerFocus = owner ? owner->focusWidget() : nullptr;
     if (owner)
         owner->setEnabled(false);
     PlaceWindow(&window, 0);
@@ -28,6 +31,8 @@ void RunOwnedModal(QWidget& window, QWidget* owner, ModalMessageLoop& loop, QWid
         owner->raise();
         if (hadFocus)
             owner->activateWindow();
+        if (ownerFocus)
+            ownerFocus->setFocus();
     }
 }
 

@@ -141,8 +141,11 @@ void QtInstallerUi::setMainWindow(QWidget* window) {
 }
 
 void QtInstallerUi::hideMainWindow() {
-    if (m_main)
-        m_main->hide();
+    if (!m_main)
+        return;
+    // Hiding loses the window's focus control; it comes back with the window.
+    m_mainFocus = m_main->focusWidget();
+    m_main->hide();
 }
 
 void QtInstallerUi::showMainWindow() {
@@ -154,6 +157,8 @@ void QtInstallerUi::showMainWindow() {
         // Back for another try, with the keys: the status dialog that had them goes next, and
         // the user has just answered the installer's notice.
         m_main->activateWindow();
+        if (m_mainFocus)
+            m_mainFocus->setFocus();
     }
 }
 

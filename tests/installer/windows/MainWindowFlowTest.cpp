@@ -228,6 +228,7 @@ void whenDialogOpens(std::function<void(QDialog&)> act) {
 TEST_F(PictureCopyFixture, CancelAtTheDiskPromptBringsTheMainWindowBackWithTheKeys) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->findChild<QPushButton*>(QStringLiteral("InstallButton"))->setFocus();
     typeDestination(QStringLiteral("c:\\kalvora"));
     SeenDialog aborted;
     windowstest::onNextDialog([&](QDialog& create) {
@@ -243,6 +244,8 @@ TEST_F(PictureCopyFixture, CancelAtTheDiskPromptBringsTheMainWindowBackWithTheKe
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(QApplication::activeWindow(), window.get());
+    // On the control that had it, so that Space does not tick an option instead of installing.
+    EXPECT_EQ(QApplication::focusWidget(), window->findChild<QPushButton*>(QStringLiteral("InstallButton")));
 }
 
 TEST_F(PictureCopyFixture, PicturesFollowTheCopy) {

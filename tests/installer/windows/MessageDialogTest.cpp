@@ -197,9 +197,12 @@ TEST_F(MessageDialogFixture, OwnerIsDisabledWhileTheDialogRuns) {
 
 TEST_F(MessageDialogFixture, TheOwnerGetsTheKeysBackWhenTheDialogEnds) {
     QWidget owner;
+    new QPushButton(QStringLiteral("First"), &owner);
+    auto* second = new QPushButton(QStringLiteral("Second"), &owner);
     owner.show();
     owner.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    second->setFocus();
     ui.setMainWindow(&owner);
     bool dialogActive = false;
     windowstest::onNextDialog([&](QDialog& d) {
@@ -210,6 +213,8 @@ TEST_F(MessageDialogFixture, TheOwnerGetsTheKeysBackWhenTheDialogEnds) {
     EXPECT_TRUE(dialogActive);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
     EXPECT_EQ(QApplication::activeWindow(), &owner);
+    // On the control that had them, not the first one.
+    EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
 TEST_F(MessageDialogFixture, TheTextIsStaticTextForScreenReaders) {
