@@ -48,8 +48,10 @@ struct Parser {
         QStringLiteral("Remove what the installation into DEST installed, as its record (DEST\\INSTALL.LOG, "
                        "or the record file itself when given) lists, newest first: files still as installed "
                        "(changed ones, and ones that replaced an earlier file, are kept and listed), menu "
-                       "entries, INI values put back, then the directories it made once empty. Needs no "
-                       "display; --silent and --log may go with it."),
+                       "entries, INI values put back, then the directories it made once empty. A file a "
+                       "running program uses is kept, and the record with it, for the next --uninstall; with "
+                       "a display and without --silent a window asks Retry or Skip first. Needs no display; "
+                       "--silent and --log may go with it."),
         QStringLiteral("DEST")};
     QCommandLineOption check{
         QStringLiteral("check"),
