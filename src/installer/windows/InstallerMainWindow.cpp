@@ -4,6 +4,7 @@
 #include "installer/core/InstallerUi.h"
 #include "installer/core/StringTable.h"
 #include "installer/windows/AccessibleRoles.h"
+#include "installer/windows/FocusToolTip.h"
 #include "installer/windows/MainWindowLayout.h"
 #include "installer/windows/PlaceWindow.h"
 #include "installer/windows/TextFit.h"
@@ -56,7 +57,8 @@ int optionTextRoom(const QAbstractButton* button, bool radio) {
 }
 
 // An option text wider than its button ends in an ellipsis rather than in cut letters; the
-// whole text stays its tool tip and the name a screen reader speaks.
+// whole text stays its tool tip (shown also when the keyboard comes to it) and the name a
+// screen reader speaks.
 void fitOptionText(QAbstractButton* button, bool radio) {
     const QString text = button->text();
     const QString shown = elidedCaption(button->font(), text, optionTextRoom(button, radio));
@@ -69,6 +71,7 @@ void fitOptionText(QAbstractButton* button, bool radio) {
     button->setToolTip(QStringLiteral("<p>%1</p>").arg(whole.toHtmlEscaped()));
     button->setAccessibleName(whole);
     button->setAccessibleDescription(whole);
+    showToolTipOnFocus(button);
 }
 
 // "&Options" moves the focus to the first option, as the old dialog manager did, rather than

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -470,6 +471,29 @@ TEST_F(MainWindowFixture, OptionTextsUseTheRoomThereIsAndEndInAnEllipsisBeyondIt
             EXPECT_EQ(accessible->text(QAccessible::Description), text) << where;
         }
     }
+}
+
+TEST_F(MainWindowFixture, TheKeyboardShowsTheWholeTextOfAnOptionCutShort) {
+    MainWindowSettings settings = threeOptions();
+    settings.options[1].text = optionTextOfLength(120);
+    open(settings);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    find("Option1")->setFocus();
+    // To whichever control has the focus at each event, as the keyboard sends them: the key's
+    // release reaches the control it moved to.
+    QWidget* const focused = nullptr;
+    QTest::keyClick(focused, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), find("Option2"));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(settings.options[1].text));
+    QTest::keyClick(focused, Qt::Key_Tab);
+    EXPECT_FALSE(QToolTip::isVisible());
+    // An option shown whole has no tip to show.
+    QTest::keyClick(focused, Qt::Key_Backtab);
+    QTest::keyClick(focused, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), find("Option1"));
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(MainWindowFixture, ANarrowWindowWithWideButtonsCutsNoTextAndStacksNoButtons) {
