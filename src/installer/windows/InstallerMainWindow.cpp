@@ -66,9 +66,8 @@ void fitOptionText(QAbstractButton* button, bool radio) {
         return;
     button->setText(shown);
     const QString whole = shownCaption(text);
-    // As rich text, so that a long tool tip wraps; screen readers would take the tool tip's
-    // markup as the description, so that is the plain text.
-    button->setToolTip(QStringLiteral("<p>%1</p>").arg(whole.toHtmlEscaped()));
+    // Screen readers would take the tool tip's markup as the description: that is the plain text.
+    button->setToolTip(wrappingToolTip(whole));
     button->setAccessibleName(whole);
     button->setAccessibleDescription(whole);
     showToolTipOnFocus(button);

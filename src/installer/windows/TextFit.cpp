@@ -73,6 +73,11 @@ int buttonWidthFor(const WindowResources& resources, const QFont& font, const QS
     return std::max(resources.buttonWidth, resources.scale.pointsAcross(widest + chrome));
 }
 
+QString wrappingToolTip(const QString& text) {
+    // Rich text wraps where plain text would make one line across the screen.
+    return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
+}
+
 QString breakableAnywhere(const QString& text, int runLength) {
     constexpr QChar ZeroWidthSpace(0x200B);
     QString out;

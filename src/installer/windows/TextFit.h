@@ -24,6 +24,9 @@ QString elidedCaption(const QFont& font, const QString& caption, int width);
 // inside the button's frame and margins.
 int buttonWidthFor(const WindowResources& resources, const QFont& font, const QStringList& captions);
 
+// A tool tip that shows the text as it is (no markup taken from it) and wraps when long.
+QString wrappingToolTip(const QString& text);
+
 // The text with a zero-width break opportunity after every character of a run longer than
 // runLength without blanks (a long path or value), so that a word-wrapping box can wrap it
 // anywhere instead of cutting it at its edge. Shorter words are left alone.

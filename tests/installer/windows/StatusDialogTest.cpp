@@ -81,6 +81,32 @@ TEST_F(StatusFixture, IsTheWorkingDialogWithItsLines) {
     EXPECT_EQ(cancel->text(), QStringLiteral("&Cancel"));
 }
 
+TEST_F(StatusFixture, ALineTooLongForTheDialogEndsInAnEllipsis) {
+    const QString words = QStringLiteral("A very long description of the file <b>& co</b> being copied ");
+    const int lengths[] = {4, 20, 40, 80, 400};
+    for (const int length : lengths) {
+        const QString text = words.repeated(8).left(length);
+        ui.setStatusText(StatusLine::Value3, text);
+        auto* label = status()->findChild<QLabel*>(QStringLiteral("Value3"));
+        const std::string where = std::to_string(length) + " characters";
+        EXPECT_EQ(status()->line(StatusLine::Value3), text) << where;
+        // What it shows, it shows whole.
+        EXPECT_LE(label->sizeHint().width(), label->width()) << where;
+        EXPECT_LE(label->geometry().right(), status()->width()) << where;
+        const bool whole = label->fontMetrics().horizontalAdvance(text) <= label->width();
+        EXPECT_EQ(whole, length <= 20) << where; // a short one stays as it is
+        if (whole) {
+            EXPECT_EQ(label->text(), text) << where;
+            EXPECT_TRUE(label->toolTip().isEmpty()) << where;
+            continue;
+        }
+        ASSERT_TRUE(label->text().endsWith(QChar(0x2026))) << where;
+        EXPECT_TRUE(text.startsWith(label->text().chopped(1))) << where;
+        EXPECT_TRUE(label->toolTip().contains(text.toHtmlEscaped())) << where;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), text) << where;
+    }
+}
+
 struct CancelCase {
     const char* way;
     int answer;
