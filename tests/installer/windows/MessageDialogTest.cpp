@@ -10,13 +10,16 @@
 #include "installer/core/InstallerUi.h"
 #include "installer/windows/MessageText.h"
 #include "installer/windows/TextFit.h"
+#include "platform/UiServices.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -238,15 +241,25 @@ TEST_F(MessageDialogFixture, TheTextIsStaticTextForScreenReaders) {
 TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog) {
     setHelp(true);
     resources.buttonWidth = 45 + 40; // a large ExtraButtonWidth
+    // A long path with blanks, and one without: a dialog as wide as the line would push its
+    // buttons off the screen.
+    QStringList folders;
+    for (int i = 1; i <= 10; ++i)
+        folders << QStringLiteral("A VERY LONG FOLDER NAME NUMBER %1").arg(i);
     const QString texts[] = {
         QStringLiteral("OK."),
         QStringLiteral("Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\r"
-                       "direc\\tory\tWrong.")};
+                       "direc\\tory\tWrong."),
+        QStringLiteral("Unable to open source file.\n\n\rZ:\\") + folders.join(u'\\') + QStringLiteral("\n\n\rFile not found."),
+        QStringLiteral("Unable to open source file.\n\n\rZ:\\") + QString(400, u'X') + QStringLiteral("\n\n\rFile not found."),
+    };
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
     for (const QString& text : texts) {
         for (const unsigned style : {0x0u, 0x2u, 0x3u, 0x2001u}) {
             QString source = QStringLiteral("A:\\");
             windowstest::onNextDialog([&](QDialog& d) {
-                SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << style);
+                SCOPED_TRACE(testing::Message() << text.size() << " characters, style 0x" << std::hex << style);
+                EXPECT_LE(d.width(), screenWidth);
                 const QRect client = d.rect();
                 QList<QWidget*> children = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
                 for (const QWidget* child : children)
@@ -259,6 +272,9 @@ TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog) {
                 ASSERT_NE(message, nullptr);
                 EXPECT_GE(message->width(), message->textSize().width());
                 EXPECT_GE(message->height(), message->textSize().height());
+                // Wrapped or not, a screen reader gets the text itself.
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name),
+                          platform::displayText(text));
                 d.close();
             });
             show(style, &source, text);
