@@ -130,9 +130,10 @@ int runUninstall(const installer::InstallerArguments& arguments, bool asking) {
             return installer::askToRetryFileInUse(path, holder) ? installer::InUseChoice::Retry
                                                                 : installer::InUseChoice::Skip;
         };
+    // DEST is a DOS path or a host path, as SOURCE is.
     const bool undone = installer::uninstallFrom(
-        host.drives, arguments.uninstall, [&log](const QString& line) { log.write(line); },
-        platform::hostInspector(), inUse);
+        host.drives, installer::commandLineToDosPath(arguments.uninstall, host.drives),
+        [&log](const QString& line) { log.write(line); }, platform::hostInspector(), inUse);
     return exitCode(undone, log);
 }
 
@@ -287,7 +288,12 @@ QStringList argumentList(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const installer::CommandLine commandLine = installer::parseCommandLine(argumentList(argc, argv));
+    const QStringList arguments = argumentList(argc, argv);
+    const installer::CommandLine commandLine = installer::parseCommandLine(arguments);
+    // The wrapper's name is for this program's usage lines, not for the programs it starts.
+    const QString invokedAs =
+        installer::invokedName(arguments.value(0), qEnvironmentVariable("KALVORA_INSTALL_NAME"));
+    qunsetenv("KALVORA_INSTALL_NAME");
     platform::termination::installHandlers(
         "install: stopped by %s; temporary copies removed, installation not complete");
     const platform::DisplayAdvice advice{QStringLiteral("install"),
@@ -304,7 +310,7 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("install"));
         switch (commandLine.action) {
         case installer::CommandLine::Action::Help:
-            QTextStream(stdout) << installer::commandLineHelp();
+            QTextStream(stdout) << installer::commandLineHelp(invokedAs);
             return ExitCompleted;
         case installer::CommandLine::Action::Version:
             QTextStream(stdout) << installer::versionText();
