@@ -10,7 +10,8 @@ namespace {
 
 class AccessibleProgressBar : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit AccessibleProgressBar(ProgressBarFrame* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+    explicit AccessibleProgressBar(ProgressBarFrame* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)

@@ -118,10 +118,10 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     shape.browseShown = !settings.hideBrowseButton;
     shape.helpAvailable = resources.helpAvailable;
     const QFont& normal = resources.fonts.normal;
-    shape.extraWidth = extraWidthToFit(
-        shape, resources.scale,
-        {std::max(captionWidth(normal, tableText(640)), captionWidth(normal, tableText(641))),
-         captionWidth(normal, ElevenDigits)});
+    shape.extraWidth =
+        extraWidthToFit(shape, resources.scale,
+                        {std::max(captionWidth(normal, tableText(640)), captionWidth(normal, tableText(641))),
+                         captionWidth(normal, ElevenDigits)});
     auto* icon = new QLabel(this);
     icon->setPixmap(resources.programIcon.pixmap(32, 32));
     icon->setAccessibleName(QStringLiteral("Program icon"));

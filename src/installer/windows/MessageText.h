@@ -28,8 +28,8 @@ private:
 
     static constexpr int Flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
     QString m_text;
-    QString m_drawn;           // the text with its break opportunities where it wraps
-    int m_wrapWidth = 0;       // 0: no wrap
+    QString m_drawn;     // the text with its break opportunities where it wraps
+    int m_wrapWidth = 0; // 0: no wrap
 };
 
 } // namespace installer

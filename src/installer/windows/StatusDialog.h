@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status dialog "WORKING" shown while the processes run: four label lines, four value
-// lines (a line too long for the dialog ends in an ellipsis), the percentage bar and Cancel. Cancel, Escape and the window's close all ask for
-// cancelRequested(); whoever owns the dialog asks the user and lowers the continue flag.
-// The layout is the dialog template's, in units of the dialog font.
+// lines (a line too long for the dialog ends in an ellipsis), the percentage bar and Cancel.
+// Cancel, Escape and the window's close all ask for cancelRequested(); whoever owns the dialog
+// asks the user and lowers the continue flag. The layout is the dialog template's, in units of
+// the dialog font.
 
 #include "installer/core/InstallerUi.h"
 

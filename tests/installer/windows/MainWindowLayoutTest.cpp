@@ -145,7 +145,8 @@ TEST(MainWindowLayout, OptionsTakeTheRoomTheMaskButtonsLeave) {
         EXPECT_EQ(option.width(), c.width) << "option " << c.option << ", MinOptions " << c.minOptions;
         EXPECT_LT(option.right(), g.optionsGroup.right());
         if (c.minOptions)
-            EXPECT_FALSE(option.intersects(g.normal) || option.intersects(g.minimum)) << "option " << c.option;
+            EXPECT_FALSE(option.intersects(g.normal) || option.intersects(g.minimum))
+                << "option " << c.option;
     }
 }
 
@@ -178,7 +179,8 @@ TEST(MainWindowLayout, ANarrowWindowGrowsUntilButtonsAndSpaceLinesFit) {
         const MainWindowLayout layout(shape, scale);
         const MainWindowGeometry g = layout.place(layout.clientSize());
         const int margin = scale.x(8);
-        const int figureLeft = g.requiredValue.right() + 1 - std::max(c.space.figure, g.requiredValue.width());
+        const int figureLeft =
+            g.requiredValue.right() + 1 - std::max(c.space.figure, g.requiredValue.width());
         EXPECT_GE(figureLeft - margin - std::max(c.space.caption, g.requiredLabel.width()), margin) << c.name;
         QList<QRect> buttons{g.install, g.exit};
         if (c.help)

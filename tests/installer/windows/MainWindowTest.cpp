@@ -451,8 +451,8 @@ TEST_F(MainWindowFixture, OptionTextsUseTheRoomThereIsAndEndInAnEllipsisBeyondIt
         for (const int i : {1, 5}) {
             const bool whole = i == 1 ? c.wholeBesideButtons : c.wholeBelowThem;
             auto* option = window->findChild<QAbstractButton*>(QStringLiteral("Option%1").arg(i));
-            const std::string where =
-                std::to_string(c.length) + " characters, option " + std::to_string(i) + (c.radio ? ", radio" : "");
+            const std::string where = std::to_string(c.length) + " characters, option " + std::to_string(i) +
+                                      (c.radio ? ", radio" : "");
             ASSERT_NE(option, nullptr) << where;
             // Whatever it shows, it shows whole.
             EXPECT_LE(option->sizeHint().width(), option->width()) << where;
@@ -507,11 +507,13 @@ TEST_F(MainWindowFixture, ANarrowWindowWithWideButtonsCutsNoTextAndStacksNoButto
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (!child->isVisible() || child->parentWidget() != window.get())
             continue;
-        const std::string name = child->objectName().toStdString() + " " +
-                                 (qobject_cast<QLabel*>(child) ? qobject_cast<QLabel*>(child)->text().toStdString()
-                                                               : std::string());
+        const std::string name =
+            child->objectName().toStdString() + " " +
+            (qobject_cast<QLabel*>(child) ? qobject_cast<QLabel*>(child)->text().toStdString()
+                                          : std::string());
         EXPECT_TRUE(window->rect().contains(child->geometry())) << name;
-        if (auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty() && !label->wordWrap())
+        if (auto* label = qobject_cast<QLabel*>(child);
+            label && !label->text().isEmpty() && !label->wordWrap())
             EXPECT_GE(label->width(), label->sizeHint().width() - 2 * label->margin()) << name;
     }
     const QWidget* buttons[] = {find("InstallButton"), find("ExitButton"), find("HelpButton")};

@@ -250,15 +250,18 @@ TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog) {
         QStringLiteral("OK."),
         QStringLiteral("Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\r"
                        "direc\\tory\tWrong."),
-        QStringLiteral("Unable to open source file.\n\n\rZ:\\") + folders.join(u'\\') + QStringLiteral("\n\n\rFile not found."),
-        QStringLiteral("Unable to open source file.\n\n\rZ:\\") + QString(400, u'X') + QStringLiteral("\n\n\rFile not found."),
+        QStringLiteral("Unable to open source file.\n\n\rZ:\\") + folders.join(u'\\') +
+            QStringLiteral("\n\n\rFile not found."),
+        QStringLiteral("Unable to open source file.\n\n\rZ:\\") + QString(400, u'X') +
+            QStringLiteral("\n\n\rFile not found."),
     };
     const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
     for (const QString& text : texts) {
         for (const unsigned style : {0x0u, 0x2u, 0x3u, 0x2001u}) {
             QString source = QStringLiteral("A:\\");
             windowstest::onNextDialog([&](QDialog& d) {
-                SCOPED_TRACE(testing::Message() << text.size() << " characters, style 0x" << std::hex << style);
+                SCOPED_TRACE(testing::Message()
+                             << text.size() << " characters, style 0x" << std::hex << style);
                 EXPECT_LE(d.width(), screenWidth);
                 const QRect client = d.rect();
                 QList<QWidget*> children = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

@@ -26,18 +26,22 @@ TEST(ElidedCaption, EveryWidthGivesAFittingStartOfTheCaption) {
         {"mnemonic late", QStringLiteral("Program files and the &help pages")},
         {"doubled ampersands", QStringLiteral("Tom&&Jerry&&&&Friends && co")},
         {"blanks before the cut", QStringLiteral("Word     word     word     word")},
-        {"outside the basic plane", QString::fromUtf8("Runs \xF0\x9F\x8F\x83\xF0\x9F\x8F\x83\xF0\x9F\x8F\x83 and more")},
+        {"outside the basic plane",
+         QString::fromUtf8("Runs \xF0\x9F\x8F\x83\xF0\x9F\x8F\x83\xF0\x9F\x8F\x83 and more")},
     };
     const QFont font = QApplication::font();
     // As a button measures its text.
     const QFontMetrics metrics(font);
-    const auto shownWidth = [&](const QString& text) { return metrics.size(Qt::TextShowMnemonic, text).width(); };
+    const auto shownWidth = [&](const QString& text) {
+        return metrics.size(Qt::TextShowMnemonic, text).width();
+    };
     for (const ElideCase& c : cases) {
         const int full = shownWidth(c.caption);
         EXPECT_EQ(elidedCaption(font, c.caption, full), c.caption) << c.name;
         for (int width = 0; width < full; ++width) {
             const QString shown = elidedCaption(font, c.caption, width);
-            const std::string where = std::string(c.name) + " at " + std::to_string(width) + ": " + shown.toStdString();
+            const std::string where =
+                std::string(c.name) + " at " + std::to_string(width) + ": " + shown.toStdString();
             ASSERT_TRUE(shown.endsWith(ellipsis)) << where;
             const QString start = shown.chopped(1);
             EXPECT_TRUE(c.caption.startsWith(start)) << where;
@@ -46,7 +50,8 @@ TEST(ElidedCaption, EveryWidthGivesAFittingStartOfTheCaption) {
             EXPECT_FALSE(start.endsWith(QLatin1Char(' '))) << where;
             EXPECT_FALSE(!start.isEmpty() && start.back().isHighSurrogate()) << where;
             // An odd run of "&" at the end would underline the ellipsis.
-            const qsizetype ampersands = start.size() - QString(start).remove(QRegularExpression(QStringLiteral("&+$"))).size();
+            const qsizetype ampersands =
+                start.size() - QString(start).remove(QRegularExpression(QStringLiteral("&+$"))).size();
             EXPECT_EQ(ampersands % 2, 0) << where;
             if (c.caption.startsWith(QLatin1Char('&')) && start.size() > 1)
                 EXPECT_TRUE(start.startsWith(QLatin1Char('&'))) << where;
