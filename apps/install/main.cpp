@@ -269,6 +269,8 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
     if (desktop)
         desktop->show();
     window.show();
+    // The keys start in the installer's window, also where no window manager hands them out.
+    window.activateWindow();
     ui.stopWait();
     app.exec();
     return 0;
