@@ -3,7 +3,6 @@
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
 #include "installer/check/ScriptCheck.h"
 #include "installer/copy/HostCopyProcess.h"
-#include "installer/core/SourceDirectory.h"
 #include "installer/core/CommandLine.h"
 #include "installer/core/ConsoleLog.h"
 #include "installer/core/InstallerSession.h"
@@ -25,6 +24,7 @@
 #include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/QtPictureShow.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/CommandLine.h"
 #include "platform/DesktopMenuServer.h"
 #include "platform/DisplayCheck.h"
 #include "platform/DriveMap.h"
@@ -130,9 +130,10 @@ int runUninstall(const installer::InstallerArguments& arguments, bool asking) {
             return installer::askToRetryFileInUse(path, holder) ? installer::InUseChoice::Retry
                                                                 : installer::InUseChoice::Skip;
         };
+    // DEST is a DOS path or a host path, as SOURCE is.
     const bool undone = installer::uninstallFrom(
-        host.drives, arguments.uninstall, [&log](const QString& line) { log.write(line); },
-        platform::hostInspector(), inUse);
+        host.drives, installer::commandLineToDosPath(arguments.uninstall, host.drives),
+        [&log](const QString& line) { log.write(line); }, platform::hostInspector(), inUse);
     return exitCode(undone, log);
 }
 
@@ -268,24 +269,23 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
     if (desktop)
         desktop->show();
     window.show();
+    // The keys start in the installer's window, also where no window manager hands them out.
+    window.activateWindow();
     ui.stopWait();
     app.exec();
     return 0;
 }
 
-// The arguments as the program got them; Qt's own options are not taken: the installer's
-// command line is the one --help shows.
-QStringList argumentList(int argc, char** argv) {
-    QStringList list;
-    for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
-    return list;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const installer::CommandLine commandLine = installer::parseCommandLine(argumentList(argc, argv));
+    // Qt's own options are not taken: the installer's command line is the one --help shows.
+    const QStringList arguments = platform::ArgumentList(argc, argv);
+    const installer::CommandLine commandLine = installer::parseCommandLine(arguments);
+    // The wrapper's name is for this program's usage lines, not for the programs it starts.
+    const QString invokedAs =
+        installer::invokedName(arguments.value(0), qEnvironmentVariable("KALVORA_INSTALL_NAME"));
+    qunsetenv("KALVORA_INSTALL_NAME");
     platform::termination::installHandlers(
         "install: stopped by %s; temporary copies removed, installation not complete");
     const platform::DisplayAdvice advice{QStringLiteral("install"),
@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("install"));
         switch (commandLine.action) {
         case installer::CommandLine::Action::Help:
-            QTextStream(stdout) << installer::commandLineHelp();
+            QTextStream(stdout) << installer::commandLineHelp(invokedAs);
             return ExitCompleted;
         case installer::CommandLine::Action::Version:
             QTextStream(stdout) << installer::versionText();

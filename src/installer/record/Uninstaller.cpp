@@ -502,7 +502,8 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
                    const InUseCheck& inUse) {
     QString record = hostPathOf(drives, destination);
     if (!QFileInfo(record).isFile()) {
-        const QString inside = hostPathOf(drives, destination + QLatin1Char('\\') + DefaultRecordName);
+        const QString folder = destination.endsWith(QLatin1Char('\\')) ? destination.chopped(1) : destination;
+        const QString inside = hostPathOf(drives, folder + QLatin1Char('\\') + DefaultRecordName);
         const std::optional<QString> parked = parkedRecord(inside);
         if (parked && !QFileInfo(inside).exists())
             record = *parked;

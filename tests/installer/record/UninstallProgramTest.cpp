@@ -248,6 +248,21 @@ TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesThe
     EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
 }
 
+// DEST may be a host path, as SOURCE may, with or without its trailing slash: the folder the
+// shell completes is the installation's, not a DOS path below the current directory.
+TEST_F(UninstallProgramTest, DestinationMayBeAHostPath) {
+    writeTwoDiskSet();
+    for (const QString& typed : {dest, dest + QLatin1Char('/')}) {
+        const ProgramRun installed = install();
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+        const ProgramRun removed = run({QStringLiteral("--uninstall"), typed, QStringLiteral("--silent")});
+        EXPECT_EQ(removed.exitCode, 0) << typed.toStdString() << "\n" << removed.err.toStdString();
+        EXPECT_TRUE(removed.err.contains(QStringLiteral("Uninstalling what %1/INSTALL.LOG lists").arg(dest)))
+            << removed.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dest)) << typed.toStdString();
+    }
+}
+
 // A section that was there before, without keys, is there again after: the file as it was.
 TEST_F(UninstallProgramTest, UninstallKeepsASectionHeaderThatWasThereBefore) {
     writeTwoDiskSet();
