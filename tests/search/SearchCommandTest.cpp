@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchCommand.h"
+#include "search/SearchDefinitions.h"
 #include "support/TempDriveRoot.h"
 
 #include <QBuffer>
@@ -75,6 +76,31 @@ TEST_F(SearchCommandTest, OutputThatCannotBeWrittenFails) {
         EXPECT_TRUE(errBuffer.data().startsWith("kalvora-search: the output cannot be written: "))
             << errBuffer.data().toStdString();
     }
+}
+
+// A name that is not stored: the message says which names there are, so that a script's
+// author sees the misspelling.
+TEST_F(SearchCommandTest, AnUnknownNameListsTheStoredOnes) {
+    EXPECT_EQ(run({QStringLiteral("Runs")}), 1);
+    EXPECT_EQ(
+        err,
+        "kalvora-search: no stored search is named \"Runs\" in C:\\WINDOWS\\KALVORA3.INI; it holds none\n");
+    search::SearchTable table;
+    for (const char* name : {"Rain runs", "Hills"}) {
+        settings::SearchDefinition definition;
+        definition.name = QString::fromLatin1(name);
+        definition.logDirectory = QStringLiteral("C:\\KALVORA");
+        definition.logFile = QStringLiteral("RUNLOG.TXT");
+        definition.searchString = QStringLiteral("rain");
+        table << definition;
+    }
+    ASSERT_FALSE(search::SaveSearchTable(settings::SettingsFile(iniPath), table).has_value());
+    EXPECT_EQ(run({QStringLiteral("runs")}), 1);
+    EXPECT_EQ(err,
+              "kalvora-search: no stored search is named \"runs\" in C:\\WINDOWS\\KALVORA3.INI; it holds "
+              "\"Hills\", \"Rain runs\"\n");
+    EXPECT_EQ(run({QStringLiteral("Rain runs")}), 0) << err.toStdString();
+    EXPECT_EQ(out, "a\t30:00\tlight rain\r\n");
 }
 
 TEST_F(SearchCommandTest, RefusalsAndWrongArguments) {
