@@ -119,7 +119,7 @@ int RunSearchCommand(const QStringList& arguments, const platform::DriveMap& dri
               QStringLiteral("kalvora-search: %1\nTry kalvora-search --help.\n").arg(parser.errorText()));
         return BadArguments;
     }
-    if (parser.isSet(help)) {
+    if (platform::IsHelpAsked(parser, help)) {
         const QByteArray text = helpText(parser).toLocal8Bit();
         return finishOutput(out, err, writeBytes(out, text.constData(), text.size()));
     }

@@ -231,9 +231,13 @@ TEST_F(ImportCommandTest, WrongArguments) {
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("kalvora-import: "))) << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(defaultLog));
-    const ProgramRun help = import({QStringLiteral("--help")});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("[options] FILE...")));
+    // --help-all is in the help's own list of options.
+    for (const char* option : {"--help", "--help-all"}) {
+        const ProgramRun help = import({QString::fromLatin1(option)});
+        EXPECT_EQ(help.exitCode, 0) << option;
+        EXPECT_TRUE(help.out.contains(QStringLiteral("[options] FILE..."))) << option;
+        EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    }
 }
 
 } // namespace

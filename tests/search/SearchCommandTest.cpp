@@ -116,8 +116,12 @@ TEST_F(SearchCommandTest, RefusalsAndWrongArguments) {
     EXPECT_EQ(run({QStringLiteral("  "), hostLog}), 2);
     EXPECT_EQ(run({}), 2);
     EXPECT_EQ(run({QStringLiteral("--nonsense")}), 2);
-    EXPECT_EQ(run({QStringLiteral("--help")}), 0);
-    EXPECT_TRUE(out.contains("NAME | TEXT LOGFILE"));
+    // --help-all is in the help's own list of options.
+    for (const char* help : {"--help", "--help-all"}) {
+        EXPECT_EQ(run({QString::fromLatin1(help)}), 0) << help;
+        EXPECT_TRUE(out.contains("NAME | TEXT LOGFILE")) << help;
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    }
 }
 
 } // namespace
