@@ -7,11 +7,14 @@
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>
+
 #include <algorithm>
 #include <numeric>
 #include <set>
 #include <string_view>
 #include <vector>
+
+#include <sys/file.h>
 
 namespace importer {
 namespace {
@@ -220,6 +223,12 @@ LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QStri
 LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
                                    const QStringList& files, const ImportProgress& progress,
                                    OtherSports otherSports) {
+    // Two imports at once (a timer's and the window's) would both find a run missing and both
+    // append it: each holds the log locked from its reading to its append. A log that does not
+    // exist yet has nothing to hold; one that is no regular file is refused by the reading.
+    const platform::RegularFile held(logHostPath, platform::RegularFile::Access::Read);
+    if (held.isOpen())
+        ::flock(held.descriptor(), LOCK_EX);
     LogImportOutcome outcome = PlanImportOfFiles(log, logHostPath, files, progress, otherSports);
     if (!outcome.cancelled && !outcome.appendFailure && !outcome.plan.lines.isEmpty())
         outcome.appendFailure = logformat::AppendToFile(logHostPath, outcome.plan.lines);

@@ -78,7 +78,8 @@ LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QStri
                                    OtherSports otherSports = OtherSports::Skip);
 
 // PlanImportOfFiles, then the lines in one append, so that a failure or a Cancel leaves the
-// log as it was.
+// log as it was. The log is held locked (flock) throughout: another import waits for this one
+// and then finds its runs.
 LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
                                    const QStringList& files, const ImportProgress& progress,
                                    OtherSports otherSports = OtherSports::Skip);
