@@ -146,4 +146,35 @@ TEST_F(AccessibilityTest, APressOnAMenuItemReturnsWhileItsWindowIsOpen) {
     }
 }
 
+// A command that answers with a message box at once (here a log that does not exist) must not
+// hold a screen reader's press until the box is closed: the box comes after the press returns.
+TEST_F(AccessibilityTest, APressOnAMenuItemReturnsBeforeItsMessage) {
+    struct ActiveAccessibility {
+        ActiveAccessibility() { QAccessible::setActive(true); }
+        ~ActiveAccessibility() { QAccessible::setActive(false); }
+    } screenReader;
+    start();
+    for (const char* item : {"MnuTotals", "MnuFatigue", "MnuExportLog"}) {
+        SCOPED_TRACE(item);
+        ui.clear();
+        QAction* menuItem = action(item);
+        auto* menu = qobject_cast<QMenu*>(menuItem->parent());
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* accessibleItem =
+            QAccessible::queryAccessibleInterface(menu)->child(int(menu->actions().indexOf(menuItem)));
+        ASSERT_TRUE(accessibleItem && accessibleItem->actionInterface());
+        accessibleItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(ui.messages().isEmpty()) << "the message came inside the press";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().text.contains(QLatin1String("cannot be read")))
+            << ui.messages().front().text.toStdString();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->hide();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(window) && window->isVisible())
+                window->hide();
+    }
+}
+
 } // namespace
