@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainFormFixture.h"
 
+#include "support/ScreenReaderScope.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -149,10 +151,7 @@ TEST_F(AccessibilityTest, APressOnAMenuItemReturnsWhileItsWindowIsOpen) {
 // A command that answers with a message box at once (here a log that does not exist) must not
 // hold a screen reader's press until the box is closed: the box comes after the press returns.
 TEST_F(AccessibilityTest, APressOnAMenuItemReturnsBeforeItsMessage) {
-    struct ActiveAccessibility {
-        ActiveAccessibility() { QAccessible::setActive(true); }
-        ~ActiveAccessibility() { QAccessible::setActive(false); }
-    } screenReader;
+    const testsupport::ScreenReaderScope screenReader;
     start();
     for (const char* item : {"MnuTotals", "MnuFatigue", "MnuExportLog"}) {
         SCOPED_TRACE(item);

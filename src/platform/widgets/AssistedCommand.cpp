@@ -7,33 +7,27 @@
 namespace platform {
 namespace {
 
-// Follows the toolkit's switches of its accessibility bridge, which it makes when a screen
-// reader connects or leaves.
+// Follows the switches of the toolkit's accessibility bridge, which it makes when a screen
+// reader connects or leaves; the bridge's own state is asked as well, for a bridge that was
+// on before the first switch was seen.
 class AssistiveTechnology : public QAccessible::ActivationObserver {
 public:
-    AssistiveTechnology() : m_active(QAccessible::isActive()) {
-        QAccessible::installActivationObserver(this);
-    }
-    ~AssistiveTechnology() override { QAccessible::removeActivationObserver(this); }
-    AssistiveTechnology(const AssistiveTechnology&) = delete;
-    AssistiveTechnology& operator=(const AssistiveTechnology&) = delete;
-
-    void accessibilityActiveChanged(bool active) override { m_active = active; }
-    bool isActive() const { return m_active; }
+    AssistiveTechnology() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override { m_switchedOn = active; }
+    bool isActive() const { return m_switchedOn || QAccessible::isActive(); }
 
 private:
-    bool m_active;
+    bool m_switchedOn = false;
 };
 
-const AssistiveTechnology& assistiveTechnology() {
-    static const AssistiveTechnology observer;
-    return observer;
-}
+// Made when the program loads, so that it sees every switch; it is never destroyed, because the
+// toolkit's list of observers may be gone before the program's static objects are.
+const AssistiveTechnology* const assistiveTechnology = new AssistiveTechnology;
 
 } // namespace
 
 void runCommand(QObject* context, const std::function<void()>& command) {
-    if (assistiveTechnology().isActive())
+    if (assistiveTechnology->isActive())
         QTimer::singleShot(0, context, command);
     else
         command();
