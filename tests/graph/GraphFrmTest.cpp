@@ -410,14 +410,7 @@ TEST_F(GraphFrmTest, PrintsOnePagePdfInThePrintStyle) {
 TEST_F(GraphFrmTest, AScreenReadersPressReturnsBeforeTheDialogOpens) {
     const testsupport::ScreenReaderScope screenReader;
     GraphFrm& window = plot({1500, 1620, 1560});
-    QAction* print = window.menuItem(QStringLiteral("MnuFile"), 0);
-    ASSERT_NE(print, nullptr);
-    auto* menu = qobject_cast<QMenu*>(print->parent());
-    ASSERT_NE(menu, nullptr);
-    QAccessibleInterface* item =
-        QAccessible::queryAccessibleInterface(menu)->child(int(menu->actions().indexOf(print)));
-    ASSERT_TRUE(item && item->actionInterface());
-    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(testsupport::PressAsScreenReader(window.menuItem(QStringLiteral("MnuFile"), 0)));
     EXPECT_EQ(printer.calls(), 0) << "the print dialog came inside the press";
     QCoreApplication::processEvents();
     EXPECT_EQ(printer.calls(), 1);

@@ -156,13 +156,7 @@ TEST_F(AccessibilityTest, APressOnAMenuItemReturnsBeforeItsMessage) {
     for (const char* item : {"MnuTotals", "MnuFatigue", "MnuExportLog"}) {
         SCOPED_TRACE(item);
         ui.clear();
-        QAction* menuItem = action(item);
-        auto* menu = qobject_cast<QMenu*>(menuItem->parent());
-        ASSERT_NE(menu, nullptr);
-        QAccessibleInterface* accessibleItem =
-            QAccessible::queryAccessibleInterface(menu)->child(int(menu->actions().indexOf(menuItem)));
-        ASSERT_TRUE(accessibleItem && accessibleItem->actionInterface());
-        accessibleItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_TRUE(testsupport::PressAsScreenReader(action(item)));
         EXPECT_TRUE(ui.messages().isEmpty()) << "the message came inside the press";
         QCoreApplication::processEvents();
         ASSERT_EQ(ui.messages().size(), 1);
