@@ -234,30 +234,52 @@ bool Uninstaller::keptInUse(const RecordEntry& entry, const QString& host, Unins
     return false;
 }
 
-void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) {
-    const QString name = QStringLiteral("%1 [%2] %3").arg(entry.path, entry.section, entry.key);
-    const QString host = m_drives.toHostPath(entry.path);
-    if (!withinReach(entry, host, report))
-        return;
+void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const QString& host,
+                             UninstallReport& report) {
     const platform::ProfileFile profile(host);
-    if (host.isEmpty() || profile.document()->value(entry.section, entry.key) != entry.value)
-        return keptChanged(name, report);
-    const bool remove = entry.before != RecordEntry::Before::Value;
-    // A section header that was there before the installation stays, keys or not.
-    const auto emptySection = entry.before == RecordEntry::Before::SectionOnly
-                                  ? platform::ProfileDocument::EmptySection::Keep
-                                  : platform::ProfileDocument::EmptySection::Remove;
-    if (const std::optional<platform::ProfileError> error =
-            profile.update({{entry.section, entry.key, entry.previous, remove, emptySection}})) {
-        m_log(QStringLiteral("Cannot put back %1: %2").arg(name, error->reason));
-        report.failures << QStringLiteral("%1: %2").arg(name, error->reason);
-        return;
+    // Worked out on the file as the values after each one are put back, and written as one
+    // update: a record of thousands of values for one file rewrites it once, not thousands of
+    // times.
+    platform::ProfileDocument working = *profile.document();
+    std::vector<platform::ProfileWrite> writes;
+    std::vector<std::pair<QString, bool>> outcomes; // each value's name, and whether it goes back
+    bool createdByRun = false;
+    for (const RecordEntry* entry : run) {
+        const QString name = QStringLiteral("%1 [%2] %3").arg(entry->path, entry->section, entry->key);
+        if (!withinReach(*entry, host, report))
+            continue;
+        const bool same = !host.isEmpty() && working.value(entry->section, entry->key) == entry->value;
+        outcomes.emplace_back(name, same);
+        if (!same)
+            continue;
+        const bool remove = entry->before != RecordEntry::Before::Value;
+        // A section header that was there before the installation stays, keys or not.
+        const auto emptySection = entry->before == RecordEntry::Before::SectionOnly
+                                      ? platform::ProfileDocument::EmptySection::Keep
+                                      : platform::ProfileDocument::EmptySection::Remove;
+        if (remove)
+            working.removeKey(entry->section, entry->key, emptySection);
+        else
+            working.setValue(entry->section, entry->key, entry->previous);
+        writes.push_back({entry->section, entry->key, entry->previous, remove, emptySection});
+        createdByRun = createdByRun || entry->before == RecordEntry::Before::NoFile;
+    }
+    const std::optional<platform::ProfileError> error =
+        writes.empty() ? std::nullopt : profile.update(writes);
+    for (const auto& [name, putBack] : outcomes) {
+        if (!putBack) {
+            keptChanged(name, report);
+        } else if (error) {
+            m_log(QStringLiteral("Cannot put back %1: %2").arg(name, error->reason));
+            report.failures << QStringLiteral("%1: %2").arg(name, error->reason);
+        } else {
+            m_log(QStringLiteral("Put back: %1").arg(name));
+            report.restored << name;
+        }
     }
     // A file the installation created goes once nothing is left in it.
-    if (entry.before == RecordEntry::Before::NoFile && profile.document()->serialize().trimmed().isEmpty())
+    if (!error && createdByRun && working.serialize().trimmed().isEmpty())
         QFile::remove(host);
-    m_log(QStringLiteral("Put back: %1").arg(name));
-    report.restored << name;
 }
 
 void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& report) {
@@ -331,9 +353,16 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
         case RecordEntry::Kind::DefaultApplication:
             restoreDefaultApplication(*it, report);
             break;
-        case RecordEntry::Kind::Ini:
-            restoreIni(*it, report);
+        case RecordEntry::Kind::Ini: {
+            // The values in a row of one file go back together.
+            const QString host = m_drives.toHostPath(it->path);
+            std::vector<const RecordEntry*> run{&*it};
+            while (std::next(it) != entries.crend() && std::next(it)->kind == RecordEntry::Kind::Ini &&
+                   m_drives.toHostPath(std::next(it)->path) == host)
+                run.push_back(&*++it);
+            restoreIni(run, host, report);
             break;
+        }
         case RecordEntry::Kind::Registration:
             m_log(QStringLiteral("Not undone, merged into the registration database: %1").arg(it->path));
             report.registrations << it->path;

@@ -35,6 +35,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 class DriveMap;
@@ -91,7 +92,8 @@ private:
     bool keptInUse(const RecordEntry& entry, const QString& host, UninstallReport& report);
     // A temporary a killed installation left, where no process holds it.
     void removeTemporary(const RecordEntry& entry, UninstallReport& report);
-    void restoreIni(const RecordEntry& entry, UninstallReport& report);
+    // Entries in a row (newest first) of the INI file at host.
+    void restoreIni(const std::vector<const RecordEntry*>& run, const QString& host, UninstallReport& report);
     void restoreRegistryKey(const RecordEntry& entry, UninstallReport& report);
     void restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report);
     // Logs and reports a value that is no longer what the installation wrote.

@@ -323,6 +323,52 @@ TEST(Uninstaller, WhatChangedSinceTheInstallationIsKeptAndListed) {
     EXPECT_EQ(summary.last(), QStringLiteral("Outcome: uninstallation complete"));
 }
 
+// The values of one file go back newest first, each against the file as the ones after it left
+// it: a key written twice gets its first value back and then goes; a value changed since stays;
+// a file the installation made goes once nothing is left in it.
+TEST(Uninstaller, IniValuesGoBackNewestFirst) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    const QString windows = root.driveC() + QStringLiteral("/WINDOWS");
+    QDir().mkpath(windows);
+    testsupport::writeAll(windows + QStringLiteral("/A.INI"),
+                          "[S]\r\nK=two\r\nL=three\r\n\r\n[T]\r\nK=four\r\n");
+    testsupport::writeAll(windows + QStringLiteral("/B.INI"), "[S]\r\nK=v\r\nJ=edited\r\n");
+    const auto ini = [](const char* file, const char* section, const char* key, RecordEntry::Before before,
+                        const char* previous, const char* value) {
+        RecordEntry e = iniEntry(before, QLatin1String(previous));
+        e.path = QStringLiteral("C:\\WINDOWS\\") + QLatin1String(file);
+        e.section = QLatin1String(section);
+        e.key = QLatin1String(key);
+        e.value = QLatin1String(value);
+        return e;
+    };
+    using B = RecordEntry::Before;
+    const QList<RecordEntry> entries{
+        ini("A.INI", "S", "K", B::NoFile, "", "one"),        ini("A.INI", "S", "K", B::Value, "one", "two"),
+        ini("A.INI", "S", "L", B::SectionOnly, "", "three"), ini("A.INI", "T", "K", B::NoKey, "", "four"),
+        ini("B.INI", "S", "K", B::NoFile, "", "v"),          ini("B.INI", "S", "J", B::NoKey, "", "w"),
+    };
+    const QString record = root.driveC() + QStringLiteral("/INSTALL.LOG");
+    testsupport::writeAll(record, recordText(entries));
+
+    QStringList log;
+    const UninstallReport report =
+        Uninstaller(drives, [&log](const QString& line) { log << line; }).run(record, entries);
+    EXPECT_EQ(log.mid(0, 6),
+              (QStringList{
+                  QStringLiteral("Kept, changed since the installation: C:\\WINDOWS\\B.INI [S] J"),
+                  QStringLiteral("Put back: C:\\WINDOWS\\B.INI [S] K"),
+                  QStringLiteral("Put back: C:\\WINDOWS\\A.INI [T] K"),
+                  QStringLiteral("Put back: C:\\WINDOWS\\A.INI [S] L"),
+                  QStringLiteral("Put back: C:\\WINDOWS\\A.INI [S] K"),
+                  QStringLiteral("Put back: C:\\WINDOWS\\A.INI [S] K"),
+              }));
+    EXPECT_EQ(report.restored.size(), 5);
+    EXPECT_FALSE(QFileInfo::exists(windows + QStringLiteral("/A.INI")));
+    EXPECT_EQ(testsupport::readAll(windows + QStringLiteral("/B.INI")), QByteArray("[S]\r\nJ=edited\r\n"));
+}
+
 TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     const testsupport::TempDriveRoot root;
     const platform::DriveMap drives(root.root());
