@@ -41,6 +41,25 @@ struct XmlError {
     QString message;
 };
 
+// libxml2 reports some errors (an encoding's conversion failing) through its thread's generic
+// handler, which writes to standard error: while a document is read, they are dropped. The
+// parse itself reports them as an error of its own.
+class QuietGenericErrors {
+public:
+    QuietGenericErrors() : m_handler(xmlGenericError), m_context(xmlGenericErrorContext) {
+        xmlSetGenericErrorFunc(nullptr, &QuietGenericErrors::drop);
+    }
+    ~QuietGenericErrors() { xmlSetGenericErrorFunc(m_context, m_handler); }
+    QuietGenericErrors(const QuietGenericErrors&) = delete;
+    QuietGenericErrors& operator=(const QuietGenericErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc m_handler;
+    void* m_context;
+
+    static void drop(void*, const char*, ...) {}
+};
+
 // The reading of one document as libxml2's SAX parser reports it, element by element (its stream
 // parser without a tree). A track point counts when it is a child of a track segment, wherever
 // that sits; a segment within a segment, and anything else within a point but its time, is
@@ -220,6 +239,7 @@ private:
 } // namespace
 
 ReadResult ReadGpx(QIODevice& device) {
+    const QuietGenericErrors quiet;
     return GpxParse().read(device);
 }
 
