@@ -11,6 +11,8 @@
 #include <libxml/parser.h>
 
 #include <memory>
+#include <utility>
+#include <variant>
 
 namespace importer {
 namespace {
@@ -22,6 +24,7 @@ struct GpxTrack {
     double metresAtFirst = 0, metresAtLast = 0; // along the track, at the first and last timed point
     qsizetype points = 0;
     qsizetype timedPoints = 0;
+    QString sport; // from the track's <type>, empty when it names none
 
     void addTime(qint64 time) {
         if (!first) {
@@ -33,6 +36,81 @@ struct GpxTrack {
         ++timedPoints;
     }
 };
+
+QString kilometresText(double metres) {
+    return QString::number(metres / 1000.0, 'f', 2);
+}
+
+// The track's run, or why it has none.
+std::variant<Activity, QString> runOf(const GpxTrack& track) {
+    if (track.timedPoints < 2)
+        return QStringLiteral("Its track has no times, so the run's time is unknown.");
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(*track.first, Qt::UTC);
+    if (*track.first == track.last)
+        return QStringLiteral("All the times of its track are the same (%1), so the run's time is unknown.")
+            .arg(start.toString(Qt::ISODate));
+    const double metres = track.length.metres();
+    const double timedMetres = track.metresAtLast - track.metresAtFirst;
+    if (timedMetres < MinTimedShare * metres)
+        return QStringLiteral("Its times cover only %1 km of its %2 km track (%3 of %4 points have a time), "
+                              "so the run's time is unknown.")
+            .arg(kilometresText(timedMetres), kilometresText(metres))
+            .arg(track.timedPoints)
+            .arg(track.points);
+    const Activity activity{start, double(track.last - *track.first) / 1000.0, metres / 1000.0, track.sport};
+    if (!IsUsable(activity))
+        return QStringLiteral("Its track does not go forward in time and distance.");
+    return activity;
+}
+
+// The sport of a track's <type> in the words the FIT and TCX readers use. Apps write a word
+// ("running", "trail_running", "cycling", "Ride", "hiking"): any kind of running is running, a
+// ride of any kind cycling, another word that sport; a number (an app's own code) names none.
+QString sportOfType(const QString& type) {
+    QString sport = type.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
+    bool isNumber = false;
+    sport.toInt(&isNumber);
+    if (isNumber)
+        return {};
+    if (sport.contains(QLatin1String("run")))
+        return RunningSport;
+    if (sport.contains(QLatin1String("cycl")) || sport.contains(QLatin1String("bik")) ||
+        sport.contains(QLatin1String("ride")))
+        return QStringLiteral("cycling");
+    return sport;
+}
+
+// Each <trk> is a run of its own: a file may hold several days' runs, and one long run from the
+// first track's start to the last one's end would be none of them. Tracks of fewer than two
+// points have no run and are passed over.
+// planned: the document holds a route or waypoints, for the message when no track has a run.
+ReadResult result(const QList<GpxTrack>& tracks, bool planned) {
+    QList<const GpxTrack*> recorded;
+    for (const GpxTrack& track : tracks)
+        if (track.points >= 2)
+            recorded << &track;
+    if (recorded.isEmpty()) {
+        if (planned)
+            return ReadResult::failure(QStringLiteral(
+                "It holds only a planned route or waypoints, no recorded track, so there is no run in it."));
+        return ReadResult::failure(QStringLiteral("It holds no track of two points or more."));
+    }
+    ReadResult read;
+    for (qsizetype i = 0; i < recorded.size(); ++i) {
+        std::variant<Activity, QString> run = runOf(*recorded[i]);
+        if (QString* problem = std::get_if<QString>(&run)) {
+            if (recorded.size() == 1)
+                return ReadResult::failure(*problem);
+            problem->front() = problem->front().toLower();
+            return ReadResult::failure(QStringLiteral("Its track %1 of %2 has no run: %3")
+                                           .arg(i + 1)
+                                           .arg(recorded.size())
+                                           .arg(*problem));
+        }
+        read.activities << std::get<Activity>(run);
+    }
+    return read;
+}
 
 // The parser's first error, in the form the other readers give theirs.
 struct XmlError {
@@ -61,9 +139,10 @@ private:
 };
 
 // The reading of one document as libxml2's SAX parser reports it, element by element (its stream
-// parser without a tree). A track point counts when it is a child of a track segment, wherever
-// that sits; a segment within a segment, and anything else within a point but its time, is
-// passed over. Entities declared in the document are not read: a reference to one is an error.
+// parser without a tree). A track (<trk>) may sit anywhere outside another track; its segments
+// and its <type> are its children, a segment's points the segment's, a point's time the
+// point's. Anything else within a track is passed over, a route or waypoint outside one noted.
+// Entities declared in the document are not read: a reference to one is an error.
 class GpxParse {
 public:
     GpxParse() {
@@ -98,7 +177,7 @@ public:
                                            .arg(m_error.message));
         if (!m_rootSeen)
             return ReadResult::failure(QStringLiteral("It holds no XML document."));
-        return result();
+        return result(m_tracks, m_planned);
     }
 
 private:
@@ -106,13 +185,16 @@ private:
         void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
     };
     std::unique_ptr<xmlParserCtxt, FreeContext> m_context;
-    GpxTrack m_track;
+    QList<GpxTrack> m_tracks; // the last one is being read while m_trackDepth is set
+    bool m_planned = false;   // a route or waypoints, for the message when no track has a run
     bool m_rootSeen = false;
     int m_depth = 0;
+    int m_trackDepth = 0;   // of the track being read, 0 outside one
     int m_segmentDepth = 0; // of the segment being read, 0 outside one
     int m_pointDepth = 0;   // of the point being read, 0 outside one
-    bool m_inTime = false;
-    QByteArray m_text; // the time's text so far: its room is kept from point to point
+    // The element whose text is being gathered: a point's time or a track's type.
+    enum class Text { None, Time, Type } m_inText = Text::None;
+    QByteArray m_text; // its text so far: the room is kept from point to point
     std::optional<QString> m_problem;
     XmlError m_error;
 
@@ -132,7 +214,7 @@ private:
     static void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { self(context).end(); }
     static void onText(void* context, const xmlChar* text, int length) {
         GpxParse& parse = self(context);
-        if (parse.m_inTime)
+        if (parse.m_inText != Text::None)
             parse.m_text.append(reinterpret_cast<const char*>(text), length);
     }
     static void onError(void* context, xmlErrorPtr error) {
@@ -152,22 +234,35 @@ private:
             m_rootSeen = true;
             if (name != "gpx")
                 stop(QStringLiteral("It is not a GPX file (its document is <%1>).").arg(QString::fromUtf8(name)));
-        } else if (m_inTime) {
-            stop(QStringLiteral("It is not well-formed XML (line %1: a time holds the element <%2>).")
+        } else if (m_inText != Text::None) {
+            stop(QStringLiteral("It is not well-formed XML (line %1: a %2 holds the element <%3>).")
                      .arg(line())
+                     .arg(m_inText == Text::Time ? QLatin1String("time") : QLatin1String("type"))
                      .arg(QString::fromUtf8(name)));
         } else if (m_pointDepth) {
-            if (m_depth == m_pointDepth + 1 && name == "time") {
-                m_inTime = true;
-                m_text.resize(0);
-            }
+            if (m_depth == m_pointDepth + 1 && name == "time")
+                gatherText(Text::Time);
         } else if (m_segmentDepth) {
             if (m_depth == m_segmentDepth + 1 && name == "trkpt")
                 startPoint(attributeCount, attributes);
-        } else if (name == "trkseg") {
-            m_segmentDepth = m_depth;
-            m_track.length.endSegment();
+        } else if (m_trackDepth) {
+            if (m_depth == m_trackDepth + 1 && name == "trkseg") {
+                m_segmentDepth = m_depth;
+                m_tracks.back().length.endSegment();
+            } else if (m_depth == m_trackDepth + 1 && name == "type") {
+                gatherText(Text::Type);
+            }
+        } else if (name == "trk") {
+            m_trackDepth = m_depth;
+            m_tracks.emplaceBack();
+        } else {
+            m_planned = m_planned || name == "rte" || name == "wpt";
         }
+    }
+
+    void gatherText(Text kind) {
+        m_inText = kind;
+        m_text.resize(0);
     }
 
     // A point's position from its attributes (each five pointers: name, prefix, namespace,
@@ -192,47 +287,28 @@ private:
             return;
         }
         m_pointDepth = m_depth;
-        m_track.length.add({*latitude, *longitude});
-        ++m_track.points;
+        GpxTrack& track = m_tracks.back();
+        track.length.add({*latitude, *longitude});
+        ++track.points;
     }
 
     void end() {
-        if (m_inTime) {
-            m_inTime = false;
+        const Text gathered = std::exchange(m_inText, Text::None);
+        if (gathered == Text::Time) {
             if (const auto time = ReadXmlMSecs(m_text))
-                m_track.addTime(*time);
+                m_tracks.back().addTime(*time);
             else
                 stop(QStringLiteral("A track point on line %1 has a time that cannot be read.").arg(line()));
+        } else if (gathered == Text::Type) {
+            m_tracks.back().sport = sportOfType(QString::fromUtf8(m_text));
         } else if (m_depth == m_pointDepth) {
             m_pointDepth = 0;
         } else if (m_depth == m_segmentDepth) {
             m_segmentDepth = 0;
+        } else if (m_depth == m_trackDepth) {
+            m_trackDepth = 0;
         }
         --m_depth;
-    }
-
-    static QString kilometresText(double metres) { return QString::number(metres / 1000.0, 'f', 2); }
-
-    ReadResult result() const {
-        const GpxTrack& track = m_track;
-        if (track.points < 2)
-            return ReadResult::failure(QStringLiteral("It holds no track of two points or more."));
-        if (!track.first || *track.first == track.last)
-            return ReadResult::failure(QStringLiteral("Its track has no times, so the run's time is unknown."));
-        const double metres = track.length.metres();
-        const double timedMetres = track.metresAtLast - track.metresAtFirst;
-        if (timedMetres < MinTimedShare * metres)
-            return ReadResult::failure(
-                QStringLiteral("Its times cover only %1 km of its %2 km track (%3 of %4 points have a time), "
-                               "so the run's time is unknown.")
-                    .arg(kilometresText(timedMetres), kilometresText(metres))
-                    .arg(track.timedPoints)
-                    .arg(track.points));
-        const Activity activity{QDateTime::fromMSecsSinceEpoch(*track.first, Qt::UTC),
-                                double(track.last - *track.first) / 1000.0, metres / 1000.0, {}};
-        if (!IsUsable(activity))
-            return ReadResult::failure(QStringLiteral("Its track does not go forward in time and distance."));
-        return {{activity}, {}};
     }
 };
 
