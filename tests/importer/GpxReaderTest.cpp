@@ -202,6 +202,10 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
         {"an element in a time",
          GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}}).replace("Z</time>", "Z<b/></time>"),
          "a time holds the element <b>"},
+        {"an element in a type",
+         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}})
+             .replace("<name>Run</name>", "<name>Run</name><type>run<b/></type>"),
+         "a type holds the element <b>"},
         {"no track", "<gpx></gpx>", "no track of two points"},
         {"one point", GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}}}), "no track of two points"},
         {"no times", GpxTrack({{{0, 0, nullptr}, {0, 1, nullptr}}}), "has no times"},
@@ -277,6 +281,8 @@ TEST(GpxReader, WhichPointsAndTimesCount) {
                "<trkpt lat=\"0\" lon=\"0.01\"><extensions><time>2024-05-01T07:10:00Z</time></extensions>"
                "</trkpt></trkseg>"),
          300},
+        {"a track within a track",
+         gpxOf(TwoPoints + "<trk><trkseg>" + FirstPoint + ThirdPoint + "</trkseg></trk>"), 300},
         {"a segment deeper in the document",
          "<gpx><extensions><trk>" + TwoPoints + "</trk></extensions></gpx>", 300},
         {"prefixed names", "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"
@@ -296,6 +302,7 @@ TEST(GpxReader, WhichPointsAndTimesCount) {
     for (const Row& row : rows) {
         const importer::ReadResult read = ReadGpx(row.gpx);
         ASSERT_TRUE(read.ok()) << row.what << ": " << read.error.toStdString();
+        EXPECT_EQ(read.activities.size(), 1) << row.what;
         EXPECT_DOUBLE_EQ(read.activities.front().seconds, row.seconds) << row.what;
     }
 }
