@@ -207,8 +207,8 @@ private:
 
     static GpxParse& self(void* context) { return *static_cast<GpxParse*>(context); }
 
-    static void onStart(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                        int attributeCount, int, const xmlChar** attributes) {
+    static void onStart(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int,
+                        const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
         self(context).start(QByteArrayView(reinterpret_cast<const char*>(name)), attributeCount, attributes);
     }
     static void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { self(context).end(); }
@@ -233,7 +233,8 @@ private:
         if (!m_rootSeen) {
             m_rootSeen = true;
             if (name != "gpx")
-                stop(QStringLiteral("It is not a GPX file (its document is <%1>).").arg(QString::fromUtf8(name)));
+                stop(QStringLiteral("It is not a GPX file (its document is <%1>).")
+                         .arg(QString::fromUtf8(name)));
         } else if (m_inText != Text::None) {
             stop(QStringLiteral("It is not well-formed XML (line %1: a %2 holds the element <%3>).")
                      .arg(line())

@@ -200,7 +200,8 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
          "Premature end of document."},
         {"content after the document", EquatorGpx() + "<gpx/>", "not well-formed XML"},
         {"an element in a time",
-         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}}).replace("Z</time>", "Z<b/></time>"),
+         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}})
+             .replace("Z</time>", "Z<b/></time>"),
          "a time holds the element <b>"},
         {"an element in a type",
          GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}})
@@ -269,12 +270,14 @@ TEST(GpxReader, WhichPointsAndTimesCount) {
     const Row rows[] = {
         {"two points", gpxOf(TwoPoints), 300},
         {"a point outside any segment", gpxOf(TwoPoints + ThirdPoint), 300},
-        {"a segment within a segment", gpxOf(QByteArray("<trkseg>") + FirstPoint + SecondPoint + "<trkseg>" +
-                                             ThirdPoint + "</trkseg></trkseg>"),
+        {"a segment within a segment",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint + SecondPoint + "<trkseg>" + ThirdPoint +
+               "</trkseg></trkseg>"),
          300},
-        {"a point within a point", gpxOf(QByteArray("<trkseg>") + FirstPoint +
-                                         "<trkpt lat=\"0\" lon=\"0.01\"><time>2024-05-01T07:05:00Z</time>" +
-                                         ThirdPoint + "</trkpt></trkseg>"),
+        {"a point within a point",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint +
+               "<trkpt lat=\"0\" lon=\"0.01\"><time>2024-05-01T07:05:00Z</time>" + ThirdPoint +
+               "</trkpt></trkseg>"),
          300},
         {"a time deeper in a point",
          gpxOf(QByteArray("<trkseg>") + FirstPoint + SecondPoint +
@@ -285,18 +288,21 @@ TEST(GpxReader, WhichPointsAndTimesCount) {
          gpxOf(TwoPoints + "<trk><trkseg>" + FirstPoint + ThirdPoint + "</trkseg></trk>"), 300},
         {"a segment deeper in the document",
          "<gpx><extensions><trk>" + TwoPoints + "</trk></extensions></gpx>", 300},
-        {"prefixed names", "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"
-                           "<g:trkpt lat=\"0\" lon=\"0\"><g:time>2024-05-01T07:00:00Z</g:time></g:trkpt>"
-                           "<g:trkpt lat=\"0\" lon=\"0.01\"><g:time>2024-05-01T07:05:00Z</g:time></g:trkpt>"
-                           "</g:trkseg></g:trk></g:gpx>",
+        {"prefixed names",
+         "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"
+         "<g:trkpt lat=\"0\" lon=\"0\"><g:time>2024-05-01T07:00:00Z</g:time></g:trkpt>"
+         "<g:trkpt lat=\"0\" lon=\"0.01\"><g:time>2024-05-01T07:05:00Z</g:time></g:trkpt>"
+         "</g:trkseg></g:trk></g:gpx>",
          300},
-        {"a time in pieces", gpxOf(QByteArray("<trkseg>") + FirstPoint +
-                                   "<trkpt lat=\"0\" lon=\"0.01\"><time> 2024-05-01T07:<!-- min -->"
-                                   "<![CDATA[05]]>:00&#x5A;\n</time></trkpt></trkseg>"),
+        {"a time in pieces",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint +
+               "<trkpt lat=\"0\" lon=\"0.01\"><time> 2024-05-01T07:<!-- min -->"
+               "<![CDATA[05]]>:00&#x5A;\n</time></trkpt></trkseg>"),
          300},
-        {"attributes quoted and spaced", gpxOf(QByteArray("<trkseg>") + FirstPoint +
-                                               "<trkpt lon = '0.01'  lat=' 0 '><time>2024-05-01T07:05:00Z</time>"
-                                               "</trkpt></trkseg>"),
+        {"attributes quoted and spaced",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint +
+               "<trkpt lon = '0.01'  lat=' 0 '><time>2024-05-01T07:05:00Z</time>"
+               "</trkpt></trkseg>"),
          300},
     };
     for (const Row& row : rows) {
@@ -310,11 +316,13 @@ TEST(GpxReader, WhichPointsAndTimesCount) {
 // The encodings a declaration names are read; entities the document declares are not, so that
 // neither a file on the disk nor an entity bomb can come in through one.
 TEST(GpxReader, EncodingsAndEntities) {
-    const QString utf16Text = QString::fromUtf8(gpxOf(TwoPoints, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
-    const QByteArray utf16 = QByteArray("\xFF\xFE") +
-                             QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
-    const QByteArray cp1252 = gpxOf("<name>Caf\xE9 \x80</name>" + TwoPoints,
-                                    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
+    const QString utf16Text =
+        QString::fromUtf8(gpxOf(TwoPoints, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE") +
+        QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    const QByteArray cp1252 =
+        gpxOf("<name>Caf\xE9 \x80</name>" + TwoPoints, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
     for (const QByteArray& gpx : {utf16, cp1252}) {
         const importer::ReadResult read = ReadGpx(gpx);
         ASSERT_TRUE(read.ok()) << read.error.toStdString();
@@ -324,13 +332,15 @@ TEST(GpxReader, EncodingsAndEntities) {
         gpxOf("<name>&nowhere;</name>" + TwoPoints),
         gpxOf("<name>&outside;</name>" + TwoPoints,
               "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY outside SYSTEM \"/etc/hostname\">]>"),
-        gpxOf(QByteArray("<trkseg>") + FirstPoint + "<trkpt lat=\"0\" lon=\"0.01\"><time>&t;</time></trkpt></trkseg>",
+        gpxOf(QByteArray("<trkseg>") + FirstPoint +
+                  "<trkpt lat=\"0\" lon=\"0.01\"><time>&t;</time></trkpt></trkseg>",
               "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY t \"2024-05-01T07:05:00Z\">]>"),
     };
     for (const QByteArray& gpx : refused) {
         const importer::ReadResult read = ReadGpx(gpx);
         EXPECT_FALSE(read.ok()) << gpx.toStdString();
-        EXPECT_TRUE(read.error.startsWith(QLatin1String("It is not well-formed XML (line 2"))) << read.error.toStdString();
+        EXPECT_TRUE(read.error.startsWith(QLatin1String("It is not well-formed XML (line 2")))
+            << read.error.toStdString();
     }
 }
 

@@ -282,7 +282,8 @@ TEST(ProfileDocument, ManyKeysInManySections) {
 // A section's keys are indexed at its first read; every kind of edit after such reads must leave
 // the document reading as its own bytes parsed anew, in the edited section and in those after it.
 TEST(ProfileDocument, EditsAfterReadsReadAsTheBytesParsedAnew) {
-    const QByteArray input = B("[a]\r\nk=1\r\nj=22\r\n; note\r\nm=3\r\n[b]\r\nk=4\r\nx=\xE9\r\n\r\n[A]\r\nn=5\r\n[c]\r\nq=6");
+    const QByteArray input =
+        B("[a]\r\nk=1\r\nj=22\r\n; note\r\nm=3\r\n[b]\r\nk=4\r\nx=\xE9\r\n\r\n[A]\r\nn=5\r\n[c]\r\nq=6");
     struct Edit {
         const char* name;
         std::function<void(ProfileDocument&)> apply;
@@ -294,7 +295,8 @@ TEST(ProfileDocument, EditsAfterReadsReadAsTheBytesParsedAnew) {
         {"new section", [](ProfileDocument& doc) { doc.setValue("d", "k", "8"); }},
         {"removed key", [](ProfileDocument& doc) { doc.removeKey("a", "j"); }},
         {"removed section", [](ProfileDocument& doc) { doc.removeKey("c", "q"); }},
-        {"conversion to UTF-8", [](ProfileDocument& doc) {
+        {"conversion to UTF-8",
+         [](ProfileDocument& doc) {
              doc.setValue("c", "q", "\xC5\x82");
              doc.setValue("a", "m", "33");
          }},
@@ -313,7 +315,8 @@ TEST(ProfileDocument, EditsAfterReadsReadAsTheBytesParsedAnew) {
         for (const char* section : sections) {
             EXPECT_EQ(doc.hasSection(section), fresh.hasSection(section)) << section;
             for (const char* key : keys)
-                EXPECT_EQ(text(doc.value(section, key)), text(fresh.value(section, key))) << section << "/" << key;
+                EXPECT_EQ(text(doc.value(section, key)), text(fresh.value(section, key)))
+                    << section << "/" << key;
         }
     }
 }
