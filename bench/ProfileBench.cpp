@@ -127,8 +127,8 @@ void Peer_LargeFileLoad(benchmark::State& state) {
     });
 }
 
-// A key added to a section of the large file, loaded once, as a save of a new list entry does:
-// the whole file is written again (and flushed) each time.
+// A key added to a section of the large file, as the save of a new list entry does: the whole
+// file is written again (and flushed). One add a repetition: the peer takes seconds.
 template <typename Write> void largeWrite(benchmark::State& state, Write write) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("KALVORA3.INI"));
@@ -167,8 +167,8 @@ BENCHMARK(Ours_ProfileWrite);
 BENCHMARK(Peer_ProfileWrite);
 BENCHMARK(Ours_LargeFileLoad)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Peer_LargeFileLoad)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(Ours_LargeFileAddKey)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(Peer_LargeFileAddKey)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(Ours_LargeFileAddKey)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Peer_LargeFileAddKey)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
