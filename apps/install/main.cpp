@@ -3,7 +3,6 @@
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
 #include "installer/check/ScriptCheck.h"
 #include "installer/copy/HostCopyProcess.h"
-#include "installer/core/SourceDirectory.h"
 #include "installer/core/CommandLine.h"
 #include "installer/core/ConsoleLog.h"
 #include "installer/core/InstallerSession.h"
@@ -25,6 +24,7 @@
 #include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/QtPictureShow.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/CommandLine.h"
 #include "platform/DesktopMenuServer.h"
 #include "platform/DisplayCheck.h"
 #include "platform/DriveMap.h"
@@ -269,24 +269,18 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
     if (desktop)
         desktop->show();
     window.show();
+    // The keys start in the installer's window, also where no window manager hands them out.
+    window.activateWindow();
     ui.stopWait();
     app.exec();
     return 0;
 }
 
-// The arguments as the program got them; Qt's own options are not taken: the installer's
-// command line is the one --help shows.
-QStringList argumentList(int argc, char** argv) {
-    QStringList list;
-    for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
-    return list;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const QStringList arguments = argumentList(argc, argv);
+    // Qt's own options are not taken: the installer's command line is the one --help shows.
+    const QStringList arguments = platform::ArgumentList(argc, argv);
     const installer::CommandLine commandLine = installer::parseCommandLine(arguments);
     // The wrapper's name is for this program's usage lines, not for the programs it starts.
     const QString invokedAs =
