@@ -21,18 +21,6 @@ trap 'rm -rf "$work"' EXIT
 
 . scripts/bench-common.sh
 
-# A GPX track as watches write it: a point a second with elevation and time.
-write_gpx() {
-  mawk -v points="$1" 'BEGIN {
-    print "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    print "<gpx version=\"1.1\" creator=\"watch\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>Run</name><trkseg>"
-    for (i = 0; i < points; i++)
-      printf "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele><time>2024-05-%02dT%02d:%02d:%02dZ</time></trkpt>\n",
-        47 + i * 1e-6, 8 + i * 1e-6, 400 + i % 50, 1 + int(i / 86400), int(i / 3600) % 24, int(i / 60) % 60, i % 60
-    print "</trkseg></trk></gpx>"
-  }' >"$work/track.gpx"
-}
-
 : >"$work/EMPTY.TXT"
 echo "an empty log (what the libraries alone take):"
 peak "ours (totals and fit)" "$totals" "$work/EMPTY.TXT"
@@ -46,7 +34,7 @@ done
 rm -f "$work/RUNLOG.TXT"
 
 for points in 40000 400000; do
-  write_gpx "$points"
+  scripts/write-gpx.sh "$points" >"$work/track.gpx"
   echo "GPX track of $points points, $(du -m "$work/track.gpx" | cut -f1) MB:"
   peak "ours (Import Run)" "$import" "$work/track.gpx"
   peak "xmllint --stream" xmllint --stream --noout "$work/track.gpx"
