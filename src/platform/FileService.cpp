@@ -36,6 +36,17 @@ QByteArray hostName(const QString& path) {
     return QFile::encodeName(path);
 }
 
+// The times utimensat takes to give a file the stamp as its last-written date (the access time
+// left alone); false when the stamp is no date.
+bool modificationTimes(DosStamp stamp, struct timespec (&times)[2]) {
+    const QDateTime when = dateTimeFromDosStamp(stamp);
+    if (!when.isValid())
+        return false;
+    times[0] = {0, UTIME_OMIT};
+    times[1] = {time_t(when.toSecsSinceEpoch()), 0};
+    return true;
+}
+
 // An open host file, buffered. Reads and writes keep apart: read-ahead is only ever read, and
 // only what was written is ever written out, so closing a file that was read writes nothing.
 class HostOpenFile : public OpenFile {
@@ -100,6 +111,13 @@ public:
     }
 
     int error() const override { return m_error; }
+
+    bool setPermissions(unsigned mode) override { return ::fchmod(m_fd, mode_t(mode)) == 0; }
+
+    bool setStamp(DosStamp stamp) override {
+        struct timespec times[2];
+        return modificationTimes(stamp, times) && ::futimens(m_fd, times) == 0;
+    }
 
 private:
     bool fail() {
@@ -344,11 +362,9 @@ bool HostFileService::isFile(const QString& hostPath) {
 }
 
 bool HostFileService::setStamp(const QString& hostPath, DosStamp stamp) {
-    const QDateTime when = dateTimeFromDosStamp(stamp);
-    if (!when.isValid())
-        return false;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(when.toSecsSinceEpoch()), 0}};
-    return ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    struct timespec times[2];
+    return modificationTimes(stamp, times) &&
+           ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::optional<unsigned> HostFileService::attributes(const QString& hostPath) {
