@@ -29,6 +29,8 @@ namespace {
 // Large enough that a big file costs few system calls, small enough to stay in the cache.
 constexpr std::int64_t BufferSize = 512 * 1024;
 constexpr int TemporaryRandomLength = 6;
+// A file handed over with this much written is sent on to the disk at once.
+constexpr std::int64_t EarlyWriteBack = 1024 * 1024;
 constexpr char AttributeName[] = "user.DOSATTRIB";
 constexpr unsigned KeptInAttribute = DosAttribute::Hidden | DosAttribute::System | DosAttribute::Archive;
 
@@ -99,7 +101,15 @@ public:
         return ::fsync(m_fd) == 0 || errno == EINVAL || fail();
     }
 
-    bool handOver() override { return flushWrites(); }
+    bool handOver() override {
+        if (!flushWrites())
+            return false;
+        // A large file starts on its way to the disk now, while the next ones are copied: the
+        // batch's flush then has less left to wait for. Small ones wait for it together.
+        if (m_written >= EarlyWriteBack)
+            ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return true;
+    }
 
     std::optional<DosStamp> stamp() override {
         struct stat st {};
@@ -170,6 +180,7 @@ private:
             }
             written += std::size_t(n);
         }
+        m_written += std::int64_t(written);
         m_pending.clear();
         return true;
     }
@@ -180,6 +191,7 @@ private:
     std::int64_t m_readStart = 0;
     std::int64_t m_readEnd = 0;
     std::vector<char> m_pending;
+    std::int64_t m_written = 0; // bytes written out
     int m_error = DosError::None;
 };
 

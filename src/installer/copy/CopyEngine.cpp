@@ -13,6 +13,7 @@
 #include "platform/FileService.h"
 #include "platform/LzService.h"
 #include "platform/PathSafety.h"
+#include "platform/TerminationCleanup.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -184,11 +185,17 @@ void CopyEngine::commitBatch() {
     }
     // The record names every copy before any of them takes its name.
     m_recorder.flush();
-    for (const std::unique_ptr<Target>& copy : batch.copies) {
-        if (const int error = copy->rename())
-            fail(formatMessage(421,
-                               {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
+    std::vector<std::pair<const Target*, int>> refused;
+    {
+        // One hold of the termination signals for the batch's renames rather than one each.
+        const platform::termination::SignalsHeld held;
+        for (const std::unique_ptr<Target>& copy : batch.copies) {
+            if (const int error = copy->rename())
+                refused.emplace_back(copy.get(), error);
+        }
     }
+    for (const auto& [copy, error] : refused)
+        fail(formatMessage(421, {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
     for (const QString& folder : std::as_const(folders))
         m_services.files.syncFolder(folder);
 }
