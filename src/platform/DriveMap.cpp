@@ -245,8 +245,11 @@ QString DriveMap::existingEntry(const QString& folder, const QString& name, std:
 }
 
 void DriveMap::noteCreated(const QString& hostPath) const {
-    const QFileInfo info(hostPath);
-    const QString folder = info.path();
+    const qsizetype slash = hostPath.lastIndexOf(u'/');
+    if (slash < 0)
+        return;
+    const QString folder = slash == 0 ? QStringLiteral("/") : hostPath.left(slash);
+    const QString name = hostPath.mid(slash + 1);
     const auto names = m_folderNames.find(folder);
     const auto isFolder = [&folder](const KnownFolder& known) { return known.host == folder; };
     if (names == m_folderNames.end() && std::none_of(m_knownFolders.cbegin(), m_knownFolders.cend(), isFolder))
@@ -268,8 +271,9 @@ void DriveMap::noteCreated(const QString& hostPath) const {
         return;
     }
     names->state = *state;
-    if (!names->byFolded.contains(info.fileName().toCaseFolded()))
-        names->byFolded.insert(info.fileName().toCaseFolded(), info.fileName());
+    const QString folded = name.toCaseFolded();
+    if (!names->byFolded.contains(folded))
+        names->byFolded.insert(folded, name);
 }
 
 bool DriveMap::climbsAboveRoot(const QString& dosPath) const {
