@@ -282,8 +282,13 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
 }
 
 bool CopyEngine::appendsThroughLink(const QString& destination) {
-    const QString link =
-        platform::untrustedLinkBelow(m_services.drives.driveFolderOf(destination), host(destination), false);
+    const QString file = host(destination);
+    // The way to a folder checked on entering it needs no second look: only the file is left.
+    const bool folderChecked =
+        m_services.drives.isChecked(destination.left(destination.lastIndexOf(QLatin1Char('\\'))));
+    const QString link = platform::untrustedLinkBelow(
+        folderChecked ? file.left(file.lastIndexOf(QLatin1Char('/'))) : m_services.drives.driveFolderOf(destination),
+        file, false);
     if (link.isEmpty())
         return false;
     m_ui.note(QStringLiteral("Not appended through the symbolic link %1: an append never follows a link")
