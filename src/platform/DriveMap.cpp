@@ -199,7 +199,8 @@ QString DriveMap::toHostPath(const QString& dosPath) const {
     if (path.components.isEmpty())
         return target->hostRoot;
     QString folder;
-    const KnownFolder* known = knownFolder(*target, path.components.first(path.components.size() - 1), folder);
+    const KnownFolder* known =
+        knownFolder(*target, path.components.first(path.components.size() - 1), folder);
     const QString& name = path.components.last();
     const QString entry = known ? existingEntry(folder, name, known->state) : QString();
     return childPath(folder, entry.isEmpty() ? name : entry);
@@ -218,7 +219,8 @@ bool DriveMap::isChecked(const QString& dosFolder) const {
     return known && known->checked;
 }
 
-QString DriveMap::existingEntry(const QString& folder, const QString& name, std::optional<FolderState> state) const {
+QString DriveMap::existingEntry(const QString& folder, const QString& name,
+                                std::optional<FolderState> state) const {
     struct stat st {};
     if (::lstat(QFile::encodeName(childPath(folder, name)).constData(), &st) == 0)
         return name;
@@ -252,7 +254,8 @@ void DriveMap::noteCreated(const QString& hostPath) const {
     const QString name = hostPath.mid(slash + 1);
     const auto names = m_folderNames.find(folder);
     const auto isFolder = [&folder](const KnownFolder& known) { return known.host == folder; };
-    if (names == m_folderNames.end() && std::none_of(m_knownFolders.cbegin(), m_knownFolders.cend(), isFolder))
+    if (names == m_folderNames.end() &&
+        std::none_of(m_knownFolders.cbegin(), m_knownFolders.cend(), isFolder))
         return;
     const std::optional<FolderState> state = folderState(folder);
     // The folder's change is the program's own: what is known of it stays.

@@ -361,9 +361,8 @@ TEST_F(DriveMapTest, ACheckedFolderStaysCheckedOnlyWhileNothingButTheProgramChan
              map.noteCreated(folder + "/Ours.txt");
          },
          true},
-        {"a file of someone else's", [](const QString& folder,
-                                        const DriveMap&) { writeAll(folder + "/Theirs.txt", "theirs"); },
-         false},
+        {"a file of someone else's",
+         [](const QString& folder, const DriveMap&) { writeAll(folder + "/Theirs.txt", "theirs"); }, false},
         {"the folder made again",
          [](const QString& folder, const DriveMap&) {
              QDir(folder).removeRecursively();

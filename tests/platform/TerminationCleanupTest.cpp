@@ -94,7 +94,8 @@ TEST(TerminationCleanupTest, NestedHoldsWaitForTheOutermostAndEachFileIsHandledB
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(QFile::exists(marker));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("F50"), QStringLiteral("WHOLE")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("F50"), QStringLiteral("WHOLE")}));
 }
 
 } // namespace

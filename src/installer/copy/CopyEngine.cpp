@@ -162,8 +162,7 @@ CopyEngine::CopyEngine(InstallerEnvironment& environment, const ScriptConvention
     : m_env(environment), m_script(script), m_counters(counters), m_directories(directories), m_pump(pump),
       m_ui(ui), m_services(services), m_recorder(recorder),
       m_existing(ui, services.files, services.versions, services.inUse, environment.unattended),
-      m_allowedByUmask(platform::permissionsAllowedByUmask(0777)),
-      m_batch(std::make_unique<Batch>()) {}
+      m_allowedByUmask(platform::permissionsAllowedByUmask(0777)), m_batch(std::make_unique<Batch>()) {}
 
 CopyEngine::~CopyEngine() = default;
 
@@ -286,9 +285,10 @@ bool CopyEngine::appendsThroughLink(const QString& destination) {
     // The way to a folder checked on entering it needs no second look: only the file is left.
     const bool folderChecked =
         m_services.drives.isChecked(destination.left(destination.lastIndexOf(QLatin1Char('\\'))));
-    const QString link = platform::untrustedLinkBelow(
-        folderChecked ? file.left(file.lastIndexOf(QLatin1Char('/'))) : m_services.drives.driveFolderOf(destination),
-        file, false);
+    const QString link =
+        platform::untrustedLinkBelow(folderChecked ? file.left(file.lastIndexOf(QLatin1Char('/')))
+                                                   : m_services.drives.driveFolderOf(destination),
+                                     file, false);
     if (link.isEmpty())
         return false;
     m_ui.note(QStringLiteral("Not appended through the symbolic link %1: an append never follows a link")
