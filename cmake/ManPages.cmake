@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Manual pages of the four commands on PATH, gzipped as Debian wants them: kalvora-search,
 # kalvora-import and kalvora-install from their --help by help2man (with the sections of
-# share/man/<name>.h2m), KALVORA3, which takes no options, written by hand.
+# share/man/<name>.h2m), KALVORA3, which has only --help and --version, written by hand.
 find_program(KALVORA_HELP2MAN help2man REQUIRED)
 find_program(KALVORA_GZIP gzip REQUIRED)
 

@@ -42,6 +42,13 @@ private:
     std::int64_t m_pos = 0;
 };
 
+// A refusal the file is at fault for says what is wrong with it; the source never fails here.
+void checkDamage(platform::LzError error, const platform::LzDamageReport& damage) {
+    const bool fileAtFault = error == platform::LzError::Read || error == platform::LzError::UnknownAlgorithm;
+    INSTALLER_CHECK(fileAtFault == (damage.kind != platform::LzDamage::None));
+    INSTALLER_CHECK(platform::lzDamageText(damage).isEmpty() == (damage.kind == platform::LzDamage::None));
+}
+
 // The expansion read `block` bytes at a time from a trickling file.
 platform::LzExpansion expandInSteps(const QByteArray& input, int block) {
     platform::LzExpansion result;
@@ -49,6 +56,7 @@ platform::LzExpansion expandInSteps(const QByteArray& input, int block) {
         platform::attachLzReader(std::make_unique<TricklingFile>(input, 1 + input.size() % 13));
     if (!opened.reader) {
         result.error = opened.error;
+        checkDamage(opened.error, opened.damage);
         return result;
     }
     result.compressed = opened.reader->isCompressed();
@@ -60,6 +68,7 @@ platform::LzExpansion expandInSteps(const QByteArray& input, int block) {
         result.error = platform::LzError(n);
         result.data.clear();
     }
+    checkDamage(result.error, opened.reader->damage());
     return result;
 }
 

@@ -49,12 +49,13 @@ for page in "$pages"/*.html; do
     compress "$work/help/$name" "$disk2"
 done
 
-# A few runs to try the searches and graphs on; an existing log is never replaced (mode 2).
+# A few runs to try the searches and graphs on, each line as Kalvora writes it for its date, time
+# and distance; an existing log is never replaced (mode 2).
 printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\r\n' \
-    02-Oct-95 24:30 ' 5.00 km' '(4:54.0 /km)' '( 12.24 kph)' '  3.11 mi' '(7:53 /mi)' '(  7.61 mph)' 'Park run, dry' \
-    15-Oct-95 50:00 ' 10.00 km' '(5:00.0 /km)' '( 12.00 kph)' '  6.21 mi' '(8:03 /mi)' '(  7.46 mph)' 'River loop' \
-    05-Nov-95 1:21:00 ' 15.00 km' '(5:24.0 /km)' '( 11.11 kph)' '  9.32 mi' '(8:41 /mi)' '(  6.90 mph)' 'Hills, rain' \
-    26-Nov-95 1:52:00 ' 21.10 km' '(5:18.5 /km)' '( 11.30 kph)' ' 13.11 mi' '(8:33 /mi)' '(  7.02 mph)' 'Half marathon race' \
+    02-Oct-95 24:30 '  5.00 km' '(4:54 /km)' '( 12.24 kph)' '  3.11 mi' '(7:53 /mi)' '(  7.61 mph)' 'Park run, dry' \
+    15-Oct-95 50:00 ' 10.00 km' '(5:00 /km)' '( 12.00 kph)' '  6.21 mi' '(8:03 /mi)' '(  7.46 mph)' 'River loop' \
+    05-Nov-95 1:21:00 ' 15.00 km' '(5:24 /km)' '( 11.11 kph)' '  9.32 mi' '(8:41 /mi)' '(  6.90 mph)' 'Hills, rain' \
+    26-Nov-95 1:52:00 ' 21.10 km' '(5:18 /km)' '( 11.30 kph)' ' 13.11 mi' '(8:33 /mi)' '(  7.02 mph)' 'Half marathon race' \
     >"$work/RUNLOG.TXT"
 entry "$(size "$work/RUNLOG.TXT")" '[R]\RUNLOG.TXT_' '[T]' 'Sample running log' 2 'Kalvora Disk 2' '{001}'
 compress "$work/RUNLOG.TXT" "$disk2"

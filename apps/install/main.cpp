@@ -3,7 +3,6 @@
 // installation without a person at the screen. Only wiring: the logic lives in installer/.
 #include "installer/check/ScriptCheck.h"
 #include "installer/copy/HostCopyProcess.h"
-#include "installer/core/SourceDirectory.h"
 #include "installer/core/CommandLine.h"
 #include "installer/core/ConsoleLog.h"
 #include "installer/core/InstallerSession.h"
@@ -19,16 +18,19 @@
 #include "installer/windows/BitmapFile.h"
 #include "installer/windows/DesktopWindow.h"
 #include "installer/windows/DirectoryBrowser.h"
+#include "installer/windows/FileInUseQuestion.h"
 #include "installer/windows/InstallerMainWindow.h"
 #include "installer/windows/MainWindowCommands.h"
 #include "installer/windows/QtInstallerUi.h"
 #include "installer/windows/QtPictureShow.h"
 #include "installer/windows/WindowResources.h"
+#include "platform/CommandLine.h"
 #include "platform/DesktopMenuServer.h"
 #include "platform/DisplayCheck.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 #include "platform/HostInfo.h"
+#include "platform/InUseProbe.h"
 #include "platform/InstanceLock.h"
 #include "platform/LzService.h"
 #include "platform/ProgramStarter.h"
@@ -113,15 +115,25 @@ int exitCode(bool done, const installer::ConsoleLog& log) {
     return done && !log.failed() ? ExitCompleted : ExitNotCompleted;
 }
 
-int runUninstall(const installer::InstallerArguments& arguments) {
+// asking: a file in use is asked about in a window (Retry / Skip); else it is kept.
+int runUninstall(const installer::InstallerArguments& arguments, bool asking) {
     HostServices host;
     StandardError err;
     installer::ConsoleLog log(err.device);
     if (const std::optional<int> refused = claimInstanceAndOpenLog(host, log, arguments.log))
         return *refused;
     installer::TemporaryCopies::removeAbandoned(host.temp);
-    const bool undone = installer::uninstallFrom(host.drives, arguments.uninstall,
-                                                 [&log](const QString& line) { log.write(line); });
+    platform::ProcInUseProbe probe;
+    installer::InUseCheck inUse{&probe, {}};
+    if (asking)
+        inUse.ask = [](const QString& path, const QString& holder) {
+            return installer::askToRetryFileInUse(path, holder) ? installer::InUseChoice::Retry
+                                                                : installer::InUseChoice::Skip;
+        };
+    // DEST is a DOS path or a host path, as SOURCE is.
+    const bool undone = installer::uninstallFrom(
+        host.drives, installer::commandLineToDosPath(arguments.uninstall, host.drives),
+        [&log](const QString& line) { log.write(line); }, platform::hostInspector(), inUse);
     return exitCode(undone, log);
 }
 
@@ -257,35 +269,40 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
     if (desktop)
         desktop->show();
     window.show();
+    // The keys start in the installer's window, also where no window manager hands them out.
+    window.activateWindow();
     ui.stopWait();
     app.exec();
     return 0;
 }
 
-// The arguments as the program got them; Qt's own options are not taken: the installer's
-// command line is the one --help shows.
-QStringList argumentList(int argc, char** argv) {
-    QStringList list;
-    for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
-    return list;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const installer::CommandLine commandLine = installer::parseCommandLine(argumentList(argc, argv));
+    // Qt's own options are not taken: the installer's command line is the one --help shows.
+    const QStringList arguments = platform::ArgumentList(argc, argv);
+    const installer::CommandLine commandLine = installer::parseCommandLine(arguments);
+    // The wrapper's name is for this program's usage lines, not for the programs it starts.
+    const QString invokedAs =
+        installer::invokedName(arguments.value(0), qEnvironmentVariable("KALVORA_INSTALL_NAME"));
+    qunsetenv("KALVORA_INSTALL_NAME");
     platform::termination::installHandlers(
         "install: stopped by %s; temporary copies removed, installation not complete");
+    const platform::DisplayAdvice advice{QStringLiteral("install"),
+                                         QStringLiteral("; kalvora-install --silent needs no display")};
+    // Uninstalling needs no window: only with a display and without --silent does it ask about
+    // files in use in one.
+    const bool uninstalling = !commandLine.arguments.uninstall.isEmpty();
+    const bool askingUninstall =
+        uninstalling && !commandLine.arguments.silent && !platform::missingDisplayLine(advice);
     // The unattended run, --help and every mistake must work without a display: no GUI application.
-    // Uninstalling needs no window either.
     if (commandLine.action != installer::CommandLine::Action::Run || commandLine.arguments.silent ||
-        commandLine.arguments.check || !commandLine.arguments.uninstall.isEmpty()) {
+        commandLine.arguments.check || (uninstalling && !askingUninstall)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("install"));
         switch (commandLine.action) {
         case installer::CommandLine::Action::Help:
-            QTextStream(stdout) << installer::commandLineHelp();
+            QTextStream(stdout) << installer::commandLineHelp(invokedAs);
             return ExitCompleted;
         case installer::CommandLine::Action::Version:
             QTextStream(stdout) << installer::versionText();
@@ -298,12 +315,10 @@ int main(int argc, char** argv) {
         }
         if (commandLine.arguments.check)
             return runCheck(commandLine.arguments);
-        if (!commandLine.arguments.uninstall.isEmpty())
-            return runUninstall(commandLine.arguments);
+        if (uninstalling)
+            return runUninstall(commandLine.arguments, false);
         return runSilent(commandLine.arguments);
     }
-    const platform::DisplayAdvice advice{QStringLiteral("install"),
-                                         QStringLiteral("; kalvora-install --silent needs no display")};
     if (const std::optional<QString> line = platform::missingDisplayLine(advice)) {
         QTextStream(stderr) << *line << '\n';
         return ExitNotCompleted;
@@ -313,5 +328,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     guard.reset();
     QApplication::setApplicationName(QStringLiteral("install"));
+    if (uninstalling)
+        return runUninstall(commandLine.arguments, true);
     return runWindowed(app, commandLine.arguments);
 }

@@ -2,10 +2,12 @@
 // Kalvora 3.0: wires the host services into the main window.
 #include "mainwin/MainForm.h"
 #include "platform/Clock.h"
+#include "platform/CommandLine.h"
 #include "platform/DisplayCheck.h"
 #include "platform/DriveMap.h"
 #include "platform/TempFileService.h"
 #include "platform/widgets/DeferredIconStyle.h"
+#include "platform/widgets/DesktopIdentity.h"
 #include "platform/widgets/DesktopTextEditor.h"
 #include "platform/widgets/FontConfigWarmup.h"
 #include "platform/widgets/HelpKeyFilter.h"
@@ -22,7 +24,29 @@
 
 #include <optional>
 
+namespace {
+
+const char* const HelpText =
+    "Usage: KALVORA3 [-h | --help | --version]\n"
+    "Opens Kalvora 3.0: pace, speed and time predictions for runners, with a run log.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  Show this help.\n"
+    "  --version   Show the program's version.\n"
+    "\n"
+    "Kalvora needs a graphical display. Its settings are C:\\WINDOWS\\KALVORA3.INI and its run log\n"
+    "C:\\KALVORA\\RUNLOG.TXT, drive C: being the folder c under $DOSDRIVES, or under\n"
+    "${XDG_DATA_HOME:-~/.local/share}/dosdrives when that is not set. See KALVORA3(1).\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Asked for help or the version in a terminal, answer there: no display needed, no window.
+    if (const std::optional<QString> answer = platform::HelpOrVersionAnswer(
+            platform::ArgumentList(argc, argv), QStringLiteral("KALVORA3"), QString::fromLatin1(HelpText))) {
+        QTextStream(stdout) << *answer;
+        return 0;
+    }
     // Nothing of Kalvora works without windows: say so, and how to get a display.
     const platform::DisplayAdvice advice{
         QStringLiteral("KALVORA3"),
@@ -41,6 +65,7 @@ int main(int argc, char** argv) {
     fonts.wait();
     QApplication::setApplicationName(QStringLiteral("KALVORA3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kalvora 3.0"));
+    platform::UseDesktopIdentity(QStringLiteral("org.ostrel.Kalvora3"));
     QApplication::setFont(mainwin::MainForm::programFont());
     QApplication::setStyle(new platform::DeferredIconStyle);
 

@@ -4,17 +4,14 @@
 #include "importer/FitReader.h"
 #include "importer/GpxReader.h"
 #include "importer/TcxReader.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace importer {
 
@@ -60,19 +57,6 @@ ReadResult readDevice(const QString& fileName, QIODevice& device) {
     return readContent(KindOf(fileName, start), device);
 }
 
-QString systemReason(int error) {
-    return QStringLiteral("It cannot be read: %1.").arg(qt_error_string(error));
-}
-
-// Closes the descriptor unless a QFile took it over.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 } // namespace
 
 ReadResult ReadActivity(const QString& fileName, const QByteArray& content) {
@@ -83,27 +67,15 @@ ReadResult ReadActivity(const QString& fileName, const QByteArray& content) {
 }
 
 ReadResult ReadActivityFile(const QString& hostPath) {
-    // Without O_NONBLOCK a FIFO's open waits for a writer for ever; only a regular file is read.
-    Descriptor descriptor{::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (descriptor.fd < 0)
-        return ReadResult::failure(systemReason(errno));
-    struct stat status {};
-    if (::fstat(descriptor.fd, &status) != 0)
-        return ReadResult::failure(systemReason(errno));
-    if (!S_ISREG(status.st_mode))
+    platform::RegularFile opened(hostPath, platform::RegularFile::Access::Read);
+    if (!opened.isOpen())
+        return ReadResult::failure(opened.sentence());
+    if (opened.size() > MaxActivityFileBytes)
         return ReadResult::failure(
-            S_ISDIR(status.st_mode) ? QStringLiteral("It is a folder, not a file.")
-                                    : QStringLiteral("It is not a regular file (a pipe, socket or device)."));
-    if (status.st_size > MaxActivityFileBytes)
-        return ReadResult::failure(
-            QStringLiteral("It is too large for an activity file (%1 bytes).").arg(qint64(status.st_size)));
-    const int flags = ::fcntl(descriptor.fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(descriptor.fd, F_SETFL, flags & ~O_NONBLOCK);
+            QStringLiteral("It is too large for an activity file (%1 bytes).").arg(opened.size()));
     QFile file;
-    if (!file.open(descriptor.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return ReadResult::failure(QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
-    descriptor.fd = -1;
+    if (!opened.handTo(file))
+        return ReadResult::failure(opened.sentence());
     ReadResult read = readDevice(QFileInfo(hostPath).fileName(), file);
     if (read.ok() && file.error() != QFileDevice::NoError)
         return ReadResult::failure(QStringLiteral("It cannot be read: %1.").arg(file.errorString()));

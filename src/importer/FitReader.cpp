@@ -5,12 +5,14 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace importer {
 namespace {
 
 constexpr qint64 FitEpoch = 631065600; // 1989-12-31T00:00:00Z in Unix seconds
+constexpr std::uint16_t FileIdMessage = 0;
 constexpr std::uint16_t SportMessage = 12;
 constexpr std::uint16_t SessionMessage = 18;
 constexpr std::uint16_t LapMessage = 19;
@@ -58,8 +60,29 @@ struct Part {
     QList<Totals> sessions;
     Totals laps;
     Records records;
-    std::optional<std::uint8_t> sport; // of the sport message, for what names none itself
+    std::optional<std::uint8_t> sport;    // of the sport message, for what names none itself
+    std::optional<std::uint8_t> fileType; // of the file id message
 };
+
+// The FIT profile's file types. Only an activity (or its summary) is a run that took place: a
+// course or a workout holds laps and records of a planned one.
+constexpr std::uint8_t ActivityFileType = 4, ActivitySummaryFileType = 20;
+
+bool holdsRuns(std::optional<std::uint8_t> fileType) {
+    return !fileType || *fileType == ActivityFileType || *fileType == ActivitySummaryFileType;
+}
+
+QString fileTypeName(std::uint8_t type) {
+    static const std::pair<std::uint8_t, const char*> names[] = {
+        {1, "device"},      {2, "settings"},        {3, "sport settings"}, {5, "workout"},
+        {6, "course"},      {7, "schedules"},       {9, "weight"},         {10, "totals"},
+        {11, "goals"},      {14, "blood pressure"}, {15, "monitoring"},    {28, "monitoring"},
+        {32, "monitoring"}, {34, "segment"},        {35, "segment list"}};
+    for (const auto& [number, name] : names)
+        if (number == type)
+            return QString::fromLatin1(name);
+    return QStringLiteral("type %1").arg(type);
+}
 
 // The FIT profile's sport numbers; generic (0) names none.
 QString sportName(std::optional<std::uint8_t> sport) {
@@ -98,7 +121,7 @@ public:
 private:
     // The part whose header is at `at`; its end (after its CRC) in `at`.
     std::optional<QString> parsePart(qsizetype& at);
-    void addPartActivities(QList<Activity>& activities) const;
+    void addPartActivities(QList<Activity>& activities);
     std::uint8_t byte(qsizetype at) const { return std::uint8_t(m_bytes[at]); }
     std::uint32_t number(qsizetype at, int size, bool bigEndian) const;
     std::optional<QString> parseRecords(qsizetype from, qsizetype end);
@@ -110,6 +133,7 @@ private:
     std::array<std::optional<MessageDefinition>, 16> m_definitions;
     std::optional<std::uint32_t> m_lastTimestamp;
     Part m_part;
+    std::optional<std::uint8_t> m_otherFileType; // of the first part that is no activity
 };
 
 std::uint32_t FitParser::number(qsizetype at, int size, bool bigEndian) const {
@@ -178,6 +202,9 @@ void FitParser::readData(qsizetype at, const MessageDefinition& definition,
 
     Records& records = m_part.records;
     switch (definition.global) {
+    case FileIdMessage:
+        m_part.fileType = values.getByte(0);
+        break;
     case SportMessage:
         m_part.sport = values.getByte(0);
         break;
@@ -264,7 +291,12 @@ std::optional<QString> FitParser::parseRecords(qsizetype at, qsizetype end) {
 
 // The part's runs: each session; without sessions the laps' sum; without laps what the
 // records give. Nothing when it holds none of them.
-void FitParser::addPartActivities(QList<Activity>& activities) const {
+void FitParser::addPartActivities(QList<Activity>& activities) {
+    if (!holdsRuns(m_part.fileType)) {
+        if (!m_otherFileType)
+            m_otherFileType = m_part.fileType;
+        return;
+    }
     const auto activityOf = [this](const Totals& totals) {
         return Activity{totals.start, totals.seconds, totals.metres / 1000.0,
                         sportName(totals.sport ? totals.sport : m_part.sport)};
@@ -325,6 +357,10 @@ ReadResult FitParser::parse() {
         }
         addPartActivities(activities);
     }
+    if (activities.isEmpty() && m_otherFileType)
+        return ReadResult::failure(
+            QStringLiteral("It is a FIT %1 file, not an activity, so there is no run in it.")
+                .arg(fileTypeName(*m_otherFileType)));
     if (activities.isEmpty())
         return ReadResult::failure(QStringLiteral("It holds no session, lap or record of a run."));
     for (const Activity& activity : activities)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A GPX track as one run: its time from the first to the last timed point, its distance the
-// geodesic length of each track segment, summed (the gap between segments is not run). Read as
-// a stream: memory does not grow with the track. A track whose timed points span much less
-// than its length has no time for its distance and is refused.
+// Each GPX track (<trk>) as a run of its own: its time from the first to the last timed point,
+// its distance the geodesic length of each track segment, summed (the gap between segments is
+// not run). Read as a stream: memory does not grow with the track. A track whose timed points
+// span much less than its length has no time for its distance and is refused.
 
 #include "importer/Activity.h"
 

@@ -94,6 +94,7 @@ int RunImportCommand(const QStringList& arguments, const platform::DriveMap& dri
     parser.setApplicationDescription(QStringLiteral(
         "Imports runs from watches' files into a Kalvora run log, as \"Import Runs into Log\" does."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const Options o;
     parser.addOptions({o.log, o.dryRun, o.otherSports});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("GPX, TCX or FIT files."),
@@ -104,6 +105,9 @@ int RunImportCommand(const QStringList& arguments, const platform::DriveMap& dri
     }
     if (parser.isSet(help))
         return platform::FinishCommandOutput(Program, out, err, writeText(out, helpText(parser)));
+    if (parser.isSet(version))
+        return platform::FinishCommandOutput(
+            Program, out, err, writeText(out, platform::VersionLine(Program) + QLatin1Char('\n')));
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) {
         write(err, QStringLiteral("%1: give the activity files to import\nTry %1 --help.\n").arg(Program));

@@ -4,6 +4,7 @@
 #include "importer/ActivityFile.h"
 #include "logformat/LogFile.h"
 #include "logformat/LogLine.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,21 @@ void appendList(QString& text, const QString& heading, const QStringList& entrie
     text += LineBreak + heading.arg(entries.size()) + LineBreak + entries.mid(0, shown).join(LineBreak);
     if (entries.size() > shown)
         text += LineBreak + QStringLiteral("... and %1 more.").arg(entries.size() - shown);
+}
+
+// The log's bytes, none when it does not exist yet. A FIFO or a device in its place is refused
+// at once rather than waited on or read without end.
+std::optional<QString> readExistingLog(const QString& hostPath, QByteArray& bytes) {
+    if (!QFileInfo::exists(hostPath))
+        return std::nullopt;
+    platform::RegularFile opened(hostPath, platform::RegularFile::Access::Read);
+    QFile file;
+    if (!opened.isOpen() || !opened.handTo(file))
+        return opened.sentence();
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("It cannot be read: %1.").arg(file.errorString());
+    return std::nullopt;
 }
 
 } // namespace
@@ -142,14 +158,10 @@ LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QStri
         outcome.cancelled = true;
         return outcome;
     }
-    QFile existing(logHostPath);
     QByteArray logBytes;
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly)) {
-            outcome.appendFailure = QStringLiteral("It cannot be read: %1.").arg(existing.errorString());
-            return outcome;
-        }
-        logBytes = existing.readAll();
+    if (const std::optional<QString> failure = readExistingLog(logHostPath, logBytes)) {
+        outcome.appendFailure = failure;
+        return outcome;
     }
     outcome.plan = PlanLogImport(log, logBytes, activities);
     for (qsizetype a = 0; a < activities.size(); ++a)

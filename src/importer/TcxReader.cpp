@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace importer {
 namespace {
 
@@ -14,7 +16,7 @@ using Problem = std::optional<QString>;
 
 struct LapTrack {
     TrackLength positions;
-    std::optional<double> lastDistance; // metres, as the device counted them
+    std::optional<double> firstDistance, lastDistance; // metres, as the device counted them
     QDateTime first, last;
 };
 
@@ -71,6 +73,8 @@ Problem readTrackpoint(QXmlStreamReader& xml, LapTrack& track) {
         } else if (name == QLatin1String("DistanceMeters")) {
             if (Problem problem = readNumber(xml, "track point distance", track.lastDistance))
                 return problem;
+            if (!track.firstDistance)
+                track.firstDistance = track.lastDistance;
         } else {
             xml.skipCurrentElement();
         }
@@ -116,11 +120,15 @@ double lapSeconds(const Lap& lap) {
     return lap.track.first.isValid() ? double(lap.track.first.msecsTo(lap.track.last)) / 1000.0 : 0.0;
 }
 
-double lapMetres(const Lap& lap) {
+// A track point's DistanceMeters counts from the activity's start, not the lap's: without a lap
+// total, the lap ran from where the laps before it ended (0 for the first) to its own last
+// point. Where its first point counts less than that, the counts disagree and the lap's own
+// points tell its length.
+double lapMetres(const Lap& lap, std::optional<double> distanceBefore) {
     if (lap.metres)
         return *lap.metres;
     if (lap.track.lastDistance)
-        return *lap.track.lastDistance;
+        return *lap.track.lastDistance - std::min(distanceBefore.value_or(0.0), *lap.track.firstDistance);
     return lap.track.positions.metres();
 }
 
@@ -134,6 +142,7 @@ Problem readActivity(QXmlStreamReader& xml, QList<Activity>& activities) {
     Activity activity;
     activity.sport = sportOf(xml.attributes().value(QLatin1String("Sport")));
     int laps = 0;
+    std::optional<double> distanceBefore; // the device's count at the end of the laps so far
     while (xml.readNextStartElement()) {
         const QStringView name = xml.name();
         if (name == QLatin1String("Id")) {
@@ -146,7 +155,9 @@ Problem readActivity(QXmlStreamReader& xml, QList<Activity>& activities) {
             if (!activity.start.isValid())
                 activity.start = lap.start.isValid() ? lap.start : lap.track.first;
             activity.seconds += lapSeconds(lap);
-            activity.kilometres += lapMetres(lap) / 1000.0;
+            activity.kilometres += lapMetres(lap, distanceBefore) / 1000.0;
+            if (lap.track.lastDistance)
+                distanceBefore = lap.track.lastDistance;
             ++laps;
         } else {
             xml.skipCurrentElement();
@@ -169,9 +180,17 @@ ReadResult ReadTcx(QIODevice& device) {
             OpenDocument(xml, QLatin1String("TrainingCenterDatabase"), "TCX"))
         return ReadResult::failure(*refusal);
     ReadResult result;
-    if (const std::optional<QString> problem = ForEachElement(
-            xml, QLatin1String("Activity"), [&] { return readActivity(xml, result.activities); }))
+    bool courses = false; // routes to follow, whose laps are a plan and no run
+    if (const std::optional<QString> problem = ForEachElement(xml, [&](QStringView name) -> Problem {
+            if (name == QLatin1String("Activity"))
+                return readActivity(xml, result.activities);
+            courses = courses || name == QLatin1String("Course");
+            return std::nullopt;
+        }))
         return ReadResult::failure(*problem);
+    if (result.activities.isEmpty() && courses)
+        return ReadResult::failure(QStringLiteral(
+            "It holds only courses (routes to follow), no activity, so there is no run in it."));
     if (result.activities.isEmpty())
         return ReadResult::failure(QStringLiteral("It holds no activity."));
     return result;

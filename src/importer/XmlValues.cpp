@@ -36,12 +36,13 @@ std::optional<QString> OpenDocument(QXmlStreamReader& xml, QLatin1String root, c
     return std::nullopt;
 }
 
-std::optional<QString> ForEachElement(QXmlStreamReader& xml, QLatin1String name,
-                                      const std::function<std::optional<QString>()>& onElement) {
+std::optional<QString>
+ForEachElement(QXmlStreamReader& xml,
+               const std::function<std::optional<QString>(QStringView name)>& onElement) {
     std::optional<QString> problem;
     while (!problem && !xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
-            problem = onElement();
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            problem = onElement(xml.name());
     }
     if (xml.hasError())
         return XmlFailure(xml);

@@ -23,9 +23,11 @@ QString XmlFailure(const QXmlStreamReader& xml);
 // ("It is not a GPX file ..." with kind "GPX").
 std::optional<QString> OpenDocument(QXmlStreamReader& xml, QLatin1String root, const char* kind);
 
-// Walks the rest of the document and calls onElement at every element of the name, wherever it
-// sits, until one returns a problem. The reader's own error (a broken document) wins over it.
-std::optional<QString> ForEachElement(QXmlStreamReader& xml, QLatin1String name,
-                                      const std::function<std::optional<QString>()>& onElement);
+// Walks the rest of the document and calls onElement with the name of every element, wherever
+// it sits, until one returns a problem; onElement may read the element through or leave it to
+// the walk. The reader's own error (a broken document) wins over the problem.
+std::optional<QString>
+ForEachElement(QXmlStreamReader& xml,
+               const std::function<std::optional<QString>(QStringView name)>& onElement);
 
 } // namespace importer

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat/LineScanner.h"
 
-#include <QFile>
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -111,36 +111,21 @@ private:
     bool m_skipLf = false;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 std::optional<QString> ScanLines(const QString& hostPath, const LineFilter* filter,
                                  const LineHandler& onLine) {
-    const FileDescriptor file(::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        return systemReason(errno);
-    posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    const platform::RegularFile file(hostPath, platform::RegularFile::Access::Read);
+    if (!file.isOpen())
+        return file.reason();
+    posix_fadvise(file.descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
     Scan scan(filter, onLine);
     std::vector<char> buffer(BlockSize);
     std::size_t filled = 0;
     for (;;) {
         if (filled == buffer.size())
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
-        const ssize_t got = ::read(file.get(), buffer.data() + filled, buffer.size() - filled);
+        const ssize_t got = ::read(file.descriptor(), buffer.data() + filled, buffer.size() - filled);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

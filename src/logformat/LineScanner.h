@@ -19,7 +19,8 @@ namespace logformat {
 using LineHandler = std::function<void(std::string_view line)>;
 
 // Calls onLine for every line the filter accepts (every line when filter is null), in file
-// order. Empty on success, else the reason the file could not be opened or read.
+// order. Empty on success, else the reason the file could not be opened or read. Only a regular
+// file is read: a FIFO, a device or a folder is refused at once.
 std::optional<QString> ScanLines(const QString& hostPath, const LineFilter* filter,
                                  const LineHandler& onLine);
 

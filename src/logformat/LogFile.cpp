@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat/LogFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,10 +38,12 @@ std::optional<QString> AppendToFile(const QString& hostPath, const QByteArray& b
     if (const std::optional<QString> problem = makeFolder(QFileInfo(hostPath).absolutePath()))
         return problem;
 
-    // Unbuffered, so that the line goes to the file in a single write that can be checked.
-    QFile file(hostPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return QStringLiteral("It cannot be opened for writing: %1.").arg(file.errorString());
+    // Unbuffered, so that the line goes to the file in a single write that can be checked; a
+    // FIFO or a device in the log's place is refused rather than waited on.
+    platform::RegularFile opened(hostPath, platform::RegularFile::Access::Append);
+    QFile file;
+    if (!opened.isOpen() || !opened.handTo(file))
+        return opened.sentence();
     const QByteArray line = endsInsideALine(hostPath) ? "\r\n" + bytes : bytes;
     const qint64 oldSize = file.size();
     const qint64 written = file.write(line);

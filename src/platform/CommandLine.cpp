@@ -25,4 +25,25 @@ int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, 
     return 1;
 }
 
+QStringList ArgumentList(int argc, char** argv) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+QString VersionLine(const QString& program) {
+    return program + QStringLiteral(" " KALVORA_VERSION);
+}
+
+std::optional<QString> HelpOrVersionAnswer(const QStringList& arguments, const QString& program,
+                                           const QString& help) {
+    const QStringList options = arguments.mid(1);
+    if (options.contains(QLatin1String("-h")) || options.contains(QLatin1String("--help")))
+        return help;
+    if (options.contains(QLatin1String("--version")))
+        return VersionLine(program) + QLatin1Char('\n');
+    return std::nullopt;
+}
+
 } // namespace platform

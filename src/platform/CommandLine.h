@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the command-line programs share: how a path argument is read and how the end of their
-// output is checked.
+// What the command-line programs share: how a path argument is read, how the end of their
+// output is checked, and their answers to --version and --help.
 
 #include "platform/DriveMap.h"
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace platform {
 
@@ -20,5 +23,17 @@ QString HostPathOfArgument(const QString& argument, const DriveMap& drives);
 // written: REASON" on err and status 1, for output cut short by a full disk or a closed pipe
 // must not pass for the whole.
 int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, bool written);
+
+// The arguments as the program got them, the program's name first.
+QStringList ArgumentList(int argc, char** argv);
+
+// "PROGRAM 3.0": what each of Kalvora's programs prints for --version.
+QString VersionLine(const QString& program);
+
+// For a program with windows and no arguments of its own: the text to print instead of opening
+// a window when an argument is -h, --help or --version (help first), nothing otherwise, so that
+// the toolkit's own options (-platform, -style ...) still reach it.
+std::optional<QString> HelpOrVersionAnswer(const QStringList& arguments, const QString& program,
+                                           const QString& help);
 
 } // namespace platform

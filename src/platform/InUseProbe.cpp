@@ -43,7 +43,7 @@ ProcInUseProbe::ProcInUseProbe(QString procRoot) : m_procRoot(std::move(procRoot
 
 // A line of /proc/PID/maps: address, permissions, offset, device "major:minor", inode, path.
 // The device there can be the underlying one of an overlay, so the path also counts.
-void ProcInUseProbe::Snapshot::addMapping(const QByteArray& line) {
+void ProcInUseProbe::Snapshot::addMapping(const QByteArray& line, const QString& processDir) {
     const QList<QByteArray> fields = line.simplified().split(' ');
     if (fields.size() < 6)
         return;
@@ -55,10 +55,10 @@ void ProcInUseProbe::Snapshot::addMapping(const QByteArray& line) {
     const unsigned minor = device.value(1).toUInt(&okMinor, 16);
     const qulonglong inode = fields[4].toULongLong(&okInode);
     if (okMajor && okMinor && okInode && inode != 0)
-        used.insert({quint64(makedev(major, minor)), quint64(inode)});
+        used.insert({quint64(makedev(major, minor)), quint64(inode)}, processDir);
     const qsizetype pathStart = line.indexOf('/');
     if (pathStart >= 0)
-        mappedPaths.insert(QFile::decodeName(line.mid(pathStart).trimmed()));
+        mappedPaths.insert(QFile::decodeName(line.mid(pathStart).trimmed()), processDir);
 }
 
 void ProcInUseProbe::refresh() {
@@ -70,12 +70,12 @@ void ProcInUseProbe::refresh() {
             continue;
         const QString processDir = proc.filePath(pid);
         if (const std::optional<FileKey> exe = keyOf(processDir + QStringLiteral("/exe")))
-            snapshot.used.insert(*exe);
+            snapshot.used.insert(*exe, processDir);
         QFile maps(processDir + QStringLiteral("/maps"));
         // Files under /proc report a size of 0, so they are read whole rather than to atEnd().
         if (maps.open(QIODevice::ReadOnly)) {
             for (const QByteArray& line : maps.readAll().split('\n'))
-                snapshot.addMapping(line);
+                snapshot.addMapping(line, processDir);
         }
         // Whether a descriptor writes is read only for the files asked about.
         const QDir fds(processDir + QStringLiteral("/fd"));
@@ -88,29 +88,55 @@ void ProcInUseProbe::refresh() {
     m_snapshot = std::move(snapshot);
 }
 
-bool ProcInUseProbe::usedInSnapshot(const FileKey& key, const QString& canonicalPath) const {
-    if (m_snapshot->used.contains(key) || m_snapshot->mappedPaths.contains(canonicalPath))
-        return true;
+std::optional<QString> ProcInUseProbe::userInSnapshot(const FileKey& key, const QString& canonicalPath) const {
+    if (const auto it = m_snapshot->used.constFind(key); it != m_snapshot->used.cend())
+        return *it;
+    if (const auto it = m_snapshot->mappedPaths.constFind(canonicalPath); it != m_snapshot->mappedPaths.cend())
+        return *it;
     const QList<QString> infos = m_snapshot->open.values(key);
-    return std::any_of(infos.begin(), infos.end(),
-                       [](const QString& info) { return (descriptorFlags(info) & O_ACCMODE) != O_RDONLY; });
+    const auto writer = std::find_if(infos.begin(), infos.end(), [](const QString& info) {
+        return (descriptorFlags(info) & O_ACCMODE) != O_RDONLY;
+    });
+    if (writer == infos.end())
+        return std::nullopt;
+    // ".../<pid>/fdinfo/<fd>": the process's folder is two levels up.
+    return QFileInfo(QFileInfo(*writer).path()).path();
 }
 
-bool ProcInUseProbe::inUse(const QString& hostPath) {
+std::optional<QString> ProcInUseProbe::userOf(const QString& hostPath) {
     const std::optional<FileKey> key = keyOf(hostPath);
     if (!key)
-        return false;
+        return std::nullopt;
     const QString canonicalPath = QFileInfo(hostPath).canonicalFilePath();
     // One look at /proc serves the files that follow; an answer of "in use" is always looked
     // at afresh (the program may have ended, as the user was asked to make it).
     const bool fresh = !m_snapshot || m_snapshot->taken.hasExpired(SnapshotLifetime);
     if (fresh)
         refresh();
-    if (!usedInSnapshot(*key, canonicalPath))
-        return false;
+    if (!userInSnapshot(*key, canonicalPath))
+        return std::nullopt;
     if (!fresh)
         refresh();
-    return usedInSnapshot(*key, canonicalPath);
+    return userInSnapshot(*key, canonicalPath);
+}
+
+bool ProcInUseProbe::inUse(const QString& hostPath) {
+    return userOf(hostPath).has_value();
+}
+
+QString ProcInUseProbe::holder(const QString& hostPath) {
+    const std::optional<QString> process = userOf(hostPath);
+    if (!process)
+        return {};
+    // The program's file name; a process this user may not look into still tells its name.
+    QString name = QFileInfo(QFileInfo(*process + QStringLiteral("/exe")).symLinkTarget()).fileName();
+    if (name.isEmpty()) {
+        QFile comm(*process + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly))
+            name = QString::fromLocal8Bit(comm.readAll().trimmed());
+    }
+    const QString pid = QFileInfo(*process).fileName();
+    return name.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("%1 (process %2)").arg(name, pid);
 }
 
 } // namespace platform

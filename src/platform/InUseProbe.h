@@ -8,8 +8,8 @@
 // file it finds in use is looked at again, so that one a program let go of is free at once.
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMultiHash>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -20,12 +20,18 @@ class InUseProbe {
 public:
     virtual ~InUseProbe() = default;
     virtual bool inUse(const QString& hostPath) = 0;
+    // The program that uses the file, as "KALVORA3 (process 4711)"; empty when it is not known.
+    virtual QString holder(const QString& hostPath) {
+        Q_UNUSED(hostPath);
+        return {};
+    }
 };
 
 class ProcInUseProbe : public InUseProbe {
 public:
     explicit ProcInUseProbe(QString procRoot = QStringLiteral("/proc"));
     bool inUse(const QString& hostPath) override;
+    QString holder(const QString& hostPath) override;
 
     struct FileKey {
         quint64 device = 0;
@@ -38,16 +44,19 @@ public:
 
 private:
     static constexpr qint64 SnapshotLifetime = 1000; // milliseconds
-    // What every other process executes, maps, or holds open (with its fdinfo file).
+    // What every other process executes or maps (with the process's folder under /proc), or
+    // holds open (with its fdinfo file).
     struct Snapshot {
-        QSet<FileKey> used;
-        QSet<QString> mappedPaths;
+        QHash<FileKey, QString> used;
+        QHash<QString, QString> mappedPaths;
         QMultiHash<FileKey, QString> open;
         QElapsedTimer taken;
-        void addMapping(const QByteArray& line);
+        void addMapping(const QByteArray& line, const QString& processDir);
     };
     void refresh();
-    bool usedInSnapshot(const FileKey& key, const QString& canonicalPath) const;
+    // The folder under /proc of a process that uses the file, by the snapshot.
+    std::optional<QString> userInSnapshot(const FileKey& key, const QString& canonicalPath) const;
+    std::optional<QString> userOf(const QString& hostPath);
 
     QString m_procRoot;
     std::optional<Snapshot> m_snapshot;

@@ -23,6 +23,12 @@ constexpr char SzddSignature[] = {'S', 'Z', 'D', 'D', char(0x88), char(0xF0), ch
 constexpr char QbasicSignature[] = {'S',        'Z',        ' ',        char(0x88),
                                     char(0xF0), char(0x27), char(0x33), char(0xD1)};
 constexpr int SignatureSize = 8;
+// The signature, the method byte, the missing character and the length; QBasic's has no method
+// byte and no missing character.
+constexpr int NormalHeaderSize = 14;
+constexpr int QbasicHeaderSize = 12;
+// Bytes of a signature that make a file one meant to be compressed.
+constexpr int SignatureStemSize = 4;
 constexpr int CopyBlock = 64 * 1024;
 // Expanded bytes waiting between the decompressor and the reader.
 constexpr std::size_t RingSize = 256 * 1024;
@@ -246,6 +252,19 @@ public:
 
     bool isCompressed() const override { return true; }
 
+    LzDamageReport damage() const override {
+        std::lock_guard lock(m_mutex);
+        if (!m_finished || m_input->failed())
+            return {};
+        if (m_padding > MaxPadding)
+            return {LzDamage::LongerThanStated, m_declared, m_produced + m_padding};
+        if (m_code != MSPACK_ERR_OK)
+            return {LzDamage::DataDamaged};
+        if (m_produced != m_declared)
+            return {LzDamage::ShorterThanStated, m_declared, m_produced};
+        return {};
+    }
+
 private:
     void expand() {
         const int code = m_szdd->extract(m_szdd, m_header, asName(*this));
@@ -322,7 +341,7 @@ private:
     msszddd_header* m_header;
     const std::uint64_t m_declared;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_dataArrived;
     std::condition_variable m_spaceFreed;
     std::vector<char> m_ring;
@@ -404,11 +423,63 @@ std::int64_t readHead(OpenFile& file, QByteArray& head) {
     return done;
 }
 
+// What a header the decompressor refused has wrong with it: a read that came up short, or the
+// method byte.
+LzDamageReport headerDamage(LzError error, char method, std::uint64_t fileBytes, bool normal) {
+    if (error == LzError::UnknownAlgorithm)
+        return {LzDamage::UnknownMethod, 'A', std::uint8_t(method)};
+    if (error == LzError::Read)
+        return {LzDamage::HeaderCutShort, std::uint64_t(normal ? NormalHeaderSize : QbasicHeaderSize),
+                fileBytes};
+    return {};
+}
+
 } // namespace
 
 bool hasSzddSignature(const QByteArray& head) {
     return head.startsWith(QByteArray(SzddSignature, SignatureSize)) ||
            head.startsWith(QByteArray(QbasicSignature, SignatureSize));
+}
+
+bool hasDamagedSzddSignature(const QByteArray& head) {
+    // One letter is too little to tell a cut signature from a text.
+    if (head.size() < 2 || hasSzddSignature(head))
+        return false;
+    const auto beginsAs = [&head](const char* signature) {
+        const QByteArray stem(signature, std::min<qsizetype>(SignatureStemSize, head.size()));
+        return head.startsWith(stem) &&
+               (head.size() >= SignatureStemSize || QByteArray(signature, SignatureSize).startsWith(head));
+    };
+    return beginsAs(SzddSignature) || beginsAs(QbasicSignature);
+}
+
+QString lzDamageText(const LzDamageReport& damage) {
+    switch (damage.kind) {
+    case LzDamage::None:
+        return {};
+    case LzDamage::HeaderCutShort:
+        return QStringLiteral("its compressed header is cut short: the file ends after %1 bytes, inside the "
+                              "%2-byte header")
+            .arg(damage.found)
+            .arg(damage.expected);
+    case LzDamage::UnknownMethod: {
+        const char method = char(damage.found);
+        const QString named = method > ' ' && method < 0x7f
+                                  ? QStringLiteral("'%1'").arg(QLatin1Char(method))
+                                  : QStringLiteral("0x%1").arg(damage.found, 2, 16, QLatin1Char('0'));
+        return QStringLiteral("its compressed header names the compression method %1, not 'A'").arg(named);
+    }
+    case LzDamage::ShorterThanStated:
+        return QStringLiteral("its compressed data expands to %1 bytes, not the %2 bytes its header states")
+            .arg(damage.found)
+            .arg(damage.expected);
+    case LzDamage::LongerThanStated:
+        return QStringLiteral("its compressed data expands past the %1 bytes its header states")
+            .arg(damage.expected);
+    case LzDamage::DataDamaged:
+        return QStringLiteral("its compressed data is damaged");
+    }
+    return {};
 }
 
 QString expandedFileName(const QString& name, char missingChar) {
@@ -425,21 +496,23 @@ QString expandedFileName(const QString& name, char missingChar) {
 LzOpenResult attachLzReader(std::unique_ptr<OpenFile> file) {
     QByteArray head;
     if (readHead(*file, head) < 0)
-        return {nullptr, LzError::BadInHandle, file->error()};
+        return {nullptr, LzError::BadInHandle, file->error(), {}};
     if (!hasSzddSignature(head))
-        return {std::make_unique<PlainReader>(std::move(file), std::move(head))};
+        return {std::make_unique<PlainReader>(std::move(file), std::move(head)), LzError::None, 0, {}};
     static mspack_system system = endpointSystem();
     msszdd_decompressor* szdd = mspack_create_szdd_decompressor(&system);
     if (!szdd)
-        return {nullptr, LzError::GlobalAlloc};
+        return {nullptr, LzError::GlobalAlloc, 0, {}};
+    const bool normal = head.startsWith(QByteArray(SzddSignature, SignatureSize));
+    const char method = head.size() > SignatureSize ? head[SignatureSize] : char(0);
     auto input = std::make_unique<Input>(std::move(file), std::move(head));
     msszddd_header* header = szdd->open(szdd, asName(*input));
     if (!header) {
         const LzError error = input->failed() ? LzError::BadInHandle : fromMspack(szdd->last_error(szdd));
         mspack_destroy_szdd_decompressor(szdd);
-        return {nullptr, error};
+        return {nullptr, error, 0, headerDamage(error, method, std::uint64_t(input->tell()), normal)};
     }
-    return {std::make_unique<SzddReader>(std::move(input), szdd, header)};
+    return {std::make_unique<SzddReader>(std::move(input), szdd, header), LzError::None, 0, {}};
 }
 
 LzExpansion expandSzdd(const QByteArray& bytes) {
@@ -484,23 +557,23 @@ QString HostLzService::expandedName(const QString& hostPath) {
 LzOpenResult HostLzService::openReader(const QString& hostPath) {
     OpenResult opened = m_files.open(hostPath, OpenMode::Read);
     if (!opened.file)
-        return {nullptr, LzError::BadInHandle, opened.error};
+        return {nullptr, LzError::BadInHandle, opened.error, {}};
     return attachLzReader(std::move(opened.file));
 }
 
-LzError HostLzService::copy(const QString& sourceHostPath, OpenFile& target) {
+LzCopyResult HostLzService::copy(const QString& sourceHostPath, OpenFile& target) {
     LzOpenResult source = openReader(sourceHostPath);
     if (!source.reader)
-        return source.error;
+        return {source.error, source.damage};
     std::vector<char> block(CopyBlock);
     int n = 0;
     while ((n = source.reader->read(block.data(), CopyBlock)) > 0) {
         if (target.write(block.data(), n) != n)
-            return LzError::Write;
+            return {LzError::Write, {}};
     }
     if (n < 0)
-        return LzError(n);
-    return target.commit() ? LzError::None : LzError::Write;
+        return {LzError(n), source.reader->damage()};
+    return {target.commit() ? LzError::None : LzError::Write, {}};
 }
 
 } // namespace platform

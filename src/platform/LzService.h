@@ -29,6 +29,28 @@ enum class LzError : int {
 
 // True when the bytes begin with one of the SZDD signatures (normal or QBasic).
 bool hasSzddSignature(const QByteArray& head);
+// True when the bytes begin as a signature does (its first four bytes, or all the bytes there
+// are) but are not a whole one: a compressed file damaged at its start, which a reader takes
+// for a plain file.
+bool hasDamagedSzddSignature(const QByteArray& head);
+
+// What is wrong with a compressed file that its reader refused, as far as the reader saw it:
+// the error code says only "corrupt", an author needs to know which part of the file is.
+enum class LzDamage {
+    None,
+    HeaderCutShort,    // the file ends inside its header: found bytes of expected
+    UnknownMethod,     // the header names a method other than "A": found is the method byte
+    ShorterThanStated, // the data expands to found bytes, fewer than the expected the header states
+    LongerThanStated,  // the data expands past the expected bytes the header states
+    DataDamaged,       // the compressed data itself cannot be expanded
+};
+struct LzDamageReport {
+    LzDamage kind = LzDamage::None;
+    std::uint64_t expected = 0;
+    std::uint64_t found = 0;
+};
+// The damage as a clause ("its compressed header is cut short: ..."); empty for none.
+QString lzDamageText(const LzDamageReport& damage);
 
 // The name a compressed file takes once expanded: a final "_" becomes the header's missing
 // character ("SETUP.EX_" -> "SETUP.EXE"); with no stored character the "_" (and a dot left
@@ -45,12 +67,20 @@ public:
     // Bytes read (0 at the end), or a negative LzError.
     virtual int read(char* buffer, int size) = 0;
     virtual bool isCompressed() const = 0;
+    // After a read that failed: what was wrong with the file, when it was the file.
+    virtual LzDamageReport damage() const { return {}; }
 };
 
 struct LzOpenResult {
     std::unique_ptr<LzReader> reader;
     LzError error = LzError::None; // when reader is null
     int dosError = 0;              // the host error of a failed open, as a DOS code
+    LzDamageReport damage;         // a header the reader refused
+};
+
+struct LzCopyResult {
+    LzError error = LzError::None;
+    LzDamageReport damage; // when the source was at fault
 };
 
 // Attaches the expanding reader to an open file: an SZDD file (known by its signature) is
@@ -73,7 +103,7 @@ public:
     // not compressed or cannot be read).
     virtual QString expandedName(const QString& hostPath) = 0;
     // Expands (or copies) source into the open target, and makes it durable.
-    virtual LzError copy(const QString& sourceHostPath, OpenFile& target) = 0;
+    virtual LzCopyResult copy(const QString& sourceHostPath, OpenFile& target) = 0;
     // Opens the file and attaches the expanding reader.
     virtual LzOpenResult openReader(const QString& hostPath) = 0;
 };
@@ -84,7 +114,7 @@ public:
     HostLzService();
     explicit HostLzService(FileService& files);
     QString expandedName(const QString& hostPath) override;
-    LzError copy(const QString& sourceHostPath, OpenFile& target) override;
+    LzCopyResult copy(const QString& sourceHostPath, OpenFile& target) override;
     LzOpenResult openReader(const QString& hostPath) override;
 
 private:

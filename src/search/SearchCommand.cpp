@@ -27,6 +27,11 @@ bool writeBytes(QIODevice& device, const char* data, qint64 size) {
     return device.write(data, size) == size;
 }
 
+int printText(QIODevice& out, QIODevice& err, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    return finishOutput(out, err, writeBytes(out, bytes.constData(), bytes.size()));
+}
+
 // LOGFILE: a DOS path under the drive root, or a path of this host.
 void setLog(SearchRequest& request, const QString& argument, const platform::DriveMap& drives) {
     request.logDisplayPath = argument;
@@ -98,6 +103,7 @@ int RunSearchCommand(const QStringList& arguments, const platform::DriveMap& dri
         "Searches a Kalvora run log and prints the matching lines, as the \"Search Running Log\" "
         "window lists them."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const Options o;
     parser.addOptions({o.column, o.ignoreCase, o.sort, o.descending, o.plot, o.stats});
     parser.addPositionalArgument(
@@ -109,10 +115,11 @@ int RunSearchCommand(const QStringList& arguments, const platform::DriveMap& dri
               QStringLiteral("kalvora-search: %1\nTry kalvora-search --help.\n").arg(parser.errorText()));
         return BadArguments;
     }
-    if (parser.isSet(help)) {
-        const QByteArray text = helpText(parser).toLocal8Bit();
-        return finishOutput(out, err, writeBytes(out, text.constData(), text.size()));
-    }
+    if (parser.isSet(help))
+        return printText(out, err, helpText(parser));
+    if (parser.isSet(version))
+        return printText(out, err,
+                         platform::VersionLine(QStringLiteral("kalvora-search")) + QLatin1Char('\n'));
     const QStringList positional = parser.positionalArguments();
     SearchRequest request;
     if (positional.size() == 1) {

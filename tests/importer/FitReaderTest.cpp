@@ -107,6 +107,48 @@ TEST(FitReader, EachSessionWithItsSport) {
     EXPECT_TRUE(importer::IsRun(read.activities[2]));
 }
 
+// A watch's file of the given file type (file id field 0) with a lap and its records, as a
+// course (a route to follow, with the pace to keep) carries them too.
+QByteArray typedFile(std::uint32_t fileType, const char* start) {
+    FitEncoder fit;
+    fit.defineWithBytes(0, FileId, {4}, {0});
+    fit.data(0, {FitSeconds(start), fileType});
+    fit.define(1, Lap, {2, 7, 9});
+    fit.data(1, {FitSeconds(start), 1800000, 600000});
+    fit.define(2, Record, {253, 5});
+    fit.data(2, {FitSeconds(start), 0});
+    fit.data(2, {FitSeconds(start) + 1800, 600000});
+    return fit.file();
+}
+
+// Only an activity is a run that took place: a course or a workout is refused, saying what it
+// is, and a chained file keeps the runs of its activity parts.
+TEST(FitReader, OnlyActivityFilesHoldRuns) {
+    constexpr std::uint32_t Activity = 4, Workout = 5, Course = 6;
+    const char* start = "2024-07-07T06:00:00Z";
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        qsizetype runs;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"an activity", typedFile(Activity, start), 1, ""},
+        {"a course", typedFile(Course, start), 0,
+         "It is a FIT course file, not an activity, so there is no run in it."},
+        {"a workout", typedFile(Workout, start), 0,
+         "It is a FIT workout file, not an activity, so there is no run in it."},
+        {"a type of no name", typedFile(250, start), 0,
+         "It is a FIT type 250 file, not an activity, so there is no run in it."},
+        {"a course before an activity", typedFile(Course, start) + typedFile(Activity, start), 1, ""},
+    };
+    for (const Row& row : rows) {
+        const importer::ReadResult read = ReadFit(row.bytes);
+        EXPECT_EQ(read.activities.size(), row.runs) << row.what;
+        EXPECT_EQ(read.error.toStdString(), row.error) << row.what;
+    }
+}
+
 QByteArray withByte(QByteArray bytes, qsizetype at, char value) {
     bytes[at] = value;
     return bytes;

@@ -6,6 +6,7 @@
 
 #include "pace/TimeText.h"
 #include "support/HeapInUse.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <future>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,6 +42,64 @@ TEST(GpxReader, SegmentsAreSummedWithoutTheGapBetweenThem) {
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
     EXPECT_NEAR(read.activities.front().kilometres * 1000, 110574.389, 0.001);
     EXPECT_DOUBLE_EQ(read.activities.front().seconds, 2.5 * 3600 + 0.5);
+}
+
+// A file of several activities (an export of a week) holds a track per run: each is a run of its
+// own with its time and distance, in any time zone; an empty track and an empty segment are
+// passed over.
+TEST(GpxReader, EachTrackIsARunOfItsOwn) {
+    const QByteArray gpx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="exporter" xmlns="http://www.topografix.com/GPX/1/1"
+     xmlns:gpxtpx="http://www.garmin.com/xmlschemas/TrackPointExtension/v1">
+ <metadata><time>2024-05-08T00:00:00Z</time></metadata>
+ <trk><name>empty</name></trk>
+ <trk><name>Monday</name><type>running</type><trkseg/><trkseg>
+  <trkpt lat="0" lon="0"><ele>3</ele><time>2024-05-06T07:00:00.000Z</time>
+   <extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>140</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>
+  </trkpt>
+  <trkpt lat="0" lon="0.01"><ele>3</ele><time>2024-05-06T07:05:00.000Z</time></trkpt>
+ </trkseg></trk>
+ <trk><name>Tuesday</name><trkseg>
+  <trkpt lat="0" lon="0"><time>2024-05-07T09:00:00+02:00</time></trkpt>
+  <trkpt lat="0" lon="0.02"><time>2024-05-07T09:10:00.5+02:00</time></trkpt>
+ </trkseg></trk>
+</gpx>
+)";
+    const importer::ReadResult read = ReadGpx(gpx);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    ASSERT_EQ(read.activities.size(), 2);
+    EXPECT_EQ(read.activities[0].start, QDateTime(QDate(2024, 5, 6), QTime(7, 0), Qt::UTC));
+    EXPECT_DOUBLE_EQ(read.activities[0].seconds, 300);
+    EXPECT_NEAR(read.activities[0].kilometres * 1000, EquatorTenthDegreeMetres / 10, 1e-6);
+    EXPECT_EQ(read.activities[1].start, QDateTime(QDate(2024, 5, 7), QTime(7, 0), Qt::UTC));
+    EXPECT_DOUBLE_EQ(read.activities[1].seconds, 600.5);
+    EXPECT_NEAR(read.activities[1].kilometres * 1000, EquatorTenthDegreeMetres / 5, 1e-6);
+}
+
+// A track's <type> names its sport as the apps write it; a number (an app's own code) names none.
+TEST(GpxReader, TheTracksTypeIsItsSport) {
+    const struct {
+        const char* type;
+        const char* sport;
+    } rows[] = {{"running", "running"},
+                {"trail_running", "running"},
+                {"Run", "running"},
+                {"cycling", "cycling"},
+                {"road_biking", "cycling"},
+                {"Ride", "cycling"},
+                {" hiking ", "hiking"},
+                {"open_water_swimming", "open water swimming"},
+                {"9", ""},
+                {nullptr, ""}};
+    for (const auto& row : rows) {
+        QByteArray gpx = GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T08:00:00Z"}}});
+        if (row.type)
+            gpx.replace("<name>Run</name>", QByteArray("<name>Run</name><type>") + row.type + "</type>");
+        const importer::ReadResult read = ReadGpx(gpx);
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_EQ(read.activities.front().sport.toStdString(), row.sport)
+            << (row.type ? row.type : "no type");
+    }
 }
 
 // The time is what the timed points span; it stands for the run only when they span nearly
@@ -145,10 +199,26 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
         {"no track", "<gpx></gpx>", "no track of two points"},
         {"one point", GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}}}), "no track of two points"},
         {"no times", GpxTrack({{{0, 0, nullptr}, {0, 1, nullptr}}}), "has no times"},
+        {"one time for all points",
+         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:00:00Z"}}}),
+         "All the times of its track are the same (2024-05-01T07:00:00Z), so the run's time is unknown."},
         {"latitude beyond 90", GpxTrack({{{91, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "no valid position"},
         {"unreadable time", GpxTrack({{{0, 0, "yesterday"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "time that cannot be read"},
+        {"a planned route only",
+         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><rtept lat=\"0\" lon=\"0\"/>"
+         "<rtept lat=\"0\" lon=\"1\"/></rte></gpx>",
+         "It holds only a planned route or waypoints, no recorded track, so there is no run in it."},
+        {"waypoints only",
+         "<gpx><wpt lat=\"0\" lon=\"0\"><time>2024-05-01T07:00:00Z</time></wpt>"
+         "<wpt lat=\"0\" lon=\"1\"><time>2024-05-01T08:00:00Z</time></wpt></gpx>",
+         "It holds only a planned route or waypoints"},
+        {"a second track without times",
+         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T08:00:00Z"}}})
+             .replace("</gpx>", "<trk><trkseg><trkpt lat=\"0\" lon=\"0\"/><trkpt lat=\"0\" "
+                                "lon=\"1\"/></trkseg></trk></gpx>"),
+         "Its track 2 of 2 has no run: its track has no times, so the run's time is unknown."},
         {"time going back", GpxTrack({{{0, 0, "2024-05-01T07:01:00Z"}, {0, 1, "2024-05-01T07:00:00Z"}}}),
          "does not go forward"},
         {"entity bomb",
@@ -199,21 +269,14 @@ TEST(ActivityFile, BoxTextsAreWhatTheMainWindowReads) {
 // activity file is refused at once.
 TEST(ActivityFile, OnlyRegularFilesAreRead) {
     const QTemporaryDir folder;
-    const QString fifo = folder.filePath(QStringLiteral("x.gpx"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QDir(folder.path()).mkdir(QStringLiteral("y.gpx"));
-    auto reading = std::async(std::launch::async, [&fifo] { return importer::ReadActivityFile(fifo); });
-    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        // Unblock the reader's open so that the test can end.
-        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        ::close(writer);
-        FAIL() << "reading a FIFO hangs";
+    const QList<SpecialFile> files = MakeSpecialFiles(folder.path(), QStringLiteral(".gpx"));
+    ASSERT_FALSE(files.isEmpty());
+    for (const auto& [path, reason] : files) {
+        const auto reading =
+            CallOnFifo(files.front().path, [&path] { return importer::ReadActivityFile(path); });
+        ASSERT_TRUE(reading.has_value()) << path.toStdString();
+        EXPECT_EQ(reading->error, reason) << path.toStdString();
     }
-    EXPECT_EQ(reading.get().error, QStringLiteral("It is not a regular file (a pipe, socket or device)."));
-    EXPECT_EQ(importer::ReadActivityFile(folder.filePath(QStringLiteral("y.gpx"))).error,
-              QStringLiteral("It is a folder, not a file."));
-    EXPECT_EQ(importer::ReadActivityFile(QStringLiteral("/dev/zero")).error,
-              QStringLiteral("It is not a regular file (a pipe, socket or device)."));
     EXPECT_TRUE(importer::ReadActivityFile(folder.filePath(QStringLiteral("none.gpx")))
                     .error.startsWith(QLatin1String("It cannot be read: ")));
 }

@@ -203,9 +203,9 @@ TEST_F(ImportCommandTest, FailuresAreMessagesAndStatusOne) {
         import({QStringLiteral("--dry-run"), QStringLiteral("--log"), folderLog, track});
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_EQ(unreadable.out, track + QStringLiteral(": read, not imported\n"));
-    EXPECT_TRUE(unreadable.err.startsWith(
-        QStringLiteral("kalvora-import: nothing was added to %1: It cannot be read: ").arg(folderLog)))
-        << unreadable.err.toStdString();
+    EXPECT_EQ(unreadable.err,
+              QStringLiteral("kalvora-import: nothing was added to %1: It is a folder, not a file.\n")
+                  .arg(folderLog));
 
     for (const QStringList& arguments : {QStringList{track}, QStringList{QStringLiteral("--dry-run"), track},
                                          QStringList{QStringLiteral("--help")}}) {

@@ -4,6 +4,7 @@
 
 #include "importer/LogImport.h"
 #include "logformat/LogLine.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -162,6 +163,25 @@ TEST_F(ImportFilesTest, CancelLeavesTheLogAsItWas) {
     EXPECT_EQ(readAll(logPath), QByteArray("earlier line\r\n"));
     EXPECT_TRUE(importer::ImportSummaryMessage(outcome, QStringLiteral("C:\\L.TXT"))
                     .text.contains(QLatin1String("cancelled")));
+}
+
+// The log is read before anything goes in: in the log's place a FIFO (whose open would wait for
+// a writer for ever), a device (which never ends) or a folder is refused at once, and the
+// summary says why.
+TEST_F(ImportFilesTest, ALogThatIsNoRegularFileIsRefusedAtOnce) {
+    const QList<SpecialFile> logs = MakeSpecialFiles(root.driveC(), QStringLiteral(".TXT"));
+    ASSERT_FALSE(logs.isEmpty());
+    for (const auto& [log, reason] : logs) {
+        SCOPED_TRACE(log.toStdString());
+        const auto outcome = CallOnFifo(
+            logs.front().path, [&] { return importer::ImportRunsIntoLog(LogSettings(), log, files, {}); });
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_EQ(outcome->appendFailure, reason);
+        EXPECT_EQ(outcome->plan.added, 0);
+        const QString summary = importer::ImportSummaryMessage(*outcome, QStringLiteral("C:\\L.TXT")).text;
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("Nothing was added to C:\\L.TXT:\n\r") + reason))
+            << summary.toStdString();
+    }
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // private drive root; then the installed Kalvora is started, and a main window on the
 // installed settings shows the starter lists and grids.
 #include "MainFormFixture.h"
+#include "support/ProgramRun.h"
+
+#include "logformat/LogLine.h"
+#include "pace/TimeText.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -28,6 +32,25 @@ QList<qint64> processesRunning(const QString& hostPath) {
             found << pid;
     }
     return found;
+}
+
+// Every line of the sample log before its comment is what the program writes itself for the
+// line's date, time and distance (Update Log, Import Runs into Log), so that the sample shows
+// the log's own format and a run added later lines up with it.
+void expectWrittenByTheLogWriter(const QByteArray& log) {
+    const QList<QByteArray> lines = log.split('\n');
+    EXPECT_GE(lines.size(), 2);
+    for (const QByteArray& line : lines.mid(0, lines.size() - 1)) {
+        const QList<QByteArray> fields = line.split('\t');
+        ASSERT_GE(fields.size(), 3) << line.toStdString();
+        const QDate date = QDate::fromString(QString::fromLatin1(fields[0]), QStringLiteral("dd-MMM-yy"));
+        const std::optional<double> seconds = pace::ParseTimeText(fields[1].toStdString());
+        ASSERT_TRUE(date.isValid() && seconds) << line.toStdString();
+        const QByteArray written = logformat::FormatLogLine(settings::LogSettings(), *seconds,
+                                                            pace::ReadNumber(fields[2].toStdString()), date);
+        EXPECT_EQ(line.left(line.lastIndexOf('\t')).toStdString(),
+                  written.left(written.lastIndexOf('\t')).toStdString());
+    }
 }
 
 class InstallSetTest : public testsupport::MainFormFixture {
@@ -58,6 +81,13 @@ protected:
         env.remove(QStringLiteral("DISPLAY"));
         return env;
     }
+
+    testsupport::ProgramRun runInstaller(const QStringList& arguments) const {
+        QProcess installer;
+        installer.setProcessEnvironment(environment());
+        installer.start(QStringLiteral(INSTALL_PROGRAM), arguments);
+        return testsupport::finishProgram(installer);
+    }
 };
 
 TEST_F(InstallSetTest, TheSetInstallsKalvoraWithItsStarterSettings) {
@@ -80,8 +110,9 @@ TEST_F(InstallSetTest, TheSetInstallsKalvoraWithItsStarterSettings) {
                                                          "ELF"));
     EXPECT_EQ(QDir(kalvora + QStringLiteral("/help/kalvora3")).entryList({QStringLiteral("*.html")}),
               QDir(QStringLiteral(KALVORA3_SOURCE_HELP)).entryList({QStringLiteral("*.html")}));
-    EXPECT_TRUE(
-        testsupport::readAll(kalvora + QStringLiteral("/RUNLOG.TXT")).contains("\tHalf marathon race\r\n"));
+    const QByteArray sample = testsupport::readAll(kalvora + QStringLiteral("/RUNLOG.TXT"));
+    EXPECT_TRUE(sample.contains("\tHalf marathon race\r\n"));
+    expectWrittenByTheLogWriter(sample);
 
     // The "Kalvora" menu group with its item, which starts the installed program.
     QStringList items;
@@ -116,6 +147,41 @@ TEST_F(InstallSetTest, TheSetInstallsKalvoraWithItsStarterSettings) {
     EXPECT_EQ(rowNames(find<QTableWidget>("DistGrid")), distances);
     EXPECT_EQ(rowNames(find<QTableWidget>("TimeGrid")), QStringList({"30 minutes", "1 hour", "2 hours"}));
     EXPECT_TRUE(ini().contains("Run Log Directory=C:\\KALVORA\r\n"));
+}
+
+// The installed Kalvora running while it is uninstalled: its program stays, named with the
+// process that runs it, the record keeps it, and the outcome is not complete; everything else
+// goes. Once Kalvora has ended, uninstalling again finishes.
+TEST_F(InstallSetTest, UninstallKeepsTheRunningKalvoraUntilItHasEnded) {
+    QDir().mkpath(root.tempDir());
+    const testsupport::ProgramRun installed = runInstaller({QStringLiteral("--silent"), sourceDisk()});
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    const QString program = kalvora + QStringLiteral("/KALVORA3");
+    QProcess running;
+    running.setProcessEnvironment(environment());
+    running.start(program, {});
+    ASSERT_TRUE(running.waitForStarted(10000));
+    started << running.processId();
+    const QStringList uninstall{QStringLiteral("--uninstall"), QStringLiteral("C:\\KALVORA"), QStringLiteral("--silent")};
+
+    const testsupport::ProgramRun first = runInstaller(uninstall);
+    EXPECT_EQ(first.exitCode, 1) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("Kept, in use by KALVORA3 (process %1): C:\\KALVORA\\KALVORA3")
+                                       .arg(running.processId())))
+        << first.err.toStdString();
+    EXPECT_TRUE(first.err.endsWith(QStringLiteral("Outcome: uninstallation not complete\n"))) << first.err.toStdString();
+    EXPECT_TRUE(QFileInfo(program).isExecutable());
+    EXPECT_EQ(running.state(), QProcess::Running);
+    EXPECT_FALSE(QFileInfo::exists(kalvora + QStringLiteral("/help")));
+    EXPECT_FALSE(QFileInfo::exists(kalvora + QStringLiteral("/RUNLOG.TXT")));
+    EXPECT_FALSE(QFileInfo::exists(root.root() + QStringLiteral("/data/applications")));
+    EXPECT_TRUE(testsupport::readAll(kalvora + QStringLiteral("/INSTALL.LOG")).contains("file\tC:\\KALVORA\\KALVORA3\t"));
+
+    running.terminate();
+    ASSERT_TRUE(running.waitForFinished(10000));
+    const testsupport::ProgramRun second = runInstaller(uninstall);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kalvora)) << second.err.toStdString();
 }
 
 } // namespace

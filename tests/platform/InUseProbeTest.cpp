@@ -44,12 +44,16 @@ protected:
 
 TEST_F(InUseProbeTest, AFileNobodyUsesIsFree) {
     EXPECT_FALSE(probe.inUse(file));
+    EXPECT_EQ(probe.holder(file), QString());
     EXPECT_FALSE(probe.inUse(root.tempDir() + QStringLiteral("/MISSING")));
 }
 
 TEST_F(InUseProbeTest, OpenForWritingIsInUse) {
     holdOpen(">>");
     EXPECT_TRUE(probe.inUse(file));
+    // The shell, or the sleep it becomes, keeping descriptor 3.
+    EXPECT_TRUE(probe.holder(file).endsWith(QStringLiteral(" (process %1)").arg(child.processId())))
+        << probe.holder(file).toStdString();
 }
 
 TEST_F(InUseProbeTest, OpenForReadingOnlyIsFree) {
@@ -63,6 +67,7 @@ TEST_F(InUseProbeTest, ARunningProgramIsInUse) {
     child.start(file, {QStringLiteral("30")});
     ASSERT_TRUE(child.waitForStarted(10000));
     EXPECT_TRUE(probe.inUse(file));
+    EXPECT_EQ(probe.holder(file), QStringLiteral("PROGRAM.EXE (process %1)").arg(child.processId()));
     child.kill();
     child.waitForFinished();
     EXPECT_FALSE(probe.inUse(file));
@@ -86,7 +91,13 @@ TEST_F(InUseProbeTest, AMappedFileIsInUse) {
         QDir(proc).removeRecursively();
         QDir().mkpath(proc + QStringLiteral("/4242"));
         testsupport::writeAll(proc + QStringLiteral("/4242/maps"), maps);
-        EXPECT_EQ(platform::ProcInUseProbe(proc).inUse(file), expected) << maps.constData();
+        platform::ProcInUseProbe fixedTable(proc);
+        EXPECT_EQ(fixedTable.inUse(file), expected) << maps.constData();
+        // No exe link to name the program by: its process's name, else its number.
+        testsupport::writeAll(proc + QStringLiteral("/4242/comm"), "mapper\n");
+        EXPECT_EQ(fixedTable.holder(file), expected ? QStringLiteral("mapper (process 4242)") : QString());
+        QFile::remove(proc + QStringLiteral("/4242/comm"));
+        EXPECT_EQ(fixedTable.holder(file), expected ? QStringLiteral("process 4242") : QString());
     }
 }
 

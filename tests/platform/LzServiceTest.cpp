@@ -134,7 +134,7 @@ protected:
     platform::LzError copyToTarget(const char* source) {
         platform::OpenResult target =
             platform::HostFileService().open(file("target"), platform::OpenMode::Create);
-        return lz.copy(file(source), *target.file);
+        return lz.copy(file(source), *target.file).error;
     }
 };
 
@@ -340,6 +340,79 @@ TEST(LzStreaming, OpenFailuresCarryTheHostErrorAsDosCode) {
         EXPECT_EQ(opened.error, LzError::BadInHandle) << c.path.toStdString();
         EXPECT_EQ(opened.dosError, c.dos) << c.path.toStdString();
     }
+}
+
+// A refused file says which part of it is at fault: the codes alone say only "corrupt".
+TEST(LzDamage, SaysWhichPartOfTheFileIsAtFault) {
+    const QByteArray packed = szddLiterals("hello world", 'T');
+    QByteArray otherMethod = packed;
+    otherMethod[8] = 'B';
+    QByteArray qbasicCut = szddHeader('T', 5).left(8);
+    qbasicCut[2] = ' ';
+    qbasicCut.replace(3, 5, QByteArray("\x88\xF0\x27\x33\xD1", 5));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        LzError error;
+        QString text;
+    } cases[] = {
+        {"cut inside the header", packed.left(9), LzError::Read,
+         QStringLiteral(
+             "its compressed header is cut short: the file ends after 9 bytes, inside the 14-byte header")},
+        {"cut inside a QBasic header", qbasicCut + "\x05", LzError::Read,
+         QStringLiteral(
+             "its compressed header is cut short: the file ends after 9 bytes, inside the 12-byte header")},
+        {"another method", otherMethod, LzError::UnknownAlgorithm,
+         QStringLiteral("its compressed header names the compression method 'B', not 'A'")},
+        {"header alone", szddHeader('T', 28), LzError::Read,
+         QStringLiteral("its compressed data expands to 0 bytes, not the 28 bytes its header states")},
+        {"data cut short", packed.left(packed.size() - 4), LzError::Read,
+         QStringLiteral("its compressed data expands to 8 bytes, not the 11 bytes its header states")},
+        {"more than padding past the length", szddLiterals("abcdefghijkl", 'X', 3), LzError::Read,
+         QStringLiteral("its compressed data expands past the 3 bytes its header states")},
+        {"whole", packed, LzError::None, QString()},
+    };
+    for (const auto& c : cases) {
+        platform::LzOpenResult opened = platform::attachLzReader(std::make_unique<CountingFile>(c.bytes));
+        platform::LzDamageReport damage = opened.damage;
+        int end = int(opened.error);
+        if (opened.reader) {
+            readToEnd(*opened.reader, end);
+            damage = opened.reader->damage();
+        }
+        EXPECT_EQ(end, int(c.error)) << c.name;
+        EXPECT_EQ(platform::lzDamageText(damage), c.text) << c.name;
+    }
+    // A source that fails to read is no damage of the file.
+    auto failing = std::make_unique<CountingFile>(packed);
+    failing->failAfter = 16;
+    platform::LzOpenResult opened = platform::attachLzReader(std::move(failing));
+    ASSERT_TRUE(opened.reader);
+    int end = 0;
+    readToEnd(*opened.reader, end);
+    EXPECT_EQ(end, int(LzError::BadInHandle));
+    EXPECT_EQ(opened.reader->damage().kind, platform::LzDamage::None);
+}
+
+TEST(LzDamage, DamagedSignatures) {
+    const QByteArray whole = szddHeader('T', 1);
+    const struct {
+        QByteArray head;
+        bool damaged;
+    } cases[] = {
+        {whole, false},                           // a whole signature is no damage
+        {whole.left(5), true},                    // cut inside the signature
+        {"SZ", true},                             // all there is of a signature
+        {"SZDD but not the rest", true},          // the stem, then other bytes
+        {QByteArray("SZ \x88\x00\x00", 6), true}, // QBasic's stem
+        {"SZD", true},
+        {"SZXX", false},
+        {"S", false}, // one letter is a text
+        {"", false},
+        {"plain text", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::hasDamagedSzddSignature(c.head), c.damaged) << c.head.toHex().constData();
 }
 
 } // namespace

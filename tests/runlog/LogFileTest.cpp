@@ -3,6 +3,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/PermissionBits.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -82,6 +83,16 @@ TEST_F(LogFileTest, AFolderInTheWayIsReportedAndKept) {
     EXPECT_FALSE(reason->isEmpty());
     EXPECT_TRUE(QFileInfo(log).isDir());
     EXPECT_TRUE(QFileInfo::exists(log + QStringLiteral("/inside")));
+}
+
+// The open of a FIFO for writing waits for a reader for ever: it is refused at once.
+TEST_F(LogFileTest, AFifoInTheLogsPlaceIsRefusedAtOnce) {
+    const QString log = path(QStringLiteral("RUNLOG.TXT"));
+    ASSERT_TRUE(testsupport::MakeFifo(log));
+    const auto reason =
+        testsupport::CallOnFifo(log, [&] { return logformat::AppendToFile(log, "line\r\n"); });
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_EQ(*reason, QStringLiteral("It is not a regular file (a pipe, socket or device)."));
 }
 
 TEST_F(LogFileTest, AFullDiskIsReported) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat/LineScanner.h"
 #include "PlainSearch.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -25,8 +26,9 @@ protected:
     std::vector<std::string> scan(const std::string& text, const LineMatcher* matcher) {
         testsupport::writeAll(path, QByteArray::fromStdString(text));
         std::vector<std::string> lines;
-        EXPECT_EQ(logformat::ScanLines(path, matcher, [&](std::string_view line) { lines.emplace_back(line); }),
-                  std::nullopt);
+        EXPECT_EQ(
+            logformat::ScanLines(path, matcher, [&](std::string_view line) { lines.emplace_back(line); }),
+            std::nullopt);
         // The log is only read.
         EXPECT_EQ(testsupport::readAll(path).toStdString(), text);
         return lines;
@@ -103,6 +105,23 @@ TEST_F(LineScannerTest, AMissingFileGivesTheReason) {
         logformat::ScanLines(root.root() + QStringLiteral("/none.txt"), nullptr, [](std::string_view) {});
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(*failure, QStringLiteral("No such file or directory"));
+}
+
+// The searches, totals and fits all read the log here: in its place a FIFO (whose open would
+// wait for a writer), a device (which never ends) or a folder is refused at once.
+TEST_F(LineScannerTest, OnlyARegularFileIsRead) {
+    const QList<testsupport::SpecialFile> logs =
+        testsupport::MakeSpecialFiles(root.root(), QStringLiteral(".txt"));
+    ASSERT_FALSE(logs.isEmpty());
+    for (const auto& [log, reason] : logs) {
+        int lines = 0;
+        const auto failure = testsupport::CallOnFifo(logs.front().path, [&] {
+            return logformat::ScanLines(log, nullptr, [&lines](std::string_view) { ++lines; });
+        });
+        ASSERT_TRUE(failure.has_value()) << log.toStdString();
+        EXPECT_EQ(*failure, reason) << log.toStdString();
+        EXPECT_EQ(lines, 0);
+    }
 }
 
 } // namespace

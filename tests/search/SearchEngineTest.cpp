@@ -105,17 +105,19 @@ TEST_F(SearchEngineTest, SortValuesFiveFiveThreeListThreeTwoOneAndTheReverse) {
 }
 
 TEST_F(SearchEngineTest, ThePlotFieldIsReadAsATimeOrANumber) {
-    writeLog("20-Dec-95\t26:58\t 10.00 km\t(4:30 /km)\r\n21-Dec-95\t800 m\t 800 m\t(4:00 /km)\r\n");
+    // Older sample logs wrote paces with tenths ("4:54.0"); they read as the program's own do.
+    writeLog("20-Dec-95\t26:58\t 10.00 km\t(4:30 /km)\r\n21-Dec-95\t800 m\t 800 m\t(4:00 /km)\r\n"
+             "22-Dec-95\t24:30\t 5.00 km\t(4:54.0 /km)\r\n");
     settings::SearchDefinition d = definition(QStringLiteral("Dec"));
     d.plotColumn = 2; // "Column 4", the pace per km
     search::SearchOutcome outcome = run(d);
-    EXPECT_EQ(outcome.results.yValues, (std::vector<double>{270, 240}));
-    EXPECT_EQ(outcome.results.timeCount, 2);
+    EXPECT_EQ(outcome.results.yValues, (std::vector<double>{270, 240, 294}));
+    EXPECT_EQ(outcome.results.timeCount, 3);
     EXPECT_TRUE(outcome.results.timeMode());
 
     d.plotColumn = 1; // "Run Distance"
     outcome = run(d);
-    EXPECT_EQ(outcome.results.yValues, (std::vector<double>{10, 800}));
+    EXPECT_EQ(outcome.results.yValues, (std::vector<double>{10, 800, 5}));
     EXPECT_FALSE(outcome.results.timeMode());
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An in-use probe that answers from a table: a path is in use for as many more questions as
-// its count says.
+// its count says, and is held by the program its holder names.
 
 #include "platform/InUseProbe.h"
 
@@ -21,7 +21,10 @@ public:
         return true;
     }
 
+    QString holder(const QString& hostPath) override { return holders.value(hostPath); }
+
     QMap<QString, int> busyFor;
+    QMap<QString, QString> holders;
     int questions = 0;
 };
 

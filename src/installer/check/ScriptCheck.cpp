@@ -57,16 +57,26 @@ std::optional<QChar> accessKeyOf(const QString& caption) {
 }
 
 // Reads a file as the installer reads it (expanded when compressed), block by block; empty when
-// it reads through, else why not.
+// it reads through, else what is wrong with it ("cannot be opened", "is damaged: ..."). A file
+// that opens but that the reader refuses says where it is damaged; one that begins with a
+// damaged signature reads as a plain file, which is not what its author packed.
 QString readThrough(platform::LzService& lz, const QString& hostPath, const std::function<void(const char*, int)>& block) {
+    const auto damaged = [](const platform::LzDamageReport& damage, const QString& otherwise) {
+        const QString text = platform::lzDamageText(damage);
+        return text.isEmpty() ? otherwise : QStringLiteral("is damaged: ") + text;
+    };
     platform::LzOpenResult opened = lz.openReader(hostPath);
     if (!opened.reader)
-        return QStringLiteral("it cannot be opened");
+        return damaged(opened.damage, QStringLiteral("cannot be opened"));
     char buffer[65536];
-    for (;;) {
+    for (bool first = true;; first = false) {
         const int got = opened.reader->read(buffer, int(sizeof buffer));
         if (got < 0)
-            return QStringLiteral("its compressed data is damaged");
+            return damaged(opened.reader->damage(), QStringLiteral("cannot be read to its end"));
+        if (first && !opened.reader->isCompressed() &&
+            platform::hasDamagedSzddSignature(QByteArray(buffer, got)))
+            return QStringLiteral("is damaged: it begins as a compressed file does, but its signature is not "
+                                  "whole, so it would be installed as it stands");
         if (got == 0)
             return {};
         block(buffer, got);
@@ -101,7 +111,7 @@ public:
         }
         const ReadBytes script = readExpanded(m_services.lz, scriptHost);
         if (!script.problem.isEmpty()) {
-            add(0, QStringLiteral("install.inf"), QStringLiteral("%1 cannot be read: %2").arg(scriptName, script.problem));
+            add(0, QStringLiteral("install.inf"), QStringLiteral("%1 %2").arg(scriptName, script.problem));
             return m_findings;
         }
         m_document = platform::ProfileDocument::parse(script.bytes);
@@ -470,7 +480,7 @@ private:
         qint64 length = 0;
         const QString problem = readThrough(m_services.lz, host, [&length](const char*, int size) { length += size; });
         if (!problem.isEmpty()) {
-            add(line, where(section, key), QStringLiteral("the source %1 cannot be read: %2").arg(source, problem));
+            add(line, where(section, key), QStringLiteral("the source %1 %2").arg(source, problem));
             return;
         }
         const qint32 size = decimalNumber(fields[0]);
@@ -621,8 +631,13 @@ private:
             return;
         }
         const ReadBytes picture = readExpanded(m_services.lz, host);
-        QString problem = picture.problem;
-        if (problem.isEmpty() && !mayBeCompressed) {
+        if (!picture.problem.isEmpty()) {
+            add(lineOf(section, key), where(section, key),
+                QStringLiteral("the picture %1 %2").arg(name, picture.problem));
+            return;
+        }
+        QString problem;
+        if (!mayBeCompressed) {
             QFile file(host);
             if (file.open(QIODevice::ReadOnly) && platform::hasSzddSignature(file.read(16)))
                 problem = QStringLiteral("it is read in place and must be stored uncompressed");

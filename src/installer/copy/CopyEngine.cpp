@@ -70,12 +70,6 @@ public:
             m_file = std::move(opened.file);
             return m_file->seekToEnd() ? 0 : 420;
         }
-        // A read-only file is not replaced, as the old system's create refused it.
-        const std::optional<unsigned> existing = m_files.attributes(m_destination);
-        if (existing && (*existing & platform::DosAttribute::ReadOnly)) {
-            error = platform::DosError::AccessDenied;
-            return 421;
-        }
         platform::OpenResult opened = m_files.createBeside(m_destination, announce);
         error = opened.error;
         if (!opened.file)
@@ -297,6 +291,15 @@ bool CopyEngine::appendsThroughLink(const QString& destination) {
     return true;
 }
 
+bool CopyEngine::refusesDestination(const QString& destination, bool append) {
+    if (append && appendsThroughLink(destination))
+        return true;
+    const DestinationRefusal refusal = m_destinationCheck.refusal(host(destination), append);
+    if (refusal.message != 0)
+        fail(formatMessage(refusal.message, {destination, systemErrorText(refusal.error)}));
+    return refusal.message != 0;
+}
+
 std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, bool& retry, bool& skipped) {
     retry = false;
     skipped = false;
@@ -371,7 +374,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         }
         const int n = reader.read(block, BlockSize);
         if (n < 0) {
-            fail(aboutSourceFile(lzErrorText(platform::LzError(n)), source));
+            fail(aboutSourceFile(lzFailureText(platform::LzError(n), reader.damage()), source));
             return BlockEnd::Failed;
         }
         if (target && n > 0 && !target->write(block, n)) {
@@ -400,14 +403,15 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     m_digest.clear();
     platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
     if (!reader.reader) {
-        fail(aboutSourceFile(lzErrorText(reader.error), entry.source));
+        fail(aboutSourceFile(lzFailureText(reader.error, reader.damage), entry.source));
         return {};
     }
     m_expanded = reader.reader->isCompressed();
+    // A dry run stops where the write would be refused: the checks only read.
+    if ((!m_env.debugMode || m_env.dryRun) && refusesDestination(destination, append))
+        return {};
     std::unique_ptr<Target> target;
     if (!m_env.debugMode) {
-        if (append && appendsThroughLink(destination))
-            return {};
         target = std::make_unique<Target>(m_services.files, m_services.drives, host(destination), append);
         int error = 0;
         const auto announce = [this, &destination](const QString& temporary) {
@@ -424,6 +428,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     if (end != BlockEnd::Whole)
         return end == BlockEnd::Cancelled ? QStringLiteral("cancelled") : QString();
     if (m_env.debugMode) {
+        m_destinationCheck.wouldHaveWritten(host(destination));
         m_pump.Pause(DebugPause);
         return QStringLiteral("read (debug mode)");
     }

@@ -16,6 +16,7 @@
 // naming the link).
 
 #include "installer/copy/CopyEntry.h"
+#include "installer/copy/DestinationRefusal.h"
 #include "installer/copy/ExistingFile.h"
 #include "installer/copy/PictureSchedule.h"
 #include "installer/core/CopyCounters.h"
@@ -84,6 +85,8 @@ private:
     // True, with the failure shown (419), when an append to the destination would pass a
     // link: at the file itself, or one below the drive's folder that another user made.
     bool appendsThroughLink(const QString& destination);
+    // True, with the failure shown (419 or 421), when the destination cannot take the bytes.
+    bool refusesDestination(const QString& destination, bool append);
     // Opens the source, with the open-failure question; empty when the file is not copied
     // (then skipped tells Ignore from Abort).
     std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, bool& retry, bool& skipped);
@@ -124,6 +127,7 @@ private:
     CopyServices m_services;
     InstallRecorder& m_recorder;
     ExistingFileCheck m_existing;
+    DestinationCheck m_destinationCheck{m_services.files};
     const unsigned m_allowedByUmask; // the permission bits the umask lets a new file have
     QElapsedTimer m_sincePump;
     unsigned m_callsSincePump = 0;

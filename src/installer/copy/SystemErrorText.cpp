@@ -15,25 +15,6 @@ QString systemErrorText(int dosCode) {
     return tableText(769);
 }
 
-QString lzErrorText(platform::LzError error) {
-    switch (error) {
-    case platform::LzError::BadInHandle:
-        return tableText(801);
-    case platform::LzError::Read:
-        return tableText(803);
-    case platform::LzError::GlobalAlloc:
-        return tableText(805);
-    case platform::LzError::GlobalLock:
-        return tableText(807);
-    case platform::LzError::BadValue:
-        return tableText(808);
-    case platform::LzError::UnknownAlgorithm:
-        return tableText(809);
-    default:
-        return tableText(806);
-    }
-}
-
 QString aboutSourceFile(const QString& text, const QString& source) {
     return text + QStringLiteral("\n\n\r") + source;
 }

@@ -2,9 +2,9 @@
 #pragma once
 // The texts the copy engine's messages carry for a failure: the system file error texts by
 // DOS code (the host's errors are mapped onto those codes by the file service), and the LZ
-// library's texts by its negative codes.
+// library's texts by its negative codes (from the core, which the start-up's copies share).
 
-#include "platform/LzService.h"
+#include "installer/core/LzErrorText.h"
 
 #include <QString>
 
@@ -12,8 +12,6 @@ namespace installer {
 
 // 1-13 and 15-36: string 700 + code; 50-72: 687 + code; 80-88: 680 + code; else 769.
 QString systemErrorText(int dosCode);
-// -1 801, -3 803, -5 805, -6 807, -7 808, -8 809, any other 806.
-QString lzErrorText(platform::LzError error);
 // A message about a source file with the file's DOS path after it, set apart as the table's
 // own messages set a name apart: an author must learn which of a set's files is at fault.
 QString aboutSourceFile(const QString& text, const QString& source);

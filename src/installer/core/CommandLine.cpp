@@ -48,8 +48,10 @@ struct Parser {
         QStringLiteral("Remove what the installation into DEST installed, as its record (DEST\\INSTALL.LOG, "
                        "or the record file itself when given) lists, newest first: files still as installed "
                        "(changed ones, and ones that replaced an earlier file, are kept and listed), menu "
-                       "entries, INI values put back, then the directories it made once empty. Needs no "
-                       "display; --silent and --log may go with it."),
+                       "entries, INI values put back, then the directories it made once empty. A file a "
+                       "running program uses is kept, and the record with it, for the next --uninstall; with "
+                       "a display and without --silent a window asks Retry or Skip first. Needs no display; "
+                       "--silent and --log may go with it."),
         QStringLiteral("DEST")};
     QCommandLineOption check{
         QStringLiteral("check"),
@@ -103,41 +105,66 @@ CommandLine usageError(QString message) {
     return result;
 }
 
-// The first argument that looks like an option and is none of ours, as typed: "-silent" is
-// not "--silent" (Qt would read it as six short options).
-std::optional<QString> unknownOption(const Parser& p, const QStringList& arguments) {
+// The option an argument names as typed ("--log=x" names --log), if it is one of ours: "-silent"
+// is not "--silent" (Qt would read it as six short options).
+const QCommandLineOption* optionNamed(const Parser& p, const QString& argument) {
+    if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1)
+        return nullptr;
+    const bool isLong = argument.startsWith(QLatin1String("--"));
+    const QString name = argument.mid(isLong ? 2 : 1).section(QLatin1Char('='), 0, 0);
+    for (const QCommandLineOption* option : {&p.help, &p.version, &p.silent, &p.dryRun, &p.runAfter, &p.disk,
+                                             &p.log, &p.dest, &p.options, &p.uninstall, &p.check, &p.format})
+        for (const QString& optionName : option->names())
+            if (name == optionName && isLong == (optionName.size() > 1))
+                return option;
+    return nullptr;
+}
+
+// The first mistake Qt's parser would not see, or let through as something else: an argument
+// that looks like an option and is none of ours, or an option of ours where a value belongs
+// ("--uninstall --help" would uninstall a folder named "--help", "--log --silent" would write a
+// log of that name).
+std::optional<QString> misplacedOption(const Parser& p, const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--"))
             break;
         if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1)
             continue;
-        const bool isLong = argument.startsWith(QLatin1String("--"));
-        const QString name = argument.mid(isLong ? 2 : 1).section(QLatin1Char('='), 0, 0);
-        bool known = false;
-        for (const QCommandLineOption* option : {&p.help, &p.version, &p.silent, &p.dryRun, &p.runAfter, &p.disk,
-                                                 &p.log, &p.dest, &p.options, &p.uninstall, &p.check, &p.format})
-            for (const QString& optionName : option->names())
-                known = known || (name == optionName && isLong == (optionName.size() > 1));
-        if (!known)
-            return argument.section(QLatin1Char('='), 0, 0);
+        const QCommandLineOption* option = optionNamed(p, argument);
+        if (!option)
+            return QStringLiteral("unknown option '%1'").arg(argument.section(QLatin1Char('='), 0, 0));
+        if (option->valueName().isEmpty() || argument.contains(QLatin1Char('=')))
+            continue;
+        if (i + 1 < arguments.size() &&
+            (optionNamed(p, arguments[i + 1]) || arguments[i + 1] == QLatin1String("--")))
+            return QStringLiteral("missing value after '%1'").arg(argument);
+        ++i; // the value, whatever it looks like
     }
     return std::nullopt;
+}
+
+// True when --help or -h is among the options: it is help whatever else the line holds.
+bool asksForHelp(const Parser& p, const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QLatin1String("--"); ++i)
+        if (optionNamed(p, arguments[i]) == &p.help)
+            return true;
+    return false;
 }
 
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     Parser p;
-    if (const std::optional<QString> unknown = unknownOption(p, arguments))
-        return usageError(QStringLiteral("unknown option '%1'").arg(*unknown));
-    if (!p.parser.parse(arguments))
-        return usageError(p.parser.errorText());
     CommandLine result;
-    if (p.parser.isSet(p.help)) {
+    if (asksForHelp(p, arguments)) {
         result.action = CommandLine::Action::Help;
         return result;
     }
+    if (const std::optional<QString> mistake = misplacedOption(p, arguments))
+        return usageError(*mistake);
+    if (!p.parser.parse(arguments))
+        return usageError(p.parser.errorText());
     if (p.parser.isSet(p.version)) {
         result.action = CommandLine::Action::Version;
         return result;
@@ -200,8 +227,25 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return result;
 }
 
-QString commandLineHelp() {
-    return Parser().parser.helpText();
+QString invokedName(const QString& argumentZero, const QString& fromWrapper) {
+    if (!fromWrapper.isEmpty())
+        return fromWrapper;
+    const QString name = argumentZero.section(QLatin1Char('/'), -1);
+    return name.isEmpty() ? QStringLiteral("kalvora-install") : name;
+}
+
+QString commandLineHelp(const QString& invokedAs) {
+    // Qt's usage line names the program file by the path it was started from; the other ways
+    // of running it follow as "or:" lines, which help2man makes the manual's synopsis.
+    const QString text = Parser().parser.helpText();
+    const QString usage =
+        QStringLiteral("Usage: %1 [options] [SOURCE]\n"
+                       "  or:  %1 --silent [--dry-run] [--run-after] [--disk LABEL=PATH]... [--log FILE] "
+                       "[--dest DIR] [--options STATES] [SOURCE]\n"
+                       "  or:  %1 --uninstall DEST [--silent] [--log FILE]\n"
+                       "  or:  %1 --check [--format=gcc] [--disk LABEL=PATH]... [SOURCE]\n\n")
+            .arg(invokedAs);
+    return usage + text.mid(text.indexOf(QLatin1Char('\n')) + 1);
 }
 
 QString versionText() {

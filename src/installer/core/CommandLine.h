@@ -45,8 +45,14 @@ struct CommandLine {
 // arguments[0] is the program's name, as in argv.
 CommandLine parseCommandLine(const QStringList& arguments);
 
+// The name the user typed to start the program, which its usage lines show: the wrapper on
+// PATH passes its own (the program file lives elsewhere, under another name), else the last
+// part of argv[0].
+QString invokedName(const QString& argumentZero, const QString& fromWrapper);
+
 // The texts --help and --version print (standard output, exit 0). Need a QCoreApplication.
-QString commandLineHelp();
+// The help's usage lines name the program as invoked, one line for each way of running it.
+QString commandLineHelp(const QString& invokedAs);
 QString versionText();
 
 } // namespace installer

@@ -16,8 +16,9 @@
 namespace installer {
 
 DirectoryCreator::DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag,
-                                   bool debugMode, InstallRecorder& recorder)
-    : m_drives(drives), m_ui(ui), m_flag(flag), m_debugMode(debugMode), m_recorder(recorder) {}
+                                   DirectoryWrites writes, InstallRecorder& recorder)
+    : m_drives(drives), m_ui(ui), m_flag(flag), m_debugMode(writes != DirectoryWrites::Made),
+      m_checksDrive(writes != DirectoryWrites::DebugMode), m_recorder(recorder) {}
 
 bool DirectoryCreator::exists(const QString& dosPath) const {
     const QString host = m_drives.toHostPath(dosPath);
@@ -65,13 +66,13 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
     if (!m_debugMode && dir.size() >= 3 && m_drives.isChecked(dir))
         return enter(dir);
     // A drive with no disk in it, or whose folder is gone, is as one that cannot be written.
-    if (!m_debugMode && !m_drives.isReadyFor(dir)) {
+    if (m_checksDrive && !m_drives.isReadyFor(dir)) {
         m_ui.showErrorBox(formatMessage(423, {dir}), DialogOwner::MainWindow);
         return false;
     }
     if (dir.size() < 3)
         return m_flag.isSet();
-    if (!m_debugMode && behindPlantedLink(dir))
+    if (m_checksDrive && behindPlantedLink(dir))
         return false;
     if (!exists(dir)) {
         if (ask == AskFirst::Yes &&

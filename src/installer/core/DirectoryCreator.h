@@ -19,12 +19,17 @@ namespace installer {
 
 enum class AskFirst { Yes, No };
 
+// What becomes of a missing directory: it is made; or, in debug mode, it counts as made; or, in a
+// dry run, it counts as made once the checks that only read (a drive that is not ready, a
+// planted link) have passed as in a real run, so that the dry run stops where that run would.
+enum class DirectoryWrites { Made, DebugMode, DryRun };
+
 class DirectoryCreator {
 public:
-    // In debug mode nothing is created and the directory counts as made. Each level created is
-    // told to the recorder, outermost first; in debug mode the directory that would be made.
-    DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag, bool debugMode,
-                     InstallRecorder& recorder = InstallRecorder::none());
+    // Each level created is told to the recorder, outermost first; without writes the directory
+    // that would be made.
+    DirectoryCreator(platform::DriveMap& drives, InstallerUi& ui, const ContinueFlag& flag,
+                     DirectoryWrites writes, InstallRecorder& recorder = InstallRecorder::none());
 
     // Success is the continue flag's value. Fails when the user declines to create it (632,
     // with ask) or a level cannot be created or entered, or lies behind a planted link (423),
@@ -43,7 +48,8 @@ private:
     platform::DriveMap& m_drives;
     InstallerUi& m_ui;
     const ContinueFlag& m_flag;
-    bool m_debugMode;
+    bool m_debugMode;   // nothing is made
+    bool m_checksDrive; // a drive that is not ready and a planted link stop it
     InstallRecorder& m_recorder;
 };
 

@@ -48,14 +48,20 @@ std::int64_t DiskSpace::ComputeRequiredSpace(QChar drive) {
 }
 
 std::optional<std::int64_t> DiskSpace::DriveFreeSpace(DialogOwner owner, QChar drive) {
-    const std::optional<platform::Drive> mapped = m_drives.drive(drive.toUpper());
-    const std::optional<std::uint64_t> free =
-        mapped ? m_freeSpace.freeBytes(mapped->hostRoot) : std::optional<std::uint64_t>();
+    const std::optional<std::int64_t> free = freeSpaceOf(drive);
     if (!free) {
         const QString destination = m_script.state().destinationDirectory;
         m_ui.showErrorBox(formatMessage(413, {destination.left(1)}), owner);
-        return std::nullopt;
     }
+    return free;
+}
+
+std::optional<std::int64_t> DiskSpace::freeSpaceOf(QChar drive) const {
+    const std::optional<platform::Drive> mapped = m_drives.drive(drive.toUpper());
+    const std::optional<std::uint64_t> free =
+        mapped ? m_freeSpace.freeBytes(mapped->hostRoot) : std::optional<std::uint64_t>();
+    if (!free)
+        return std::nullopt;
     return std::int64_t(std::min<std::uint64_t>(*free, std::uint64_t(INT64_MAX)));
 }
 

@@ -43,6 +43,8 @@ public:
     // Free bytes of the drive ("A" is the first); when the host cannot tell, message 413 (with
     // the first letter of the destination last taken) and nothing.
     std::optional<std::int64_t> DriveFreeSpace(DialogOwner owner, QChar drive);
+    // The same without the message: nothing when the host cannot tell.
+    std::optional<std::int64_t> freeSpaceOf(QChar drive) const;
 
 private:
     const ScriptConventions& m_script;

@@ -48,7 +48,8 @@ InstallFlow::InstallFlow(InstallerEnvironment& environment, DiskSpace& space, Di
                          InstallerUi& ui, const InstallProcesses& processes)
     : m_env(environment), m_space(space), m_directories(directories), m_ui(ui), m_processes(processes) {}
 
-SpaceFigures InstallFlow::recomputeDiskSpace(const QString& destinationText, const QString& optionString) {
+SpaceFigures InstallFlow::recomputeDiskSpace(const QString& destinationText, const QString& optionString,
+                                             UnknownFreeSpace unknown) {
     InstallState& state = m_env.state;
     const QString text = destinationText.left(MaxDirectoryLength);
     if (!hasDriveAndRoot(text)) {
@@ -61,8 +62,10 @@ SpaceFigures InstallFlow::recomputeDiskSpace(const QString& destinationText, con
     if (recorded.isEmpty() || text[0] != recorded[0] || !hasDriveAndRoot(recorded) ||
         !state.continueFlag.isSet()) {
         state.destinationDirectory = text;
-        m_freeKb = kilobytes(
-            m_space.DriveFreeSpace(DialogOwner::MainWindow, text[0]).value_or(UnknownFreeSpaceShown));
+        const std::optional<std::int64_t> free =
+            unknown == UnknownFreeSpace::Reported ? m_space.DriveFreeSpace(DialogOwner::MainWindow, text[0])
+                                                  : m_space.freeSpaceOf(text[0]);
+        m_freeKb = kilobytes(free.value_or(UnknownFreeSpaceShown));
     }
     state.continueFlag.set();
     return {true, kilobytes(m_space.ComputeRequiredSpace(text[0])), m_freeKb};

@@ -59,13 +59,18 @@ std::optional<QChar> unusableCharacter(const QString& path);
 // How message 430 names such a character: itself when it can be seen, else "character 9".
 QString characterName(QChar c);
 
+enum class UnknownFreeSpace { Reported, LeftToInstall };
+
 class InstallFlow {
 public:
     InstallFlow(InstallerEnvironment& environment, DiskSpace& space, DirectoryCreator& directories,
                 InstallerUi& ui, const InstallProcesses& processes);
 
-    // After an option or mask change and after each change of the destination field.
-    SpaceFigures recomputeDiskSpace(const QString& destinationText, const QString& optionString);
+    // After an option or mask change and after each change of the destination field. A free
+    // space the host cannot tell is reported there (413) in the window; the unattended run
+    // leaves it to Install, which asks again, so that its log says it once.
+    SpaceFigures recomputeDiskSpace(const QString& destinationText, const QString& optionString,
+                                    UnknownFreeSpace unknown);
 
     // The Install command. sourceText is the source field when it is shown.
     InstallOutcome install(const std::optional<QString>& sourceText, const QString& destinationText,

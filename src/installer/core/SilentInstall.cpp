@@ -81,7 +81,8 @@ SilentOutcome runSilentInstall(InstallerSession& session, const SilentRequest& r
         log(QStringLiteral("%1 %2").arg(states[i] ? QStringLiteral("[x]") : QStringLiteral("[ ]"),
                                         plainOptionText(settings.options[i].text)));
 
-    const SpaceFigures figures = session.flow().recomputeDiskSpace(destination, options);
+    const SpaceFigures figures =
+        session.flow().recomputeDiskSpace(destination, options, UnknownFreeSpace::LeftToInstall);
     if (request.figures)
         *request.figures = figures;
     log(QStringLiteral("%1 %2 %3; %4 %5 %3")

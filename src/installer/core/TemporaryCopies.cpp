@@ -2,6 +2,7 @@
 #include "installer/core/TemporaryCopies.h"
 
 #include "installer/core/FormatText.h"
+#include "installer/core/LzErrorText.h"
 #include "platform/DriveMap.h"
 #include "platform/LzService.h"
 #include "platform/TempFileService.h"
@@ -31,11 +32,15 @@ std::optional<QString> TemporaryCopies::CopyToTemporaryFile(const QString& dosPa
     }
     m_copies.append(copy.path);
     // Written through the file created, not by its name: nothing can be put in its place.
-    const platform::LzError error = m_lz.copy(source, *copy.file);
+    const platform::LzCopyResult copied = m_lz.copy(source, *copy.file);
     copy.file.reset();
-    if (error != platform::LzError::None) {
+    if (copied.error != platform::LzError::None) {
         remove(copy.path);
-        m_ui.showErrorBox(formatMessage(404, {dosPath}), DialogOwner::None);
+        // A damaged compressed file says so: the temporary directory is not at fault.
+        QString message = formatMessage(404, {dosPath});
+        if (copied.damage.kind != platform::LzDamage::None)
+            message += QStringLiteral("\n\n\r") + lzFailureText(copied.error, copied.damage);
+        m_ui.showErrorBox(message, DialogOwner::None);
         return std::nullopt;
     }
     return copy.path;

@@ -5,6 +5,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FileService.h"
 #include "platform/MimeAppsList.h"
+#include "platform/MimeDatabase.h"
 #include "platform/PathSafety.h"
 #include "platform/ProgramStarter.h"
 
@@ -197,8 +198,7 @@ bool RegistrationEditor::associate(const FileAssociation& a) {
         !writeAssociationFile(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"), entry))
         return false;
     // The MIME database is rebuilt where the host has the tool; the default handler works without.
-    m_starter.start(
-        QStringLiteral("update-mime-database \"%1\"").arg(m_folders.dataHome + QStringLiteral("/mime")));
+    platform::rebuildMimeDatabase(m_starter, QFileInfo(packages).path());
     return setDefaultHandler(a.mimeType, id + QStringLiteral(".desktop"));
 }
 

@@ -218,6 +218,17 @@ QString recordFileName(const QString& scriptValue) {
     return plain ? name : DefaultRecordName;
 }
 
+bool broughtNew(const RecordEntry& entry) {
+    switch (entry.kind) {
+    case RecordEntry::Kind::File:
+    case RecordEntry::Kind::Menu:
+    case RecordEntry::Kind::Association:
+        return !entry.replaced;
+    default:
+        return false;
+    }
+}
+
 QByteArray recordLine(const RecordEntry& e) {
     QStringList fields{QString::fromLatin1(kindWord(e.kind)), e.path};
     switch (e.kind) {

@@ -72,6 +72,11 @@ struct RecordEntry {
     bool operator==(const RecordEntry&) const = default;
 };
 
+// Whether the entry names a file that the installation wrote where none was (a file, menu or
+// association file recorded "new"). Such a file stays the installation's own when a later run
+// of it replaces it: it is no earlier file to keep.
+bool broughtNew(const RecordEntry& entry);
+
 QByteArray recordLine(const RecordEntry& entry);
 // The whole file: the first line and one per entry.
 QByteArray recordText(const QList<RecordEntry>& entries);

@@ -59,8 +59,7 @@ void InstallRecordWriter::follow(const QString& path) {
     }
     m_whole = text.lastIndexOf('\n') + 1;
     for (const RecordEntry& entry : parsed.entries) {
-        if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) &&
-            !entry.replaced)
+        if (broughtNew(entry))
             m_new.insert(entry.path.toCaseFolded());
     }
     // Only below the record's own folder: the record tells where to look, not what may go.
@@ -71,7 +70,7 @@ void InstallRecordWriter::add(const RecordEntry& entry) {
     if (m_refused)
         return;
     m_pending << entry;
-    if ((entry.kind == RecordEntry::Kind::File || entry.kind == RecordEntry::Kind::Menu) && !entry.replaced)
+    if (broughtNew(entry))
         m_new.insert(entry.path.toCaseFolded());
     writePending();
 }

@@ -6,7 +6,9 @@
 #include "platform/AbandonedFile.h"
 #include "platform/AtomicSave.h"
 #include "platform/DriveMap.h"
+#include "platform/InUseProbe.h"
 #include "platform/MimeAppsList.h"
+#include "platform/MimeDatabase.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramStarter.h"
 #include "platform/RegistrationDatabase.h"
@@ -60,8 +62,9 @@ bool samePath(const QString& a, const QString& b) {
 } // namespace
 
 Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
-                         platform::DesktopFolders menus, platform::ProgramStarter* starter)
-    : m_drives(drives), m_log(std::move(log)), m_menus(std::move(menus)), m_starter(starter) {}
+                         platform::DesktopFolders menus, platform::ProgramStarter* starter, InUseCheck inUse)
+    : m_drives(drives), m_log(std::move(log)), m_menus(std::move(menus)), m_starter(starter),
+      m_inUse(std::move(inUse)) {}
 
 void Uninstaller::keptChanged(const QString& name, UninstallReport& report) {
     m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
@@ -127,14 +130,12 @@ void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallR
 void Uninstaller::refreshMimeDatabases(const QStringList& packageFolders) {
     if (!m_starter)
         return;
+    // The database is rebuilt from the packages left, so the type goes from the cache too, and
+    // the folder of its media type with it when nothing else is of that media type.
     for (const QString& folder : packageFolders) {
-        // The database is rebuilt from the packages left, so the type goes from the cache too.
         const QString mime = QFileInfo(folder).path();
-        if (QFileInfo(mime).isDir())
-            if (const platform::StartResult started =
-                    m_starter->start(QStringLiteral("update-mime-database \"%1\"").arg(mime));
-                started.program)
-                started.program->waitForExit(30000);
+        if (platform::rebuildMimeDatabase(*m_starter, mime))
+            platform::removeEmptyMediaFolders(mime);
     }
 }
 
@@ -197,11 +198,13 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
     const std::optional<FileDigest> digest = digestOf(host);
     if (!digest || digest->sha256 != entry.sha256 || digest->size != entry.size)
         return keptChanged(entry.path, report);
-    if (entry.replaced) {
+    if (entry.replaced && !m_broughtNew.contains(entry.path.toCaseFolded())) {
         m_log(QStringLiteral("Kept, it replaced an earlier file that cannot come back: %1").arg(entry.path));
         report.replaced << entry.path;
         return;
     }
+    if (keptInUse(entry, host, report))
+        return;
     QFile file(host);
     if (!file.remove()) {
         m_log(QStringLiteral("Cannot remove %1: %2").arg(entry.path, file.errorString()));
@@ -210,6 +213,25 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
     }
     m_log(QStringLiteral("Removed: %1").arg(entry.path));
     report.removed << entry.path;
+}
+
+bool Uninstaller::keptInUse(const RecordEntry& entry, const QString& host, UninstallReport& report) {
+    if (!m_inUse.probe)
+        return false;
+    while (m_inUse.probe->inUse(host)) {
+        const QString holder = m_inUse.probe->holder(host);
+        if (m_inUse.ask && m_inUse.ask(entry.path, holder) == InUseChoice::Retry)
+            continue;
+        const QString by = holder.isEmpty() ? QString() : QStringLiteral(" by ") + holder;
+        m_log(QStringLiteral("Kept, in use%1: %2").arg(by, entry.path));
+        report.inUse << QStringLiteral("%1, in use%2").arg(entry.path, by);
+        // Only the installation's own files get here: the record kept says so on its own.
+        RecordEntry kept = entry;
+        kept.replaced = false;
+        m_keptInUse << kept;
+        return true;
+    }
+    return false;
 }
 
 void Uninstaller::restoreIni(const RecordEntry& entry, UninstallReport& report) {
@@ -242,6 +264,14 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
     const QString host = m_drives.toHostPath(entry.path);
     if (host.isEmpty() || !QFileInfo(host).isDir() || !withinReach(entry, host, report))
         return;
+    // The MIME folder the installation made holds, once its packages are gone and the database
+    // is rebuilt, only what the rebuild generated: it goes with them.
+    const bool mimeFolder = QDir::cleanPath(host) == QDir::cleanPath(QFileInfo(m_menus.mimePackages()).path());
+    if (mimeFolder && platform::removeGeneratedMimeFolder(host)) {
+        m_log(QStringLiteral("Removed directory with the MIME database built in it: %1").arg(entry.path));
+        report.directories << entry.path;
+        return;
+    }
     if (!QDir(host).isEmpty()) {
         m_log(QStringLiteral("Kept, not empty: %1").arg(entry.path));
         return;
@@ -255,6 +285,12 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
 UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<RecordEntry>& entries) {
     UninstallReport report;
     m_fileFolders = driveFolders(m_drives) << QFileInfo(recordHostPath).absolutePath();
+    m_keptInUse.clear();
+    m_broughtNew.clear();
+    for (const RecordEntry& entry : entries) {
+        if (broughtNew(entry))
+            m_broughtNew.insert(entry.path.toCaseFolded());
+    }
     // Copies a killed installation left half-made go first: they were never installed.
     for (const RecordEntry& entry : entries) {
         if (entry.kind == RecordEntry::Kind::Temporary)
@@ -317,8 +353,15 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
         if (it->kind == RecordEntry::Kind::Directory && !holdsRecord(*it))
             removeDirectory(*it, report);
     }
-    const QStringList holding = foldersHoldingRecord(recordHostPath, entries, report);
-    removeRecord(recordHostPath, holding, report);
+    // With files left in use the record stays, holding what is left to do; its folders stay
+    // with it.
+    QStringList holding;
+    if (m_keptInUse.isEmpty()) {
+        holding = foldersHoldingRecord(recordHostPath, entries, report);
+        removeRecord(recordHostPath, holding, report);
+    } else {
+        keepRecordOfWhatIsLeft(recordHostPath, entries, report);
+    }
     // Those that hold other things beside the record stay, and say so.
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         if (it->kind == RecordEntry::Kind::Directory && holdsRecord(*it) &&
@@ -326,6 +369,26 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
             removeDirectory(*it, report);
     }
     return report;
+}
+
+void Uninstaller::keepRecordOfWhatIsLeft(const QString& recordHostPath, const QList<RecordEntry>& entries,
+                                         UninstallReport& report) {
+    QList<RecordEntry> left;
+    for (const RecordEntry& entry : entries) {
+        if (entry.kind == RecordEntry::Kind::Directory)
+            left << entry;
+    }
+    // The files after the directories that hold them, as an installation records them.
+    for (auto it = m_keptInUse.crbegin(); it != m_keptInUse.crend(); ++it)
+        left << *it;
+    if (const std::optional<QString> failure =
+            platform::saveAtomically(recordHostPath, recordText(left), platform::LinkAtName::Replace)) {
+        m_log(QStringLiteral("Cannot keep the installation record %1: %2").arg(recordHostPath, *failure));
+        report.failures << QStringLiteral("%1: %2").arg(recordHostPath, *failure);
+        return;
+    }
+    m_log(QStringLiteral("The installation record %1 keeps what is left in use; uninstall again once it has ended")
+              .arg(recordHostPath));
 }
 
 QStringList Uninstaller::foldersHoldingRecord(const QString& recordHostPath,
@@ -401,12 +464,13 @@ QStringList summaryLines(const UninstallReport& report) {
     list(QStringLiteral(
              "Kept because they replaced earlier files, which cannot come back (there is no backup):"),
          report.replaced);
+    list(QStringLiteral("Kept because a running program uses them; uninstall again once it has ended:"),
+         report.inUse);
     list(QStringLiteral("Registration files merged, which an uninstall does not take back:"),
          report.registrations);
     list(QStringLiteral("Could not be undone:"), report.failures);
     list(QStringLiteral("Refused, where this installation cannot have written:"), report.refused);
-    lines << (report.failures.isEmpty() && report.refused.isEmpty()
-                  ? QStringLiteral("Outcome: uninstallation complete")
+    lines << (report.complete() ? QStringLiteral("Outcome: uninstallation complete")
                   : QStringLiteral("Outcome: uninstallation not complete"));
     return lines;
 }
@@ -434,10 +498,12 @@ std::optional<QString> parkedRecord(const QString& record) {
 }
 
 bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
-                   const std::function<void(const QString&)>& log, const platform::PathInspector& inspector) {
+                   const std::function<void(const QString&)>& log, const platform::PathInspector& inspector,
+                   const InUseCheck& inUse) {
     QString record = hostPathOf(drives, destination);
     if (!QFileInfo(record).isFile()) {
-        const QString inside = hostPathOf(drives, destination + QLatin1Char('\\') + DefaultRecordName);
+        const QString folder = destination.endsWith(QLatin1Char('\\')) ? destination.chopped(1) : destination;
+        const QString inside = hostPathOf(drives, folder + QLatin1Char('\\') + DefaultRecordName);
         const std::optional<QString> parked = parkedRecord(inside);
         if (parked && !QFileInfo(inside).exists())
             record = *parked;
@@ -468,10 +534,11 @@ bool uninstallFrom(const platform::DriveMap& drives, const QString& destination,
     log(QStringLiteral("Uninstalling what %1 lists").arg(record));
     platform::HostProgramStarter starter(drives, QString(), qEnvironmentVariable("PATH"));
     const UninstallReport report =
-        Uninstaller(drives, log, platform::DesktopFolders::fromEnvironment(), &starter).run(record, parsed.entries);
+        Uninstaller(drives, log, platform::DesktopFolders::fromEnvironment(), &starter, inUse)
+            .run(record, parsed.entries);
     for (const QString& line : summaryLines(report))
         log(line);
-    return report.failures.isEmpty() && report.refused.isEmpty();
+    return report.complete();
 }
 
 } // namespace installer

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/windows/DesktopWindow.h"
 
+#include "installer/windows/AccessibleRoles.h"
 #include "installer/windows/PictureLoading.h"
 #include "installer/windows/PlaceWindow.h"
 #include "installer/windows/StretchImage.h"
@@ -25,6 +26,7 @@ DesktopWindow::DesktopWindow(const DesktopSettings& settings, const QString& tit
     : m_settings(settings), m_captionFont(systemFont) {
     setObjectName(QStringLiteral("OstrelDesktop"));
     setWindowTitle(title);
+    setAccessibleRole(this, QAccessible::Window);
     setAccessibleName(title);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
                    Qt::WindowDoesNotAcceptFocus);

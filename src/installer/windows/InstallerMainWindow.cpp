@@ -3,6 +3,8 @@
 
 #include "installer/core/InstallerUi.h"
 #include "installer/core/StringTable.h"
+#include "installer/windows/AccessibleRoles.h"
+#include "installer/windows/FocusToolTip.h"
 #include "installer/windows/MainWindowLayout.h"
 #include "installer/windows/PlaceWindow.h"
 #include "installer/windows/TextFit.h"
@@ -25,10 +27,14 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 namespace installer {
 namespace {
+
+// The widest disk-space figure the lines make room for.
+const QString ElevenDigits = QStringLiteral("99999999999");
 
 // Sets an option's state as a program does, not as a click: radio buttons leave the others
 // alone, so a script may start several of them selected and a mask may clear them all.
@@ -37,6 +43,34 @@ void setOptionState(QAbstractButton* button, bool checked) {
     button->setAutoExclusive(false);
     button->setChecked(checked);
     button->setAutoExclusive(exclusive);
+}
+
+// Room for an option's text: its button less what the style adds around a text (indicator,
+// gap and margins), as the button's own size hint counts it.
+int optionTextRoom(const QAbstractButton* button, bool radio) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text(); // the gap after the indicator counts only with a text
+    const auto type = radio ? QStyle::CT_RadioButton : QStyle::CT_CheckBox;
+    const int chrome = button->style()->sizeFromContents(type, &option, QSize(0, 0), button).width();
+    return button->width() - chrome;
+}
+
+// An option text wider than its button ends in an ellipsis rather than in cut letters; the
+// whole text stays its tool tip (shown also when the keyboard comes to it) and the name a
+// screen reader speaks.
+void fitOptionText(QAbstractButton* button, bool radio) {
+    const QString text = button->text();
+    const QString shown = elidedCaption(button->font(), text, optionTextRoom(button, radio));
+    if (shown == text)
+        return;
+    button->setText(shown);
+    const QString whole = shownCaption(text);
+    // Screen readers would take the tool tip's markup as the description: that is the plain text.
+    button->setToolTip(wrappingToolTip(whole));
+    button->setAccessibleName(whole);
+    button->setAccessibleDescription(whole);
+    showToolTipOnFocus(button);
 }
 
 // "&Options" moves the focus to the first option, as the old dialog manager did, rather than
@@ -83,6 +117,11 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     shape.showSourceDir = settings.showSourceDir;
     shape.browseShown = !settings.hideBrowseButton;
     shape.helpAvailable = resources.helpAvailable;
+    const QFont& normal = resources.fonts.normal;
+    shape.extraWidth =
+        extraWidthToFit(shape, resources.scale,
+                        {std::max(captionWidth(normal, tableText(640)), captionWidth(normal, tableText(641))),
+                         captionWidth(normal, ElevenDigits)});
     auto* icon = new QLabel(this);
     icon->setPixmap(resources.programIcon.pixmap(32, 32));
     icon->setAccessibleName(QStringLiteral("Program icon"));
@@ -119,6 +158,7 @@ InstallerMainWindow::InstallerMainWindow(const WindowResources& resources, const
     } else {
         auto* line = new QFrame(this);
         line->setObjectName(QStringLiteral("BlackLine"));
+        setAccessibleRole(line, QAccessible::Separator);
         line->setAutoFillBackground(true);
         QPalette black = line->palette();
         black.setColor(QPalette::Window, Qt::black);
@@ -208,6 +248,7 @@ void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
         button->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         button->setFont(m_resources.fonts.normal);
         button->setGeometry(g.options[i].translated(-g.optionsGroup.topLeft()));
+        fitOptionText(button, m_settings.showAsRadio);
         setOptionState(button, option.initiallySelected);
         // Every change of state counts, however it came: mouse, keys or a screen reader's
         // toggle action (which clicks nothing).
@@ -244,7 +285,7 @@ QLabel* InstallerMainWindow::createSpaceLine(int captionId, const QRect& caption
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     // Today's drives hold more kilobytes than 40 points of digits show: the figure gets room
     // for eleven, and its caption moves left to make way.
-    const QRect value = widenToFit(valueRect, captionWidth(normal, QStringLiteral("99999999999")), true);
+    const QRect value = widenToFit(valueRect, captionWidth(normal, ElevenDigits), true);
     createStatic(tableText(captionId), captionRect.translated(value.left() - valueRect.left(), 0), normal,
                  right);
     QLabel* figure = createStatic(QString(), value, normal, right);

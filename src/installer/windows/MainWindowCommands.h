@@ -37,7 +37,7 @@ public:
     FlowCommands(InstallFlow& flow, DirectoryChooser& chooser) : m_flow(flow), m_chooser(chooser) {}
 
     SpaceFigures recomputeDiskSpace(const QString& destinationText, const QString& optionString) override {
-        return m_flow.recomputeDiskSpace(destinationText, optionString);
+        return m_flow.recomputeDiskSpace(destinationText, optionString, UnknownFreeSpace::Reported);
     }
     InstallOutcome install(const std::optional<QString>& sourceText, const QString& destinationText,
                            const QString& optionString) override {

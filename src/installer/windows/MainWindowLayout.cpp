@@ -6,6 +6,12 @@
 #include <algorithm>
 
 namespace installer {
+namespace {
+
+// The lower edge of the Minimum button (top eh + 98, 18 high), in points below "ExtraWindowHight".
+constexpr int MinimumButtonBottom = 98 + 18;
+
+} // namespace
 
 int optionsAreaHeight(int optionCount, bool hasMinOptions) {
     if (optionCount <= 0)
@@ -29,6 +35,39 @@ int extraHeightWithin(const MainWindowShape& shape, const PointScale& scale, int
     return bounded.extraHeight;
 }
 
+namespace {
+
+bool fitsAcross(const MainWindowLayout& layout, const PointScale& s, const SpaceLineWidths& space) {
+    const QSize client = layout.clientSize();
+    const MainWindowGeometry g = layout.place(client);
+    const int margin = s.x(8);
+    const int figureLeft = g.requiredValue.right() + 1 - std::max(space.figure, g.requiredValue.width());
+    const int captionLeft = figureLeft - margin - std::max(space.caption, g.requiredLabel.width());
+    if (captionLeft < margin)
+        return false;
+    QList<QRect> buttons{g.install, g.exit};
+    if (!g.help.isNull())
+        buttons.append(g.help);
+    if (buttons.first().left() < margin || buttons.last().right() >= client.width() - margin)
+        return false;
+    for (int i = 1; i < buttons.size(); ++i) {
+        if (buttons[i].left() - buttons[i - 1].right() <= margin)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int extraWidthToFit(const MainWindowShape& shape, const PointScale& scale, const SpaceLineWidths& space) {
+    // Bounded: a shape that fits nowhere (an absurd button width) keeps a finite window.
+    constexpr int MostExtra = 2000;
+    MainWindowShape wider = shape;
+    while (wider.extraWidth < MostExtra && !fitsAcross(MainWindowLayout(wider, scale), scale, space))
+        ++wider.extraWidth;
+    return wider.extraWidth;
+}
+
 MainWindowGeometry MainWindowLayout::place(QSize client) const {
     const PointScale& s = m_scale;
     const int cw = client.width();
@@ -46,8 +85,14 @@ MainWindowGeometry MainWindowLayout::place(QSize client) const {
         const int area = optionsAreaHeight(m_shape.optionCount, m_shape.hasMinOptions);
         g.optionsGroup = {s.x(8), s.y(eh + 56), cw - s.x(16), s.y(area - 8)};
         const int buttons = std::min(m_shape.optionCount, MaxOptionButtons);
-        for (int i = 1; i <= buttons; ++i)
-            g.options.append({s.x(16), s.y(12 * i + eh + 60), cw - s.x(bw + 40), s.y(12)});
+        for (int i = 1; i <= buttons; ++i) {
+            // An option beside the Normal and Minimum buttons stops short of them; any other
+            // takes the group's whole width, as far in from its right edge as from its left.
+            const int top = 12 * i + eh + 60;
+            const bool besideButtons = m_shape.hasMinOptions && top < eh + MinimumButtonBottom;
+            const int width = besideButtons ? cw - s.x(bw + 40) : cw - s.x(32);
+            g.options.append({s.x(16), s.y(top), width, s.y(12)});
+        }
         if (m_shape.hasMinOptions) {
             g.normal = {cw - s.x(bw + 16), s.y(eh + 72), s.x(bw), s.y(18)};
             g.minimum = {cw - s.x(bw + 16), s.y(eh + 98), s.x(bw), s.y(18)};

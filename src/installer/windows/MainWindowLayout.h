@@ -36,7 +36,9 @@ struct MainWindowGeometry {
     QPoint icon;
     QRect text;
     QRect optionsGroup;
-    QList<QRect> options; // option buttons 1 … min(optionCount, 20)
+    // Option buttons 1 … min(optionCount, 20); those beside the Normal and Minimum buttons are
+    // narrower than the rest.
+    QList<QRect> options;
     QRect normal;
     QRect minimum;
     QRect blackLine;
@@ -65,6 +67,18 @@ private:
 // pixels high, so that a window for a long text still fits the screen (its text then
 // scrolls). Never below one line of text area (-28 points).
 int extraHeightWithin(const MainWindowShape& shape, const PointScale& scale, int maxHeight);
+
+// Widths in pixels that the host's font gives the texts of the space lines.
+struct SpaceLineWidths {
+    int caption = 0; // the wider of the two captions
+    int figure = 0;  // the widest figure
+};
+
+// The smallest ExtraWindowWidth from the shape's own up at which the controls fit across: the
+// bottom buttons apart from each other inside the client area, and the space lines' captions,
+// pushed left by their figures, inside the left margin. A script's narrow window with wide
+// buttons would otherwise cut the captions and put the buttons on top of each other.
+int extraWidthToFit(const MainWindowShape& shape, const PointScale& scale, const SpaceLineWidths& space);
 
 // The rectangle grown so that a text of textWidth pixels fits: a right-aligned text keeps its
 // right edge, any other its left edge. Never made narrower. Host fonts are often wider than

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace installer {
 
@@ -42,6 +43,10 @@ MessageDialog::MessageDialog(const WindowResources& resources, const QString& te
 
     auto* message = new MessageText(text, resources.fonts.system, this);
     message->setObjectName(QStringLiteral("MessageText"));
+    // A dialog as wide as its longest line (a long path) could push its buttons off the
+    // screen: beyond three quarters of the screen's width the text wraps.
+    if (const QScreen* shown = screen())
+        message->wrapAt(messageTextWidthWithin(resources.scale, shown->availableGeometry().width() * 3 / 4));
 
     QStringList captions;
     for (const int button : m_set.buttons)

@@ -6,12 +6,24 @@
 #include <algorithm>
 
 namespace installer {
+namespace {
+
+// Room across beside the text: the margins and the icon.
+int besideText(const PointScale& s) {
+    return s.x(48) + 32;
+}
+
+} // namespace
+
+int messageTextWidthWithin(const PointScale& scale, int maxClientWidth) {
+    return maxClientWidth - besideText(scale);
+}
 
 QSize MessageDialogLayout::clientSize() const {
     const PointScale& s = m_scale;
     const int textWidth = m_shape.text.width();
     const int textHeight = m_shape.text.height();
-    const int width = textWidth + s.x(48) + 32;
+    const int width = textWidth + besideText(s);
     const int height = textHeight >= 32 ? textHeight + s.y(74) : s.y(74) + 32;
     const int buttonsWidth = (spreadCount() + 1) * s.x(m_shape.buttonWidth);
     return {std::max(width, buttonsWidth), height + sourceRowHeight()};

@@ -30,6 +30,9 @@ struct MessageDialogGeometry {
     QRect sourceEdit;
 };
 
+// The widest text that a client area at most maxClientWidth pixels across holds beside the icon.
+int messageTextWidthWithin(const PointScale& scale, int maxClientWidth);
+
 class MessageDialogLayout {
 public:
     MessageDialogLayout(const MessageDialogShape& shape, const PointScale& scale)

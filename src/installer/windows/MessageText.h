@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A static multi-line text drawn exactly as it was measured: left-aligned, tabs expanded,
-// no word wrap. Screen readers get the text as the control's name.
+// no word wrap unless a line is wider than the dialog may be (a long path), which then wraps
+// at blanks or, in a long run without them, anywhere. Screen readers get it as static text,
+// the text as the control's name.
 
 #include <QWidget>
 
@@ -13,6 +15,8 @@ public:
     MessageText(const QString& text, const QFont& font, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    // Lines wider than width pixels wrap from now on.
+    void wrapAt(int width);
     // The size the text takes in the font.
     QSize textSize() const;
 
@@ -20,8 +24,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int flags() const;
+
     static constexpr int Flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
     QString m_text;
+    QString m_drawn;     // the text with its break opportunities where it wraps
+    int m_wrapWidth = 0; // 0: no wrap
 };
 
 } // namespace installer

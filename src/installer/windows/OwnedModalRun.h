@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's own modal windows: the owner is disabled while the window runs its message
-// loop at the centre of the screen, and gets its input and place on top back afterwards.
+// loop at the centre of the screen, and gets its input, its place on top, its focus control and
+// (when the window had it) the keyboard focus back afterwards.
 
 class QWidget;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/windows/PictureShowWindow.h"
 
+#include "installer/windows/AccessibleRoles.h"
 #include "installer/windows/PictureLoading.h"
 #include "installer/windows/PlaceWindow.h"
 
@@ -16,6 +17,7 @@ constexpr int Border = 1;
 PictureShowWindow::PictureShowWindow(const QList<PictureCopy>& copies, InstallerUi& ui)
     : m_copies(copies), m_ui(ui) {
     setObjectName(QStringLiteral("OstrelPictures"));
+    setAccessibleRole(this, QAccessible::Window);
     setAccessibleName(QStringLiteral("Picture show"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -1,19 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/windows/ProgressBarFrame.h"
 
+#include "installer/windows/AccessibleRoles.h"
+
+#include <QAccessible>
+
 #include <QPainter>
 
 namespace installer {
 
 ProgressBarFrame::ProgressBarFrame(ProgressBarState& state, QColor barColour, QWidget* parent)
     : QFrame(parent), m_state(state), m_barColour(barColour) {
+    useAccessibleRoles();
     setAccessibleName(QStringLiteral("Percentage copied"));
 }
 
 void ProgressBarFrame::drawProgress(std::uint32_t done, std::uint32_t total, bool force) {
     // The figures are kept on every call, as the old counters were: a repaint shows the latest.
+    const int before = percent();
     m_done = done;
     m_total = total;
+    if (percent() != before) {
+        QAccessibleValueChangeEvent change(this, percent());
+        QAccessible::updateAccessibility(&change);
+    }
     if (force)
         repaint();
     else if (m_state.percentToDraw(done, total, false))
@@ -33,7 +43,6 @@ void ProgressBarFrame::paintEvent(QPaintEvent*) {
         return;
     }
     m_shownText = ProgressBarState::percentText(*percent);
-    setAccessibleDescription(m_shownText);
 
     // Exclusive right and bottom edges of the bar inside the frame, as the split is taken.
     const int right = width() - 1;

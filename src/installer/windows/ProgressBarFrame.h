@@ -2,7 +2,8 @@
 #pragma once
 // The status dialog's percentage bar (its black frame, control 105): the part done in the bar
 // colour, the rest white, and the percent "%3d%%" in the middle, drawn in two colours split at
-// the bar's edge. Whether a new figure is drawn at all is ProgressBarState's decision.
+// the bar's edge. Whether a new figure is drawn at all is ProgressBarState's decision. Screen
+// readers see a progress bar whose value is the latest percent.
 
 #include "installer/windows/ProgressBarState.h"
 
@@ -22,6 +23,8 @@ public:
     // The copy's figures. An unforced call repaints only when the whole percent changed;
     // a forced one always does.
     void drawProgress(std::uint32_t done, std::uint32_t total, bool force);
+    // The whole percent of the latest figures, whether drawn yet or not.
+    int percent() const { return ProgressBarState::percentOf(m_done, m_total); }
     // The percent on show, empty while the bar is empty.
     QString shownText() const { return m_shownText; }
 

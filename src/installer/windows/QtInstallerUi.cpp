@@ -99,6 +99,9 @@ bool QtInstallerUi::createStatusDialog() {
     new MinimizeFollowers(m_status.get(), [this] { return QList<QWidget*>{m_desktop, m_pictures}; });
     PlaceWindow(m_status.get(), m_resources.pictureCount > 0 ? 4 : 0);
     m_status->show();
+    // It stands in for the main window, which goes while the processes run: the keys come
+    // with it, so that Escape and Enter reach Cancel.
+    m_status->activateWindow();
     return true;
 }
 
@@ -138,16 +141,25 @@ void QtInstallerUi::setMainWindow(QWidget* window) {
 }
 
 void QtInstallerUi::hideMainWindow() {
-    if (m_main)
-        m_main->hide();
+    if (!m_main)
+        return;
+    // Hiding loses the window's focus control; it comes back with the window.
+    m_mainFocus = m_main->focusWidget();
+    m_main->hide();
 }
 
 void QtInstallerUi::showMainWindow() {
     // A backdrop hidden with the minimized status dialog comes back with the main window.
     if (m_desktop)
         m_desktop->show();
-    if (m_main)
+    if (m_main) {
         m_main->show();
+        // Back for another try, with the keys: the status dialog that had them goes next, and
+        // the user has just answered the installer's notice.
+        m_main->activateWindow();
+        if (m_mainFocus)
+            m_mainFocus->setFocus();
+    }
 }
 
 } // namespace installer

@@ -67,6 +67,7 @@ private:
     ContinueFlag& m_flag;
     platform::UiServices& m_messageBoxes;
     QPointer<QWidget> m_main;
+    QPointer<QWidget> m_mainFocus; // the main window's focus control while it is hidden
     QPointer<QWidget> m_desktop;
     QPointer<QWidget> m_pictures;
     std::unique_ptr<WaitWindow> m_wait;

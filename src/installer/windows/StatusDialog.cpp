@@ -98,13 +98,21 @@ StatusDialog::StatusDialog(const WindowResources& resources, ProgressBarState& p
 }
 
 void StatusDialog::setLine(StatusLine line, const QString& text) {
-    if (QLabel* label = m_lines.value(line))
-        label->setText(text);
+    QLabel* label = m_lines.value(line);
+    if (!label)
+        return;
+    m_texts.insert(line, text);
+    // A value wider than the dialog (a long description) ends in an ellipsis rather than in cut
+    // letters; the whole text stays its tool tip and the name a screen reader speaks.
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+    label->setText(shown);
+    const bool whole = shown == text;
+    label->setToolTip(whole ? QString() : wrappingToolTip(text));
+    label->setAccessibleName(whole ? QString() : text);
 }
 
 QString StatusDialog::line(StatusLine line) const {
-    const QLabel* label = m_lines.value(line);
-    return label ? label->text() : QString();
+    return m_texts.value(line);
 }
 
 void StatusDialog::reject() {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status dialog "WORKING" shown while the processes run: four label lines, four value
-// lines, the percentage bar and Cancel. Cancel, Escape and the window's close all ask for
-// cancelRequested(); whoever owns the dialog asks the user and lowers the continue flag.
-// The layout is the dialog template's, in units of the dialog font.
+// lines (a line too long for the dialog ends in an ellipsis), the percentage bar and Cancel.
+// Cancel, Escape and the window's close all ask for cancelRequested(); whoever owns the dialog
+// asks the user and lowers the continue flag. The layout is the dialog template's, in units of
+// the dialog font.
 
 #include "installer/core/InstallerUi.h"
 
@@ -27,6 +28,7 @@ public:
     StatusDialog(const WindowResources& resources, ProgressBarState& progress);
 
     void setLine(StatusLine line, const QString& text);
+    // The whole text of the line, also where it is shown cut short.
     QString line(StatusLine line) const;
     ProgressBarFrame* progressBar() const { return m_bar; }
 
@@ -39,6 +41,7 @@ public slots:
 
 private:
     QMap<StatusLine, QLabel*> m_lines;
+    QMap<StatusLine, QString> m_texts;
     ProgressBarFrame* m_bar = nullptr;
     QPushButton* m_cancel = nullptr;
 };

@@ -11,12 +11,56 @@
 
 namespace installer {
 
-int captionWidth(const QFont& font, const QString& caption) {
+QString shownCaption(const QString& caption) {
     QString shown = caption;
     shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     shown.remove(QLatin1Char('&'));
     shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return QFontMetrics(font).horizontalAdvance(shown);
+    return shown;
+}
+
+int captionWidth(const QFont& font, const QString& caption) {
+    // Measured as labels and buttons measure their texts for their size hints, which can be a
+    // pixel wider than the advance.
+    return QFontMetrics(font).size(Qt::TextShowMnemonic, caption).width();
+}
+
+namespace {
+
+// The first length characters of the caption without the blanks that end them, shortened
+// where the cut would fall inside a surrogate pair or leave a lone "&" that would make the
+// ellipsis after it the mnemonic.
+QString captionStart(const QString& caption, qsizetype length) {
+    if (length > 0 && caption[length - 1].isHighSurrogate())
+        --length;
+    const auto dropBlanks = [&] {
+        while (length > 0 && caption[length - 1].isSpace())
+            --length;
+    };
+    dropBlanks();
+    qsizetype ampersands = 0;
+    while (ampersands < length && caption[length - 1 - ampersands] == QLatin1Char('&'))
+        ++ampersands;
+    if (ampersands % 2 == 1) {
+        --length;
+        dropBlanks();
+    }
+    return caption.left(length);
+}
+
+} // namespace
+
+QString elidedCaption(const QFont& font, const QString& caption, int width) {
+    const auto fits = [&](const QString& text) { return captionWidth(font, text) <= width; };
+    if (fits(caption))
+        return caption;
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype length = caption.size() - 1; length > 0; --length) {
+        const QString start = captionStart(caption, length);
+        if (!start.isEmpty() && fits(start + ellipsis))
+            return start + ellipsis;
+    }
+    return ellipsis;
 }
 
 int buttonWidthFor(const WindowResources& resources, const QFont& font, const QStringList& captions) {
@@ -27,6 +71,11 @@ int buttonWidthFor(const WindowResources& resources, const QFont& font, const QS
     const int chrome =
         2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
     return std::max(resources.buttonWidth, resources.scale.pointsAcross(widest + chrome));
+}
+
+QString wrappingToolTip(const QString& text) {
+    // Rich text wraps where plain text would make one line across the screen.
+    return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
 }
 
 QString breakableAnywhere(const QString& text, int runLength) {

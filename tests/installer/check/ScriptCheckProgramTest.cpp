@@ -200,6 +200,58 @@ TEST_F(ScriptCheckTest, OtherDisksAreFoundAsTheUnattendedRunFindsThem) {
     EXPECT_TRUE(named.out.isEmpty());
 }
 
+// A compressed file that opens but does not expand says which part of it is damaged; the
+// installer's own start-up copy and the copy engine say the same after their table text.
+TEST_F(ScriptCheckTest, DamagedCompressedFilesSayWhatIsWrong) {
+    const QByteArray packed = testsupport::szddLiterals("hello world", 'T');
+    QByteArray otherMethod = packed;
+    otherMethod[8] = 'Q';
+    QByteArray badSignature = packed;
+    badSignature[5] = 'x';
+    const struct {
+        QByteArray bytes;
+        QString finding;
+    } cases[] = {
+        {packed.left(9),
+         QStringLiteral("is damaged: its compressed header is cut short: the file ends after 9 "
+                        "bytes, inside the 14-byte header")},
+        {otherMethod,
+         QStringLiteral("is damaged: its compressed header names the compression method 'Q', not 'A'")},
+        {testsupport::szddLiterals("hello", 'T', 11),
+         QStringLiteral(
+             "is damaged: its compressed data expands to 5 bytes, not the 11 bytes its header states")},
+        {badSignature,
+         QStringLiteral("is damaged: it begins as a compressed file does, but its signature is not "
+                        "whole, so it would be installed as it stands")},
+    };
+    writeSetup("[FileCopy]\n1=(11,[R]\\A.TX_,[T],Damaged,1,,)\n");
+    for (const auto& c : cases) {
+        writeFile(QStringLiteral("A.TX_"), c.bytes);
+        const testsupport::ProgramRun result = check();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(
+            result.out.trimmed(),
+            QStringLiteral("C:\\SETUP\\install.inf, line 2, [FileCopy] 1: the source C:\\SETUP\\A.TX_ ") +
+                c.finding);
+    }
+
+    // The script itself, cut inside its header: the check and the installer agree.
+    writeSetup(packed.left(12));
+    const testsupport::ProgramRun checked = check();
+    EXPECT_EQ(checked.out.trimmed(),
+              QStringLiteral(
+                  "C:\\SETUP\\install.inf: install.inf: C:\\SETUP\\install.inf is damaged: its compressed "
+                  "header is cut short: the file ends after 12 bytes, inside the 14-byte header"));
+    const testsupport::ProgramRun installed =
+        run({QStringLiteral("--silent"), QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(installed.exitCode, 1);
+    EXPECT_TRUE(
+        installed.err.contains(QStringLiteral("Corrupt compressed source file format.\n\n    Its compressed "
+                                              "header is cut short: the file ends after 12 bytes, inside "
+                                              "the 14-byte header.")))
+        << installed.err.toStdString();
+}
+
 TEST_F(ScriptCheckTest, GccFormatNamesTheHostFileAndLine) {
     writeSetup("[FileCopys]\n1=x\n");
     const testsupport::ProgramRun result = check({QStringLiteral("--format=gcc")});

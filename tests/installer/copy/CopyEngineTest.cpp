@@ -330,13 +330,29 @@ TEST_F(CopyEngineTest, AFolderReplacedByALinkBetweenTwoFilesIsNotWrittenThrough)
 TEST_F(CopyEngineTest, CorruptOrTruncatedSzddIsReportedWithItsLzText) {
     const QByteArray packed = fixture("README.TXT_");
     writeDestFile(QStringLiteral("README.TXT"), "old");
-    for (const QByteArray& bad :
-         {packed.left(packed.size() - 5), testsupport::szddLiterals(Readme, 0, 9999)}) {
-        writeSetupFile(QStringLiteral("README.TXT_"), bad);
+    // The table's text, then what the expander found wrong, then the file.
+    const struct {
+        QByteArray bytes;
+        QString damage;
+    } cases[] = {
+        {packed.left(packed.size() - 5), QStringLiteral("Its compressed data expands to ")},
+        {testsupport::szddLiterals(Readme, 0, 9999),
+         QStringLiteral("Its compressed data expands to %1 bytes, not "
+                        "the 9999 bytes its header states.")
+             .arg(Readme.size())},
+        {packed.left(9),
+         QStringLiteral("Its compressed header is cut short: the file ends after 9 bytes, inside "
+                        "the 14-byte header.")},
+    };
+    for (const auto& bad : cases) {
+        writeSetupFile(QStringLiteral("README.TXT_"), bad.bytes);
         start("[FileCopy]\r\n1=(90,[r]\\README.TXT_,[t],,1,,)\r\n");
         EXPECT_FALSE(runCopy()) << ui.notes().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(messageTexts().value(messageTexts().size() - 1),
-                  aboutSourceFile(tableText(803), QStringLiteral("C:\\SETUP\\README.TXT_")));
+        const QString message = messageTexts().value(messageTexts().size() - 1);
+        EXPECT_TRUE(message.startsWith(tableText(803) + QStringLiteral("\n\n\r") + bad.damage))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral(".\n\n\rC:\\SETUP\\README.TXT_")))
+            << message.toStdString();
         EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("README.TXT"))), QByteArray("old"));
         EXPECT_TRUE(strayFiles().isEmpty());
     }

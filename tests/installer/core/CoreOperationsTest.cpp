@@ -207,7 +207,10 @@ TEST_F(TemporaryCopiesTest, FailuresAreReported) {
     const QStringList expected = {
         QStringLiteral("Unable to locate C:\\MISSING\\install.inf."),
         QStringLiteral("Unable to locate Q:\\install.inf."),
-        QStringLiteral("Unable to copy C:\\BAD.INF to temporary directory."),
+        // What the expander found, not a fault of the temporary directory.
+        QStringLiteral(
+            "Unable to copy C:\\BAD.INF to temporary directory.\n\n\rCorrupt compressed source file "
+            "format.\n\n\rIts compressed data expands to 3 bytes, not the 99 bytes its header states."),
         QStringLiteral("Unable to create temporary file."),
     };
     ASSERT_EQ(ui.messages().size(), expected.size());

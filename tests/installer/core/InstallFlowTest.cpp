@@ -309,8 +309,8 @@ TEST_F(InstallerFixture, SpaceFiguresFollowTheDestinationField) {
         {"D:\\Y", true, 2, 1},
     };
     for (const Step& s : steps) {
-        const SpaceFigures figures =
-            flow.recomputeDiskSpace(QString::fromUtf8(s.typed), QStringLiteral("11"));
+        const SpaceFigures figures = flow.recomputeDiskSpace(QString::fromUtf8(s.typed), QStringLiteral("11"),
+                                                             UnknownFreeSpace::Reported);
         EXPECT_EQ(figures.valid, s.valid) << s.typed;
         EXPECT_EQ(freeSpace.calls, s.freeQueries) << s.typed;
         EXPECT_EQ(ui.messages().size(), s.messages) << s.typed;
@@ -322,7 +322,8 @@ TEST_F(InstallerFixture, SpaceFiguresFollowTheDestinationField) {
     // The same drive keeps the first text recorded on it.
     EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("D:\\X"));
     EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Unable to calculate free space on drive D:"));
-    const SpaceFigures onC = flow.recomputeDiskSpace(QStringLiteral("C:\\PROG"), QStringLiteral("11"));
+    const SpaceFigures onC =
+        flow.recomputeDiskSpace(QStringLiteral("C:\\PROG"), QStringLiteral("11"), UnknownFreeSpace::Reported);
     EXPECT_EQ(figureText(onC, &SpaceFigures::requiredKb), QStringLiteral("2"));
     EXPECT_EQ(figureText(onC, &SpaceFigures::freeKb), QStringLiteral("10"));
 }
@@ -460,7 +461,8 @@ TEST_F(FlowFixture, UnknownFreeSpaceFindsNoShortageForLargeSelections) {
              "2=(2000000000,[r]\\B.TXT,[t],B,0,Disk 1,0)\r\n");
     QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
     freeSpace.bytes.clear();
-    const SpaceFigures figures = flow->recomputeDiskSpace(QStringLiteral("C:\\PROG"), QString());
+    const SpaceFigures figures =
+        flow->recomputeDiskSpace(QStringLiteral("C:\\PROG"), QString(), UnknownFreeSpace::Reported);
     EXPECT_EQ(figureText(figures, &SpaceFigures::requiredKb), QStringLiteral("3906250"));
     EXPECT_EQ(figureText(figures, &SpaceFigures::freeKb), QStringLiteral("2097151"));
     EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG"), QString()), InstallOutcome::Completed);
@@ -527,7 +529,7 @@ TEST_F(InstallerFixture, EnsureDirectoryKeepsTheCurrentDrive) {
     platform::DriveMap withD = platform::DriveMap::fromEnvironment();
     ContinueFlag flag;
     flag.set();
-    DirectoryCreator directories(withD, ui, flag, false);
+    DirectoryCreator directories(withD, ui, flag, DirectoryWrites::Made);
     EXPECT_TRUE(directories.EnsureDirectory(QStringLiteral("D:\\APPS\\NEW\\"), AskFirst::No));
     EXPECT_TRUE(QFileInfo(root.root() + QStringLiteral("/d/APPS/NEW")).isDir());
     EXPECT_EQ(withD.currentDirectory(u'D'), QStringLiteral("\\APPS\\NEW"));
@@ -542,7 +544,7 @@ TEST_F(InstallerFixture, NothingIsMadeOnADriveThatIsNotReady) {
     platform::DriveMap drives = platform::DriveMap::fromEnvironment();
     ContinueFlag flag;
     flag.set();
-    DirectoryCreator directories(drives, ui, flag, false);
+    DirectoryCreator directories(drives, ui, flag, DirectoryWrites::Made);
     for (const QString dir :
          {QStringLiteral("D:\\APPS\\NEW"), QStringLiteral("E:\\APPS"), QStringLiteral("E:\\")}) {
         SCOPED_TRACE(dir.toStdString());

@@ -94,12 +94,19 @@ struct RefusedDestination {
 
 TEST_F(InstallProgramTest, RefusedDestinationsEndNonZero) {
     writeSetup(Script);
+    // A removable drive with nothing mounted: its folder is gone.
+    testsupport::writeAll(root.root() + QStringLiteral("/drives.ini"),
+                          "[Drives]\nE=" + root.root().toUtf8() + "/no-disk,removable\n");
     const RefusedDestination cases[] = {
         {"PROG", {"Install Notice: Path must include drive letter."}},
         {"C:\\A|B", {"Install Notice: Path contains a character that cannot be used in a directory name: |"}},
-        // A drive the drive map does not know: no free space, no directory.
+        // A drive the drive map does not know, and one that is not ready: no free space, no
+        // directory. Each message once: the unattended run asks the drive only at Install.
         {"Q:\\X",
          {"Install Error: Unable to calculate free space on drive Q:",
+          "Install Error: Unable to create or change directory"}},
+        {"E:\\X",
+         {"Install Error: Unable to calculate free space on drive E:",
           "Install Error: Unable to create or change directory"}},
     };
     for (const RefusedDestination& c : cases) {
@@ -107,8 +114,10 @@ TEST_F(InstallProgramTest, RefusedDestinationsEndNonZero) {
                                        QString::fromUtf8(c.destination), QStringLiteral("C:\\SETUP\\")});
         EXPECT_EQ(result.exitCode, 1) << c.destination;
         for (const QString& message : c.messages)
-            EXPECT_TRUE(result.err.contains(message)) << c.destination << ": " << result.err.toStdString();
-        EXPECT_FALSE(result.err.contains(QStringLiteral("Installation complete."))) << c.destination;
+            EXPECT_EQ(result.err.count(message), 1) << c.destination << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("Total disk space required: "))) << c.destination;
+        EXPECT_TRUE(result.err.trimmed().endsWith(QStringLiteral("Outcome: installation not started")))
+            << c.destination << ": " << result.err.toStdString();
     }
 }
 
@@ -138,6 +147,17 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
         {"long option with one dash", {"-silent", "C:\\SETUP\\"}, 2, "unknown option '-silent'"},
         {"value for a flag", {"--silent=1", "C:\\SETUP\\"}, 2, "unexpected value after '--silent'"},
         {"missing value", {"--silent", "--dest"}, 2, "missing value after '--dest'"},
+        // An option where a value belongs is no value: no folder named "--silent" is uninstalled,
+        // no log named "--dest" or "--" is written.
+        {"option for the destination", {"--uninstall", "--silent"}, 2, "missing value after '--uninstall'"},
+        {"option for the log",
+         {"--silent", "--log", "--dest", "C:\\X", "C:\\SETUP\\"},
+         2,
+         "missing value after '--log'"},
+        {"end of options for the log",
+         {"--silent", "--log", "--", "C:\\SETUP\\"},
+         2,
+         "missing value after '--log'"},
         {"empty log name", {"--silent", "--log=", "C:\\SETUP\\"}, 2, "--log needs a file name"},
         {"dry run without silent", {"--dry-run", "C:\\SETUP\\"}, 2, "--dry-run needs --silent"},
         {"uninstall with a source", {"--uninstall", "C:\\PROG", "C:\\SETUP\\"}, 2, "takes only --silent"},
@@ -401,6 +421,50 @@ TEST_F(InstallProgramTest, HelpListsTheOptions) {
     for (const char* option : {"--silent", "--log", "--dest", "--options", "--version", "--dry-run",
                                "--uninstall", "--run-after", "--disk", "LABEL=PATH", "SOURCE"})
         EXPECT_TRUE(result.out.contains(QLatin1String(option))) << option << "\n" << result.out.toStdString();
+    // Help with any mode, even where a value would go: "--uninstall --help" is a question.
+    const QStringList asked[] = {
+        {QStringLiteral("--uninstall"), QStringLiteral("--help")},
+        {QStringLiteral("--check"), QStringLiteral("-h")},
+        {QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--log"),
+         QStringLiteral("--help")},
+    };
+    for (const QStringList& arguments : asked) {
+        const ProgramRun help = run(arguments);
+        EXPECT_EQ(help.exitCode, 0) << arguments.join(u' ').toStdString() << help.err.toStdString();
+        EXPECT_EQ(help.out, result.out) << arguments.join(u' ').toStdString();
+    }
+}
+
+// The usage lines name the program as the user typed it: the wrapper on PATH passes its name,
+// else the program file's own name, never the path it was started from.
+TEST_F(InstallProgramTest, HelpNamesTheCommandAsTyped) {
+    QProcessEnvironment wrapped = environment();
+    wrapped.insert(QStringLiteral("KALVORA_INSTALL_NAME"), QStringLiteral("kalvora-install"));
+    const struct {
+        QProcessEnvironment env;
+        QStringList arguments;
+        QString name;
+    } cases[] = {
+        {wrapped, {QStringLiteral("--help")}, QStringLiteral("kalvora-install")},
+        {wrapped, {QStringLiteral("--silent"), QStringLiteral("--help")}, QStringLiteral("kalvora-install")},
+        {environment(), {QStringLiteral("--help")}, QStringLiteral("kalvora-installer")},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun result = run(c.arguments, c.env);
+        EXPECT_EQ(result.exitCode, 0);
+        const QStringList lines = result.out.split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 5);
+        EXPECT_EQ(lines[0], QStringLiteral("Usage: %1 [options] [SOURCE]").arg(c.name));
+        for (const char* form : {"--silent ", "--uninstall DEST", "--check "})
+            EXPECT_TRUE(std::any_of(lines.begin() + 1, lines.begin() + 4,
+                                    [&](const QString& line) {
+                                        return line.startsWith(
+                                            QStringLiteral("  or:  %1 %2").arg(c.name, QLatin1String(form)));
+                                    }))
+                << form << "\n"
+                << result.out.toStdString();
+        EXPECT_FALSE(result.out.contains(QStringLiteral(INSTALL_PROGRAM))) << result.out.toStdString();
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,20 @@ protected:
         writeScript("1=(16,[r]\\README.TXT,[t],Readme,0,Disk 1,)\r\n"
                     "2=(3000,[r]\\PROG.EX_,[t],Program,0,Disk 1,)\r\n"
                     "3=(5000,[r]\\DISK2\\DATA.DAT,[t]\\DATA,Data,0,Disk 2,)\r\n");
+    }
+
+    // A program, the registration file that associates its logs with it, and the sections given.
+    void writeRegistrationSet(const QByteArray& moreSections = {}) {
+        testsupport::writeAll(setup + QStringLiteral("/KALVORA.REG"),
+                              "REGEDIT\r\nHKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
+                              "HKEY_CLASSES_ROOT\\KalvoraLog = Kalvora log\r\n"
+                              "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\PROG.EXE %1\r\n");
+        testsupport::writeAll(setup + QStringLiteral("/INSTALL.INF"),
+                              "[Basic]\r\nShowHelp=0\r\n[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
+                              "[FileCopy]\r\n1=(200,[r]\\KALVORA.REG,[t],Registration,0,,)\r\n"
+                              "2=(3000,[r]\\PROG.EX_,[t],Program,0,,)\r\n"
+                              "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n" +
+                                  moreSections);
     }
 
     QProcessEnvironment environment() const {
@@ -204,15 +219,7 @@ TEST_F(UninstallProgramTest, UninstallPutsTheTreeMenuAndIniBackExceptAnEditedFil
 }
 
 TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesTheRewrittenFile) {
-    testsupport::writeAll(setup + QStringLiteral("/KALVORA.REG"),
-                          "REGEDIT\r\nHKEY_CLASSES_ROOT\\.klv = KalvoraLog\r\n"
-                          "HKEY_CLASSES_ROOT\\KalvoraLog = Kalvora log\r\n"
-                          "HKEY_CLASSES_ROOT\\KalvoraLog\\shell\\open\\command = [t]\\PROG.EXE %1\r\n");
-    testsupport::writeAll(setup + QStringLiteral("/INSTALL.INF"),
-                          "[Basic]\r\nShowHelp=0\r\n[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
-                          "[FileCopy]\r\n1=(200,[r]\\KALVORA.REG,[t],Registration,0,,)\r\n"
-                          "2=(3000,[r]\\PROG.EX_,[t],Program,0,,)\r\n"
-                          "[RegistrationFiles]\r\n1=([t]\\KALVORA.REG)\r\n");
+    writeRegistrationSet();
     // Keys and defaults from before the installation: one of each is overwritten, one not.
     const QString database = root.driveC() + QStringLiteral("/WINDOWS/REG.DAT");
     testsupport::writeAll(database,
@@ -239,6 +246,21 @@ TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesThe
     EXPECT_FALSE(removed.err.contains(QStringLiteral("Kept"))) << removed.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
     EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+}
+
+// DEST may be a host path, as SOURCE may, with or without its trailing slash: the folder the
+// shell completes is the installation's, not a DOS path below the current directory.
+TEST_F(UninstallProgramTest, DestinationMayBeAHostPath) {
+    writeTwoDiskSet();
+    for (const QString& typed : {dest, dest + QLatin1Char('/')}) {
+        const ProgramRun installed = install();
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+        const ProgramRun removed = run({QStringLiteral("--uninstall"), typed, QStringLiteral("--silent")});
+        EXPECT_EQ(removed.exitCode, 0) << typed.toStdString() << "\n" << removed.err.toStdString();
+        EXPECT_TRUE(removed.err.contains(QStringLiteral("Uninstalling what %1/INSTALL.LOG lists").arg(dest)))
+            << removed.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dest)) << typed.toStdString();
+    }
 }
 
 // A section that was there before, without keys, is there again after: the file as it was.
@@ -315,6 +337,67 @@ TEST_F(UninstallProgramTest, AnInstallationRepeatedOverItselfIsStillUninstalledW
     EXPECT_TRUE(removed.err.contains(QStringLiteral("cannot come back (there is no backup):")));
     EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/WIN.INI")),
               QByteArray("[General]\r\nOld=1\r\n\r\n[Other]\r\nx=y\r\n"));
+}
+
+// The set with a registration file, INI values and a program group, installed twice into the
+// same place and then uninstalled: the second run's menu files, desktop entries and MIME package
+// replace what the first made, which is the installation's own still. The MIME database is
+// built by the host's update-mime-database, as on a user's machine.
+class RepeatedInstallTest : public UninstallProgramTest {
+protected:
+    QString menuFile = config + QStringLiteral("/menus/applications-merged/ostrel-test_group.menu");
+
+    void SetUp() override {
+        UninstallProgramTest::SetUp();
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+            << "update-mime-database (shared-mime-info, installed by scripts/setup.sh) is needed";
+        writeRegistrationSet("[IniModifications]\r\n1=(WIN.INI,General,Old,2)\r\n"
+                             "2=(KALVORA3.INI,Paths,Home,[t])\r\n"
+                             "[PMOptions]\r\nPMGroup=(Test Group)\r\n1=(C:\\PROG\\PROG.EXE,Program)\r\n");
+    }
+    // Installs twice, then uninstalls; the uninstall's run.
+    ProgramRun installTwiceAndUninstall() {
+        for (int run = 1; run <= 2; ++run) {
+            const ProgramRun installed = install();
+            EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+        }
+        EXPECT_TRUE(testsupport::readAll(data + QStringLiteral("/mime/globs2")).contains("*.klv"));
+        EXPECT_TRUE(QFileInfo::exists(menuFile));
+        EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-kalvoralog.desktop")));
+        return uninstall();
+    }
+};
+
+TEST_F(RepeatedInstallTest, TheMachineIsBackWhereItStarted) {
+    const Tree before = tree();
+    const ProgramRun removed = installTwiceAndUninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_FALSE(removed.err.contains(QStringLiteral("Kept"))) << removed.err.toStdString();
+    // The MIME folder the installation made goes whole, with the database built in it.
+    EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+}
+
+// A user with a MIME database of their own and a menu file of the group's name before the
+// first installation: the database is rebuilt to what it was, and the menu file is kept (with
+// no backup of its earlier bytes, it is listed as replaced).
+TEST_F(RepeatedInstallTest, TheUsersOwnMimeDatabaseIsRebuiltAndTheirMenuFileKept) {
+    testsupport::writeAll(data + QStringLiteral("/mime/packages/user-notes.xml"),
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "  <mime-type type=\"text/x-user-notes\">\n    <comment>Notes</comment>\n"
+                          "    <glob pattern=\"*.notes\"/>\n  </mime-type>\n</mime-info>\n");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")}), 0);
+    testsupport::writeAll(menuFile, "<Menu>the user's own</Menu>\n");
+    const Tree before = tree();
+    const ProgramRun removed = installTwiceAndUninstall();
+    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_TRUE(removed.err.contains(
+        QStringLiteral("Kept, it replaced an earlier file that cannot come back: ") + menuFile))
+        << removed.err.toStdString();
+    Tree expected = before;
+    const QString menuKey = QDir(root.root()).relativeFilePath(menuFile);
+    expected[menuKey] = tree()[menuKey];
+    EXPECT_EQ(differences(withoutTimes(expected), withoutTimes(tree())), "");
 }
 
 TEST_F(UninstallProgramTest, AFileOfTheRecordsNameThatIsNoRecordIsLeftAlone) {

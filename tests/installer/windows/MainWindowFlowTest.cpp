@@ -225,6 +225,29 @@ void whenDialogOpens(std::function<void(QDialog&)> act) {
     timer->start(1);
 }
 
+TEST_F(PictureCopyFixture, CancelAtTheDiskPromptBringsTheMainWindowBackWithTheKeys) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->findChild<QPushButton*>(QStringLiteral("InstallButton"))->setFocus();
+    typeDestination(QStringLiteral("c:\\kalvora"));
+    SeenDialog aborted;
+    windowstest::onNextDialog([&](QDialog& create) {
+        whenDialogOpens([&](QDialog& disk) {
+            windowstest::onNextDialog([](QDialog& d) { windowstest::clickButton(d, ResultOk); }, &aborted);
+            windowstest::clickButton(disk, ResultCancel);
+        });
+        windowstest::clickButton(create, ResultYes);
+    });
+    pressInstall();
+    EXPECT_TRUE(aborted.text.startsWith(QStringLiteral("Process aborted.")));
+    EXPECT_EQ(ui.statusDialog(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    // On the control that had it, so that Space does not tick an option instead of installing.
+    EXPECT_EQ(QApplication::focusWidget(), window->findChild<QPushButton*>(QStringLiteral("InstallButton")));
+}
+
 TEST_F(PictureCopyFixture, PicturesFollowTheCopy) {
     typeDestination(QStringLiteral("c:\\kalvora"));
     QSize atSecondDisk;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace installer {
 namespace {
 
@@ -120,6 +122,74 @@ TEST(MainWindowLayout, OptionsWithoutMinOptionsHaveNoNormalAndMinimum) {
     EXPECT_TRUE(g.normal.isNull());
     EXPECT_TRUE(g.minimum.isNull());
     EXPECT_EQ(g.optionsGroup, QRect(11, 75, 310, 139)); // 104 points
+}
+
+struct OptionWidthCase {
+    bool minOptions;
+    int option; // 1-based
+    int width;
+};
+
+TEST(MainWindowLayout, OptionsTakeTheRoomTheMaskButtonsLeave) {
+    // 331 pixels across: beside the buttons 331 - 113 (85 points), elsewhere 331 - 43 (32).
+    const OptionWidthCase cases[] = {
+        {true, 1, 218}, {true, 4, 218}, {true, 5, 288}, {true, 7, 288}, {false, 1, 288}, {false, 7, 288},
+    };
+    for (const OptionWidthCase& c : cases) {
+        MainWindowShape shape;
+        shape.optionCount = 7;
+        shape.hasMinOptions = c.minOptions;
+        const MainWindowLayout layout(shape, PointScale(96, 96));
+        const MainWindowGeometry g = layout.place(layout.clientSize());
+        const QRect option = g.options[c.option - 1];
+        EXPECT_EQ(option.width(), c.width) << "option " << c.option << ", MinOptions " << c.minOptions;
+        EXPECT_LT(option.right(), g.optionsGroup.right());
+        if (c.minOptions)
+            EXPECT_FALSE(option.intersects(g.normal) || option.intersects(g.minimum))
+                << "option " << c.option;
+    }
+}
+
+struct FitAcrossCase {
+    const char* name;
+    int buttonWidth;
+    int extraWidth;
+    bool help;
+    SpaceLineWidths space;
+    bool grows;
+};
+
+TEST(MainWindowLayout, ANarrowWindowGrowsUntilButtonsAndSpaceLinesFit) {
+    const FitAcrossCase cases[] = {
+        {"as drawn", 45, 0, false, {165, 84}, false},
+        {"as drawn with help", 45, 0, true, {165, 84}, false},
+        {"wider than drawn", 45, 60, true, {165, 84}, false},
+        {"narrow with wide buttons", 105, -40, false, {165, 84}, true},
+        {"wide buttons and help", 105, 0, true, {165, 84}, true},
+        {"a wide font's captions", 45, 0, false, {260, 130}, true},
+    };
+    const PointScale scale(96, 96);
+    for (const FitAcrossCase& c : cases) {
+        MainWindowShape shape;
+        shape.buttonWidth = c.buttonWidth;
+        shape.extraWidth = c.extraWidth;
+        shape.helpAvailable = c.help;
+        shape.extraWidth = extraWidthToFit(shape, scale, c.space);
+        EXPECT_EQ(shape.extraWidth > c.extraWidth, c.grows) << c.name;
+        const MainWindowLayout layout(shape, scale);
+        const MainWindowGeometry g = layout.place(layout.clientSize());
+        const int margin = scale.x(8);
+        const int figureLeft =
+            g.requiredValue.right() + 1 - std::max(c.space.figure, g.requiredValue.width());
+        EXPECT_GE(figureLeft - margin - std::max(c.space.caption, g.requiredLabel.width()), margin) << c.name;
+        QList<QRect> buttons{g.install, g.exit};
+        if (c.help)
+            buttons << g.help;
+        EXPECT_GE(buttons.first().left(), 0) << c.name;
+        EXPECT_LE(buttons.last().right(), layout.clientSize().width()) << c.name;
+        for (int i = 1; i < buttons.size(); ++i)
+            EXPECT_FALSE(buttons[i].intersects(buttons[i - 1])) << c.name << ", button " << i + 1;
+    }
 }
 
 TEST(MainWindowLayout, OnlyTwentyOptionButtons) {

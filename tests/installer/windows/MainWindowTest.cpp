@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,8 @@ TEST_F(MainWindowFixture, ThreeOptionsWithMinimumButtons) {
 TEST_F(MainWindowFixture, NoOptionsGiveTheBlackLineOnly) {
     MainWindowSettings settings;
     open(settings);
-    EXPECT_NE(find("BlackLine"), nullptr);
+    ASSERT_NE(find("BlackLine"), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find("BlackLine"))->role(), QAccessible::Separator);
     for (const char* name : {"OptionsGroup", "Option1", "NormalButton", "MinimumButton"})
         EXPECT_EQ(find(name), nullptr) << name;
     EXPECT_EQ(find<QLineEdit>("DestinationEdit")->text(), QString());
@@ -414,6 +416,109 @@ TEST_F(MainWindowFixture, FieldsHoldAtMost66Characters) {
     destination->clear();
     QTest::keyClicks(destination, QString(70, QLatin1Char('x')));
     EXPECT_EQ(destination->text(), QString(66, QLatin1Char('X')));
+}
+
+// An option text of the given length: the words of a real one, repeated.
+QString optionTextOfLength(int length) {
+    const QString words = QStringLiteral("Sample running logs for the marathon and half marathon plans ");
+    QString text;
+    while (text.size() < length)
+        text += words;
+    return text.left(length).trimmed();
+}
+
+struct OptionTextCase {
+    int length;
+    bool radio;
+    bool wholeBesideButtons; // option 1, beside Normal and Minimum
+    bool wholeBelowThem;     // option 5, the group's whole width
+};
+
+TEST_F(MainWindowFixture, OptionTextsUseTheRoomThereIsAndEndInAnEllipsisBeyondIt) {
+    const OptionTextCase cases[] = {
+        {8, false, true, true},   {24, false, true, true},   {36, false, false, true},
+        {40, false, false, true}, {60, false, false, false}, {400, false, false, false},
+        {36, true, false, true},  {400, true, false, false},
+    };
+    for (const OptionTextCase& c : cases) {
+        const QString text = optionTextOfLength(c.length);
+        MainWindowSettings settings = threeOptions();
+        settings.showAsRadio = c.radio;
+        settings.optionCount = 5;
+        settings.options = QList<InstallOption>(5, {text, false});
+        settings.minimumMask = QStringLiteral("{10000}");
+        open(settings);
+        for (const int i : {1, 5}) {
+            const bool whole = i == 1 ? c.wholeBesideButtons : c.wholeBelowThem;
+            auto* option = window->findChild<QAbstractButton*>(QStringLiteral("Option%1").arg(i));
+            const std::string where = std::to_string(c.length) + " characters, option " + std::to_string(i) +
+                                      (c.radio ? ", radio" : "");
+            ASSERT_NE(option, nullptr) << where;
+            // Whatever it shows, it shows whole.
+            EXPECT_LE(option->sizeHint().width(), option->width()) << where;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(option);
+            EXPECT_EQ(accessible->text(QAccessible::Name), text) << where;
+            if (whole) {
+                EXPECT_EQ(option->text(), text) << where;
+                EXPECT_TRUE(option->toolTip().isEmpty()) << where;
+                continue;
+            }
+            const QString shown = option->text();
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << where << ": " << shown.toStdString();
+            EXPECT_TRUE(text.startsWith(shown.chopped(1))) << where;
+            EXPECT_TRUE(option->toolTip().contains(text)) << where;
+            // Not the tool tip's markup.
+            EXPECT_EQ(accessible->text(QAccessible::Description), text) << where;
+        }
+    }
+}
+
+TEST_F(MainWindowFixture, TheKeyboardShowsTheWholeTextOfAnOptionCutShort) {
+    MainWindowSettings settings = threeOptions();
+    settings.options[1].text = optionTextOfLength(120);
+    open(settings);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    find("Option1")->setFocus();
+    // To whichever control has the focus at each event, as the keyboard sends them: the key's
+    // release reaches the control it moved to.
+    QWidget* const focused = nullptr;
+    QTest::keyClick(focused, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), find("Option2"));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(settings.options[1].text));
+    QTest::keyClick(focused, Qt::Key_Tab);
+    EXPECT_FALSE(QToolTip::isVisible());
+    // An option shown whole has no tip to show.
+    QTest::keyClick(focused, Qt::Key_Backtab);
+    QTest::keyClick(focused, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), find("Option1"));
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(MainWindowFixture, ANarrowWindowWithWideButtonsCutsNoTextAndStacksNoButtons) {
+    resources.buttonWidth = 45 + 60; // ExtraButtonWidth=60
+    resources.helpAvailable = true;
+    MainWindowSettings settings = threeOptions();
+    settings.extraWidth = -40;
+    settings.showSourceDir = true;
+    open(settings);
+    QList<QWidget*> bottom;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->parentWidget() != window.get())
+            continue;
+        const std::string name =
+            child->objectName().toStdString() + " " +
+            (qobject_cast<QLabel*>(child) ? qobject_cast<QLabel*>(child)->text().toStdString()
+                                          : std::string());
+        EXPECT_TRUE(window->rect().contains(child->geometry())) << name;
+        if (auto* label = qobject_cast<QLabel*>(child);
+            label && !label->text().isEmpty() && !label->wordWrap())
+            EXPECT_GE(label->width(), label->sizeHint().width() - 2 * label->margin()) << name;
+    }
+    const QWidget* buttons[] = {find("InstallButton"), find("ExitButton"), find("HelpButton")};
+    for (int i = 1; i < 3; ++i)
+        EXPECT_FALSE(buttons[i]->geometry().intersects(buttons[i - 1]->geometry())) << i;
 }
 
 TEST_F(MainWindowFixture, EveryControlHasAnAccessibleName) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The message dialog on the offscreen platform: button sets and results, the default button,
-// Escape and the close request, Help, the source field, sizing and the disabled owner.
+// Escape and the close request, Help, the source field, sizing, the disabled owner that gets
+// the keys back, and what a screen reader is told.
 #include "DialogDriver.h"
 #include "QtPrinters.h"
 #include "WindowsUi.h"
@@ -9,11 +10,16 @@
 #include "installer/core/InstallerUi.h"
 #include "installer/windows/MessageText.h"
 #include "installer/windows/TextFit.h"
+#include "platform/UiServices.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -192,18 +198,71 @@ TEST_F(MessageDialogFixture, OwnerIsDisabledWhileTheDialogRuns) {
     EXPECT_TRUE(owner.isEnabled());
 }
 
+TEST_F(MessageDialogFixture, TheOwnerGetsTheKeysBackWhenTheDialogEnds) {
+    QWidget owner;
+    new QPushButton(QStringLiteral("First"), &owner);
+    auto* second = new QPushButton(QStringLiteral("Second"), &owner);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    second->setFocus();
+    ui.setMainWindow(&owner);
+    bool dialogActive = false;
+    windowstest::onNextDialog([&](QDialog& d) {
+        dialogActive = QTest::qWaitForWindowActive(&d);
+        windowstest::clickButton(d, ResultOk);
+    });
+    ui.showMessageDialog(QStringLiteral("Text"), QStringLiteral("Title"), 0, 0, DialogOwner::MainWindow);
+    EXPECT_TRUE(dialogActive);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    // On the control that had them, not the first one.
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+TEST_F(MessageDialogFixture, TheTextIsStaticTextForScreenReaders) {
+    SeenDialog seen;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    windowstest::onNextDialog(
+        [&](QDialog& d) {
+            QAccessibleInterface* text =
+                QAccessible::queryAccessibleInterface(d.findChild<QWidget*>(QStringLiteral("MessageText")));
+            role = text->role();
+            name = text->text(QAccessible::Name);
+            windowstest::clickButton(d, ResultOk);
+        },
+        &seen);
+    show(0, nullptr, QStringLiteral("Process aborted.\n\nInstallation not complete."));
+    EXPECT_EQ(role, QAccessible::StaticText);
+    EXPECT_EQ(name, QStringLiteral("Process aborted.\n\nInstallation not complete."));
+}
+
 TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog) {
     setHelp(true);
     resources.buttonWidth = 45 + 40; // a large ExtraButtonWidth
+    // A long path with blanks, and one without: a dialog as wide as the line would push its
+    // buttons off the screen.
+    QStringList folders;
+    for (int i = 1; i <= 10; ++i)
+        folders << QStringLiteral("A VERY LONG FOLDER NAME NUMBER %1").arg(i);
     const QString texts[] = {
         QStringLiteral("OK."),
         QStringLiteral("Path must include drive letter.\n\n\rC:\\direc\\tory\\\tOK.\n\n\r"
-                       "direc\\tory\tWrong.")};
+                       "direc\\tory\tWrong."),
+        QStringLiteral("Unable to open source file.\n\n\rZ:\\") + folders.join(u'\\') +
+            QStringLiteral("\n\n\rFile not found."),
+        QStringLiteral("Unable to open source file.\n\n\rZ:\\") + QString(400, u'X') +
+            QStringLiteral("\n\n\rFile not found."),
+    };
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
     for (const QString& text : texts) {
         for (const unsigned style : {0x0u, 0x2u, 0x3u, 0x2001u}) {
             QString source = QStringLiteral("A:\\");
             windowstest::onNextDialog([&](QDialog& d) {
-                SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << style);
+                SCOPED_TRACE(testing::Message()
+                             << text.size() << " characters, style 0x" << std::hex << style);
+                EXPECT_LE(d.width(), screenWidth);
                 const QRect client = d.rect();
                 QList<QWidget*> children = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
                 for (const QWidget* child : children)
@@ -216,6 +275,9 @@ TEST_F(MessageDialogFixture, EverythingFitsInsideTheDialog) {
                 ASSERT_NE(message, nullptr);
                 EXPECT_GE(message->width(), message->textSize().width());
                 EXPECT_GE(message->height(), message->textSize().height());
+                // Wrapped or not, a screen reader gets the text itself.
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name),
+                          platform::displayText(text));
                 d.close();
             });
             show(style, &source, text);

@@ -15,6 +15,7 @@
 #include "installer/windows/StretchImage.h"
 #include "support/TempDriveRoot.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -117,6 +118,18 @@ TEST_F(PictureWindowsFixture, CaptionTakesItsFontAndColour) {
     for (int x = 0; x < black.width(); ++x)
         for (int y = 0; y < black.height(); ++y)
             ASSERT_EQ(black.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+}
+
+TEST_F(PictureWindowsFixture, ScreenReadersSeeTheBackdropAndThePicturesAsWindows) {
+    DesktopWindow backdrop(DesktopSettings{}, QStringLiteral("Install"), QApplication::font(), 96);
+    PictureShowWindow pictures({}, ui);
+    const std::pair<QWidget*, const char*> windows[] = {{&backdrop, "Install"}, {&pictures, "Picture show"}};
+    for (const auto& [window, name] : windows) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_EQ(accessible->role(), QAccessible::Window) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(name));
+    }
 }
 
 TEST_F(PictureWindowsFixture, AMissingOrDamagedBackdropIsReportedAndLeavesNoPicture) {

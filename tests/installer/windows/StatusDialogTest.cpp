@@ -10,6 +10,7 @@
 #include "installer/windows/WaitWindow.h"
 #include "support/TestScope.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -78,6 +79,32 @@ TEST_F(StatusFixture, IsTheWorkingDialogWithItsLines) {
     auto* cancel = status()->findChild<QPushButton*>(QStringLiteral("CancelButton"));
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("&Cancel"));
+}
+
+TEST_F(StatusFixture, ALineTooLongForTheDialogEndsInAnEllipsis) {
+    const QString words = QStringLiteral("A very long description of the file <b>& co</b> being copied ");
+    const int lengths[] = {4, 20, 40, 80, 400};
+    for (const int length : lengths) {
+        const QString text = words.repeated(8).left(length);
+        ui.setStatusText(StatusLine::Value3, text);
+        auto* label = status()->findChild<QLabel*>(QStringLiteral("Value3"));
+        const std::string where = std::to_string(length) + " characters";
+        EXPECT_EQ(status()->line(StatusLine::Value3), text) << where;
+        // What it shows, it shows whole.
+        EXPECT_LE(label->sizeHint().width(), label->width()) << where;
+        EXPECT_LE(label->geometry().right(), status()->width()) << where;
+        const bool whole = label->fontMetrics().horizontalAdvance(text) <= label->width();
+        EXPECT_EQ(whole, length <= 20) << where; // a short one stays as it is
+        if (whole) {
+            EXPECT_EQ(label->text(), text) << where;
+            EXPECT_TRUE(label->toolTip().isEmpty()) << where;
+            continue;
+        }
+        ASSERT_TRUE(label->text().endsWith(QChar(0x2026))) << where;
+        EXPECT_TRUE(text.startsWith(label->text().chopped(1))) << where;
+        EXPECT_TRUE(label->toolTip().contains(text.toHtmlEscaped())) << where;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), text) << where;
+    }
 }
 
 struct CancelCase {
@@ -165,6 +192,23 @@ TEST_F(StatusFixture, ProgressRedrawsOnlyOnAWholePercentChange) {
     counter.paints = 0;
     ui.drawProgressBar(415, 1000, true); // forced: the same percent again
     EXPECT_EQ(counter.paints, 1);
+}
+
+TEST_F(StatusFixture, ScreenReadersSeeAProgressBarWithThePercent) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Percentage copied"));
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 100);
+    const std::pair<std::uint32_t, int> figures[] = {{0, 0}, {404, 40}, {410, 41}, {5000, 100}};
+    for (const auto& [done, percent] : figures) {
+        ui.drawProgressBar(done, 1000, false); // drawn or not, the value follows the copy
+        EXPECT_EQ(value->currentValue().toInt(), percent) << done;
+        EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("%1%").arg(percent)) << done;
+    }
 }
 
 TEST_F(StatusFixture, BarEdgeCases) {
