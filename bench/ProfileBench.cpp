@@ -127,12 +127,48 @@ void Peer_LargeFileLoad(benchmark::State& state) {
     });
 }
 
+// A key added to a section of the large file, as the save of a new list entry does: the whole
+// file is written again (and flushed). One add a repetition: the peer takes seconds.
+template <typename Write> void largeWrite(benchmark::State& state, Write write) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KALVORA3.INI"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(largeFile(state.range(0)));
+    }
+    int i = 0;
+    for (auto _ : state)
+        write(path, QStringLiteral("added%1").arg(++i));
+}
+
+void Ours_LargeFileAddKey(benchmark::State& state) {
+    std::unique_ptr<platform::ProfileFile> file;
+    largeWrite(state, [&file](const QString& path, const QString& key) {
+        if (!file)
+            file = std::make_unique<platform::ProfileFile>(path);
+        file->writeString(QStringLiteral("Section 3"), key, QStringLiteral("1"));
+    });
+}
+
+void Peer_LargeFileAddKey(benchmark::State& state) {
+    std::unique_ptr<QSettings> settings;
+    largeWrite(state, [&settings](const QString& path, const QString& key) {
+        if (!settings)
+            settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        settings->setValue(QStringLiteral("Section 3/") + key, 1);
+        settings->sync();
+    });
+}
+
 BENCHMARK(Ours_ProfileRead);
 BENCHMARK(Peer_ProfileRead);
 BENCHMARK(Ours_ProfileWrite);
 BENCHMARK(Peer_ProfileWrite);
 BENCHMARK(Ours_LargeFileLoad)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Peer_LargeFileLoad)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Ours_LargeFileAddKey)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Peer_LargeFileAddKey)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -12,7 +12,8 @@
 # - graph_bench: the graph of a 500-point search against Qt Charts drawing the same points with
 #   its plain series and default axes (ours adds the symbol images, spacing axes, overlays, bars).
 # - search_bench: kalvora-search against ripgrep, grep and mawk on a run log of a million lines
-#   (wall times of processes taken in turns, the fastest of nine each), with its peak memory.
+#   (wall times of processes taken in turns, the fastest of nine each), with its peak memory;
+# - scripts/gpx-bench.sh: a GPX import of 400,000 points against xmllint --stream (CPU times).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVORA_BENCH=ON -DKALVORA_TESTS=OFF >/dev/null
@@ -61,6 +62,9 @@ DISPLAY=$display DOSDRIVES="$work/drives" XDG_RUNTIME_DIR="$work/runtime" \
 
 # The run-log search against ripgrep, grep and mawk.
 build-bench/bench/search_bench build-bench/apps/kalvora-search/kalvora-search
+
+# A GPX import against xmllint's stream parser.
+scripts/gpx-bench.sh
 
 # The copy engine against cp and a bare libmspack extraction.
 scripts/copy-bench.sh

@@ -19,47 +19,13 @@ import=$PWD/build-bench/bench/gpx_import
 work=$(mktemp -d "${TMPDIR:-/tmp}/memory-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# peak NAME COMMAND...: one line with the peak resident size and the wall time.
-peak() {
-  local name=$1
-  shift
-  /usr/bin/time -f "%M %e" -o "$work/usage" "$@" >/dev/null
-  read -r kb seconds <"$work/usage"
-  printf '  %-22s peak %8.1f MB  %7.2f s\n' "$name" "$(echo "$kb / 1024" | bc -l)" "$seconds"
-}
-
-# A log as the program writes it: every column, a comment of a few words, dates over 40 years.
-write_log() {
-  mawk -v lines="$1" 'BEGIN {
-    srand(42); split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", month, " ")
-    split("easy tempo hills rain sunny long club felt strong tired park river track steady", word, " ")
-    for (i = 0; i < lines; i++) {
-      km = 3 + int(rand() * 2000) / 100; s = int(km * (240 + rand() * 120)); mi = km / 1.609344
-      printf "%02d-%s-%02d\t%d:%02d:%02d\t%6.2f km\t(%d:%02d /km)\t(%6.2f kph)\t%6.2f mi\t(%d:%02d /mi)\t(%6.2f mph)\t%s %s %s\r\n",
-        1 + int(rand() * 28), month[1 + int(rand() * 12)], (80 + int(rand() * 40)) % 100,
-        s / 3600, s / 60 % 60, s % 60, km, s / km / 60, s / km % 60, km / s * 3600, mi, s / mi / 60, s / mi % 60,
-        mi / s * 3600, word[1 + int(rand() * 14)], word[1 + int(rand() * 14)], word[1 + int(rand() * 14)]
-    }
-  }' >"$work/RUNLOG.TXT"
-}
-
-# A GPX track as watches write it: a point a second with elevation and time.
-write_gpx() {
-  mawk -v points="$1" 'BEGIN {
-    print "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    print "<gpx version=\"1.1\" creator=\"watch\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>Run</name><trkseg>"
-    for (i = 0; i < points; i++)
-      printf "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele><time>2024-05-%02dT%02d:%02d:%02dZ</time></trkpt>\n",
-        47 + i * 1e-6, 8 + i * 1e-6, 400 + i % 50, 1 + int(i / 86400), int(i / 3600) % 24, int(i / 60) % 60, i % 60
-    print "</trkseg></trk></gpx>"
-  }' >"$work/track.gpx"
-}
+. scripts/bench-common.sh
 
 : >"$work/EMPTY.TXT"
 echo "an empty log (what the libraries alone take):"
 peak "ours (totals and fit)" "$totals" "$work/EMPTY.TXT"
 for lines in ${KALVORA_BENCH_LINES:-100000 1000000 10000000}; do
-  write_log "$lines"
+  write_log "$lines" "$work/RUNLOG.TXT"
   echo "log of $lines lines, $(du -m "$work/RUNLOG.TXT" | cut -f1) MB:"
   peak "ours (totals and fit)" "$totals" "$work/RUNLOG.TXT"
   peak "mawk (month sums)" mawk -F'\t' '{ split($1, d, "-"); k = d[3] d[2]; n[k]++; km[k] += $3 }
@@ -68,7 +34,7 @@ done
 rm -f "$work/RUNLOG.TXT"
 
 for points in 40000 400000; do
-  write_gpx "$points"
+  scripts/write-gpx.sh "$points" >"$work/track.gpx"
   echo "GPX track of $points points, $(du -m "$work/track.gpx" | cut -f1) MB:"
   peak "ours (Import Run)" "$import" "$work/track.gpx"
   peak "xmllint --stream" xmllint --stream --noout "$work/track.gpx"

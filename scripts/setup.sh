@@ -7,12 +7,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
-  libfontconfig-dev libmspack-dev libssl-dev libgeographiclib-dev libgtest-dev libgmock-dev libbenchmark-dev mscompress
+  libfontconfig-dev libmspack-dev libssl-dev libgeographiclib-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev mscompress
   fonts-dejavu-core xvfb xauth xdotool imagemagick
   xdg-utils libxcb1-dev poppler-utils
   desktop-file-utils shared-mime-info appstream libglib2.0-bin
   librsvg2-bin help2man lintian
-  ripgrep mawk
+  ripgrep mawk libxml2-utils
 )
 
 missing=()

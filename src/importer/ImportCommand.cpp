@@ -103,7 +103,7 @@ int RunImportCommand(const QStringList& arguments, const platform::DriveMap& dri
         write(err, QStringLiteral("%1: %2\nTry %1 --help.\n").arg(Program, parser.errorText()));
         return BadArguments;
     }
-    if (parser.isSet(help))
+    if (platform::IsHelpAsked(parser, help))
         return platform::FinishCommandOutput(Program, out, err, writeText(out, helpText(parser)));
     if (parser.isSet(version))
         return platform::FinishCommandOutput(

@@ -6,12 +6,15 @@
 #include "logformat/LogLine.h"
 #include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <numeric>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include <sys/file.h>
 
 namespace importer {
 namespace {
@@ -26,18 +29,56 @@ int keyColumnCount(const settings::LogSettings& log) {
     return count;
 }
 
-// The first `count` TAB-separated fields of a line, without its line break.
-QByteArray lineKey(QByteArray line, int count) {
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    qsizetype end = -1;
+// The first `count` TAB-separated fields of a line without its line break; empty when it has
+// fewer fields (not a line these settings wrote).
+std::string_view lineKey(std::string_view line, int count) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    std::size_t end = 0;
     for (int i = 0; i < count; ++i) {
-        end = line.indexOf('\t', end + 1);
-        if (end < 0)
-            return QByteArray(); // fewer fields: not a line these settings wrote
+        end = line.find('\t', i == 0 ? 0 : end + 1);
+        if (end == std::string_view::npos)
+            return {};
     }
-    return line.left(end);
+    return line.substr(0, end);
 }
+
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+// The keys of the lines a batch would add, and which of them the log holds: the log's lines
+// stream past and are compared, never kept.
+class KeysInLog {
+public:
+    KeysInLog(std::vector<std::string_view> wanted, int columns)
+        : m_keys(std::move(wanted)), m_columns(columns) {
+        std::sort(m_keys.begin(), m_keys.end());
+        m_keys.erase(std::unique(m_keys.begin(), m_keys.end()), m_keys.end());
+        m_found.assign(m_keys.size(), false);
+    }
+
+    void see(std::string_view line) {
+        const std::string_view key = lineKey(line, m_columns);
+        if (const std::size_t at = indexOf(key); !key.empty() && at < m_keys.size())
+            m_found[at] = true;
+    }
+
+    bool holds(std::string_view key) const {
+        const std::size_t at = indexOf(key);
+        return at < m_keys.size() && m_found[at];
+    }
+
+private:
+    std::size_t indexOf(std::string_view key) const {
+        const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        return it != m_keys.end() && *it == key ? std::size_t(it - m_keys.begin()) : m_keys.size();
+    }
+
+    std::vector<std::string_view> m_keys; // sorted, each once
+    std::vector<bool> m_found;
+    int m_columns;
+};
 
 // A heading with the count, then the entries; a whole folder of strange files must not make a
 // box taller than the screen.
@@ -50,18 +91,15 @@ void appendList(QString& text, const QString& heading, const QStringList& entrie
         text += LineBreak + QStringLiteral("... and %1 more.").arg(entries.size() - shown);
 }
 
-// The log's bytes, none when it does not exist yet. A FIFO or a device in its place is refused
+// The log's lines, none when it does not exist yet. A FIFO or a device in its place is refused
 // at once rather than waited on or read without end.
-std::optional<QString> readExistingLog(const QString& hostPath, QByteArray& bytes) {
+std::optional<QString> scanExistingLog(const QString& hostPath, const logformat::LineHandler& onLine) {
     if (!QFileInfo::exists(hostPath))
         return std::nullopt;
-    platform::RegularFile opened(hostPath, platform::RegularFile::Access::Read);
-    QFile file;
-    if (!opened.isOpen() || !opened.handTo(file))
+    if (const platform::RegularFile opened(hostPath, platform::RegularFile::Access::Read); !opened.isOpen())
         return opened.sentence();
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("It cannot be read: %1.").arg(file.errorString());
+    if (const std::optional<QString> reason = logformat::ScanLines(hostPath, nullptr, onLine))
+        return QStringLiteral("It cannot be read: %1.").arg(*reason);
     return std::nullopt;
 }
 
@@ -71,39 +109,49 @@ QDate ActivityDate(const Activity& activity) {
     return activity.start.isValid() ? activity.start.toLocalTime().date() : QDate();
 }
 
-LogImportPlan PlanLogImport(const settings::LogSettings& log, const QByteArray& existingLog,
+LogImportPlan PlanLogImport(const settings::LogSettings& log, const LogReader& readLog,
                             QList<Activity> activities) {
     // The lines go in date order; the fates stay in the order given.
     QList<qsizetype> order(activities.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](qsizetype a, qsizetype b) { return activities[a].start < activities[b].start; });
-    const int keyColumns = keyColumnCount(log);
-    QSet<QByteArray> inLog;
-    if (keyColumns > 0) {
-        for (const QByteArray& line : existingLog.split('\n')) {
-            const QByteArray key = lineKey(line, keyColumns);
-            if (!key.isEmpty())
-                inLog.insert(key);
-        }
-    }
-    QSet<QByteArray> added;
     LogImportPlan plan;
     plan.fates.resize(activities.size());
+    // Each usable activity's own line, in date order.
+    QList<std::pair<qsizetype, QByteArray>> candidates;
     for (const qsizetype index : order) {
         const Activity& activity = activities[index];
         const QDate date = ActivityDate(activity);
-        ActivityFate& fate = plan.fates[index];
-        if (!date.isValid() || !IsUsable(activity)) {
-            fate = ActivityFate::Undated;
+        if (date.isValid() && IsUsable(activity)) {
+            candidates.emplaceBack(
+                index, logformat::FormatLogLine(log, activity.seconds, activity.kilometres, date));
+        } else {
+            plan.fates[index] = ActivityFate::Undated;
             ++plan.undated;
-            continue;
         }
-        const QByteArray line = logformat::FormatLogLine(log, activity.seconds, activity.kilometres, date);
-        // Without any column before the comment no line can be told from another: all go in.
-        const QByteArray key = lineKey(line, keyColumns);
-        if (keyColumns > 0 && (inLog.contains(key) || added.contains(key))) {
-            fate = inLog.contains(key) ? ActivityFate::AlreadyInLog : ActivityFate::Repeated;
+    }
+    // Without any column before the comment no line can be told from another: all go in.
+    const int keyColumns = keyColumnCount(log);
+    std::vector<std::string_view> wanted;
+    for (const auto& candidate : std::as_const(candidates))
+        wanted.push_back(lineKey(viewOf(candidate.second), keyColumns));
+    KeysInLog inLog(wanted, keyColumns);
+    if (std::optional<QString> failure = readLog([&inLog, keyColumns](std::string_view line) {
+            if (keyColumns > 0)
+                inLog.see(line);
+        })) {
+        LogImportPlan refused;
+        refused.readFailure = std::move(failure);
+        return refused;
+    }
+
+    std::set<std::string_view> added;
+    for (const auto& [index, line] : std::as_const(candidates)) {
+        const std::string_view key = lineKey(viewOf(line), keyColumns);
+        ActivityFate& fate = plan.fates[index];
+        if (keyColumns > 0 && (inLog.holds(key) || added.count(key))) {
+            fate = inLog.holds(key) ? ActivityFate::AlreadyInLog : ActivityFate::Repeated;
             ++plan.alreadyInLog;
             continue;
         }
@@ -158,12 +206,15 @@ LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QStri
         outcome.cancelled = true;
         return outcome;
     }
-    QByteArray logBytes;
-    if (const std::optional<QString> failure = readExistingLog(logHostPath, logBytes)) {
-        outcome.appendFailure = failure;
+    LogImportPlan plan = PlanLogImport(
+        log,
+        [&logHostPath](const logformat::LineHandler& onLine) { return scanExistingLog(logHostPath, onLine); },
+        activities);
+    if (plan.readFailure) {
+        outcome.appendFailure = std::move(plan.readFailure);
         return outcome;
     }
-    outcome.plan = PlanLogImport(log, logBytes, activities);
+    outcome.plan = std::move(plan);
     for (qsizetype a = 0; a < activities.size(); ++a)
         outcome.files[fileOfActivity[a]].fates << outcome.plan.fates[a];
     return outcome;
@@ -172,6 +223,12 @@ LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QStri
 LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
                                    const QStringList& files, const ImportProgress& progress,
                                    OtherSports otherSports) {
+    // Two imports at once (a timer's and the window's) would both find a run missing and both
+    // append it: each holds the log locked from its reading to its append. A log that does not
+    // exist yet has nothing to hold; one that is no regular file is refused by the reading.
+    const platform::RegularFile held(logHostPath, platform::RegularFile::Access::Read);
+    if (held.isOpen())
+        ::flock(held.descriptor(), LOCK_EX);
     LogImportOutcome outcome = PlanImportOfFiles(log, logHostPath, files, progress, otherSports);
     if (!outcome.cancelled && !outcome.appendFailure && !outcome.plan.lines.isEmpty())
         outcome.appendFailure = logformat::AppendToFile(logHostPath, outcome.plan.lines);

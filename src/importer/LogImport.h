@@ -6,6 +6,7 @@
 // (date, time, distance and what follows from them) are the ones its own line would carry.
 
 #include "importer/Activity.h"
+#include "logformat/LineScanner.h"
 #include "platform/UiServices.h"
 #include "settings/LogSettings.h"
 
@@ -25,13 +26,19 @@ enum class ActivityFate { Added, AlreadyInLog, Repeated, Undated };
 struct LogImportPlan {
     QByteArray lines; // to append, CR LF after each
     int added = 0;
-    int alreadyInLog = 0;      // in the log, or twice among the activities
-    int undated = 0;           // activities without a date of their own, left out
-    QList<ActivityFate> fates; // one per activity, in the order they were given
+    int alreadyInLog = 0;               // in the log, or twice among the activities
+    int undated = 0;                    // activities without a date of their own, left out
+    QList<ActivityFate> fates;          // one per activity, in the order they were given
+    std::optional<QString> readFailure; // the log could not be read: nothing is planned
 };
 
-// existingLog: the log's bytes as they are now (empty when it does not exist yet).
-LogImportPlan PlanLogImport(const settings::LogSettings& log, const QByteArray& existingLog,
+// Hands every line of the log as it is now to onLine (none when it does not exist yet); the
+// reason as a sentence when it cannot be read.
+using LogReader = std::function<std::optional<QString>(const logformat::LineHandler& onLine)>;
+
+// The log is read once, through readLog, and only whether each activity's own line is among
+// its lines is kept: memory follows the batch, not the log.
+LogImportPlan PlanLogImport(const settings::LogSettings& log, const LogReader& readLog,
                             QList<Activity> activities);
 
 // The activity's own date: its start in the local time zone.
@@ -71,7 +78,8 @@ LogImportOutcome PlanImportOfFiles(const settings::LogSettings& log, const QStri
                                    OtherSports otherSports = OtherSports::Skip);
 
 // PlanImportOfFiles, then the lines in one append, so that a failure or a Cancel leaves the
-// log as it was.
+// log as it was. The log is held locked (flock) throughout: another import waits for this one
+// and then finds its runs.
 LogImportOutcome ImportRunsIntoLog(const settings::LogSettings& log, const QString& logHostPath,
                                    const QStringList& files, const ImportProgress& progress,
                                    OtherSports otherSports = OtherSports::Skip);

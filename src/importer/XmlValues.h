@@ -16,6 +16,12 @@ namespace importer {
 std::optional<double> ReadXmlNumber(QStringView text);
 // An ISO 8601 time ("2024-05-01T07:30:00Z", offsets and fractions allowed), as UTC.
 std::optional<QDateTime> ReadXmlTime(QStringView text);
+// The same two from UTF-8 text, as a stream parser hands it over. The forms watches write
+// ("47.1234567", "2024-05-01T07:30:00Z", "...00.250+02:00") are read from the bytes, without a
+// QString or a QDateTime; any other text is read as above. A time is milliseconds since the
+// epoch.
+std::optional<double> ReadXmlNumber(QByteArrayView utf8);
+std::optional<qint64> ReadXmlMSecs(QByteArrayView utf8);
 // "It is not well-formed XML (line 3, column 7: ...)."
 QString XmlFailure(const QXmlStreamReader& xml);
 

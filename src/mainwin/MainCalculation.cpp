@@ -48,11 +48,17 @@ std::optional<QString> ReadMainInputs(const MainInputs& inputs, const settings::
 
     run.timeText = inputs.timeText;
     // A time beyond the 16-bit hours and minutes cannot be read: refuse it like any other
-    // unusable time instead of going on with the previous one.
-    const std::optional<double> seconds = pace::ParseTimeText(inputs.timeText.toStdString());
+    // unusable time instead of going on with the previous one, and say why, since the value
+    // typed may well be positive.
+    const std::string timeText = inputs.timeText.toStdString();
+    const std::optional<double> seconds = pace::ParseTimeText(timeText);
     if (!seconds || !(*seconds > 0) || !std::isfinite(*seconds)) {
         run.inputError = true;
-        return QStringLiteral("Sorry, you must enter a positive value for time");
+        const QString refusal = QStringLiteral("Sorry, you must enter a positive value for time");
+        if (seconds)
+            return refusal;
+        return refusal + QStringLiteral("\n\r") +
+               QString::fromStdString(pace::UnreadableTimeReason(timeText));
     }
     run.T0 = *seconds;
 

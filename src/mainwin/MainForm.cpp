@@ -4,6 +4,7 @@
 #include "mainwin/AboutBoxFrm.h"
 #include "mainwin/PredictionGrids.h"
 #include "mainwin/WindowWiring.h"
+#include "platform/widgets/AssistedCommand.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/Twips.h"
@@ -330,7 +331,8 @@ void MainForm::setMenuHandler(const QString& menuName, std::function<void()> han
     Q_ASSERT(action);
     if (!action)
         return;
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    connect(action, &QAction::triggered, this,
+            [this, handler = std::move(handler)] { platform::runCommand(this, handler); });
     m_available.insert(action, true);
     updateMenuState();
 }

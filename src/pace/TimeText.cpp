@@ -254,25 +254,62 @@ std::string CleanTimeText(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-std::optional<double> ParseTimeText(const std::string& text) {
+namespace {
+
+// Why a time text has no value: a 16-bit part beyond its range, or a result beyond a double's.
+enum class TimeFault { None, MinuteFormMinutes, HoursOrMinutes, NotFinite };
+
+struct TimeReading {
+    std::optional<double> seconds;
+    TimeFault fault = TimeFault::None;
+};
+
+TimeReading finiteReading(double value) {
+    if (!std::isfinite(value))
+        return {std::nullopt, TimeFault::NotFinite};
+    return {value, TimeFault::None};
+}
+
+TimeReading readTime(const std::string& text) {
     const std::size_t n = text.size();
     const std::size_t p = text.find(':');
     if (p == std::string::npos)
-        return finiteOrNone(ReadNumber(text));
+        return finiteReading(ReadNumber(text));
     // The second colon is looked for only when at least two characters follow the first.
     const std::size_t k = p + 2 < n ? text.find(':', p + 1) : std::string::npos;
     if (k == std::string::npos) {
         const auto minutes = wholePart16(ReadNumber(text.substr(0, p)));
         // 60 x minutes is a 16-bit product as well.
         if (!minutes || std::abs(*minutes) * 60 > INT16_MAX)
-            return std::nullopt;
-        return finiteOrNone(60 * *minutes + ReadNumber(text.substr(p + 1)));
+            return {std::nullopt, TimeFault::MinuteFormMinutes};
+        return finiteReading(60 * *minutes + ReadNumber(text.substr(p + 1)));
     }
     const auto hours = wholePart16(ReadNumber(text.substr(0, p)));
     const auto minutes = wholePart16(ReadNumber(text.substr(p + 1, k - p - 1)));
     if (!hours || !minutes)
-        return std::nullopt;
-    return finiteOrNone(3600 * *hours + 60 * *minutes + ReadNumber(text.substr(k + 1)));
+        return {std::nullopt, TimeFault::HoursOrMinutes};
+    return finiteReading(3600 * *hours + 60 * *minutes + ReadNumber(text.substr(k + 1)));
+}
+
+} // namespace
+
+std::optional<double> ParseTimeText(const std::string& text) {
+    return readTime(text).seconds;
+}
+
+std::string UnreadableTimeReason(const std::string& text) {
+    const std::string start = "\"" + text + "\" cannot be read: ";
+    switch (readTime(text).fault) {
+    case TimeFault::None:
+        return "";
+    case TimeFault::MinuteFormMinutes:
+        return start + "in the m:ss form the minutes must be below 547; type a longer time as h:mm:ss.";
+    case TimeFault::HoursOrMinutes:
+        return start + "the hours and the minutes must each be below 32768.";
+    case TimeFault::NotFinite:
+        break;
+    }
+    return start + "it is too large a number.";
 }
 
 std::optional<double> ParseValueText(std::string& text, int& isTime) {

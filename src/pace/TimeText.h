@@ -29,6 +29,9 @@ std::string CleanTimeText(const std::string& text);
 // (a minutes part of 547 or more in the m:s form, where 60 x minutes must fit) is an overflow and
 // gives no value, as does a result that is not finite (a number beyond the double range).
 std::optional<double> ParseTimeText(const std::string& text);
+// Why ParseTimeText gives no value for text, as a sentence that names the text, for a refusal
+// to show after its own message; empty when the text reads.
+std::string UnreadableTimeReason(const std::string& text);
 
 // Replaces text by its cleaned form; seconds when it holds a colon (isTime = 1), else the number
 // (isTime = 0). No value on overflow, as for ParseTimeText.

@@ -15,6 +15,10 @@ QString HostPathOfArgument(const QString& argument, const DriveMap& drives) {
     return IsDosPathArgument(argument) ? drives.toHostPath(argument) : QFileInfo(argument).absoluteFilePath();
 }
 
+bool IsHelpAsked(const QCommandLineParser& parser, const QCommandLineOption& help) {
+    return parser.isSet(help) || parser.isSet(QStringLiteral("help-all"));
+}
+
 int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, bool written) {
     auto* file = qobject_cast<QFileDevice*>(&out);
     if (written && (!file || file->flush()))

@@ -13,6 +13,8 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,6 +77,12 @@ bool isValidUtf8(QByteArrayView bytes) {
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Settings files are mostly ASCII: eight bytes at a time while no high bit is set.
+        std::uint64_t word = 0;
+        if (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0)) {
+            i += 8;
+            continue;
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -320,9 +328,9 @@ std::optional<QString> makeFolders(const QString& folder) {
     return QStringLiteral("Its folder cannot be created (%1)").arg(qt_error_string(errno).toLower());
 }
 
-// Names in the index: case-folded UTF-16, hashed with the header line of their section.
-std::size_t keyHash(quint32 section, QStringView folded) {
-    return qHashMulti(0, section, folded);
+// Names in the index: case-folded UTF-16.
+std::size_t keyHash(QStringView folded) {
+    return qHash(folded, 0);
 }
 
 // Where the line that starts at from ends, its line end included (see the line syntax).
@@ -330,6 +338,9 @@ qsizetype nextLineStart(QByteArrayView bytes, qsizetype from) {
     const char* data = bytes.data();
     const qsizetype size = bytes.size();
     for (qsizetype i = from; i < size; ++i) {
+        // One comparison for most bytes: both line-end bytes are below any printable one.
+        if (static_cast<unsigned char>(data[i]) > '\r')
+            continue;
         if (data[i] == '\n')
             return i + 1;
         if (data[i] == '\r') {
@@ -349,66 +360,80 @@ ProfileDocument ProfileDocument::parse(const QByteArray& bytes) {
     doc.m_bytes = bytes;
     doc.m_bodyStart = bytes.startsWith(QByteArrayView(Utf8Bom)) ? 3 : 0;
     doc.m_utf8 = isValidUtf8(QByteArrayView(bytes).sliced(doc.m_bodyStart));
-    doc.findLines();
 
-    int crlf = 0;
-    int lf = 0;
-    int cr = 0;
-    for (std::size_t i = 0; i < doc.lineCount(); ++i) {
-        const QByteArrayView eol = doc.eolOf(i);
-        if (eol == "\r\n")
-            ++crlf;
-        else if (eol == "\n")
-            ++lf;
-        else if (eol == "\r")
-            ++cr;
-    }
-    if (cr > crlf && cr > lf)
+    LineEndCounts counts;
+    doc.findSections(&counts);
+    if (counts.cr > counts.crlf && counts.cr > counts.lf)
         doc.m_defaultEol = "\r";
-    else if (lf > crlf)
+    else if (counts.lf > counts.crlf)
         doc.m_defaultEol = "\n";
-    doc.reindex();
     return doc;
 }
 
-void ProfileDocument::findLines() {
-    m_lineStarts.clear();
+void ProfileDocument::findSections(LineEndCounts* counts) {
+    m_headers.clear();
+    m_sections.clear();
     const QByteArrayView bytes = m_bytes;
-    for (qsizetype start = m_bodyStart; start < bytes.size(); start = nextLineStart(bytes, start))
-        m_lineStarts.push_back(start);
-    m_lineStarts.shrink_to_fit();
+    for (qsizetype line = m_bodyStart; line < bytes.size();) {
+        const qsizetype next = nextLineStart(bytes, line);
+        if (counts && bytes[next - 1] == '\n')
+            ++(next - 2 >= line && bytes[next - 2] == '\r' ? counts->crlf : counts->lf);
+        else if (counts && bytes[next - 1] == '\r')
+            ++counts->cr;
+        // Only a line whose text starts with "[" can be a header: the others need no parse.
+        qsizetype first = line;
+        while (first < next && isSpace(bytes[first]))
+            ++first;
+        if (first < next && bytes[first] == '[' && kindOf(line) == LineKind::Section) {
+            // Only the first section of a name is ever read; the keys of a later one are not.
+            const QString name = folded(nameOf(line));
+            if (!m_sections.contains(name))
+                m_sections.insert(name, m_headers.size());
+            m_headers.push_back(line);
+        }
+        line = next;
+    }
+    m_headers.shrink_to_fit();
+    m_keyIndexes.assign(m_headers.size(), std::nullopt);
 }
 
-void ProfileDocument::rebuild() {
-    findLines();
-    reindex();
+qsizetype ProfileDocument::lineEnd(qsizetype line) const {
+    return nextLineStart(m_bytes, line);
 }
 
-qsizetype ProfileDocument::lineEnd(std::size_t line) const {
-    return line + 1 < lineCount() ? m_lineStarts[line + 1] : m_bytes.size();
-}
-
-qsizetype ProfileDocument::textEnd(std::size_t line) const {
-    const qsizetype start = m_lineStarts[line];
+qsizetype ProfileDocument::textEnd(qsizetype line) const {
     qsizetype end = lineEnd(line);
-    if (end > start && m_bytes[end - 1] == '\n')
+    if (end > line && m_bytes[end - 1] == '\n')
         --end;
-    if (end > start && m_bytes[end - 1] == '\r')
+    if (end > line && m_bytes[end - 1] == '\r')
         --end;
     return end;
 }
 
-QByteArrayView ProfileDocument::raw(std::size_t line) const {
-    const qsizetype start = m_lineStarts[line];
-    return QByteArrayView(m_bytes).sliced(start, textEnd(line) - start);
+QByteArrayView ProfileDocument::raw(qsizetype line) const {
+    return QByteArrayView(m_bytes).sliced(line, textEnd(line) - line);
 }
 
-QByteArrayView ProfileDocument::eolOf(std::size_t line) const {
+QByteArrayView ProfileDocument::eolOf(qsizetype line) const {
     const qsizetype end = textEnd(line);
     return QByteArrayView(m_bytes).sliced(end, lineEnd(line) - end);
 }
 
-ProfileDocument::LineParts ProfileDocument::partsOf(std::size_t line) const {
+qsizetype ProfileDocument::sectionEnd(std::size_t section) const {
+    return section + 1 < m_headers.size() ? m_headers[section + 1] : m_bytes.size();
+}
+
+// The start of the line before the one at line (not the first), found from the section header
+// before it, so that a walk never goes back further than one section.
+qsizetype ProfileDocument::lineBefore(qsizetype line) const {
+    const auto header = std::lower_bound(m_headers.begin(), m_headers.end(), line);
+    qsizetype walk = header == m_headers.begin() ? m_bodyStart : *std::prev(header);
+    for (qsizetype next = lineEnd(walk); next < line; next = lineEnd(walk))
+        walk = next;
+    return walk;
+}
+
+ProfileDocument::LineParts ProfileDocument::partsOf(qsizetype line) const {
     LineParts parts;
     const QByteArrayView whole = raw(line);
     const QByteArrayView text = whole.first(readableEnd(whole));
@@ -436,18 +461,14 @@ ProfileDocument::LineParts ProfileDocument::partsOf(std::size_t line) const {
     return parts;
 }
 
-QString ProfileDocument::nameOf(std::size_t line) const {
+QString ProfileDocument::nameOf(qsizetype line) const {
     const LineParts parts = partsOf(line);
     return decode(raw(line).sliced(parts.nameStart, parts.nameEnd - parts.nameStart));
 }
 
 // The common case, an ASCII name, folds without a decode or an allocation: the scratch text
 // keeps its room from line to line.
-QStringView ProfileDocument::foldedNameOf(std::size_t line, QString& scratch) const {
-    return foldedName(line, partsOf(line), scratch);
-}
-
-QStringView ProfileDocument::foldedName(std::size_t line, const LineParts& parts, QString& scratch) const {
+QStringView ProfileDocument::foldedName(qsizetype line, const LineParts& parts, QString& scratch) const {
     const QByteArrayView name = raw(line).sliced(parts.nameStart, parts.nameEnd - parts.nameStart);
     if (!isAscii(name)) {
         scratch = folded(decode(name));
@@ -462,46 +483,35 @@ QStringView ProfileDocument::foldedName(std::size_t line, const LineParts& parts
     return scratch;
 }
 
-bool ProfileDocument::sameKey(const KeyEntry& entry, quint32 section, QStringView folded,
-                              QString& scratch) const {
-    return entry.section == section && foldedNameOf(entry.line, scratch) == folded;
-}
-
-void ProfileDocument::reindex() {
-    m_sections.clear();
-    m_keys.clear();
-    m_collided.clear();
-    std::optional<quint32> current;
+const ProfileDocument::KeyIndex& ProfileDocument::keyIndex(std::size_t section) const {
+    std::optional<KeyIndex>& slot = m_keyIndexes[section];
+    if (slot)
+        return *slot;
+    KeyIndex& index = slot.emplace();
+    const qsizetype header = m_headers[section];
+    const qsizetype end = sectionEnd(section);
     QString name;
     QString other;
-    // Most lines of a settings file are keys: room for them all at once saves the rehashes.
-    m_keys.reserve(qsizetype(lineCount()));
-    for (std::size_t i = 0; i < lineCount(); ++i) {
-        const LineParts parts = partsOf(i);
-        const LineKind kind = parts.kind;
-        const auto line = static_cast<quint32>(i);
-        if (kind == LineKind::Section) {
-            // Only the first section of a name is ever read; the keys of a later one are not.
-            const QString section = folded(nameOf(i));
-            const bool first = !m_sections.contains(section);
-            current = first ? std::optional<quint32>(line) : std::nullopt;
-            if (first)
-                m_sections.insert(section, line);
-        } else if (kind == LineKind::Key && current) {
-            const QStringView key = foldedName(i, parts, name);
-            const std::size_t hash = keyHash(*current, key);
-            // One probe of the table: a fresh entry has line 0, which no key line can have.
-            KeyEntry& entry = m_keys[hash];
-            if (entry.line == 0) {
-                entry = {line, *current};
-            } else if (!sameKey(entry, *current, key, other) &&
-                       std::none_of(m_collided.begin(), m_collided.end(), [&](const KeyEntry& entry) {
-                           return sameKey(entry, *current, key, other);
-                       })) {
-                m_collided.push_back({line, *current});
-            }
+    const auto sameKey = [&](qsizetype offset, QStringView key) {
+        const qsizetype line = header + offset;
+        return foldedName(line, partsOf(line), other) == key;
+    };
+    for (qsizetype line = lineEnd(header); line < end; line = lineEnd(line)) {
+        const LineParts parts = partsOf(line);
+        if (parts.kind != LineKind::Key)
+            continue;
+        const QStringView key = foldedName(line, parts, name);
+        // One probe of the table: a fresh entry has offset 0, the header's, which no key has.
+        qsizetype& entry = index.keys[keyHash(key)];
+        if (entry == 0) {
+            entry = line - header;
+        } else if (!sameKey(entry, key) &&
+                   std::none_of(index.collided.begin(), index.collided.end(),
+                                [&](qsizetype offset) { return sameKey(offset, key); })) {
+            index.collided.push_back(line - header);
         }
     }
+    return index;
 }
 
 QString ProfileDocument::decode(QByteArrayView bytes) const {
@@ -524,10 +534,10 @@ QByteArray ProfileDocument::encode(const QString& text) const {
 void ProfileDocument::convertToUtf8() {
     m_utf8 = true;
     m_bytes = m_bytes.first(m_bodyStart) + decode1252(QByteArrayView(m_bytes).sliced(m_bodyStart)).toUtf8();
-    rebuild();
+    findSections();
 }
 
-std::optional<quint32> ProfileDocument::findSection(const QString& name) const {
+std::optional<std::size_t> ProfileDocument::findSection(const QString& name) const {
     const auto found = m_sections.constFind(folded(name));
     if (found == m_sections.cend())
         return std::nullopt;
@@ -538,31 +548,37 @@ std::vector<ProfileDocument::OutlineEntry> ProfileDocument::outline() const {
     std::vector<OutlineEntry> entries;
     QString section;
     bool inSection = false;
-    for (std::size_t i = 0; i < lineCount(); ++i) {
-        const LineKind kind = kindOf(i);
-        const int number = int(i) + 1;
+    int number = 1;
+    for (qsizetype line = m_bodyStart; line < m_bytes.size(); line = lineEnd(line), ++number) {
+        const LineKind kind = kindOf(line);
         if (kind == LineKind::Section) {
-            section = nameOf(i);
+            section = nameOf(line);
             inSection = true;
             entries.push_back({number, section, {}});
         } else if (kind == LineKind::Key) {
-            entries.push_back({number, inSection ? section : QString(), nameOf(i)});
+            entries.push_back({number, inSection ? section : QString(), nameOf(line)});
         }
     }
     return entries;
 }
 
-std::optional<quint32> ProfileDocument::findKey(quint32 section, const QString& name) const {
+std::optional<qsizetype> ProfileDocument::findKey(std::size_t section, const QString& name) const {
     const QString key = folded(name);
+    const KeyIndex& index = keyIndex(section);
+    const qsizetype header = m_headers[section];
     QString scratch;
-    const auto found = m_keys.constFind(keyHash(section, key));
-    if (found == m_keys.cend())
+    const auto sameKey = [&](qsizetype offset) {
+        const qsizetype line = header + offset;
+        return foldedName(line, partsOf(line), scratch) == key;
+    };
+    const auto found = index.keys.constFind(keyHash(key));
+    if (found == index.keys.cend())
         return std::nullopt;
-    if (sameKey(*found, section, key, scratch))
-        return found->line;
-    for (const KeyEntry& entry : m_collided) {
-        if (sameKey(entry, section, key, scratch))
-            return entry.line;
+    if (sameKey(*found))
+        return header + *found;
+    for (const qsizetype offset : index.collided) {
+        if (sameKey(offset))
+            return header + offset;
     }
     return std::nullopt;
 }
@@ -627,17 +643,15 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     if (!header) {
         appendSection('[' + sectionBytes + ']', keyBytes + '=' + valueBytes);
     } else if (const auto keyLine = findKey(*header, cleanKey)) {
-        replaceValue(*keyLine, valueBytes);
+        replaceValue(*header, *keyLine, valueBytes);
     } else {
-        std::size_t after = *header;
-        for (std::size_t i = after + 1; i < lineCount(); ++i) {
-            const LineKind kind = kindOf(i);
-            if (kind == LineKind::Section)
-                break;
-            if (kind == LineKind::Key)
-                after = i;
+        qsizetype after = m_headers[*header];
+        const qsizetype end = sectionEnd(*header);
+        for (qsizetype line = lineEnd(after); line < end; line = lineEnd(line)) {
+            if (kindOf(line) == LineKind::Key)
+                after = line;
         }
-        insertLine(after + 1, keyBytes + '=' + valueBytes);
+        insertLine(after, keyBytes + '=' + valueBytes);
     }
 
     // A Windows-1252 file whose last invalid UTF-8 bytes were just replaced would be read as
@@ -651,34 +665,48 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
 }
 
 // The value follows the "=" directly, as the program wrote it: a value that starts with a blank
-// (" 0") must not gain the blanks the old value had after the "=". The lines keep their number,
-// so only the offsets after this one move.
-void ProfileDocument::replaceValue(std::size_t line, const QByteArray& value) {
-    const qsizetype from = m_lineStarts[line] + partsOf(line).valueWriteStart;
+// (" 0") must not gain the blanks the old value had after the "=". The lines keep their ends,
+// so only what starts after this line moves: the later headers, and the later keys of its
+// section (the index holds them from its header).
+void ProfileDocument::replaceValue(std::size_t section, qsizetype line, const QByteArray& value) {
+    const qsizetype from = line + partsOf(line).valueWriteStart;
     const qsizetype to = textEnd(line);
     m_bytes.replace(from, to - from, value);
     const qsizetype shift = value.size() - (to - from);
-    for (std::size_t i = line + 1; i < lineCount(); ++i)
-        m_lineStarts[i] += shift;
+    for (std::size_t later = section + 1; later < m_headers.size(); ++later)
+        m_headers[later] += shift;
+    if (std::optional<KeyIndex>& index = m_keyIndexes[section]) {
+        const qsizetype offset = line - m_headers[section];
+        for (qsizetype& entry : index->keys) {
+            if (entry > offset)
+                entry += shift;
+        }
+        for (qsizetype& entry : index->collided) {
+            if (entry > offset)
+                entry += shift;
+        }
+    }
 }
 
-void ProfileDocument::insertLine(std::size_t index, const QByteArray& raw) {
-    if (index < lineCount()) {
-        m_bytes.insert(m_lineStarts[index], raw + m_defaultEol);
-    } else if (eolOf(index - 1).isEmpty()) {
+// A new line after the line at after.
+void ProfileDocument::insertLine(qsizetype after, const QByteArray& raw) {
+    const qsizetype at = lineEnd(after);
+    if (at < m_bytes.size()) {
+        m_bytes.insert(at, raw + m_defaultEol);
+    } else if (eolOf(after).isEmpty()) {
         // The new line becomes the last one and keeps the file's missing final line end.
         m_bytes.append(m_defaultEol + raw);
     } else {
         m_bytes.append(raw + m_defaultEol);
     }
-    rebuild();
+    findSections();
 }
 
 void ProfileDocument::appendSection(const QByteArray& header, const QByteArray& keyLine) {
     QByteArray added;
     QByteArray finalEol = m_defaultEol;
-    if (lineCount() > 0) {
-        const std::size_t last = lineCount() - 1;
+    if (m_bytes.size() > m_bodyStart) {
+        const qsizetype last = lineBefore(m_bytes.size());
         QByteArrayView lastEol = eolOf(last);
         if (lastEol.isEmpty()) {
             finalEol.clear();
@@ -691,7 +719,7 @@ void ProfileDocument::appendSection(const QByteArray& header, const QByteArray& 
     }
     added += header + m_defaultEol + keyLine + finalEol;
     m_bytes.append(added);
-    rebuild();
+    findSections();
 }
 
 bool ProfileDocument::removeKey(const QString& section, const QString& key, EmptySection emptySection) {
@@ -701,23 +729,26 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key, Empt
     const auto keyLine = findKey(*header, trimName(sanitize(key)));
     if (!keyLine)
         return false;
-    qsizetype from = m_lineStarts[*keyLine];
+    const qsizetype size = m_bytes.size();
+    qsizetype from = *keyLine;
     qsizetype to = lineEnd(*keyLine);
-    std::size_t next = *header + 1;
-    while (next < lineCount() &&
-           (next == *keyLine || (kindOf(next) != LineKind::Section && isBlank(raw(next)))))
-        ++next;
-    const bool empty = next == lineCount() || kindOf(next) == LineKind::Section;
+    qsizetype next = lineEnd(m_headers[*header]);
+    while (next < size && (next == *keyLine || (kindOf(next) != LineKind::Section && isBlank(raw(next)))))
+        next = lineEnd(next);
+    const bool empty = next == size || kindOf(next) == LineKind::Section;
     if (empty && emptySection == EmptySection::Remove) {
-        std::size_t first = *header;
+        qsizetype first = m_headers[*header];
         // At the file's end, the blank line that set the section apart goes with it.
-        if (next == lineCount() && first > 0 && isBlank(raw(first - 1)))
-            --first;
-        from = m_lineStarts[first];
-        to = next == lineCount() ? m_bytes.size() : m_lineStarts[next];
+        if (next == size && first > m_bodyStart) {
+            const qsizetype before = lineBefore(first);
+            if (isBlank(raw(before)))
+                first = before;
+        }
+        from = first;
+        to = next;
     }
     m_bytes.remove(from, to - from);
-    rebuild();
+    findSections();
     return true;
 }
 

@@ -24,8 +24,10 @@
 //   anything else, and keys before the first section, are skipped.
 // The first matching section counts, and the first matching key within it.
 //
-// Memory: the document holds the file's bytes, one offset per line and one hash entry per
-// key, about thirty bytes a line beside the file itself; names and values are decoded when read.
+// Memory and speed: the document holds the file's bytes and, from its parse, where each section
+// header starts. A section's keys are indexed on the first read in that section (one hash entry
+// per key), so a load costs one pass over the bytes and no read scans. The lazily built indexes
+// make a document, like a ProfileFile, not for use from several threads at once.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -93,33 +95,35 @@ private:
         qsizetype valueStart = 0;      // Key: the value's first non-blank byte
         qsizetype valueWriteStart = 0; // Key: just after the "="
     };
-    // The first key of a name in the first section of a name: its line and its section's header.
-    struct KeyEntry {
-        quint32 line = 0;
-        quint32 section = 0;
+    // The keys of one section, by a hash of their case-folded name: where the line of the first
+    // key of each name starts, from the section's header line. A key whose hash an earlier,
+    // different key holds (next to never) waits in collided, in file order.
+    struct KeyIndex {
+        QHash<std::size_t, qsizetype> keys;
+        std::vector<qsizetype> collided;
     };
 
-    QByteArray m_bytes;                  // the whole file, a byte-order mark included, as it is written
-    qsizetype m_bodyStart = 0;           // past a UTF-8 byte-order mark
-    std::vector<qsizetype> m_lineStarts; // where each line starts in m_bytes
-    // Lookups cost no scan of the file: sections by case-folded name, keys by a hash of their
-    // section's header line and case-folded name. A key whose hash an earlier, different key
-    // holds (next to never) waits in m_collided, in file order.
-    QHash<QString, quint32> m_sections;
-    QHash<std::size_t, KeyEntry> m_keys;
-    std::vector<KeyEntry> m_collided;
+    // Lines are known by where they start in m_bytes.
+    QByteArray m_bytes;        // the whole file, a byte-order mark included, as it is written
+    qsizetype m_bodyStart = 0; // past a UTF-8 byte-order mark
+    // Every section header line in file order; the first of each case-folded name by that name.
+    // A section's lines run from its header to the next header of any name.
+    std::vector<qsizetype> m_headers;
+    QHash<QString, std::size_t> m_sections;
+    // By the header's place in m_headers; made on the first lookup in the section.
+    mutable std::vector<std::optional<KeyIndex>> m_keyIndexes;
     bool m_utf8 = true;
     QByteArray m_defaultEol = "\r\n";
 
-    std::size_t lineCount() const { return m_lineStarts.size(); }
-    qsizetype lineEnd(std::size_t line) const; // the end of the line with its line end
-    qsizetype textEnd(std::size_t line) const; // the end of the line without its line end
-    QByteArrayView raw(std::size_t line) const;
-    LineParts partsOf(std::size_t line) const;
-    LineKind kindOf(std::size_t line) const { return partsOf(line).kind; }
-    QString nameOf(std::size_t line) const;
-    QStringView foldedNameOf(std::size_t line, QString& scratch) const;
-    QStringView foldedName(std::size_t line, const LineParts& parts, QString& scratch) const;
+    qsizetype lineEnd(qsizetype line) const; // the end of the line with its line end
+    qsizetype textEnd(qsizetype line) const; // the end of the line without its line end
+    QByteArrayView raw(qsizetype line) const;
+    LineParts partsOf(qsizetype line) const;
+    LineKind kindOf(qsizetype line) const { return partsOf(line).kind; }
+    QString nameOf(qsizetype line) const;
+    QStringView foldedName(qsizetype line, const LineParts& parts, QString& scratch) const;
+    qsizetype sectionEnd(std::size_t section) const;
+    qsizetype lineBefore(qsizetype line) const;
 
     QString decode(QByteArrayView bytes) const;
     // Converts the whole document to UTF-8 when Windows-1252 cannot hold the text.
@@ -127,17 +131,21 @@ private:
     // In the document's encoding, which must hold the text (see makeRoomFor).
     QByteArray encode(const QString& text) const;
     void convertToUtf8();
-    // Finds the lines again after the bytes changed, and indexes them.
-    void rebuild();
-    void findLines();
-    void reindex();
-    bool sameKey(const KeyEntry& entry, quint32 section, QStringView folded, QString& scratch) const;
-    std::optional<quint32> findSection(const QString& name) const;
-    std::optional<quint32> findKey(quint32 section, const QString& name) const;
-    void replaceValue(std::size_t line, const QByteArray& value);
-    void insertLine(std::size_t index, const QByteArray& raw);
+    struct LineEndCounts {
+        qsizetype crlf = 0;
+        qsizetype lf = 0;
+        qsizetype cr = 0;
+    };
+    // Finds the section headers (again, after the bytes changed; the key indexes are made anew),
+    // counting the kinds of line end on the way when asked to.
+    void findSections(LineEndCounts* counts = nullptr);
+    const KeyIndex& keyIndex(std::size_t section) const;
+    std::optional<std::size_t> findSection(const QString& name) const;
+    std::optional<qsizetype> findKey(std::size_t section, const QString& name) const;
+    void replaceValue(std::size_t section, qsizetype line, const QByteArray& value);
+    void insertLine(qsizetype at, const QByteArray& raw);
     void appendSection(const QByteArray& header, const QByteArray& keyLine);
-    QByteArrayView eolOf(std::size_t line) const;
+    QByteArrayView eolOf(qsizetype line) const;
 };
 
 struct ProfileError {

@@ -83,6 +83,16 @@ bool readField(const QCommandLineParser& parser, const QCommandLineOption& optio
     return true;
 }
 
+// The names a script could have meant, in the order the windows list them.
+QString storedNames(const SearchTable& table) {
+    if (table.isEmpty())
+        return QStringLiteral("it holds none");
+    QStringList names;
+    for (const int index : SortSearchesByName(table))
+        names << QLatin1Char('"') + table[index].name + QLatin1Char('"');
+    return QStringLiteral("it holds ") + names.join(QStringLiteral(", "));
+}
+
 bool printStatistics(const SearchResults& results, QIODevice& out) {
     const StatCells cells = StatisticsCells(results.yValues, results.timeMode(), 0, 0);
     QByteArray text;
@@ -115,7 +125,7 @@ int RunSearchCommand(const QStringList& arguments, const platform::DriveMap& dri
               QStringLiteral("kalvora-search: %1\nTry kalvora-search --help.\n").arg(parser.errorText()));
         return BadArguments;
     }
-    if (parser.isSet(help))
+    if (platform::IsHelpAsked(parser, help))
         return printText(out, err, helpText(parser));
     if (parser.isSet(version))
         return printText(out, err,
@@ -134,8 +144,8 @@ int RunSearchCommand(const QStringList& arguments, const platform::DriveMap& dri
         const SearchTable table = settings::LoadSearches(settings::SettingsFile(settingsHostPath));
         const settings::SearchDefinition* stored = FindSearch(table, positional[0]);
         if (!stored) {
-            write(err, QStringLiteral("kalvora-search: no stored search is named \"%1\" in %2\n")
-                           .arg(positional[0], drives.toDosPath(settingsHostPath)));
+            write(err, QStringLiteral("kalvora-search: no stored search is named \"%1\" in %2; %3\n")
+                           .arg(positional[0], drives.toDosPath(settingsHostPath), storedNames(table)));
             return Refused;
         }
         request = StoredSearchRequest(*stored, drives, false);

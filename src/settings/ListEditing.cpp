@@ -118,9 +118,14 @@ ListEdit AddListEntry(ListKind kind, const SettingsFile& file, ValueList& list, 
     }
     case ListKind::TimeGrid: {
         // A time whose hours or minutes overflow 16 bits has no value and is refused as well.
-        const std::optional<double> seconds = pace::ParseTimeText(input.valueText.toStdString());
-        if (!seconds || !isUsableValue(*seconds))
-            return refused(QStringLiteral("You must enter a time greater than zero"));
+        const std::string timeText = input.valueText.toStdString();
+        const std::optional<double> seconds = pace::ParseTimeText(timeText);
+        const QString refusal = QStringLiteral("You must enter a time greater than zero");
+        if (!seconds)
+            return refused(refusal + QStringLiteral("\n\r") +
+                           QString::fromStdString(pace::UnreadableTimeReason(timeText)));
+        if (!isUsableValue(*seconds))
+            return refused(refusal);
         return AddTimeGridEntry(file, list, input.name, *seconds);
     }
     }

@@ -128,6 +128,28 @@ TEST_F(MainFormFixture, FatigueFactorIsFittedAndBecomesThePaceCorrection) {
     EXPECT_EQ(text("DistCor"), QStringLiteral("8.00%"));
 }
 
+// A source that cannot be read (here a search of a log that is gone) takes back the fit of
+// the source chosen before it: the correction on offer is never another source's.
+TEST_F(MainFormFixture, AnUnreadableFatigueSourceOffersNoCorrection) {
+    testsupport::writeAll(logPath(root), ThreeRuns);
+    testsupport::writeAll(iniPath, "[Searches]\nNumber Defined Searches= 1\n"
+                                   "SearchEntry 1=Gone|!klv!|C:\\KALVORA|!klv!|GONE.TXT|!klv!|easy|!klv!|"
+                                   " 0|!klv!|-1|!klv!| 0|!klv!|-1|!klv!| 0|!klv!|\n");
+    start();
+    whileOpen("MnuFatigue", "FatigueFrm", [this](QDialog& window) {
+        auto* use = find<QPushButton>("FatigueUse", &window);
+        ASSERT_TRUE(use->isEnabled());
+        QTest::keyClick(find<QComboBox>("FatigueSource", &window), Qt::Key_Down);
+        ASSERT_EQ(ui.messages().size(), 1);
+        const QString result = find<QLabel>("FatigueResult", &window)->text();
+        EXPECT_FALSE(result.contains(QLatin1String("8.00%"))) << result.toStdString();
+        EXPECT_TRUE(result.startsWith(QLatin1String("Gone: "))) << result.toStdString();
+        EXPECT_FALSE(use->isEnabled());
+        click("FatigueUse", &window);
+    });
+    EXPECT_EQ(text("DistCor"), QStringLiteral("5%"));
+}
+
 TEST_F(MainFormFixture, ExportLogWritesCsv) {
     testsupport::writeAll(logPath(root), ThreeRuns);
     start();

@@ -12,6 +12,7 @@
 #include "support/PdfPrintService.h"
 #include "support/RecordingHelpService.h"
 #include "support/RecordingTextEditor.h"
+#include "support/ScreenReaderScope.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDriveRoot.h"
 
@@ -59,8 +60,15 @@ protected:
     platform::RecordingTextEditor textEditor;
     platform::HostTempFileService tempFiles;
     platform::PdfPrintService printer{root.tempDir() + QStringLiteral("/graph.pdf")};
-    state::AppContext context{ui, help, drives, clock, settings::SettingsFile(iniPath),
-                              QStringLiteral("C:\\KALVORA\\KALVORA3.HLP"), textEditor, tempFiles, printer};
+    state::AppContext context{ui,
+                              help,
+                              drives,
+                              clock,
+                              settings::SettingsFile(iniPath),
+                              QStringLiteral("C:\\KALVORA\\KALVORA3.HLP"),
+                              textEditor,
+                              tempFiles,
+                              printer};
     graph::GraphPlotter plotter{context, nullptr};
 
     GraphFrm& plot(const std::vector<double>& values, bool timeMode = true,
@@ -395,6 +403,17 @@ TEST_F(GraphFrmTest, PrintsOnePagePdfInThePrintStyle) {
     EXPECT_EQ(window.graph().properties().printStyle, 3);
     EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf})
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+// A screen reader's press on a menu item returns before the item's dialog (here the print
+// dialog, which runs an event loop of its own) opens, so the press never waits on the dialog.
+TEST_F(GraphFrmTest, AScreenReadersPressReturnsBeforeTheDialogOpens) {
+    const testsupport::ScreenReaderScope screenReader;
+    GraphFrm& window = plot({1500, 1620, 1560});
+    ASSERT_TRUE(testsupport::PressAsScreenReader(window.menuItem(QStringLiteral("MnuFile"), 0)));
+    EXPECT_EQ(printer.calls(), 0) << "the print dialog came inside the press";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printer.calls(), 1);
 }
 
 TEST_F(GraphFrmTest, CopiesTheChartToTheClipboard) {

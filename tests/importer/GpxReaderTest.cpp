@@ -196,6 +196,17 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
         {"not XML", "just some text", "not well-formed XML"},
         {"another document", "<kml><Document/></kml>", "not a GPX file"},
         {"cut off", EquatorGpx().left(400), "not well-formed XML"},
+        {"cut off between its elements", EquatorGpx().left(EquatorGpx().indexOf("</trkpt>") + 8),
+         "Premature end of document."},
+        {"content after the document", EquatorGpx() + "<gpx/>", "not well-formed XML"},
+        {"an element in a time",
+         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}})
+             .replace("Z</time>", "Z<b/></time>"),
+         "a time holds the element <b>"},
+        {"an element in a type",
+         GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}})
+             .replace("<name>Run</name>", "<name>Run</name><type>run<b/></type>"),
+         "a type holds the element <b>"},
         {"no track", "<gpx></gpx>", "no track of two points"},
         {"one point", GpxTrack({{{0, 0, "2024-05-01T07:00:00Z"}}}), "no track of two points"},
         {"no times", GpxTrack({{{0, 0, nullptr}, {0, 1, nullptr}}}), "has no times"},
@@ -234,6 +245,102 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
         EXPECT_TRUE(read.activities.isEmpty()) << row.what;
         EXPECT_TRUE(read.error.contains(QLatin1String(row.message)))
             << row.what << ": " << read.error.toStdString();
+    }
+}
+
+// Two points five minutes apart, and a third that would make it ten if it were read.
+constexpr char FirstPoint[] = "<trkpt lat=\"0\" lon=\"0\"><time>2024-05-01T07:00:00Z</time></trkpt>";
+constexpr char SecondPoint[] = "<trkpt lat=\"0\" lon=\"0.01\"><time>2024-05-01T07:05:00Z</time></trkpt>";
+constexpr char ThirdPoint[] = "<trkpt lat=\"0\" lon=\"0.02\"><time>2024-05-01T07:10:00Z</time></trkpt>";
+
+QByteArray gpxOf(const QByteArray& track, const QByteArray& prolog = "<?xml version=\"1.0\"?>") {
+    return prolog + "\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk>" + track +
+           "</trk></gpx>\n";
+}
+
+const QByteArray TwoPoints = QByteArray("<trkseg>") + FirstPoint + SecondPoint + "</trkseg>";
+
+// A point counts as a child of a segment, wherever the segment sits; its time is its own child.
+TEST(GpxReader, WhichPointsAndTimesCount) {
+    struct Row {
+        const char* what;
+        QByteArray gpx;
+        double seconds;
+    };
+    const Row rows[] = {
+        {"two points", gpxOf(TwoPoints), 300},
+        {"a point outside any segment", gpxOf(TwoPoints + ThirdPoint), 300},
+        {"a segment within a segment",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint + SecondPoint + "<trkseg>" + ThirdPoint +
+               "</trkseg></trkseg>"),
+         300},
+        {"a point within a point",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint +
+               "<trkpt lat=\"0\" lon=\"0.01\"><time>2024-05-01T07:05:00Z</time>" + ThirdPoint +
+               "</trkpt></trkseg>"),
+         300},
+        {"a time deeper in a point",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint + SecondPoint +
+               "<trkpt lat=\"0\" lon=\"0.01\"><extensions><time>2024-05-01T07:10:00Z</time></extensions>"
+               "</trkpt></trkseg>"),
+         300},
+        {"a track within a track",
+         gpxOf(TwoPoints + "<trk><trkseg>" + FirstPoint + ThirdPoint + "</trkseg></trk>"), 300},
+        {"a segment deeper in the document",
+         "<gpx><extensions><trk>" + TwoPoints + "</trk></extensions></gpx>", 300},
+        {"prefixed names",
+         "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"
+         "<g:trkpt lat=\"0\" lon=\"0\"><g:time>2024-05-01T07:00:00Z</g:time></g:trkpt>"
+         "<g:trkpt lat=\"0\" lon=\"0.01\"><g:time>2024-05-01T07:05:00Z</g:time></g:trkpt>"
+         "</g:trkseg></g:trk></g:gpx>",
+         300},
+        {"a time in pieces",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint +
+               "<trkpt lat=\"0\" lon=\"0.01\"><time> 2024-05-01T07:<!-- min -->"
+               "<![CDATA[05]]>:00&#x5A;\n</time></trkpt></trkseg>"),
+         300},
+        {"attributes quoted and spaced",
+         gpxOf(QByteArray("<trkseg>") + FirstPoint +
+               "<trkpt lon = '0.01'  lat=' 0 '><time>2024-05-01T07:05:00Z</time>"
+               "</trkpt></trkseg>"),
+         300},
+    };
+    for (const Row& row : rows) {
+        const importer::ReadResult read = ReadGpx(row.gpx);
+        ASSERT_TRUE(read.ok()) << row.what << ": " << read.error.toStdString();
+        EXPECT_EQ(read.activities.size(), 1) << row.what;
+        EXPECT_DOUBLE_EQ(read.activities.front().seconds, row.seconds) << row.what;
+    }
+}
+
+// The encodings a declaration names are read; entities the document declares are not, so that
+// neither a file on the disk nor an entity bomb can come in through one.
+TEST(GpxReader, EncodingsAndEntities) {
+    const QString utf16Text =
+        QString::fromUtf8(gpxOf(TwoPoints, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE") +
+        QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    const QByteArray cp1252 =
+        gpxOf("<name>Caf\xE9 \x80</name>" + TwoPoints, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
+    for (const QByteArray& gpx : {utf16, cp1252}) {
+        const importer::ReadResult read = ReadGpx(gpx);
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_DOUBLE_EQ(read.activities.front().seconds, 300);
+    }
+    const QByteArray refused[] = {
+        gpxOf("<name>&nowhere;</name>" + TwoPoints),
+        gpxOf("<name>&outside;</name>" + TwoPoints,
+              "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY outside SYSTEM \"/etc/hostname\">]>"),
+        gpxOf(QByteArray("<trkseg>") + FirstPoint +
+                  "<trkpt lat=\"0\" lon=\"0.01\"><time>&t;</time></trkpt></trkseg>",
+              "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY t \"2024-05-01T07:05:00Z\">]>"),
+    };
+    for (const QByteArray& gpx : refused) {
+        const importer::ReadResult read = ReadGpx(gpx);
+        EXPECT_FALSE(read.ok()) << gpx.toStdString();
+        EXPECT_TRUE(read.error.startsWith(QLatin1String("It is not well-formed XML (line 2")))
+            << read.error.toStdString();
     }
 }
 

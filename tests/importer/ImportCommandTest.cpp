@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,6 +220,32 @@ TEST_F(ImportCommandTest, FailuresAreMessagesAndStatusOne) {
     EXPECT_EQ(readAll(defaultLog).count("\r\n"), 1); // the first of them wrote the log
 }
 
+// A timer's import and another at the same moment: the second waits for the log the first holds
+// and then finds the run the first added, so the log gets it once.
+TEST_F(ImportCommandTest, ImportsAtOnceAddARunOnce) {
+    const QString track = file("track.gpx", EquatorGpx());
+    const ProgramRun dry = import({QStringLiteral("--dry-run"), track});
+    const QByteArray line = dry.out.mid(dry.out.indexOf(QStringLiteral(":\n")) + 2).toUtf8();
+    ASSERT_TRUE(line.endsWith("\r\n")) << dry.out.toStdString();
+    writeAll(defaultLog, "an older line\r\n");
+    const int held = ::open(QFile::encodeName(defaultLog).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0); // the other import, reading the log
+    QProcess second;
+    second.start(QStringLiteral(KALVORA_IMPORT_PROGRAM), {track});
+    EXPECT_FALSE(second.waitForFinished(300)) << "it did not wait for the log";
+    QFile log(defaultLog);
+    ASSERT_TRUE(log.open(QIODevice::Append));
+    log.write(line); // the other import's append
+    log.close();
+    ::close(held);
+    const ProgramRun run = finishProgram(second);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, track + QStringLiteral(": 1 run already in the log\n"
+                                              "0 runs added to C:\\KALVORA\\RUNLOG.TXT.\n"));
+    EXPECT_EQ(readAll(defaultLog), "an older line\r\n" + line);
+}
+
 TEST_F(ImportCommandTest, WrongArguments) {
     const QString track = file("track.gpx", EquatorGpx());
     const QStringList wrong[] = {{},
@@ -231,9 +260,13 @@ TEST_F(ImportCommandTest, WrongArguments) {
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("kalvora-import: "))) << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(defaultLog));
-    const ProgramRun help = import({QStringLiteral("--help")});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("[options] FILE...")));
+    // --help-all is in the help's own list of options.
+    for (const char* option : {"--help", "--help-all"}) {
+        const ProgramRun help = import({QString::fromLatin1(option)});
+        EXPECT_EQ(help.exitCode, 0) << option;
+        EXPECT_TRUE(help.out.contains(QStringLiteral("[options] FILE..."))) << option;
+        EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    }
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "FitEncoder.h"
 
 #include "importer/LogImport.h"
+#include "logformat/LineScanner.h"
 #include "logformat/LogLine.h"
+#include "support/HeapInUse.h"
 #include "support/SpecialFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -28,11 +31,20 @@ QByteArray lineOf(const LogSettings& log, const Activity& activity) {
                                     importer::ActivityDate(activity));
 }
 
+// A log held in memory, its lines handed over one by one as a scan of the file would.
+importer::LogReader logOf(const QByteArray& bytes) {
+    return [bytes](const logformat::LineHandler& onLine) -> std::optional<QString> {
+        for (const QByteArray& line : bytes.split('\n'))
+            onLine(std::string_view(line.constData(), std::size_t(line.size())));
+        return std::nullopt;
+    };
+}
+
 TEST(LogImport, LinesInDateOrderWrittenByTheLogsLineWriter) {
     const LogSettings log;
     const Activity late = run("2024-03-05T18:00:00Z", 1500, 5.2);
     const Activity early = run("2024-03-01T07:00:00Z", 3000, 10);
-    const importer::LogImportPlan plan = PlanLogImport(log, QByteArray(), {late, early});
+    const importer::LogImportPlan plan = PlanLogImport(log, logOf({}), {late, early});
     EXPECT_EQ(plan.added, 2);
     EXPECT_EQ(plan.lines, lineOf(log, early) + lineOf(log, late));
     EXPECT_TRUE(plan.lines.startsWith("01-Mar-24\t50:00\t 10.00 km\t")) << plan.lines.toStdString();
@@ -47,7 +59,7 @@ TEST(LogImport, ActivitiesAlreadyInTheLogAreSkipped) {
     QByteArray existing = lineOf(log, known);
     existing.replace(logformat::CommentPlaceholder.toUtf8(), "felt good\tsunny");
     existing += "02-Mar-24\t50:00\r\n"; // fewer columns: not the same line
-    const importer::LogImportPlan plan = PlanLogImport(log, existing, {fresh, known, fresh});
+    const importer::LogImportPlan plan = PlanLogImport(log, logOf(existing), {fresh, known, fresh});
     EXPECT_EQ(plan.added, 1);
     EXPECT_EQ(plan.alreadyInLog, 2);
     EXPECT_EQ(plan.lines, lineOf(log, fresh));
@@ -56,15 +68,53 @@ TEST(LogImport, ActivitiesAlreadyInTheLogAreSkipped) {
               (QList<ActivityFate>{ActivityFate::Added, ActivityFate::AlreadyInLog, ActivityFate::Repeated}));
 
     log.flags = {0, 1, 1, 0, 0, 0, 0, 0, 1}; // time and distance only: the date cannot tell them apart
-    EXPECT_EQ(PlanLogImport(log, lineOf(log, known), {fresh}).alreadyInLog, 1);
+    EXPECT_EQ(PlanLogImport(log, logOf(lineOf(log, known)), {fresh}).alreadyInLog, 1);
 }
 
 TEST(LogImport, UndatedActivitiesAreLeftOut) {
     const importer::LogImportPlan plan =
-        PlanLogImport(LogSettings(), {}, {Activity{QDateTime(), 100, 1, {}}});
+        PlanLogImport(LogSettings(), logOf({}), {Activity{QDateTime(), 100, 1, {}}});
     EXPECT_EQ(plan.added, 0);
     EXPECT_EQ(plan.undated, 1);
     EXPECT_EQ(plan.fates, QList<importer::ActivityFate>{importer::ActivityFate::Undated});
+}
+
+// A long log streams past: what is held while it is read is the batch's own lines, not the
+// log's, and a run anywhere in it is still found.
+TEST(LogImport, ALongLogIsComparedInFlatMemory) {
+    TempDriveRoot root;
+    const QString path = root.root() + QStringLiteral("/RUNLOG.TXT");
+    const LogSettings log;
+    const Activity known = run("2004-01-01T07:00:00Z", 1500, 3);
+    const Activity fresh = run("2024-06-01T07:00:00Z", 1500, 3);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray block;
+        for (int i = 0; i < 300000; ++i) {
+            block +=
+                logformat::FormatLogLine(log, 1500 + i % 900, 3 + i % 17, QDate(2004, 1, 1).addDays(i / 42));
+            if (block.size() > (1 << 20)) {
+                file.write(block);
+                block.clear();
+            }
+        }
+        file.write(block);
+    }
+    testsupport::HeapPeak heap;
+    int lines = 0;
+    const importer::LogReader sampled = [&](const logformat::LineHandler& onLine) {
+        return logformat::ScanLines(path, nullptr, [&](std::string_view line) {
+            onLine(line);
+            if (++lines % 1000 == 0)
+                heap.sample();
+        });
+    };
+    const importer::LogImportPlan plan = PlanLogImport(log, sampled, {fresh, known});
+    EXPECT_EQ(lines, 300000);
+    EXPECT_EQ(plan.fates, (QList<importer::ActivityFate>{importer::ActivityFate::Added,
+                                                         importer::ActivityFate::AlreadyInLog}));
+    EXPECT_LT(heap.growth(), 2u << 20) << "bytes held while reading"; // the log is 30 MB
 }
 
 class ImportFilesTest : public ::testing::Test {
@@ -146,6 +196,28 @@ TEST_F(ImportFilesTest, OtherSportsAreLeftOutUnlessAskedFor) {
     EXPECT_EQ(asked.plan.added, 1);
     EXPECT_EQ(asked.plan.alreadyInLog, 2);
     EXPECT_TRUE(asked.otherSports().isEmpty());
+}
+
+// Whatever ends the log's lines (CR LF, LF, a lone CR, none after the last), a run it holds is
+// known.
+TEST_F(ImportFilesTest, EveryLineBreakOfTheLogIsALineBreak) {
+    const importer::LogImportOutcome first = importer::PlanImportOfFiles(LogSettings(), logPath, files, {});
+    ASSERT_EQ(first.plan.added, 2);
+    const QList<QByteArray> lines = first.plan.lines.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const struct {
+        const char* between;
+        const char* last;
+    } logs[] = {{"\r\n", "\r\n"}, {"\n", "\n"}, {"\r", "\r"}, {"\r\n", ""}};
+    for (const auto& breaks : logs) {
+        SCOPED_TRACE(QByteArray(breaks.between).toHex().toStdString() + " " + breaks.last);
+        writeAll(logPath, "an older note" + QByteArray(breaks.between) + lines[0].trimmed() + breaks.between +
+                              lines[1].trimmed() + breaks.last);
+        const importer::LogImportOutcome again =
+            importer::PlanImportOfFiles(LogSettings(), logPath, files, {});
+        EXPECT_EQ(again.plan.added, 0);
+        EXPECT_EQ(again.plan.alreadyInLog, 2);
+    }
 }
 
 TEST_F(ImportFilesTest, APlanWritesNothing) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainFormFixture.h"
 
+#include "support/ScreenReaderScope.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -143,6 +145,28 @@ TEST_F(AccessibilityTest, APressOnAMenuItemReturnsWhileItsWindowIsOpen) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(ranInsideThePress);
         window->hide();
+    }
+}
+
+// A command that answers with a message box at once (here a log that does not exist) must not
+// hold a screen reader's press until the box is closed: the box comes after the press returns.
+TEST_F(AccessibilityTest, APressOnAMenuItemReturnsBeforeItsMessage) {
+    const testsupport::ScreenReaderScope screenReader;
+    start();
+    for (const char* item : {"MnuTotals", "MnuFatigue", "MnuExportLog"}) {
+        SCOPED_TRACE(item);
+        ui.clear();
+        ASSERT_TRUE(testsupport::PressAsScreenReader(action(item)));
+        EXPECT_TRUE(ui.messages().isEmpty()) << "the message came inside the press";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().text.contains(QLatin1String("cannot be read")))
+            << ui.messages().front().text.toStdString();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->hide();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(window) && window->isVisible())
+                window->hide();
     }
 }
 

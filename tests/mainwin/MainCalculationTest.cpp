@@ -10,6 +10,11 @@ using mainwin::ReferenceRun;
 
 const QString DistanceRefused = QStringLiteral("Sorry, you must enter a positve number for distance");
 const QString TimeRefused = QStringLiteral("Sorry, you must enter a positive value for time");
+const QString MinuteFormTooLong = QStringLiteral(
+    "\n\r\"547:00\" cannot be read: in the m:ss form the minutes must be below 547; type a longer time "
+    "as h:mm:ss.");
+const QString PartsTooLarge =
+    QStringLiteral("\n\r\"40000:00:00\" cannot be read: the hours and the minutes must each be below 32768.");
 const QString CorrectionRefused = QStringLiteral("Sorry, the pace correction must be greater than -100%");
 
 settings::ValueList courses() {
@@ -68,8 +73,9 @@ TEST(ReadMainInputsTest, RefusedInputsKeepTheLastAcceptedRun) {
         {"5", "0:00", "5%", TimeRefused, 5},                 // the distance is read before the time
         {"5", "-1:00", "5%", TimeRefused, 5},
         {"5", "", "5%", TimeRefused, 5},
-        {"5", "547:00", "5%", TimeRefused, 5},               // minutes beyond 16 bits cannot be read
-        {"5", "40000:00:00", "5%", TimeRefused, 5},          // nor hours
+        // Minutes or hours beyond 16 bits cannot be read: the message says so.
+        {"5", "547:00", "5%", TimeRefused + MinuteFormTooLong, 5},
+        {"5", "40000:00:00", "5%", TimeRefused + PartsTooLarge, 5},
         {"5", "20:00", "-100%", CorrectionRefused, 5, 1200}, // the time is read before the correction
         {"5", "20:00", "-250", CorrectionRefused, 5, 1200},
     };

@@ -119,7 +119,11 @@ TEST_F(MainFormFixture, RefusedTimeShowsTheMessageAndKeepsTheResults) {
     click("Calculate");
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Main Program Window"));
-    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Sorry, you must enter a positive value for time"));
+    // The time typed is positive, so the message also says why it cannot be read.
+    EXPECT_EQ(
+        ui.messages()[0].text.toStdString(),
+        "Sorry, you must enter a positive value for time\n\r\"600:00\" cannot be read: in the m:ss form the "
+        "minutes must be below 547; type a longer time as h:mm:ss.");
     EXPECT_EQ(ui.messages()[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(text("kmpacebox"), QStringLiteral("  2:41.8 /km"));
     EXPECT_TRUE(form->isExpanded());

@@ -160,6 +160,23 @@ TEST(ParseTimeText, SixteenBitHoursAndMinutesOverflow) {
     }
 }
 
+// A refusal of an unreadable time says which part is too large, naming the text as typed.
+TEST(ParseTimeText, TheReasonATimeCannotBeRead) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"26:58.38", ""},
+        {"-1:00", ""}, // readable: refusing a time not above zero is the caller's business
+        {"600:00", "\"600:00\" cannot be read: in the m:ss form the minutes must be below 547; type a longer "
+                   "time as h:mm:ss."},
+        {"40000:00:00",
+         "\"40000:00:00\" cannot be read: the hours and the minutes must each be below 32768."},
+        {"0:32768:00", "\"0:32768:00\" cannot be read: the hours and the minutes must each be below 32768."},
+        {"1e400", "\"1e400\" cannot be read: it is too large a number."},
+        {"1:1e400", "\"1:1e400\" cannot be read: it is too large a number."},
+    };
+    for (const auto& [text, reason] : rows)
+        EXPECT_EQ(pace::UnreadableTimeReason(text), reason) << text;
+}
+
 TEST(ParseValueText, CleansTheTextAndTellsTimesFromNumbers) {
     struct Row {
         const char* text;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -276,6 +277,48 @@ TEST(ProfileDocument, ManyKeysInManySections) {
     }
     EXPECT_EQ(text(doc.value("S3", "New")), "\"added\"");
     EXPECT_FALSE(doc.value("s20", "key1"));
+}
+
+// A section's keys are indexed at its first read; every kind of edit after such reads must leave
+// the document reading as its own bytes parsed anew, in the edited section and in those after it.
+TEST(ProfileDocument, EditsAfterReadsReadAsTheBytesParsedAnew) {
+    const QByteArray input =
+        B("[a]\r\nk=1\r\nj=22\r\n; note\r\nm=3\r\n[b]\r\nk=4\r\nx=\xE9\r\n\r\n[A]\r\nn=5\r\n[c]\r\nq=6");
+    struct Edit {
+        const char* name;
+        std::function<void(ProfileDocument&)> apply;
+    };
+    const Edit edits[] = {
+        {"longer value", [](ProfileDocument& doc) { doc.setValue("a", "k", "a much longer value"); }},
+        {"shorter value", [](ProfileDocument& doc) { doc.setValue("a", "j", ""); }},
+        {"new key", [](ProfileDocument& doc) { doc.setValue("a", "new", "7"); }},
+        {"new section", [](ProfileDocument& doc) { doc.setValue("d", "k", "8"); }},
+        {"removed key", [](ProfileDocument& doc) { doc.removeKey("a", "j"); }},
+        {"removed section", [](ProfileDocument& doc) { doc.removeKey("c", "q"); }},
+        {"conversion to UTF-8",
+         [](ProfileDocument& doc) {
+             doc.setValue("c", "q", "\xC5\x82");
+             doc.setValue("a", "m", "33");
+         }},
+    };
+    const char* sections[] = {"a", "b", "c", "d"};
+    const char* keys[] = {"k", "j", "m", "n", "q", "x", "new"};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        ProfileDocument doc = ProfileDocument::parse(input);
+        for (const char* section : sections) {
+            for (const char* key : keys)
+                doc.value(section, key);
+        }
+        edit.apply(doc);
+        const ProfileDocument fresh = ProfileDocument::parse(doc.serialize());
+        for (const char* section : sections) {
+            EXPECT_EQ(doc.hasSection(section), fresh.hasSection(section)) << section;
+            for (const char* key : keys)
+                EXPECT_EQ(text(doc.value(section, key)), text(fresh.value(section, key)))
+                    << section << "/" << key;
+        }
+    }
 }
 
 TEST(ProfileDocument, InjectedLinesAreNoKeys) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchCommand.h"
+#include "search/SearchDefinitions.h"
 #include "support/TempDriveRoot.h"
 
 #include <QBuffer>
@@ -77,6 +78,31 @@ TEST_F(SearchCommandTest, OutputThatCannotBeWrittenFails) {
     }
 }
 
+// A name that is not stored: the message says which names there are, so that a script's
+// author sees the misspelling.
+TEST_F(SearchCommandTest, AnUnknownNameListsTheStoredOnes) {
+    EXPECT_EQ(run({QStringLiteral("Runs")}), 1);
+    EXPECT_EQ(
+        err,
+        "kalvora-search: no stored search is named \"Runs\" in C:\\WINDOWS\\KALVORA3.INI; it holds none\n");
+    search::SearchTable table;
+    for (const char* name : {"Rain runs", "Hills"}) {
+        settings::SearchDefinition definition;
+        definition.name = QString::fromLatin1(name);
+        definition.logDirectory = QStringLiteral("C:\\KALVORA");
+        definition.logFile = QStringLiteral("RUNLOG.TXT");
+        definition.searchString = QStringLiteral("rain");
+        table << definition;
+    }
+    ASSERT_FALSE(search::SaveSearchTable(settings::SettingsFile(iniPath), table).has_value());
+    EXPECT_EQ(run({QStringLiteral("runs")}), 1);
+    EXPECT_EQ(err,
+              "kalvora-search: no stored search is named \"runs\" in C:\\WINDOWS\\KALVORA3.INI; it holds "
+              "\"Hills\", \"Rain runs\"\n");
+    EXPECT_EQ(run({QStringLiteral("Rain runs")}), 0) << err.toStdString();
+    EXPECT_EQ(out, "a\t30:00\tlight rain\r\n");
+}
+
 TEST_F(SearchCommandTest, RefusalsAndWrongArguments) {
     EXPECT_EQ(run({QStringLiteral("snow"), hostLog}), 1);
     EXPECT_TRUE(out.isEmpty());
@@ -90,8 +116,12 @@ TEST_F(SearchCommandTest, RefusalsAndWrongArguments) {
     EXPECT_EQ(run({QStringLiteral("  "), hostLog}), 2);
     EXPECT_EQ(run({}), 2);
     EXPECT_EQ(run({QStringLiteral("--nonsense")}), 2);
-    EXPECT_EQ(run({QStringLiteral("--help")}), 0);
-    EXPECT_TRUE(out.contains("NAME | TEXT LOGFILE"));
+    // --help-all is in the help's own list of options.
+    for (const char* help : {"--help", "--help-all"}) {
+        EXPECT_EQ(run({QString::fromLatin1(help)}), 0) << help;
+        EXPECT_TRUE(out.contains("NAME | TEXT LOGFILE")) << help;
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    }
 }
 
 } // namespace

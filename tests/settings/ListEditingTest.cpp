@@ -141,8 +141,20 @@ TEST_F(ListEditingTest, RefusalsLeaveTheListAndTheFileAsTheyWere) {
         {ListKind::TimeGrid, true, "x", "0:00", true, {TimeInvalid}},
         {ListKind::TimeGrid, false, "x", "-1:00", true, {TimeInvalid}},
         {ListKind::TimeGrid, false, "x", "abc", true, {TimeInvalid}},
-        {ListKind::TimeGrid, false, "x", "547:00", true, {TimeInvalid}},
-        {ListKind::TimeGrid, false, "x", "40000:00:00", true, {TimeInvalid}},
+        {ListKind::TimeGrid,
+         false,
+         "x",
+         "547:00",
+         true,
+         {TimeInvalid + "\n\r\"547:00\" cannot be read: in the m:ss form the minutes must be below 547; "
+                        "type a longer time as h:mm:ss."}},
+        {ListKind::TimeGrid,
+         false,
+         "x",
+         "40000:00:00",
+         true,
+         {TimeInvalid + "\n\r\"40000:00:00\" cannot be read: the hours and the minutes must each be below "
+                        "32768."}},
         {ListKind::TimeGrid, true, "x", "1:00", true, {TimeFull}},
         {ListKind::TimeGrid, false, "Hour|!klv!", "1:00", true, {BadName}},
     };

@@ -28,19 +28,22 @@ FatigueFrm* FatigueController::window() {
 }
 
 void FatigueController::fit(int source) {
-    FatigueSums sums;
-    const auto add = [&sums](const LoggedRun& run) { sums.add(run); };
-    if (source == 0) {
-        if (!m_sources.scanLogRuns(FatigueTitle, m_window, add))
-            return;
-    } else {
-        const std::optional<std::vector<std::string>> listing = m_sources.searchListing(source - 1, m_window);
-        if (!listing)
-            return;
-        ForEachLoggedRun(*listing, add);
-    }
     const QString name =
         source == 0 ? m_state.logSettings().fullPath() : m_state.searches().at(source - 1).name;
+    FatigueSums sums;
+    const auto add = [&sums](const LoggedRun& run) { sums.add(run); };
+    bool read = false;
+    if (source == 0) {
+        read = m_sources.scanLogRuns(FatigueTitle, m_window, add);
+    } else if (const auto listing = m_sources.searchListing(source - 1, m_window)) {
+        ForEachLoggedRun(*listing, add);
+        read = true;
+    }
+    // A source that cannot be read must not leave the previous source's fit on offer.
+    if (!read) {
+        m_window->showUnread(name);
+        return;
+    }
     m_window->showFit(sums.fit(), RunCountText(name, std::size_t(sums.count())));
 }
 

@@ -84,4 +84,11 @@ void FatigueFrm::showFit(const std::optional<FatigueFit>& fit, const QString& so
             .arg(fit->count));
 }
 
+void FatigueFrm::showUnread(const QString& sourceName) {
+    m_fit.reset();
+    m_use->setEnabled(false);
+    m_result->setText(sourceName +
+                      QStringLiteral(": the runs could not be read, so there is no correction to fit."));
+}
+
 } // namespace analysis

@@ -27,6 +27,8 @@ public:
     void setSources(const QStringList& searchNames);
     int source() const; // 0: the log, k: search k
     void showFit(const std::optional<FatigueFit>& fit, const QString& sourceText);
+    // The chosen source could not be read (its message has been shown): nothing to offer.
+    void showUnread(const QString& sourceName);
 
 signals:
     void sourceChosen(int source);

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graph/windows/GraphFrm.h"
 
-#include "graph/windows/ChartStyle.h"
 #include "graph/GraphPropertiesStore.h"
+#include "graph/SearchPlot.h"
+#include "graph/windows/ChartStyle.h"
 #include "graph/windows/LabelFrm.h"
 #include "graph/windows/RunGraph.h"
-#include "graph/SearchPlot.h"
 #include "graph/windows/YaxisFrm.h"
 #include "platform/DriveMap.h"
 #include "platform/HelpService.h"
 #include "platform/PrintService.h"
 #include "platform/UiServices.h"
+#include "platform/widgets/AssistedCommand.h"
 #include "platform/widgets/HelpKeyFilter.h"
 #include "platform/widgets/Twips.h"
 
@@ -143,7 +144,8 @@ QAction* GraphFrm::addItem(QMenu* menu, const QString& arrayName, int index, con
     action->setObjectName(arrayName);
     action->setProperty("index", index);
     if (handler)
-        connect(action, &QAction::triggered, this, [handler, index] { handler(index); });
+        connect(action, &QAction::triggered, this,
+                [this, handler, index] { platform::runCommand(this, [handler, index] { handler(index); }); });
     return action;
 }
 
@@ -170,7 +172,8 @@ void GraphFrm::buildFileMenu() {
     addItem(file, name, 3, QStringLiteral("Copy to Clipboard"), [this](int) { copyChart(); });
     QAction* save = file->addAction(QStringLiteral("Save Picture As ..."));
     save->setObjectName(QStringLiteral("MnuFileSavePicture"));
-    connect(save, &QAction::triggered, this, &GraphFrm::savePicture);
+    connect(save, &QAction::triggered, this,
+            [this] { platform::runCommand(this, [this] { savePicture(); }); });
     addItem(file, name, 4, QStringLiteral("-"), {});
     addItem(file, name, 5, QStringLiteral("Exit"), [this](int) { hide(); });
 }
@@ -312,8 +315,8 @@ void GraphFrm::chooseStats(int mask) {
     if (StatsNeedSwitch(m_graph->properties())) {
         const platform::MessageResult answer =
             m_context.ui.showMessage({StatsQuestionTitle, StatsQuestionText,
-                                       platform::MessageIcon::Exclamation, platform::MessageButtons::YesNo},
-                                      this);
+                                      platform::MessageIcon::Exclamation, platform::MessageButtons::YesNo},
+                                     this);
         if (answer != platform::MessageResult::Yes)
             return;
         switchToSymbols = true;

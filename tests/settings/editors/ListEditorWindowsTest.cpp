@@ -328,7 +328,9 @@ TEST_F(ListEditorWindowsTest, HourTimeEntryComputesWithThreeThousandSixHundredSe
     setText("TextDesc", QStringLiteral("Hour"), window);
     setText("TimeBox", QStringLiteral("547:00"), window); // minutes beyond 16 bits cannot be read
     click("AddEntry", window);
-    EXPECT_EQ(messageTexts(), QStringList({"Add Time Grid Entry: You must enter a time greater than zero"}));
+    EXPECT_EQ(messageTexts(), QStringList({"Add Time Grid Entry: You must enter a time greater than zero\n\r"
+                                           "\"547:00\" cannot be read: in the m:ss form the minutes must be "
+                                           "below 547; type a longer time as h:mm:ss."}));
     EXPECT_EQ(state->timeGridList().count(), 0);
 
     setText("TimeBox", QStringLiteral("1:00:00"), window);
