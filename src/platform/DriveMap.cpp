@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace platform {
@@ -27,14 +29,6 @@ QString cleanFolder(const QString& folder) {
 
 QString childPath(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
-// The folder's change time and inode, or nothing when it is no folder.
-std::optional<std::pair<qint64, quint64>> folderState(const QString& folder) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return std::pair{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
 }
 
 // The path of hostPath below root ("" for root itself), or nothing when it is outside.
@@ -62,6 +56,13 @@ std::optional<DriveKind> kindNamed(const QString& word) {
 }
 
 } // namespace
+
+std::optional<DriveMap::FolderState> DriveMap::folderState(const QString& folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderState{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+}
 
 DriveMap DriveMap::fromEnvironment() {
     QString root = qEnvironmentVariable("DOSDRIVES");
@@ -153,27 +154,78 @@ DriveMap::DosPath DriveMap::split(const QString& dosPath, QChar defaultLetter) c
     return result;
 }
 
-QString DriveMap::toHostPath(const QString& dosPath) const {
-    const DosPath path = split(dosPath, m_currentDrive);
-    const auto target = drive(path.letter);
-    if (!target)
-        return {};
-    QString host = target->hostRoot;
+QString DriveMap::folderKey(QChar letter, const QStringList& components) {
+    return QString(letter) + QLatin1Char(':') + components.join(u'\\');
+}
+
+DriveMap::KnownFolder* DriveMap::knownFolder(const Drive& drive, const QStringList& components,
+                                             QString& host) const {
+    const QString key = folderKey(drive.letter, components);
+    const auto known = m_knownFolders.find(key);
+    if (known != m_knownFolders.end()) {
+        if (folderState(known->host) == known->state) {
+            host = known->host;
+            return &*known;
+        }
+        m_knownFolders.erase(known);
+    }
+    host = drive.hostRoot;
     bool existing = true;
-    for (const QString& component : path.components) {
+    for (const QString& component : components) {
         // Once a component is missing, nothing below it can exist: keep the rest as given.
         const QString entry = existing ? existingEntry(host, component) : QString();
         existing = !entry.isEmpty();
         host = childPath(host, existing ? entry : component);
     }
-    return host;
+    const std::optional<FolderState> state = existing ? folderState(host) : std::nullopt;
+    if (!state)
+        return nullptr;
+    return &*m_knownFolders.insert(key, KnownFolder{host, *state});
 }
 
-QString DriveMap::existingEntry(const QString& folder, const QString& name) const {
+const DriveMap::KnownFolder* DriveMap::unchangedFolder(const QString& dosFolder) const {
+    const DosPath path = split(dosFolder, m_currentDrive);
+    const auto known = m_knownFolders.constFind(folderKey(path.letter, path.components));
+    if (known == m_knownFolders.cend() || folderState(known->host) != known->state)
+        return nullptr;
+    return &*known;
+}
+
+QString DriveMap::toHostPath(const QString& dosPath) const {
+    const DosPath path = split(dosPath, m_currentDrive);
+    const auto target = drive(path.letter);
+    if (!target)
+        return {};
+    if (path.components.isEmpty())
+        return target->hostRoot;
+    QString folder;
+    const KnownFolder* known =
+        knownFolder(*target, path.components.first(path.components.size() - 1), folder);
+    const QString& name = path.components.last();
+    const QString entry = known ? existingEntry(folder, name, known->state) : QString();
+    return childPath(folder, entry.isEmpty() ? name : entry);
+}
+
+void DriveMap::markChecked(const QString& dosFolder) const {
+    const DosPath path = split(dosFolder, m_currentDrive);
+    const auto target = drive(path.letter);
+    QString host;
+    if (KnownFolder* known = target ? knownFolder(*target, path.components, host) : nullptr)
+        known->checked = true;
+}
+
+bool DriveMap::isChecked(const QString& dosFolder) const {
+    const KnownFolder* known = unchangedFolder(dosFolder);
+    return known && known->checked;
+}
+
+QString DriveMap::existingEntry(const QString& folder, const QString& name,
+                                std::optional<FolderState> state) const {
     struct stat st {};
     if (::lstat(QFile::encodeName(childPath(folder, name)).constData(), &st) == 0)
         return name;
-    const std::optional<std::pair<qint64, quint64>> state = folderState(folder);
+    if (!state)
+        state = folderState(folder);
     if (!state)
         return {};
     FolderNames& names = m_folderNames[folder];
@@ -183,9 +235,8 @@ QString DriveMap::existingEntry(const QString& folder, const QString& name) cons
     // A name known from before is checked: a change within the clock tick of the last look
     // leaves the folder's time as it was.
     const QString known = names.byFolded.value(name.toCaseFolded());
-    if (names.changed != state->first || names.inode != state->second ||
-        (!known.isEmpty() && !stillThere(known))) {
-        names = {state->first, state->second, {}};
+    if (names.state != *state || (!known.isEmpty() && !stillThere(known))) {
+        names = {*state, {}};
         const QStringList entries = QDir(folder).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         // Backwards, so that of names equal but for case the first in name order stays.
@@ -196,19 +247,36 @@ QString DriveMap::existingEntry(const QString& folder, const QString& name) cons
 }
 
 void DriveMap::noteCreated(const QString& hostPath) const {
-    const QFileInfo info(hostPath);
-    const auto known = m_folderNames.find(info.path());
-    if (known == m_folderNames.end())
+    const qsizetype slash = hostPath.lastIndexOf(u'/');
+    if (slash < 0)
         return;
-    const std::optional<std::pair<qint64, quint64>> state = folderState(info.path());
+    const QString folder = slash == 0 ? QStringLiteral("/") : hostPath.left(slash);
+    const QString name = hostPath.mid(slash + 1);
+    const auto names = m_folderNames.find(folder);
+    const auto isFolder = [&folder](const KnownFolder& known) { return known.host == folder; };
+    if (names == m_folderNames.end() &&
+        std::none_of(m_knownFolders.cbegin(), m_knownFolders.cend(), isFolder))
+        return;
+    const std::optional<FolderState> state = folderState(folder);
+    // The folder's change is the program's own: what is known of it stays.
+    for (auto known = m_knownFolders.begin(); known != m_knownFolders.end();) {
+        if (known->host != folder)
+            ++known;
+        else if (state)
+            (known++)->state = *state;
+        else
+            known = m_knownFolders.erase(known);
+    }
+    if (names == m_folderNames.end())
+        return;
     if (!state) {
-        m_folderNames.erase(known);
+        m_folderNames.erase(names);
         return;
     }
-    known->changed = state->first;
-    known->inode = state->second;
-    if (!known->byFolded.contains(info.fileName().toCaseFolded()))
-        known->byFolded.insert(info.fileName().toCaseFolded(), info.fileName());
+    names->state = *state;
+    const QString folded = name.toCaseFolded();
+    if (!names->byFolded.contains(folded))
+        names->byFolded.insert(folded, name);
 }
 
 bool DriveMap::climbsAboveRoot(const QString& dosPath) const {

@@ -60,6 +60,11 @@ public:
     // The program made (or renamed into place) the entry at hostPath: what is known of its
     // folder's names is kept up to date rather than listed again.
     void noteCreated(const QString& hostPath) const;
+    // A folder the program checked (the way to it, say) is marked so; it stays checked while it
+    // is still the folder that was found, with nothing in it changed but what the program noted
+    // itself, so a check of each file's folder costs one look at the folder.
+    void markChecked(const QString& dosFolder) const;
+    bool isChecked(const QString& dosFolder) const;
     // A drive is ready when its folder is there; a removable drive's folder must also hold
     // something, for an empty mount point is a drive with no disk in it. A drive that is not
     // ready is never written to: its own folder is never made.
@@ -94,19 +99,44 @@ private:
     };
     DosPath split(const QString& dosPath, QChar defaultLetter) const;
     void readDrivesFile();
+    // A folder's change time (nanoseconds) and inode.
+    struct FolderState {
+        qint64 changed = -1;
+        quint64 inode = 0;
+        bool operator==(const FolderState&) const = default;
+    };
     // An existing entry of the folder with this name: the exact spelling first, else the first
-    // (in name order) that differs only in case. Empty when there is none.
-    QString existingEntry(const QString& folder, const QString& name) const;
+    // (in name order) that differs only in case. Empty when there is none. state: the folder's,
+    // when the caller just looked.
+    QString existingEntry(const QString& folder, const QString& name,
+                          std::optional<FolderState> state = std::nullopt) const;
+
+    // A folder found from its DOS components, kept while it is the same folder and unchanged
+    // (as its names are): each file's path is then found with a look at its folder and its name,
+    // not at every level.
+    struct KnownFolder {
+        QString host;
+        FolderState state;
+        bool checked = false;
+    };
+    // The known folder of the components, found again when it changed; null when the folder does
+    // not exist, host then the path as given below the last existing level.
+    KnownFolder* knownFolder(const Drive& drive, const QStringList& components, QString& host) const;
+    // The known folder of a DOS folder still as it was found, without finding it again.
+    const KnownFolder* unchangedFolder(const QString& dosFolder) const;
+    static QString folderKey(QChar letter, const QStringList& components);
+    // Nothing when it is no folder.
+    static std::optional<FolderState> folderState(const QString& folder);
 
     // The names of a folder by their case-folded form, as listed when the folder had this
     // change time. A lookup of a missing name lists a folder once, not once per file, and
     // again only when the folder changed in a way the program did not note itself.
     struct FolderNames {
-        qint64 changed = -1; // nanoseconds
-        quint64 inode = 0;
+        FolderState state;
         QHash<QString, QString> byFolded;
     };
     mutable QHash<QString, FolderNames> m_folderNames;
+    mutable QHash<QString, KnownFolder> m_knownFolders; // by folderKey
 
     QString m_root;
     QMap<QChar, Drive> m_drives;

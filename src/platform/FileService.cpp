@@ -29,11 +29,24 @@ namespace {
 // Large enough that a big file costs few system calls, small enough to stay in the cache.
 constexpr std::int64_t BufferSize = 512 * 1024;
 constexpr int TemporaryRandomLength = 6;
+// A file handed over with this much written is sent on to the disk at once.
+constexpr std::int64_t EarlyWriteBack = 1024 * 1024;
 constexpr char AttributeName[] = "user.DOSATTRIB";
 constexpr unsigned KeptInAttribute = DosAttribute::Hidden | DosAttribute::System | DosAttribute::Archive;
 
 QByteArray hostName(const QString& path) {
     return QFile::encodeName(path);
+}
+
+// The times utimensat takes to give a file the stamp as its last-written date (the access time
+// left alone); false when the stamp is no date.
+bool modificationTimes(DosStamp stamp, struct timespec (&times)[2]) {
+    const QDateTime when = dateTimeFromDosStamp(stamp);
+    if (!when.isValid())
+        return false;
+    times[0] = {0, UTIME_OMIT};
+    times[1] = {time_t(when.toSecsSinceEpoch()), 0};
+    return true;
 }
 
 // An open host file, buffered. Reads and writes keep apart: read-ahead is only ever read, and
@@ -88,7 +101,15 @@ public:
         return ::fsync(m_fd) == 0 || errno == EINVAL || fail();
     }
 
-    bool handOver() override { return flushWrites(); }
+    bool handOver() override {
+        if (!flushWrites())
+            return false;
+        // A large file starts on its way to the disk now, while the next ones are copied: the
+        // batch's flush then has less left to wait for. Small ones wait for it together.
+        if (m_written >= EarlyWriteBack)
+            ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return true;
+    }
 
     std::optional<DosStamp> stamp() override {
         struct stat st {};
@@ -100,6 +121,13 @@ public:
     }
 
     int error() const override { return m_error; }
+
+    bool setPermissions(unsigned mode) override { return ::fchmod(m_fd, mode_t(mode)) == 0; }
+
+    bool setStamp(DosStamp stamp) override {
+        struct timespec times[2];
+        return modificationTimes(stamp, times) && ::futimens(m_fd, times) == 0;
+    }
 
 private:
     bool fail() {
@@ -152,6 +180,7 @@ private:
             }
             written += std::size_t(n);
         }
+        m_written += std::int64_t(written);
         m_pending.clear();
         return true;
     }
@@ -162,6 +191,7 @@ private:
     std::int64_t m_readStart = 0;
     std::int64_t m_readEnd = 0;
     std::vector<char> m_pending;
+    std::int64_t m_written = 0; // bytes written out
     int m_error = DosError::None;
 };
 
@@ -344,11 +374,9 @@ bool HostFileService::isFile(const QString& hostPath) {
 }
 
 bool HostFileService::setStamp(const QString& hostPath, DosStamp stamp) {
-    const QDateTime when = dateTimeFromDosStamp(stamp);
-    if (!when.isValid())
-        return false;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(when.toSecsSinceEpoch()), 0}};
-    return ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    struct timespec times[2];
+    return modificationTimes(stamp, times) &&
+           ::utimensat(AT_FDCWD, hostName(hostPath).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::optional<unsigned> HostFileService::attributes(const QString& hostPath) {

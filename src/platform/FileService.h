@@ -88,6 +88,11 @@ public:
     virtual bool handOver() { return true; }
     // The file's last-written date and time.
     virtual std::optional<DosStamp> stamp() = 0;
+    // The open file's permission bits and last-written date, set through it rather than its
+    // name (no lookup, and nothing at the name can redirect them); false when that fails or
+    // the file cannot be changed so.
+    virtual bool setPermissions(unsigned /*mode*/) { return false; }
+    virtual bool setStamp(DosStamp /*stamp*/) { return false; }
     // The DOS code of the last failure, 0 if none.
     virtual int error() const = 0;
 };

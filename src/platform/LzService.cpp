@@ -540,6 +540,9 @@ HostLzService::HostLzService(FileService& files) : m_files(files) {}
 
 QString HostLzService::expandedName(const QString& hostPath) {
     const QString name = QFileInfo(hostPath).fileName();
+    // Only a name ending in "_" changes when expanded: no other file need be opened for it.
+    if (!name.endsWith(QLatin1Char('_')))
+        return name;
     OpenResult opened = m_files.open(hostPath, OpenMode::Read);
     QByteArray head;
     if (!opened.file || readHead(*opened.file, head) < 0 || !hasSzddSignature(head))

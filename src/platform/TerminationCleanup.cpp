@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace platform::termination {
 namespace {
@@ -16,9 +17,13 @@ namespace {
 constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr const char* SignalNames[] = {"SIGINT", "SIGTERM", "SIGHUP"};
 
-std::vector<std::string> g_files;
+// Ordered containers: a batch registers thousands of files and takes each back by its name, so
+// a lookup must not walk them all.
+std::set<std::string> g_files;
 // Whole temporary files and the names they take: flushed and renamed rather than deleted.
-std::vector<std::pair<std::string, std::string>> g_renames;
+std::map<std::string, std::string> g_renames;
+// How deeply the current thread holds the signals: only the outermost hold changes the mask.
+thread_local int t_holdDepth = 0;
 std::string g_before; // the line up to the signal's name
 std::string g_after;  // and after it
 volatile int g_logFd = -1;
@@ -89,6 +94,8 @@ extern "C" void onTerminationSignal(int signal) {
 } // namespace
 
 SignalsHeld::SignalsHeld() {
+    if (t_holdDepth++ > 0)
+        return;
     sigset_t set;
     sigemptyset(&set);
     for (int s : Signals)
@@ -97,7 +104,8 @@ SignalsHeld::SignalsHeld() {
 }
 
 SignalsHeld::~SignalsHeld() {
-    sigprocmask(SIG_SETMASK, &m_old, nullptr);
+    if (--t_holdDepth == 0)
+        sigprocmask(SIG_SETMASK, &m_old, nullptr);
 }
 
 void installHandlers(const QByteArray& line) {
@@ -119,22 +127,22 @@ void installHandlers(const QByteArray& line) {
 void registerFile(const QString& hostPath) {
     std::string path = QFile::encodeName(hostPath).toStdString();
     const SignalsHeld held;
-    g_files.push_back(std::move(path));
+    g_files.insert(std::move(path));
 }
 
 void unregisterFile(const QString& hostPath) {
     const std::string path = QFile::encodeName(hostPath).toStdString();
     const SignalsHeld held;
-    std::erase(g_files, path);
-    std::erase_if(g_renames, [&path](const auto& rename) { return rename.first == path; });
+    g_files.erase(path);
+    g_renames.erase(path);
 }
 
 void renameOnTermination(const QString& hostPath, const QString& targetHostPath) {
-    std::pair rename{QFile::encodeName(hostPath).toStdString(),
-                     QFile::encodeName(targetHostPath).toStdString()};
+    std::string path = QFile::encodeName(hostPath).toStdString();
+    std::string target = QFile::encodeName(targetHostPath).toStdString();
     const SignalsHeld held;
-    std::erase(g_files, rename.first);
-    g_renames.push_back(std::move(rename));
+    g_files.erase(path);
+    g_renames.insert_or_assign(std::move(path), std::move(target));
 }
 
 void setLogDescriptor(int fd) {

@@ -20,7 +20,7 @@ void installHandlers(const QByteArray& line);
 // Holds the three signals back while it lives, so that a file created and then registered
 // under it cannot be left behind by a signal that comes in between. A thread started while it
 // lives keeps them blocked for good: the program's own threads are started under it, so the
-// handler only ever runs on the main thread.
+// handler only ever runs on the main thread. Holds nest: only the outermost one changes the mask.
 class SignalsHeld {
 public:
     SignalsHeld();

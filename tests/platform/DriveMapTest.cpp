@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using platform::DriveKind;
@@ -337,6 +339,75 @@ TEST_F(DriveMapTest, FolderNamesAreListedOnceAndFollowChanges) {
     QFile::remove(folder + "/Theirs.txt");
     writeAll(folder + "/theirs.TXT", "again");
     EXPECT_EQ(map.toHostPath("C:\\KALVORA\\THEIRS.TXT"), folder + "/theirs.TXT");
+}
+
+} // namespace
+
+namespace {
+
+// A checked folder stays checked only while it is the folder that was checked and nothing in it
+// changed but what the program noted itself; a change behind its back is seen at the next file.
+TEST_F(DriveMapTest, ACheckedFolderStaysCheckedOnlyWhileNothingButTheProgramChangedIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder, const DriveMap& map)> change;
+        bool stillChecked;
+    };
+    const Case cases[] = {
+        {"nothing", [](const QString&, const DriveMap&) {}, true},
+        {"a file of the program's own",
+         [](const QString& folder, const DriveMap& map) {
+             writeAll(folder + "/Ours.txt", "ours");
+             map.noteCreated(folder + "/Ours.txt");
+         },
+         true},
+        {"a file of someone else's",
+         [](const QString& folder, const DriveMap&) { writeAll(folder + "/Theirs.txt", "theirs"); }, false},
+        {"the folder made again",
+         [](const QString& folder, const DriveMap&) {
+             QDir(folder).removeRecursively();
+             QDir().mkpath(folder);
+         },
+         false},
+        {"the folder replaced by a link to another",
+         [this](const QString& folder, const DriveMap&) {
+             QDir(folder).removeRecursively();
+             QDir().mkpath(root + "/elsewhere");
+             QFile::link(root + "/elsewhere", folder);
+         },
+         false},
+        {"the folder gone", [](const QString& folder, const DriveMap&) { QDir(folder).removeRecursively(); },
+         false},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.what);
+        const DriveMap map(root);
+        const QString folder = c + "/PROG";
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        QDir(root + "/elsewhere").removeRecursively();
+        QDir().mkpath(folder);
+        EXPECT_FALSE(map.isChecked("C:\\PROG"));
+        map.markChecked("C:\\PROG");
+        EXPECT_TRUE(map.isChecked("c:\\prog\\..\\PROG"));
+        EXPECT_FALSE(map.isChecked("C:\\prog")) << "another spelling is another lookup";
+        QThread::msleep(20); // a change shows in the folder's time a clock tick later
+        check.change(folder, map);
+        EXPECT_EQ(map.isChecked("C:\\PROG"), check.stillChecked);
+    }
+}
+
+// A folder found once is found again when it changed: one replaced by another of another case
+// leads there, not to the name that was.
+TEST_F(DriveMapTest, AFolderReplacedBetweenTwoLookupsIsFoundAgain) {
+    const DriveMap map(root);
+    QDir().mkpath(c + "/Prog");
+    EXPECT_EQ(map.toHostPath("C:\\PROG\\A.TXT"), c + "/Prog/A.TXT");
+    ASSERT_TRUE(QDir(c).rename("Prog", "Old"));
+    QDir().mkpath(c + "/prog");
+    EXPECT_EQ(map.toHostPath("C:\\PROG\\B.TXT"), c + "/prog/B.TXT");
+    QDir(c + "/prog").removeRecursively();
+    EXPECT_EQ(map.toHostPath("C:\\PROG\\C.TXT"), c + "/PROG/C.TXT");
 }
 
 } // namespace

@@ -56,3 +56,46 @@ TEST(TerminationCleanupTest, SignalRemovesRegisteredFilesAndLogsOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Holds nest: a signal that comes under an inner hold waits for the outermost one to end. The
+// registry finds each file by its name among many: one taken back is left alone, one whole is
+// renamed into place, the others are removed.
+TEST(TerminationCleanupTest, NestedHoldsWaitForTheOutermostAndEachFileIsHandledByItsName) {
+    testsupport::TempDriveRoot root;
+    const QString folder = root.root() + QStringLiteral("/files");
+    QDir().mkpath(folder);
+    const auto path = [&folder](int i) { return folder + QStringLiteral("/F%1").arg(i); };
+    const QString marker = root.root() + QStringLiteral("/inner hold ended");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::termination::installHandlers("test: stopped by %s");
+        for (int i = 0; i < 100; ++i) {
+            QFile file(path(i));
+            file.open(QIODevice::WriteOnly);
+            platform::termination::registerFile(path(i));
+        }
+        platform::termination::unregisterFile(path(50));
+        platform::termination::renameOnTermination(path(70), folder + QStringLiteral("/WHOLE"));
+        {
+            const platform::termination::SignalsHeld outer;
+            {
+                const platform::termination::SignalsHeld inner;
+                ::raise(SIGTERM);
+            }
+            QFile(marker).open(QIODevice::WriteOnly);
+        }
+        ::_exit(99); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("F50"), QStringLiteral("WHOLE")}));
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "platform/FileService.h"
 #include "platform/LzService.h"
 #include "platform/PathSafety.h"
+#include "platform/TerminationCleanup.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -28,8 +29,9 @@ constexpr int BlockSize = 1024;
 constexpr int StatusPathLength = 28;
 constexpr int DebugPause = 1500;
 constexpr qint64 PumpInterval = 10; // milliseconds
-// The clock is asked after this many blocks, not after each: reading it costs more than a block.
-constexpr int BlocksPerClockCheck = 16;
+// The clock is asked after this many blocks or files, not after each: reading it costs more
+// than a block.
+constexpr unsigned CallsPerClockCheck = 16;
 // A batch of copies is flushed together once it holds this many files or bytes (or at the end).
 constexpr std::size_t BatchFiles = 4096;
 constexpr std::uint64_t BatchBytes = 64 << 20;
@@ -92,19 +94,20 @@ public:
                 bool& attributesFailed) {
         if (!(m_append ? m_file->commit() : m_file->handOver()))
             return 425;
-        const QString written = m_append ? m_destination : m_path;
         if (!m_append) {
-            const std::optional<unsigned> previous = m_files.permissions(m_destination);
+            // No file there has neither (one stat rather than two).
             const std::optional<unsigned> attributes = m_files.attributes(m_destination);
-            m_files.setPermissions(written, previous.value_or(newPermissions) | (newPermissions & 0111));
+            const std::optional<unsigned> previous =
+                attributes ? m_files.permissions(m_destination) : std::nullopt;
+            m_file->setPermissions(previous.value_or(newPermissions) | (newPermissions & 0111));
             if (attributes)
-                m_files.setAttributes(written, *attributes);
+                m_files.setAttributes(m_path, *attributes);
             if (requested != 0) {
-                const std::optional<unsigned> current = m_files.attributes(written);
-                attributesFailed = !current || !m_files.setAttributes(written, *current | requested);
+                const std::optional<unsigned> current = m_files.attributes(m_path);
+                attributesFailed = !current || !m_files.setAttributes(m_path, *current | requested);
             }
         }
-        stampFailed = !m_files.setStamp(written, stamp);
+        stampFailed = !m_file->setStamp(stamp);
         // Closed: a batch holds thousands of copies, not thousands of descriptors.
         m_file.reset();
         return 0;
@@ -153,7 +156,7 @@ CopyEngine::CopyEngine(InstallerEnvironment& environment, const ScriptConvention
     : m_env(environment), m_script(script), m_counters(counters), m_directories(directories), m_pump(pump),
       m_ui(ui), m_services(services), m_recorder(recorder),
       m_existing(ui, services.files, services.versions, services.inUse, environment.unattended),
-      m_batch(std::make_unique<Batch>()) {}
+      m_allowedByUmask(platform::permissionsAllowedByUmask(0777)), m_batch(std::make_unique<Batch>()) {}
 
 CopyEngine::~CopyEngine() = default;
 
@@ -175,11 +178,17 @@ void CopyEngine::commitBatch() {
     }
     // The record names every copy before any of them takes its name.
     m_recorder.flush();
-    for (const std::unique_ptr<Target>& copy : batch.copies) {
-        if (const int error = copy->rename())
-            fail(formatMessage(421,
-                               {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
+    std::vector<std::pair<const Target*, int>> refused;
+    {
+        // One hold of the termination signals for the batch's renames rather than one each.
+        const platform::termination::SignalsHeld held;
+        for (const std::unique_ptr<Target>& copy : batch.copies) {
+            if (const int error = copy->rename())
+                refused.emplace_back(copy.get(), error);
+        }
     }
+    for (const auto& [copy, error] : refused)
+        fail(formatMessage(421, {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
     for (const QString& folder : std::as_const(folders))
         m_services.files.syncFolder(folder);
 }
@@ -211,7 +220,7 @@ void CopyEngine::RunCopyProcess() {
     if (pictures)
         m_pictures->create();
     for (int i = 1; i <= MaxNumberedEntries; ++i) {
-        m_pump.PumpMessages();
+        pumpWhenDue();
         QString value = m_script.script().readString(section, QString::number(i));
         QStringList fields;
         if (!m_script.ExpandTokens(value) || !m_script.SplitArguments(7, value, fields))
@@ -266,8 +275,14 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
 }
 
 bool CopyEngine::appendsThroughLink(const QString& destination) {
+    const QString file = host(destination);
+    // The way to a folder checked on entering it needs no second look: only the file is left.
+    const bool folderChecked =
+        m_services.drives.isChecked(destination.left(destination.lastIndexOf(QLatin1Char('\\'))));
     const QString link =
-        platform::untrustedLinkBelow(m_services.drives.driveFolderOf(destination), host(destination), false);
+        platform::untrustedLinkBelow(folderChecked ? file.left(file.lastIndexOf(QLatin1Char('/')))
+                                                   : m_services.drives.driveFolderOf(destination),
+                                     file, false);
     if (link.isEmpty())
         return false;
     m_ui.note(QStringLiteral("Not appended through the symbolic link %1: an append never follows a link")
@@ -320,13 +335,24 @@ void CopyEngine::showStatus(const CopyEntry& entry, const QString& destination, 
 }
 
 ExistingOutcome CopyEngine::existingFile(const CopyEntry& entry, const QString& destination,
-                                         platform::DosStamp stamp, QString& note) {
-    if (entry.overwriteMode == OverwriteAlways || !m_services.files.isFile(host(destination)))
+                                         platform::DosStamp stamp, bool there, QString& note) {
+    if (entry.overwriteMode == OverwriteAlways || !there)
         return ExistingOutcome::Copy;
     const ExistingDecision decision = m_existing.DecideExistingFile(
         {host(entry.source), destination, host(destination), entry.description, entry.overwriteMode, stamp});
     note = decision.note;
     return decision.outcome;
+}
+
+void CopyEngine::pumpWhenDue() {
+    // Events are handled every few milliseconds rather than after each block or each file of
+    // thousands: the windows stay as lively and Cancel as quick, and the copy is not spent in
+    // the event loop.
+    if (m_sincePump.isValid() &&
+        (++m_callsSincePump % CallsPerClockCheck != 0 || m_sincePump.elapsed() < PumpInterval))
+        return;
+    m_pump.PumpMessages();
+    m_sincePump.start();
 }
 
 void CopyEngine::fail(const QString& message) {
@@ -339,8 +365,6 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
     const ContinueFlag& flag = m_env.state.continueFlag;
     const int pictureCount = m_env.pictureCount();
     char block[BlockSize];
-    QElapsedTimer sincePump;
-    unsigned blocksSinceCheck = 0;
     for (;;) {
         if (const std::optional<int> picture =
                 scheduledPicture(m_counters.bytesCopied, m_counters.byteTotal, pictureCount)) {
@@ -362,14 +386,7 @@ CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* 
         bytes += std::uint64_t(n);
         m_counters.bytesCopied += std::uint32_t(n);
         m_ui.drawProgressBar(m_counters.bytesCopied, m_counters.byteTotal, false);
-        // Events are handled every few milliseconds rather than after each of a file's
-        // hundred thousand blocks: the windows stay as lively and Cancel as quick, and the
-        // copy is not spent in the event loop.
-        if (n != BlockSize || !sincePump.isValid() ||
-            (++blocksSinceCheck % BlocksPerClockCheck == 0 && sincePump.elapsed() >= PumpInterval)) {
-            m_pump.PumpMessages();
-            sincePump.start();
-        }
+        pumpWhenDue();
         if (n != BlockSize)
             return BlockEnd::Whole;
         // Cancel: the file stops after this block, and its partial copy is not installed.
@@ -419,7 +436,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     // executable as far as the umask allows.
     const bool program =
         m_startsAsProgram || (m_services.files.permissions(host(entry.source)).value_or(0) & 0111);
-    const unsigned permissions = platform::permissionsAllowedByUmask(program ? 0777 : 0666);
+    const unsigned permissions = (program ? 0777 : 0666) & m_allowedByUmask;
     bool stampFailed = false;
     bool attributesFailed = false;
     const int failure = target->prepare(permissions, stamp, requestedAttributes(entry.attributes),
@@ -512,9 +529,11 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
         m_batch->destinations.contains(host(destination).toCaseFolded()))
         commitBatch();
     QString note;
-    const ExistingOutcome outcome = existingFile(entry, destination, *stamp, note);
+    const bool there = m_services.files.isFile(host(destination));
+    const ExistingOutcome outcome = existingFile(entry, destination, *stamp, there, note);
     if (outcome == ExistingOutcome::Copy) {
-        const bool replaced = m_services.files.isFile(host(destination));
+        // Asked again when it was there: the question may have given someone time to remove it.
+        const bool replaced = there && m_services.files.isFile(host(destination));
         std::uint64_t bytes = 0;
         const QString done = installFile(entry, destination, std::move(sourceFile), *stamp, bytes);
         logFile(entry, destination, bytes, done.isEmpty() ? QStringLiteral("failed") : done);

@@ -26,6 +26,7 @@
 #include "installer/core/InstallerUi.h"
 #include "installer/core/UnattendedDisks.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 
@@ -91,8 +92,9 @@ private:
     std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, bool& retry, bool& skipped);
     void showStatus(const CopyEntry& entry, const QString& destination, std::uint32_t fileTotal,
                     std::uint32_t fileNumber);
+    // there: a file is at the destination.
     ExistingOutcome existingFile(const CopyEntry& entry, const QString& destination, platform::DosStamp stamp,
-                                 QString& note);
+                                 bool there, QString& note);
     enum class BlockEnd { Whole, Failed, Cancelled };
     // The block loop into target (none in debug mode). A failure is reported and clears the
     // continue flag.
@@ -103,6 +105,8 @@ private:
     QString installFile(const CopyEntry& entry, const QString& destination,
                         std::unique_ptr<platform::OpenFile> source, platform::DosStamp stamp,
                         std::uint64_t& bytes);
+    // Lets the windows handle their events when the last time was a while ago.
+    void pumpWhenDue();
     void fail(const QString& message);
     // Flushes the batch's copies and renames them into place.
     void commitBatch();
@@ -124,6 +128,9 @@ private:
     InstallRecorder& m_recorder;
     ExistingFileCheck m_existing;
     DestinationCheck m_destinationCheck{m_services.files};
+    const unsigned m_allowedByUmask; // the permission bits the umask lets a new file have
+    QElapsedTimer m_sincePump;
+    unsigned m_callsSincePump = 0;
     NoPictureWindow m_noPictures;
     PictureWindow* m_pictures = &m_noPictures;
     QString m_currentDiskLabel;

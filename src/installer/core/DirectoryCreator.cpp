@@ -51,11 +51,20 @@ bool DirectoryCreator::behindPlantedLink(const QString& dir) {
     return true;
 }
 
+bool DirectoryCreator::enter(const QString& dir) {
+    // Like a DOS chdir: the directory of that drive changes, the current drive does not.
+    m_drives.setCurrentDirectory(dir[0].toUpper(), dir.mid(2));
+    return m_flag.isSet();
+}
+
 bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
     // Host names need no OEM conversion: they are kept in Unicode.
     QString dir = path;
     if (dir.endsWith(QLatin1Char('\\')))
         dir.chop(1);
+    // Each file of a folder asks again: a folder checked and unchanged since is as it was.
+    if (!m_debugMode && dir.size() >= 3 && m_drives.isChecked(dir))
+        return enter(dir);
     // A drive with no disk in it, or whose folder is gone, is as one that cannot be written.
     if (m_checksDrive && !m_drives.isReadyFor(dir)) {
         m_ui.showErrorBox(formatMessage(423, {dir}), DialogOwner::MainWindow);
@@ -76,9 +85,9 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
             m_recorder.directoryCreated(dir); // what a dry run lists: made, had it been for real
     }
     if (exists(dir)) {
-        // Like a DOS chdir: the directory of that drive changes, the current drive does not.
-        m_drives.setCurrentDirectory(dir[0].toUpper(), dir.mid(2));
-        return m_flag.isSet();
+        if (!m_debugMode)
+            m_drives.markChecked(dir);
+        return enter(dir);
     }
     if (m_debugMode)
         return m_flag.isSet();

@@ -42,6 +42,8 @@ private:
     void create(const QString& dosPath);
     // True, with the failure shown, when the way to dir passes a link another user made.
     bool behindPlantedLink(const QString& dir);
+    // Makes dir the current directory of its drive; the continue flag's value.
+    bool enter(const QString& dir);
 
     platform::DriveMap& m_drives;
     InstallerUi& m_ui;

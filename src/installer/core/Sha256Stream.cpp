@@ -5,10 +5,21 @@
 
 namespace installer {
 
+namespace {
+
+// Looked up once and kept for the program's life: finding the implementation by name costs more
+// than digesting a small file.
+const EVP_MD* sha256() {
+    static const EVP_MD* const digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return digest;
+}
+
+} // namespace
+
 // OpenSSL's SHA-256 uses the processor's SHA instructions where it has them: several times the
 // speed of Qt's portable one.
 Sha256Stream::Sha256Stream() : m_context(EVP_MD_CTX_new()) {
-    m_failed = !m_context || EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr) != 1;
+    m_failed = !m_context || !sha256() || EVP_DigestInit_ex(m_context.get(), sha256(), nullptr) != 1;
 }
 
 Sha256Stream::~Sha256Stream() = default;

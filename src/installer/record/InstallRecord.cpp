@@ -11,8 +11,10 @@ namespace {
 const QByteArray Header = "install-record\t1";
 
 QByteArray escaped(const QString& field) {
+    const QByteArray text = field.toUtf8();
     QByteArray out;
-    for (char c : field.toUtf8()) {
+    out.reserve(text.size()); // a record is written a line a file: no growing a byte at a time
+    for (char c : text) {
         switch (c) {
         case '%':
             out += "%25";

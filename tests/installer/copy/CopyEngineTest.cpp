@@ -300,6 +300,33 @@ TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
     }
 }
 
+// Each file's folder is checked once while it stays unchanged: a folder that another user
+// replaced by a link between two files of the list is seen at the next file, and nothing goes
+// through the link. (As root, as CI runs, the link can truly be another user's.)
+TEST_F(CopyEngineTest, AFolderReplacedByALinkBetweenTwoFilesIsNotWrittenThrough) {
+    const QString outside = root.root() + QStringLiteral("/outside");
+    const QString folder = destFile(QStringLiteral("SUB"));
+    QDir().mkpath(outside);
+    writeSetupFile(QStringLiteral("A.TXT"), "alpha");
+    writeSetupFile(QStringLiteral("B.TXT"), "beta");
+    bool planted = false;
+    files.onRenameOnTermination = [&](const QString& target) {
+        if (planted || QFileInfo(target).fileName() != QLatin1String("A.TXT"))
+            return;
+        ASSERT_TRUE(QDir(destDir()).rename(QStringLiteral("SUB"), QStringLiteral("SUB.moved")));
+        ASSERT_TRUE(QFile::link(outside, folder));
+        planted = ::lchown(QFile::encodeName(folder).constData(), 4242, 4242) == 0;
+    };
+    start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t]\\SUB,,1,,)\r\n2=(4,[r]\\B.TXT,[t]\\SUB,,1,,)\r\n");
+    const bool copied = runCopy();
+    if (!planted)
+        GTEST_SKIP() << "only root can give a link to another user";
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(count(423), 1);
+    EXPECT_TRUE(messageTexts().contains(formatMessage(423, {QStringLiteral("C:\\PROG\\SUB")})));
+    EXPECT_TRUE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST_F(CopyEngineTest, CorruptOrTruncatedSzddIsReportedWithItsLzText) {
     const QByteArray packed = fixture("README.TXT_");
     writeDestFile(QStringLiteral("README.TXT"), "old");
