@@ -502,16 +502,33 @@ const ProfileDocument::KeyIndex& ProfileDocument::keyIndex(std::size_t section) 
             continue;
         const QStringView key = foldedName(line, parts, name);
         // One probe of the table: a fresh entry has offset 0, the header's, which no key has.
-        qsizetype& entry = index.keys[keyHash(key)];
+        const std::size_t hash = keyHash(key);
+        qsizetype& entry = index.keys[hash];
         if (entry == 0) {
             entry = line - header;
-        } else if (!sameKey(entry, key) &&
-                   std::none_of(index.collided.begin(), index.collided.end(),
-                                [&](qsizetype offset) { return sameKey(offset, key); })) {
+        } else if (sameKey(entry, key) ||
+                   std::any_of(index.collided.begin(), index.collided.end(),
+                               [&](qsizetype offset) { return sameKey(offset, key); })) {
+            ++index.shadowed[hash];
+        } else {
             index.collided.push_back(line - header);
         }
+        index.lastKey = line - header;
     }
     return index;
+}
+
+void ProfileDocument::KeyIndex::shiftAfter(qsizetype offset, qsizetype shift) {
+    for (qsizetype& entry : keys) {
+        if (entry > offset)
+            entry += shift;
+    }
+    for (qsizetype& entry : collided) {
+        if (entry > offset)
+            entry += shift;
+    }
+    if (lastKey > offset)
+        lastKey += shift;
 }
 
 QString ProfileDocument::decode(QByteArrayView bytes) const {
@@ -645,13 +662,7 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     } else if (const auto keyLine = findKey(*header, cleanKey)) {
         replaceValue(*header, *keyLine, valueBytes);
     } else {
-        qsizetype after = m_headers[*header];
-        const qsizetype end = sectionEnd(*header);
-        for (qsizetype line = lineEnd(after); line < end; line = lineEnd(line)) {
-            if (kindOf(line) == LineKind::Key)
-                after = line;
-        }
-        insertLine(after, keyBytes + '=' + valueBytes);
+        insertKeyLine(*header, keyBytes + '=' + valueBytes);
     }
 
     // A Windows-1252 file whose last invalid UTF-8 bytes were just replaced would be read as
@@ -673,33 +684,107 @@ void ProfileDocument::replaceValue(std::size_t section, qsizetype line, const QB
     const qsizetype to = textEnd(line);
     m_bytes.replace(from, to - from, value);
     const qsizetype shift = value.size() - (to - from);
-    for (std::size_t later = section + 1; later < m_headers.size(); ++later)
-        m_headers[later] += shift;
-    if (std::optional<KeyIndex>& index = m_keyIndexes[section]) {
-        const qsizetype offset = line - m_headers[section];
-        for (qsizetype& entry : index->keys) {
-            if (entry > offset)
-                entry += shift;
-        }
-        for (qsizetype& entry : index->collided) {
-            if (entry > offset)
-                entry += shift;
-        }
-    }
+    shiftHeadersAfter(section, shift);
+    if (std::optional<KeyIndex>& index = m_keyIndexes[section])
+        index->shiftAfter(line - m_headers[section], shift);
 }
 
-// A new line after the line at after.
-void ProfileDocument::insertLine(qsizetype after, const QByteArray& raw) {
-    const qsizetype at = lineEnd(after);
-    if (at < m_bytes.size()) {
-        m_bytes.insert(at, raw + m_defaultEol);
+void ProfileDocument::shiftHeadersAfter(std::size_t section, qsizetype shift) {
+    for (std::size_t later = section + 1; later < m_headers.size(); ++later)
+        m_headers[later] += shift;
+}
+
+// Where the section's last key line starts, or its header when it has none.
+qsizetype ProfileDocument::lastKeyLine(std::size_t section) const {
+    keyIndex(section);
+    KeyIndex& index = *m_keyIndexes[section];
+    const qsizetype header = m_headers[section];
+    if (index.lastKey < 0) {
+        index.lastKey = 0;
+        const qsizetype end = sectionEnd(section);
+        for (qsizetype line = lineEnd(header); line < end; line = lineEnd(line)) {
+            if (kindOf(line) == LineKind::Key)
+                index.lastKey = line - header;
+        }
+    }
+    return header + index.lastKey;
+}
+
+// A new key, of a name the section does not hold yet, after the section's last key. Only what
+// follows it moves: the later headers (one may start right where the line goes in).
+void ProfileDocument::insertKeyLine(std::size_t section, const QByteArray& raw) {
+    const qsizetype after = lastKeyLine(section);
+    qsizetype line = lineEnd(after);
+    if (line < m_bytes.size()) {
+        m_bytes.insert(line, raw + m_defaultEol);
     } else if (eolOf(after).isEmpty()) {
         // The new line becomes the last one and keeps the file's missing final line end.
         m_bytes.append(m_defaultEol + raw);
+        line += m_defaultEol.size();
     } else {
         m_bytes.append(raw + m_defaultEol);
     }
-    findSections();
+    shiftHeadersAfter(section, raw.size() + m_defaultEol.size());
+
+    // The new line is the section's last key, so a taken hash keeps collided in file order.
+    KeyIndex& index = *m_keyIndexes[section];
+    const qsizetype offset = line - m_headers[section];
+    QString scratch;
+    const std::size_t hash = keyHash(foldedName(line, partsOf(line), scratch));
+    if (index.keys.contains(hash))
+        index.collided.push_back(offset);
+    else
+        index.keys.insert(hash, offset);
+    index.lastKey = offset;
+}
+
+// Removes one key line of a section that keeps its header.
+void ProfileDocument::removeKeyLine(std::size_t section, qsizetype line) {
+    QString scratch;
+    const QString key = foldedName(line, partsOf(line), scratch).toString();
+    const qsizetype length = lineEnd(line) - line;
+    m_bytes.remove(line, length);
+    shiftHeadersAfter(section, -length);
+    if (std::optional<KeyIndex>& index = m_keyIndexes[section])
+        indexRemovedKey(*index, section, line - m_headers[section], length, key);
+}
+
+// The removed key's entry goes; a later key of its name, unread until now, takes its place, and
+// the first other name of its hash moves up from collided when the hash is free.
+void ProfileDocument::indexRemovedKey(KeyIndex& index, std::size_t section, qsizetype offset,
+                                      qsizetype length, QStringView key) {
+    const std::size_t hash = keyHash(key);
+    if (const auto entry = index.keys.find(hash); entry != index.keys.end() && *entry == offset)
+        index.keys.erase(entry);
+    else
+        std::erase(index.collided, offset);
+    if (index.lastKey == offset)
+        index.lastKey = -1;
+    index.shiftAfter(offset, -length);
+
+    const qsizetype header = m_headers[section];
+    QString scratch;
+    const auto nameAt = [&](qsizetype line) { return foldedName(line, partsOf(line), scratch); };
+    if (const auto shadowed = index.shadowed.find(hash); shadowed != index.shadowed.end()) {
+        const qsizetype end = sectionEnd(section);
+        for (qsizetype line = header + offset; line < end; line = lineEnd(line)) {
+            if (kindOf(line) != LineKind::Key || nameAt(line) != key)
+                continue;
+            const qsizetype heir = line - header;
+            index.collided.insert(std::lower_bound(index.collided.begin(), index.collided.end(), heir), heir);
+            if (--*shadowed == 0)
+                index.shadowed.erase(shadowed);
+            break;
+        }
+    }
+    if (index.keys.contains(hash))
+        return;
+    const auto first = std::find_if(index.collided.begin(), index.collided.end(),
+                                    [&](qsizetype entry) { return keyHash(nameAt(header + entry)) == hash; });
+    if (first != index.collided.end()) {
+        index.keys.insert(hash, *first);
+        index.collided.erase(first);
+    }
 }
 
 void ProfileDocument::appendSection(const QByteArray& header, const QByteArray& keyLine) {
@@ -730,8 +815,6 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key, Empt
     if (!keyLine)
         return false;
     const qsizetype size = m_bytes.size();
-    qsizetype from = *keyLine;
-    qsizetype to = lineEnd(*keyLine);
     qsizetype next = lineEnd(m_headers[*header]);
     while (next < size && (next == *keyLine || (kindOf(next) != LineKind::Section && isBlank(raw(next)))))
         next = lineEnd(next);
@@ -744,11 +827,11 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key, Empt
             if (isBlank(raw(before)))
                 first = before;
         }
-        from = first;
-        to = next;
+        m_bytes.remove(first, next - first);
+        findSections();
+        return true;
     }
-    m_bytes.remove(from, to - from);
-    findSections();
+    removeKeyLine(*header, *keyLine);
     return true;
 }
 

@@ -97,10 +97,19 @@ private:
     };
     // The keys of one section, by a hash of their case-folded name: where the line of the first
     // key of each name starts, from the section's header line. A key whose hash an earlier,
-    // different key holds (next to never) waits in collided, in file order.
+    // different key holds (next to never) waits in collided, in file order. Edits keep the index
+    // as a parse of the changed bytes would make it.
     struct KeyIndex {
         QHash<std::size_t, qsizetype> keys;
         std::vector<qsizetype> collided;
+        // By hash: how many later keys repeat the name of an earlier one (unread while it is
+        // there), so that a removal looks for the next of its name only where there is one.
+        QHash<std::size_t, int> shadowed;
+        // Where the section's last key starts (0, the header, when it has none); unknown (-1)
+        // once that key is removed, until the next walk over the section.
+        qsizetype lastKey = 0;
+
+        void shiftAfter(qsizetype offset, qsizetype shift);
     };
 
     // Lines are known by where they start in m_bytes.
@@ -143,7 +152,12 @@ private:
     std::optional<std::size_t> findSection(const QString& name) const;
     std::optional<qsizetype> findKey(std::size_t section, const QString& name) const;
     void replaceValue(std::size_t section, qsizetype line, const QByteArray& value);
-    void insertLine(qsizetype at, const QByteArray& raw);
+    qsizetype lastKeyLine(std::size_t section) const;
+    void insertKeyLine(std::size_t section, const QByteArray& raw);
+    void removeKeyLine(std::size_t section, qsizetype line);
+    void indexRemovedKey(KeyIndex& index, std::size_t section, qsizetype offset, qsizetype length,
+                         QStringView key);
+    void shiftHeadersAfter(std::size_t section, qsizetype shift);
     void appendSection(const QByteArray& header, const QByteArray& keyLine);
     QByteArrayView eolOf(qsizetype line) const;
 };
