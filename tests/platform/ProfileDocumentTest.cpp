@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -317,6 +318,73 @@ TEST(ProfileDocument, EditsAfterReadsReadAsTheBytesParsedAnew) {
             for (const char* key : keys)
                 EXPECT_EQ(text(doc.value(section, key)), text(fresh.value(section, key)))
                     << section << "/" << key;
+        }
+    }
+}
+
+// Long runs of edits on one document, whose key indexes follow each edit, against the same edit
+// on the bytes parsed anew: both must give the same bytes, and every read must be as a parse of
+// them finds it.
+TEST(ProfileDocument, ManyEditsMatchTheSameEditsOnTheBytesParsedAnew) {
+    const QByteArray inputs[] = {
+        // Duplicate keys (the first counts), a comment and a blank line inside a section.
+        B("[a]\r\nk=1\r\nj=2\r\nK=3\r\nk=4\r\n; c\r\n\r\n[b]\r\nk=5\r\nk=6\r\n"),
+        // No final line end, after a key and after a header.
+        B("[a]\r\nk=1\r\n[b]\r\nj=2"),
+        B("[a]"),
+        // The same section twice: only the first is read, the second's keys never.
+        B("[a]\nk=1\n[b]\nk=2\n[A]\nk=3\nj=4\n"),
+        // Lone CR line ends, and CRs before an LF that join lines.
+        B("[a]\rk=1\r\r[b]\rk=2\r"),
+        B("[a]\r\nk=1\r\r\n\n[b]\r\nj=2\r\n"),
+        // A header right after the last key, and one right after another header.
+        B("[a]\r\nk=1\r\n[b]\r\n[c]\r\nk=2"),
+        // Windows-1252, converted once a value needs it.
+        B("[a]\r\nk=\xE9\r\n[b]\r\nj=1\r\n"),
+        B("\xEF\xBB\xBF[a]\r\nk=1\r\n"),
+    };
+    const QString sections[] = {"a", "b", "c", "A"};
+    QStringList keys = {"k", "K", "j", " k ", "x", "\xC3\xA9"};
+    for (int i = 0; i < 12; ++i)
+        keys.append(QStringLiteral("n%1").arg(i));
+    const QString values[] = {"", "v", "a longer value", "\xC5\x82", "\"q\""};
+
+    for (const QByteArray& input : inputs) {
+        SCOPED_TRACE(escaped(input));
+        std::minstd_rand random(7);
+        const auto pick = [&random](const auto& list) { return list[random() % std::size(list)]; };
+        ProfileDocument doc = ProfileDocument::parse(input);
+        for (int step = 0; step < 400; ++step) {
+            // Reads build the indexes of the sections they look in, some of them.
+            for (const QString& section : sections) {
+                if (random() % 3 != 0)
+                    doc.value(section, pick(keys));
+            }
+            const QString section = pick(sections);
+            const QString key = pick(keys);
+            const QString value = pick(values);
+            const unsigned kind = random() % 5;
+            const std::function<void(ProfileDocument&)> edit = [&](ProfileDocument& target) {
+                if (kind < 3)
+                    target.setValue(section, key, value);
+                else
+                    target.removeKey(section, key,
+                                     kind == 3 ? ProfileDocument::EmptySection::Keep
+                                               : ProfileDocument::EmptySection::Remove);
+            };
+            ProfileDocument anew = ProfileDocument::parse(doc.serialize());
+            edit(doc);
+            edit(anew);
+            SCOPED_TRACE(::testing::Message() << "step " << step << ": " << kind << " " << section.toStdString()
+                                              << "/" << key.toStdString());
+            ASSERT_EQ(escaped(doc.serialize()), escaped(anew.serialize()));
+            const ProfileDocument fresh = ProfileDocument::parse(doc.serialize());
+            for (const QString& probeSection : sections) {
+                ASSERT_EQ(doc.hasSection(probeSection), fresh.hasSection(probeSection));
+                for (const QString& probeKey : keys)
+                    ASSERT_EQ(text(doc.value(probeSection, probeKey)), text(fresh.value(probeSection, probeKey)))
+                        << probeSection.toStdString() << "/" << probeKey.toStdString();
+            }
         }
     }
 }
