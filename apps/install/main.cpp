@@ -28,6 +28,7 @@
 #include "platform/DesktopMenuServer.h"
 #include "platform/DisplayCheck.h"
 #include "platform/DriveMap.h"
+#include "platform/FileService.h"
 #include "platform/FreeSpaceService.h"
 #include "platform/HostInfo.h"
 #include "platform/InUseProbe.h"
@@ -286,6 +287,7 @@ int main(int argc, char** argv) {
     const QString invokedAs =
         installer::invokedName(arguments.value(0), qEnvironmentVariable("KALVORA_INSTALL_NAME"));
     qunsetenv("KALVORA_INSTALL_NAME");
+    platform::readLocalZoneOnce();
     platform::termination::installHandlers(
         "install: stopped by %s; temporary copies removed, installation not complete");
     const platform::DisplayAdvice advice{QStringLiteral("install"),

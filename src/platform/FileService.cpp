@@ -296,6 +296,11 @@ QDateTime dateTimeFromDosStamp(DosStamp stamp) {
                      QTime(int(stamp.hour()), int(stamp.minute()), int(stamp.second())));
 }
 
+void readLocalZoneOnce() {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 OpenResult adoptDescriptor(int fd, const QString& hostPath) {
     if (fd < 0)
         return {nullptr, dosErrorFromErrno(errno), hostPath};

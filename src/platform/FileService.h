@@ -72,6 +72,10 @@ struct DosStamp {
 // Local time to the packing (clamped to 1980-2107, seconds rounded down to even) and back.
 DosStamp dosStampFromDateTime(const QDateTime& local);
 QDateTime dateTimeFromDosStamp(DosStamp stamp);
+// With no TZ set, the C library looks at /etc/localtime again at every local-time conversion:
+// three times a file for a copy's dates. Naming that same file in TZ makes it read once for the
+// run; a TZ the user set is left as it is.
+void readLocalZoneOnce();
 
 class OpenFile {
 public:

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -53,6 +55,31 @@ TEST(DosStamps, PackingAndItsLimits) {
     const platform::DosStamp stamp{std::uint16_t((14 << 9) | (3 << 5) | 15),
                                    std::uint16_t((14 << 11) | (30 << 5) | 29)};
     EXPECT_EQ(platform::dateTimeFromDosStamp(stamp), QDateTime(QDate(1994, 3, 15), QTime(14, 30, 58)));
+}
+
+// The zone named once must be the zone the C library takes when none is named, and a zone the
+// user named stays.
+TEST(DosStamps, TheLocalZoneReadOnceIsTheSameZone) {
+    const QByteArray pinned = qgetenv("TZ");
+    const auto secondsOf = [] {
+        std::vector<qint64> seconds;
+        for (const auto& [year, month] : {std::pair{1994, 1}, {2026, 3}, {2026, 7}, {2026, 10}, {2107, 12}}) {
+            const platform::DosStamp stamp{std::uint16_t(((year - 1980) << 9) | (month << 5) | 28),
+                                           std::uint16_t((2 << 11) | (30 << 5))};
+            seconds.push_back(platform::dateTimeFromDosStamp(stamp).toSecsSinceEpoch());
+        }
+        return seconds;
+    };
+    qunsetenv("TZ");
+    const std::vector<qint64> unnamed = secondsOf();
+    platform::readLocalZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    EXPECT_EQ(secondsOf(), unnamed);
+
+    qputenv("TZ", "Europe/Berlin");
+    platform::readLocalZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("Europe/Berlin"));
+    qputenv("TZ", pinned);
 }
 
 class FileServiceTest : public ::testing::Test {
