@@ -2,7 +2,8 @@
 // The shell server's desktop-entry writer on an arbitrary command text, as a script's program
 // group and items reach it. Properties: every file it writes passes the freedesktop rules
 // (desktop entries as key files, menu merge files as XML), and each item's Exec line starts
-// the program and arguments its command line names, one program, never a shell; file names
+// the program and arguments its command line names (through xdg-open for a document, env for a
+// program path holding "%"), one program, never a shell; file names
 // hold only letters, digits, "-", "_" and their extension.
 #include "desktop_entry_check.h"
 
@@ -78,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         QStringList arguments =
             fuzzcheck::execArguments(fuzzcheck::unescapedString(entry.value(QStringLiteral("Exec"))));
-        if (!expected.contains(arguments) && arguments.value(0) == QLatin1String("xdg-open"))
+        // A document opens through xdg-open, and a program whose path holds a "%" starts
+        // through env (the launcher would take the "%" for a field code).
+        const QStringList starters{QStringLiteral("xdg-open"), QStringLiteral("env")};
+        if (!expected.contains(arguments) && starters.contains(arguments.value(0)))
             arguments.removeFirst();
         INSTALLER_CHECK(expected.contains(arguments));
     }

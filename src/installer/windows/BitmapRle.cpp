@@ -17,7 +17,7 @@ public:
     // Room for count pixels from the position on, in the current row.
     bool fits(std::int64_t count) const { return m_y < m_rows && m_x + count <= m_width; }
     void put(int colour) {
-        char& byte = m_out[m_y * m_stride + (m_bitCount == 8 ? m_x : m_x / 2)];
+        char& byte = m_out[qsizetype(m_y * m_stride + (m_bitCount == 8 ? m_x : m_x / 2))];
         if (m_bitCount == 8)
             byte = char(colour);
         else
