@@ -6,7 +6,7 @@
 
 #include "pace/TimeText.h"
 #include "support/HeapInUse.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -376,7 +376,7 @@ TEST(ActivityFile, BoxTextsAreWhatTheMainWindowReads) {
 // activity file is refused at once.
 TEST(ActivityFile, OnlyRegularFilesAreRead) {
     const QTemporaryDir folder;
-    const QList<SpecialFile> files = MakeSpecialFiles(folder.path(), QStringLiteral(".gpx"));
+    const QList<NonRegularFile> files = MakeNonRegularFiles(folder.path(), QStringLiteral(".gpx"));
     ASSERT_FALSE(files.isEmpty());
     for (const auto& [path, reason] : files) {
         const auto reading =

@@ -6,7 +6,7 @@
 #include "logformat/LineScanner.h"
 #include "logformat/LogLine.h"
 #include "support/HeapInUse.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -241,7 +241,7 @@ TEST_F(ImportFilesTest, CancelLeavesTheLogAsItWas) {
 // a writer for ever), a device (which never ends) or a folder is refused at once, and the
 // summary says why.
 TEST_F(ImportFilesTest, ALogThatIsNoRegularFileIsRefusedAtOnce) {
-    const QList<SpecialFile> logs = MakeSpecialFiles(root.driveC(), QStringLiteral(".TXT"));
+    const QList<NonRegularFile> logs = MakeNonRegularFiles(root.driveC(), QStringLiteral(".TXT"));
     ASSERT_FALSE(logs.isEmpty());
     for (const auto& [log, reason] : logs) {
         SCOPED_TRACE(log.toStdString());

@@ -3,7 +3,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/PermissionBits.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>

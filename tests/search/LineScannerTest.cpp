@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat/LineScanner.h"
 #include "PlainSearch.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QDir>
@@ -110,8 +110,8 @@ TEST_F(LineScannerTest, AMissingFileGivesTheReason) {
 // The searches, totals and fits all read the log here: in its place a FIFO (whose open would
 // wait for a writer), a device (which never ends) or a folder is refused at once.
 TEST_F(LineScannerTest, OnlyARegularFileIsRead) {
-    const QList<testsupport::SpecialFile> logs =
-        testsupport::MakeSpecialFiles(root.root(), QStringLiteral(".txt"));
+    const QList<testsupport::NonRegularFile> logs =
+        testsupport::MakeNonRegularFiles(root.root(), QStringLiteral(".txt"));
     ASSERT_FALSE(logs.isEmpty());
     for (const auto& [log, reason] : logs) {
         int lines = 0;

@@ -25,21 +25,21 @@ inline bool MakeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
-struct SpecialFile {
+struct NonRegularFile {
     QString path;
     QString reason; // what a reader says of it
 };
 
 // A FIFO ("fifo" + suffix, first), a device and a folder ("folder" + suffix) in folder; none
 // when the host cannot make a FIFO.
-inline QList<SpecialFile> MakeSpecialFiles(const QString& folder, const QString& suffix) {
+inline QList<NonRegularFile> MakeNonRegularFiles(const QString& folder, const QString& suffix) {
     const QString fifo = folder + QStringLiteral("/fifo") + suffix;
     const QString inner = folder + QStringLiteral("/folder") + suffix;
     if (!MakeFifo(fifo) || !QDir().mkpath(inner))
         return {};
-    const QString special = QStringLiteral("It is not a regular file (a pipe, socket or device).");
-    return {{fifo, special},
-            {QStringLiteral("/dev/zero"), special},
+    const QString notRegular = QStringLiteral("It is not a regular file (a pipe, socket or device).");
+    return {{fifo, notRegular},
+            {QStringLiteral("/dev/zero"), notRegular},
             {inner, QStringLiteral("It is a folder, not a file.")}};
 }
 
