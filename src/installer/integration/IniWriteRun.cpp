@@ -7,21 +7,27 @@
 
 namespace installer {
 
+IniChange iniChangeInto(const platform::ProfileDocument& file, bool exists, const QString& dosPath,
+                        const QString& section, const QString& key, const QString& value) {
+    IniChange change{dosPath, section, key, value};
+    if (!exists) {
+        change.before = IniChange::Before::NoFile;
+    } else if (const std::optional<QString> previous = file.value(section, key)) {
+        change.before = IniChange::Before::Value;
+        change.previous = *previous;
+    } else if (file.hasSection(section)) {
+        change.before = IniChange::Before::SectionOnly;
+    }
+    return change;
+}
+
 IniWriteRun::IniWriteRun(const QString& hostPath, QString dosPath)
     : m_profile(hostPath), m_dosPath(std::move(dosPath)), m_working(*m_profile.document()),
       m_exists(QFileInfo::exists(hostPath)) {}
 
 void IniWriteRun::add(const QString& dosPath, const QString& section, const QString& key,
                       const QString& value) {
-    IniChange change{dosPath, section, key, value};
-    if (!m_exists) {
-        change.before = IniChange::Before::NoFile;
-    } else if (const std::optional<QString> previous = m_working.value(section, key)) {
-        change.before = IniChange::Before::Value;
-        change.previous = *previous;
-    } else if (m_working.hasSection(section)) {
-        change.before = IniChange::Before::SectionOnly;
-    }
+    IniChange change = iniChangeInto(m_working, m_exists, dosPath, section, key, value);
     m_working.setValue(section, key, value);
     // As it reads back: what an uninstall compares with.
     change.value = m_working.value(section, key).value_or(value);

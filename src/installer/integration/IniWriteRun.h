@@ -14,6 +14,11 @@
 
 namespace installer {
 
+// What writing value to section/key would change in a file as it is (exists: the file is there):
+// no file, a value there before, only the section, or nothing of it. value is the one asked for.
+IniChange iniChangeInto(const platform::ProfileDocument& file, bool exists, const QString& dosPath,
+                        const QString& section, const QString& key, const QString& value);
+
 class IniWriteRun {
 public:
     // The run into the file at hostPath (dosPath as the run's first entry names it), found as it

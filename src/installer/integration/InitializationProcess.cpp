@@ -41,16 +41,8 @@ InitializationProcess::InitializationProcess(const ProcessContext& context, cons
 
 IniChange InitializationProcess::changeOf(const QStringList& fields,
                                           const platform::ProfileFile& profile) const {
-    IniChange change{iniDosPath(fields[0], m_drives), fields[1], fields[2], fields[3]};
-    if (!QFileInfo::exists(profile.path())) {
-        change.before = IniChange::Before::NoFile;
-    } else if (const std::optional<QString> previous = profile.document()->value(fields[1], fields[2])) {
-        change.before = IniChange::Before::Value;
-        change.previous = *previous;
-    } else if (profile.document()->hasSection(fields[1])) {
-        change.before = IniChange::Before::SectionOnly;
-    }
-    return change;
+    return iniChangeInto(*profile.document(), QFileInfo::exists(profile.path()), iniDosPath(fields[0], m_drives),
+                         fields[1], fields[2], fields[3]);
 }
 
 void InitializationProcess::showEntry(const QStringList& fields) {
