@@ -622,6 +622,32 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
     return decode(text.sliced(from, end - from));
 }
 
+std::optional<QString> ProfileDocument::valueText(const QString& section, const QString& key) const {
+    const auto header = findSection(trimName(sanitize(section)));
+    if (!header)
+        return std::nullopt;
+    const auto keyLine = findKey(*header, trimName(sanitize(key)));
+    if (!keyLine)
+        return std::nullopt;
+    const QByteArrayView text = raw(*keyLine);
+    const qsizetype from = partsOf(*keyLine).valueWriteStart;
+    return decode(text.sliced(from, readableEnd(text) - from));
+}
+
+QString ProfileDocument::valueOfText(const QString& text) {
+    qsizetype from = 0;
+    qsizetype end = text.size();
+    while (from < end && isSpace(text[from]))
+        ++from;
+    while (end > from && isSpace(text[end - 1]))
+        --end;
+    if (end - from >= 2 && text[from] == u'"' && text[end - 1] == u'"') {
+        ++from;
+        --end;
+    }
+    return text.sliced(from, end - from);
+}
+
 QString ProfileDocument::readString(const QString& section, const QString& key, const QString& defaultValue,
                                     int bufferSize) const {
     return cutToBuffer(value(section, key).value_or(defaultValue), bufferSize);
@@ -738,12 +764,22 @@ void ProfileDocument::insertKeyLine(std::size_t section, const QByteArray& raw) 
     index.lastKey = offset;
 }
 
+// Where a removal of the lines from `from` to the file's end starts: a last line without its line
+// end takes the line end before it along, as an added line gave the line before it one.
+qsizetype ProfileDocument::removalStart(qsizetype from) const {
+    const qsizetype size = m_bytes.size();
+    if (from <= m_bodyStart || from >= size || !eolOf(lineBefore(size)).isEmpty())
+        return from;
+    return textEnd(lineBefore(from));
+}
+
 // Removes one key line of a section that keeps its header.
 void ProfileDocument::removeKeyLine(std::size_t section, qsizetype line) {
     QString scratch;
     const QString key = foldedName(line, partsOf(line), scratch).toString();
-    const qsizetype length = lineEnd(line) - line;
-    m_bytes.remove(line, length);
+    const qsizetype start = lineEnd(line) == m_bytes.size() ? removalStart(line) : line;
+    const qsizetype length = lineEnd(line) - start;
+    m_bytes.remove(start, length);
     shiftHeadersAfter(section, -length);
     if (std::optional<KeyIndex>& index = m_keyIndexes[section])
         indexRemovedKey(*index, section, line - m_headers[section], length, key);
@@ -827,6 +863,8 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key, Empt
             if (isBlank(raw(before)))
                 first = before;
         }
+        if (next == size)
+            first = removalStart(first);
         m_bytes.remove(first, next - first);
         findSections();
         return true;

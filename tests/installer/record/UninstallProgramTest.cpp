@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Install, uninstall and dry run end to end: the program started as a separate process on a
 // private drive root with a two-disk set, a program group and INI changes.
+#include "platform/ProfileFile.h"
 #include "support/ProgramRun.h"
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
@@ -276,6 +277,43 @@ TEST_F(UninstallProgramTest, UninstallKeepsASectionHeaderThatWasThereBefore) {
     const ProgramRun removed = uninstall();
     EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_EQ(testsupport::readAll(kalvoraIni), before);
+}
+
+// INI files as other tools write them: uninstall gives back every byte, the blanks and quotes
+// around a value the installation changed and a missing last line end included.
+TEST_F(UninstallProgramTest, UninstallGivesBackIniFilesOtherToolsWroteByteForByte) {
+    writeTwoDiskSet();
+    const QString kalvoraIni = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
+    struct Row {
+        const char* name;
+        QByteArray winIni;
+        QByteArray kalvoraIni;
+        const char* oldValue; // [General] Old as the user's file gives it
+    };
+    const Row rows[] = {
+        {"blanks around the equals sign and the value", "[General]\nOld = 1 \n; note\n# other note\n",
+         "[Paths]\r\nOther=x\r\n", "1"},
+        {"quoted value with blanks inside", "[General]\r\n  Old=\"  1  \"\r\n", "[Other]\r\nk=1\r\n",
+         "  1  "},
+        {"no last line end, byte-order mark", "\xEF\xBB\xBF[General]\nOld=1\n[Other]\nx=y",
+         "[Paths]\nOther=x", "1"},
+        {"duplicate sections, mixed line ends", "[General]\r\nOld =1\n[Other]\r\n[general]\nOld=9",
+         "; only a comment", "1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::writeAll(winIni, row.winIni);
+        testsupport::writeAll(kalvoraIni, row.kalvoraIni);
+        const ProgramRun installed = install();
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+        ASSERT_EQ(platform::ProfileFile(winIni).readString("General", "Old", {}), "2");
+        ASSERT_EQ(platform::ProfileFile(kalvoraIni).readString("Paths", "Home", {}), "C:\\PROG");
+        const ProgramRun removed = uninstall();
+        EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+        EXPECT_EQ(testsupport::readAll(winIni).toStdString(), row.winIni.toStdString());
+        EXPECT_EQ(testsupport::readAll(kalvoraIni).toStdString(), row.kalvoraIni.toStdString());
+        EXPECT_EQ(platform::ProfileFile(winIni).readString("General", "Old", {}).toStdString(), row.oldValue);
+    }
 }
 
 TEST_F(UninstallProgramTest, DryRunWritesNothingAndListsWhatTheInstallationCopies) {
