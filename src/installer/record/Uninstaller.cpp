@@ -111,14 +111,15 @@ void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallR
         return keptChanged(name, report);
     const std::optional<QString> previous =
         entry.before == RecordEntry::Before::Value ? std::optional<QString>(entry.previous) : std::nullopt;
+    const auto emptyDefaults = entry.before == RecordEntry::Before::SectionOnly ? platform::EmptyDefaults::Keep
+                                                                                : platform::EmptyDefaults::Remove;
     if (const std::optional<QString> failure =
-            platform::setDefaultApplication(entry.path, entry.key, previous)) {
+            platform::setDefaultApplication(entry.path, entry.key, previous, emptyDefaults)) {
         m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
         report.failures << QStringLiteral("%1: %2").arg(name, *failure);
         return;
     }
-    const bool created =
-        entry.before == RecordEntry::Before::NoFile && platform::holdsOnlyAnEmptyDefaultsSection(entry.path);
+    const bool created = entry.before == RecordEntry::Before::NoFile && QFileInfo(entry.path).size() == 0;
     if (created)
         savePutBack(name, entry.path, {}, true, report);
     else {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Install, uninstall and dry run end to end: the program started as a separate process on a
 // private drive root with a two-disk set, a program group and INI changes.
+#include "platform/MimeAppsList.h"
 #include "platform/ProfileFile.h"
 #include "support/ProgramRun.h"
 #include "support/SzddBytes.h"
@@ -219,6 +220,8 @@ TEST_F(UninstallProgramTest, UninstallPutsTheTreeMenuAndIniBackExceptAnEditedFil
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/applications")));
 }
 
+// The user's mimeapps.list as desktop tools write it comes back byte for byte: a default the
+// installation replaced, a section it added to a file without one, CR LF lines, no last line end.
 TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesTheRewrittenFile) {
     writeRegistrationSet();
     // Keys and defaults from before the installation: one of each is overwritten, one not.
@@ -226,27 +229,38 @@ TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesThe
     testsupport::writeAll(database,
                           "HKEY_CLASSES_ROOT\\.klv = OldViewer\r\nHKEY_CLASSES_ROOT\\.txt = txtfile\r\n");
     const QString mimeapps = config + QStringLiteral("/mimeapps.list");
-    testsupport::writeAll(mimeapps,
-                          "[Default Applications]\ntext/plain=editor.desktop;\n"
-                          "application/x-ostrel-kalvoralog=viewer.desktop;\n\n[Added Associations]\n");
+    const QByteArray lists[] = {
+        "[Default Applications]\ntext/plain=editor.desktop;\n"
+        "application/x-ostrel-kalvoralog=viewer.desktop;\n\n[Added Associations]\n",
+        "[Added Associations]\r\ntext/plain=gedit.desktop;\r\n",
+        "[Default Applications]\r\ntext/plain=editor.desktop;\r\n\r\n[Removed Associations]\r\n",
+        "[Default Applications]\ntext/plain=editor.desktop;",
+        "[Added Associations]\ntext/plain=gedit.desktop;",
+    };
     // No MIME database tool on the path: what it would build is no part of the installation.
     QDir().mkpath(root.root() + QStringLiteral("/bin"));
     pathOverride = root.root() + QStringLiteral("/bin");
-    const Tree before = tree();
-    const ProgramRun installed = install();
-    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
-    ASSERT_TRUE(
-        testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).contains("C:\\PROG\\PROG.EXE %1"));
-    ASSERT_TRUE(testsupport::readAll(database).contains("HKEY_CLASSES_ROOT\\.klv = KalvoraLog"));
-    ASSERT_TRUE(testsupport::readAll(mimeapps).contains("kalvoralog=ostrel-kalvoralog.desktop;"));
-    ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/ostrel-kalvoralog.xml")));
-    ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-kalvoralog.desktop")));
+    for (const QByteArray& list : lists) {
+        SCOPED_TRACE(list.toStdString());
+        testsupport::writeAll(mimeapps, list);
+        const Tree before = tree();
+        const ProgramRun installed = install();
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+        ASSERT_TRUE(
+            testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).contains("C:\\PROG\\PROG.EXE %1"));
+        ASSERT_TRUE(testsupport::readAll(database).contains("HKEY_CLASSES_ROOT\\.klv = KalvoraLog"));
+        ASSERT_EQ(platform::defaultApplication(mimeapps, QStringLiteral("application/x-ostrel-kalvoralog")),
+                  QStringLiteral("ostrel-kalvoralog.desktop;"));
+        ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/ostrel-kalvoralog.xml")));
+        ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-kalvoralog.desktop")));
 
-    const ProgramRun removed = uninstall();
-    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
-    EXPECT_FALSE(removed.err.contains(QStringLiteral("Kept"))) << removed.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
-    EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+        const ProgramRun removed = uninstall();
+        EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+        EXPECT_FALSE(removed.err.contains(QStringLiteral("Kept"))) << removed.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
+        EXPECT_EQ(testsupport::readAll(mimeapps).toStdString(), list.toStdString());
+        EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+    }
 }
 
 // DEST may be a host path, as SOURCE may, with or without its trailing slash: the folder the
