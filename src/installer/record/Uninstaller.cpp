@@ -24,6 +24,11 @@ namespace installer {
 
 namespace {
 
+QString writtenBy(const QString& holder) {
+    return QStringLiteral("it is being written by %1")
+        .arg(holder.isEmpty() ? QStringLiteral("another program") : holder);
+}
+
 // The drives' folders, but that of a drive mapping the whole host: inside it is everywhere.
 QStringList driveFolders(const platform::DriveMap& drives) {
     QStringList folders;
@@ -99,8 +104,9 @@ void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& 
         database.set(entry.key, entry.previous);
     else
         database.remove(entry.key);
-    savePutBack(name, host, database.text(),
-                entry.before == RecordEntry::Before::NoFile && database.isEmpty(), report);
+    if (!savePutBack(name, host, database.text(),
+                     entry.before == RecordEntry::Before::NoFile && database.isEmpty(), report))
+        leftToDo(entry);
 }
 
 void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report) {
@@ -117,14 +123,15 @@ void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallR
             platform::setDefaultApplication(entry.path, entry.key, previous, emptyDefaults)) {
         m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
         report.failures << QStringLiteral("%1: %2").arg(name, *failure);
+        leftToDo(entry);
         return;
     }
     const bool created = entry.before == RecordEntry::Before::NoFile && QFileInfo(entry.path).size() == 0;
-    if (created)
-        savePutBack(name, entry.path, {}, true, report);
-    else {
+    if (!created) {
         m_log(QStringLiteral("Put back: %1").arg(name));
         report.restored << name;
+    } else if (!savePutBack(name, entry.path, {}, true, report)) {
+        leftToDo(entry);
     }
 }
 
@@ -187,6 +194,7 @@ void Uninstaller::removeTemporary(const RecordEntry& entry, UninstallReport& rep
         return;
     m_log(QStringLiteral("Cannot remove %1: a running program holds it").arg(host));
     report.failures << QStringLiteral("%1: a running program holds it").arg(host);
+    leftToDo(entry);
 }
 
 void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report) {
@@ -210,10 +218,18 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
     if (!file.remove()) {
         m_log(QStringLiteral("Cannot remove %1: %2").arg(entry.path, file.errorString()));
         report.failures << QStringLiteral("%1: %2").arg(entry.path, file.errorString());
+        leftToDo(entry);
         return;
     }
     m_log(QStringLiteral("Removed: %1").arg(entry.path));
     report.removed << entry.path;
+}
+
+// Only the installation's own files get here: the record kept says so on its own.
+void Uninstaller::leftToDo(const RecordEntry& entry) {
+    RecordEntry kept = entry;
+    kept.replaced = false;
+    m_left << kept;
 }
 
 bool Uninstaller::keptInUse(const RecordEntry& entry, const QString& host, UninstallReport& report) {
@@ -226,10 +242,7 @@ bool Uninstaller::keptInUse(const RecordEntry& entry, const QString& host, Unins
         const QString by = holder.isEmpty() ? QString() : QStringLiteral(" by ") + holder;
         m_log(QStringLiteral("Kept, in use%1: %2").arg(by, entry.path));
         report.inUse << QStringLiteral("%1, in use%2").arg(entry.path, by);
-        // Only the installation's own files get here: the record kept says so on its own.
-        RecordEntry kept = entry;
-        kept.replaced = false;
-        m_keptInUse << kept;
+        leftToDo(entry);
         return true;
     }
     return false;
@@ -244,6 +257,7 @@ void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const Q
     platform::ProfileDocument working = *profile.document();
     std::vector<platform::ProfileWrite> writes;
     std::vector<std::pair<QString, bool>> outcomes; // each value's name, and whether it goes back
+    QList<RecordEntry> putBack;                     // the entries of those that go back
     bool createdByRun = false;
     for (const RecordEntry* entry : run) {
         const QString name = QStringLiteral("%1 [%2] %3").arg(entry->path, entry->section, entry->key);
@@ -263,10 +277,18 @@ void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const Q
         else
             working.setValue(entry->section, entry->key, entry->previous);
         writes.push_back({entry->section, entry->key, entry->previous, remove, emptySection});
+        putBack << *entry;
         createdByRun = createdByRun || entry->before == RecordEntry::Before::NoFile;
     }
+    // The file renamed into the place of one a running program writes would take its later
+    // writes away: the values wait in the record for the next uninstall.
     const std::optional<platform::ProfileError> error =
-        writes.empty() ? std::nullopt : profile.update(writes);
+        writes.empty()                                    ? std::nullopt
+        : m_inUse.probe && m_inUse.probe->inUse(host) ? std::optional(platform::ProfileError{
+                                                              host, writtenBy(m_inUse.probe->holder(host))})
+                                                        : profile.update(writes);
+    if (error)
+        m_left << putBack;
     for (const auto& [name, putBack] : outcomes) {
         if (!putBack) {
             keptChanged(name, report);
@@ -308,7 +330,7 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
 UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<RecordEntry>& entries) {
     UninstallReport report;
     m_fileFolders = driveFolders(m_drives) << QFileInfo(recordHostPath).absolutePath();
-    m_keptInUse.clear();
+    m_left.clear();
     m_broughtNew.clear();
     for (const RecordEntry& entry : entries) {
         if (broughtNew(entry))
@@ -386,7 +408,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
     // With files left in use the record stays, holding what is left to do; its folders stay
     // with it.
     QStringList holding;
-    if (m_keptInUse.isEmpty()) {
+    if (m_left.isEmpty()) {
         holding = foldersHoldingRecord(recordHostPath, entries, report);
         removeRecord(recordHostPath, holding, report);
     } else {
@@ -409,7 +431,7 @@ void Uninstaller::keepRecordOfWhatIsLeft(const QString& recordHostPath, const QL
             left << entry;
     }
     // The files after the directories that hold them, as an installation records them.
-    for (auto it = m_keptInUse.crbegin(); it != m_keptInUse.crend(); ++it)
+    for (auto it = m_left.crbegin(); it != m_left.crend(); ++it)
         left << *it;
     if (const std::optional<QString> failure =
             platform::saveAtomically(recordHostPath, recordText(left), platform::LinkAtName::Replace)) {
@@ -417,7 +439,8 @@ void Uninstaller::keepRecordOfWhatIsLeft(const QString& recordHostPath, const QL
         report.failures << QStringLiteral("%1: %2").arg(recordHostPath, *failure);
         return;
     }
-    m_log(QStringLiteral("The installation record %1 keeps what is left in use; uninstall again once it has ended")
+    m_log(QStringLiteral("The installation record %1 keeps what is left to do; uninstall again once the "
+                         "program has ended or the fault is mended")
               .arg(recordHostPath));
 }
 
