@@ -604,12 +604,16 @@ bool ProfileDocument::hasSection(const QString& section) const {
     return findSection(trimName(sanitize(section))).has_value();
 }
 
-std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
+std::optional<qsizetype> ProfileDocument::keyLineOf(const QString& section, const QString& key) const {
     // Names are cleaned as setValue cleans them, so that what was written reads back.
     const auto header = findSection(trimName(sanitize(section)));
     if (!header)
         return std::nullopt;
-    const auto keyLine = findKey(*header, trimName(sanitize(key)));
+    return findKey(*header, trimName(sanitize(key)));
+}
+
+std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
+    const auto keyLine = keyLineOf(section, key);
     if (!keyLine)
         return std::nullopt;
     const QByteArrayView text = raw(*keyLine);
@@ -623,10 +627,7 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
 }
 
 std::optional<QString> ProfileDocument::valueText(const QString& section, const QString& key) const {
-    const auto header = findSection(trimName(sanitize(section)));
-    if (!header)
-        return std::nullopt;
-    const auto keyLine = findKey(*header, trimName(sanitize(key)));
+    const auto keyLine = keyLineOf(section, key);
     if (!keyLine)
         return std::nullopt;
     const QByteArrayView text = raw(*keyLine);
@@ -635,17 +636,10 @@ std::optional<QString> ProfileDocument::valueText(const QString& section, const 
 }
 
 QString ProfileDocument::valueOfText(const QString& text) {
-    qsizetype from = 0;
-    qsizetype end = text.size();
-    while (from < end && isSpace(text[from]))
-        ++from;
-    while (end > from && isSpace(text[end - 1]))
-        --end;
-    if (end - from >= 2 && text[from] == u'"' && text[end - 1] == u'"') {
-        ++from;
-        --end;
-    }
-    return text.sliced(from, end - from);
+    const QString value = trimName(text);
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.sliced(1, value.size() - 2);
+    return value;
 }
 
 QString ProfileDocument::readString(const QString& section, const QString& key, const QString& defaultValue,

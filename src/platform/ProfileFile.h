@@ -155,6 +155,8 @@ private:
     const KeyIndex& keyIndex(std::size_t section) const;
     std::optional<std::size_t> findSection(const QString& name) const;
     std::optional<qsizetype> findKey(std::size_t section, const QString& name) const;
+    // Where the key's line starts, its names cleaned as setValue cleans them.
+    std::optional<qsizetype> keyLineOf(const QString& section, const QString& key) const;
     void replaceValue(std::size_t section, qsizetype line, const QByteArray& value);
     qsizetype lastKeyLine(std::size_t section) const;
     void insertKeyLine(std::size_t section, const QByteArray& raw);
