@@ -5,6 +5,7 @@
 #include "installer/record/UnfinishedEntries.h"
 #include "platform/AbandonedFile.h"
 #include "platform/AtomicSave.h"
+#include "platform/DesktopMenuServer.h"
 #include "platform/DriveMap.h"
 #include "platform/InUseProbe.h"
 #include "platform/MimeAppsList.h"
@@ -23,6 +24,11 @@
 namespace installer {
 
 namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString writtenBy(const QString& holder) {
     return QStringLiteral("it is being written by %1")
@@ -208,8 +214,11 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
     if (!digest || digest->sha256 != entry.sha256 || digest->size != entry.size)
         return keptChanged(entry.path, report);
     if (entry.replaced && !m_broughtNew.contains(entry.path.toCaseFolded())) {
-        m_log(QStringLiteral("Kept, it replaced an earlier file that cannot come back: %1").arg(entry.path));
-        report.replaced << entry.path;
+        // A desktop entry is settled once the files are gone: whether it starts one of them.
+        if (entry.kind != RecordEntry::Kind::File && entry.path.endsWith(QLatin1String(".desktop")))
+            m_replacedEntries << entry;
+        else
+            keptReplaced(entry, report);
         return;
     }
     if (keptInUse(entry, host, report))
@@ -223,6 +232,32 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
     }
     m_log(QStringLiteral("Removed: %1").arg(entry.path));
     report.removed << entry.path;
+}
+
+void Uninstaller::keptReplaced(const RecordEntry& entry, UninstallReport& report) {
+    m_log(QStringLiteral("Kept, it replaced an earlier file that cannot come back: %1").arg(entry.path));
+    report.replaced << entry.path;
+}
+
+// A desktop entry that replaced an earlier one stays, unless the program it starts (or the file
+// it opens) is gone now: then it could only fail (the earlier entry is most likely that of an earlier installation of
+// the same program into another folder, which this one replaced).
+void Uninstaller::settleReplacedEntries(UninstallReport& report) {
+    for (const RecordEntry& entry : std::as_const(m_replacedEntries)) {
+        const QString target = platform::desktopEntryTarget(QString::fromUtf8(bytesOf(entry.path)));
+        if (!QDir::isAbsolutePath(target) || QFileInfo::exists(target)) {
+            keptReplaced(entry, report);
+            continue;
+        }
+        if (!QFile::remove(entry.path)) {
+            m_log(QStringLiteral("Cannot remove %1").arg(entry.path));
+            report.failures << QStringLiteral("%1: cannot remove it").arg(entry.path);
+            leftToDo(entry);
+            continue;
+        }
+        m_log(QStringLiteral("Removed, what it starts is gone: %1").arg(entry.path));
+        report.removed << entry.path;
+    }
 }
 
 // Only the installation's own files get here: the record kept says so on its own.
@@ -331,6 +366,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
     UninstallReport report;
     m_fileFolders = driveFolders(m_drives) << QFileInfo(recordHostPath).absolutePath();
     m_left.clear();
+    m_replacedEntries.clear();
     m_broughtNew.clear();
     for (const RecordEntry& entry : entries) {
         if (broughtNew(entry))
@@ -395,6 +431,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
             break;
         }
     }
+    settleReplacedEntries(report);
     refreshMimeDatabases(packageFolders);
     // The folders that hold the record go with it, last; the others now.
     const QString recordFolder = QFileInfo(recordHostPath).path() + u'/';

@@ -391,6 +391,44 @@ TEST_F(UninstallProgramTest, AnInstallationRepeatedOverItselfIsStillUninstalledW
               QByteArray("[General]\r\nOld=1\r\n\r\n[Other]\r\nx=y\r\n"));
 }
 
+// The same set installed into two folders: the second's menu entry replaced the first's. Each
+// uninstall takes away the menu entry whose program it removes, so that no entry is left that
+// starts a program no longer there; newest first, the machine is back where it started.
+TEST_F(UninstallProgramTest, TwoInstallationsIntoTwoFoldersLeaveNoMenuEntryForAProgramThatIsGone) {
+    testsupport::writeAll(setup + QStringLiteral("/INSTALL.INF"),
+                          "[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
+                          "[FileCopy]\r\n1=(3000,[r]\\PROG.EX_,[t],Program,0,,)\r\n"
+                          "[PMOptions]\r\nPMGroup=(Test Group)\r\n1=([t]\\PROG.EXE,Program)\r\n");
+    const QString entries = data + QStringLiteral("/applications");
+    struct Row {
+        const char* name;
+        QStringList order; // of the uninstalls
+        bool treeAsBefore;
+    };
+    const Row rows[] = {
+        {"newest first", {QStringLiteral("C:\\OTHER"), QStringLiteral("C:\\PROG")}, true},
+        {"oldest first", {QStringLiteral("C:\\PROG"), QStringLiteral("C:\\OTHER")}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Tree before = tree();
+        ASSERT_EQ(install().exitCode, 0);
+        const ProgramRun second = install({QStringLiteral("--dest"), QStringLiteral("C:\\OTHER")});
+        ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+        for (const QString& folder : row.order) {
+            const ProgramRun removed = run({QStringLiteral("--uninstall"), folder, QStringLiteral("--silent")});
+            EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+        }
+        EXPECT_EQ(QDir(entries).entryList({QStringLiteral("*.desktop")}, QDir::Files), QStringList());
+        if (row.treeAsBefore)
+            EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+        // The folders the first installation made for the menu cannot go while the second's
+        // entry is in them; they are empty now.
+        QDir(data).removeRecursively();
+        QDir(config).removeRecursively();
+    }
+}
+
 // The set with a registration file, INI values and a program group, installed twice into the
 // same place and then uninstalled: the second run's menu files, desktop entries and MIME package
 // replace what the first made, which is the installation's own still. The MIME database is
