@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +201,38 @@ TEST_F(CopyEngineTest, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporary
     EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFile::exists(destFile(QStringLiteral("NEXT.TXT"))));
     EXPECT_EQ(ui.notes().value(0).section(QStringLiteral(", "), -1), QStringLiteral("failed"));
+}
+
+// A full disk, wherever the copy meets it, is told as the copy's write tells it (425), never as
+// a "Write fault"; the file there stays as it was and no temporary is left.
+TEST_F(CopyEngineTest, AFullDiskIsToldAsOneWhereverTheCopyMeetsIt) {
+    using platform::DosError::DiskFull;
+    const struct {
+        const char* step;
+        std::function<void(testsupport::FaultyFileService&)> fault;
+    } cases[] = {
+        {"a write", [](testsupport::FaultyFileService& f) { f.writeLimit = 1024, f.writeError = DiskFull; }},
+        {"the temporary's creation", [](testsupport::FaultyFileService& f) { f.createFaults[QStringLiteral("BIG.BIN")] = DiskFull; }},
+        {"the rename", [](testsupport::FaultyFileService& f) { f.renameError = DiskFull; }},
+        {"the batch's flush", [](testsupport::FaultyFileService& f) { f.syncFails = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        files.writeLimit = std::numeric_limits<std::int64_t>::max();
+        files.writeError = platform::DosError::WriteFault;
+        files.createFaults.clear();
+        files.renameError = platform::DosError::None;
+        files.syncFails = false;
+        writeSetupFile(QStringLiteral("BIG.BIN"), patterned(8 * 1024));
+        writeDestFile(QStringLiteral("BIG.BIN"), "the old version");
+        start("[FileCopy]\r\n1=(8192,[r]\\BIG.BIN,[t],,1,,)\r\n");
+        c.fault(files);
+        const qsizetype before = messageTexts().size();
+        EXPECT_FALSE(runCopy());
+        EXPECT_EQ(messageTexts().mid(before), QStringList{tableText(425)});
+        EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("BIG.BIN"))), QByteArray("the old version"));
+        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(CopyEngineTest, CancelKeepsThePreviousFileAndTheOnesBefore) {
