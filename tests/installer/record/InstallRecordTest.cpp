@@ -435,8 +435,8 @@ TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     EXPECT_EQ(report.refused.size(), 3) << report.refused.join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(victim));
     // The MIME database is rebuilt without the package.
-    EXPECT_EQ(starter.commandLines,
-              QStringList{QStringLiteral("update-mime-database \"%1\"").arg(root.root() + QStringLiteral("/data/mime"))});
+    const QList<QStringList> rebuilt{{QStringLiteral("update-mime-database"), root.root() + QStringLiteral("/data/mime")}};
+    EXPECT_EQ(starter.argumentLists, rebuilt);
 }
 
 } // namespace
