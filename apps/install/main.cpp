@@ -305,13 +305,15 @@ int main(int argc, char** argv) {
         installer::invokedName(arguments.value(0), qEnvironmentVariable("KALVORA_INSTALL_NAME"));
     qunsetenv("KALVORA_INSTALL_NAME");
     platform::readLocalZoneOnce();
-    platform::termination::installHandlers(
-        "install: stopped by %s; temporary copies removed, installation not complete");
-    const platform::DisplayAdvice advice{QStringLiteral("install"),
-                                         QStringLiteral("; kalvora-install --silent needs no display")};
     // Uninstalling needs no window: only with a display and without --silent does it ask about
     // files in use in one.
     const bool uninstalling = !commandLine.arguments.uninstall.isEmpty();
+    // A stopped uninstall is finished by running it again: its record still lists what is left.
+    platform::termination::installHandlers(
+        uninstalling ? "install: stopped by %s; uninstallation not complete (run it again to finish it)"
+                     : "install: stopped by %s; temporary copies removed, installation not complete");
+    const platform::DisplayAdvice advice{QStringLiteral("install"),
+                                         QStringLiteral("; kalvora-install --silent needs no display")};
     const bool askingUninstall =
         uninstalling && !commandLine.arguments.silent && !platform::missingDisplayLine(advice);
     // The unattended run, --help and every mistake must work without a display: no GUI application.
