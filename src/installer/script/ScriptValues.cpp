@@ -4,6 +4,7 @@
 #include "installer/script/InstallScript.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace installer {
@@ -110,26 +111,30 @@ qint32 decimalNumber(QStringView text) {
 }
 
 std::optional<QString> expandTokenText(QStringView value, const TokenValues& tokens) {
-    QString result;
-    result.reserve(std::min<qsizetype>(value.size(), MaxValueLength));
-    // The text between tokens goes over in one piece; the result only grows, so passing the
-    // limit at its end is passing it anywhere.
+    // Built in place and made a text once: the result holds at most 400 characters.
+    std::array<QChar, MaxValueLength> buffer;
+    qsizetype size = 0;
+    const auto append = [&](QStringView text) {
+        if (text.size() > MaxValueLength - size)
+            return false;
+        std::copy(text.begin(), text.end(), buffer.begin() + size);
+        size += text.size();
+        return true;
+    };
+    // The text between tokens goes over in one piece.
     qsizetype copied = 0;
     for (qsizetype pos = value.indexOf(QLatin1Char('[')); pos >= 0 && pos + 2 < value.size();
          pos = value.indexOf(QLatin1Char('['), pos + 1)) {
         if (value[pos + 2] != QLatin1Char(']'))
             continue;
-        result += value.sliced(copied, pos - copied);
-        result += tokenText(value[pos + 1], tokens);
+        if (!append(value.sliced(copied, pos - copied)) || !append(tokenText(value[pos + 1], tokens)))
+            return std::nullopt;
         copied = pos + 3;
         pos += 2; // the search goes on after the token
-        if (result.size() > MaxValueLength)
-            return std::nullopt;
     }
-    result += value.sliced(copied);
-    if (result.size() > MaxValueLength)
+    if (!append(value.sliced(copied)))
         return std::nullopt;
-    return result;
+    return size == 0 ? QString() : QString(buffer.data(), size);
 }
 
 } // namespace installer
