@@ -17,7 +17,7 @@ int InstallScript::readInt(const QString& section, const QString& key, int defau
     return m_document->readInt(section, key, defaultValue);
 }
 
-const QStringList& InstallScript::numberedValues(const QString& section) const {
+QStringList InstallScript::numberedValues(const QString& section) const {
     const auto cached = m_numberedValues.constFind(section);
     if (cached != m_numberedValues.cend())
         return *cached;
@@ -28,7 +28,8 @@ const QStringList& InstallScript::numberedValues(const QString& section) const {
             break;
         values.append(std::move(value));
     }
-    return *m_numberedValues.insert(section, std::move(values));
+    m_numberedValues.insert(section, values);
+    return values;
 }
 
 } // namespace installer

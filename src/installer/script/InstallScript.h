@@ -38,7 +38,7 @@ public:
     // The values of the keys "1", "2", ... of the section up to the first empty one (at most
     // MaxNumberedEntries), as readString gives them. Read on the first call for the section:
     // the document never changes, and every pass over a list asks again.
-    const QStringList& numberedValues(const QString& section) const;
+    QStringList numberedValues(const QString& section) const;
 
 private:
     QString m_path;

@@ -12,7 +12,8 @@ int ScriptConventions::CountEntries(const QString& section) const {
     if (!m_state.continueFlag.isSet())
         return 0;
     int count = 0;
-    for (const QString& value : m_script.numberedValues(section)) {
+    const QStringList values = m_script.numberedValues(section);
+    for (const QString& value : values) {
         if (OptionMaskPasses(value))
             ++count;
     }
