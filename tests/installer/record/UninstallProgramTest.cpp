@@ -257,9 +257,12 @@ TEST_F(UninstallProgramTest, AStoppedUninstallSaysSoAndTheNextRunFinishesIt) {
     const QString waiting = root.tempDir() + QStringLiteral("/rebuild-waits");
     const QString started = root.tempDir() + QStringLiteral("/rebuild-started");
     QDir().mkpath(bin);
+    // PATH is this folder alone: the script names its one outside program in full.
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    ASSERT_FALSE(sleep.isEmpty());
     testsupport::writeAll(bin + QStringLiteral("/update-mime-database"),
-                          QStringLiteral("#!/bin/sh\n[ -e '%1' ] || exit 0\necho $$ > '%2'\nexec sleep 30\n")
-                              .arg(waiting, started)
+                          QStringLiteral("#!/bin/sh\n[ -e '%1' ] || exit 0\necho $$ > '%2'\nexec '%3' 30\n")
+                              .arg(waiting, started, sleep)
                               .toUtf8());
     QFile::setPermissions(bin + QStringLiteral("/update-mime-database"),
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner);
