@@ -196,6 +196,29 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
     }
 }
 
+// A SOURCE that is there names the set's folder: the folder itself, its script (in any case, as
+// DOS names are found) or another file in it.
+TEST_F(InstallProgramTest, ASourceThatIsThereNamesItsSetsFolder) {
+    writeSetup(Script);
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/README.TXT"), "read me");
+    const QString folder = root.driveC() + QStringLiteral("/SETUP");
+    const QString sources[] = {
+        folder,
+        folder + QLatin1Char('/'),
+        folder + QStringLiteral("/install.inf"),
+        folder + QStringLiteral("/README.TXT"),
+        QStringLiteral("C:\\SETUP\\"),
+        QStringLiteral("c:\\setup\\Install.Inf"),
+    };
+    for (const QString& source : sources) {
+        const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"), source});
+        EXPECT_EQ(result.exitCode, 0) << source.toStdString() << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("Source: C:\\SETUP\\")) ||
+                    result.err.contains(QStringLiteral("Source: c:\\setup\\")))
+            << source.toStdString() << ": " << result.err.toStdString();
+    }
+}
+
 TEST_F(InstallProgramTest, SecondInstanceIsRefusedAndLeavesTheFirstOnesLogAlone) {
     writeSetup(Script);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
