@@ -176,8 +176,11 @@ void CopyEngine::commitBatch() {
         fail(tableText(425));
         return; // the copies go with their targets
     }
-    // The record names every copy before any of them takes its name.
+    // The record names every copy before any of them takes its name; a copy it could not
+    // name is not installed.
     m_recorder.flush();
+    if (m_recorder.failedToWrite())
+        return; // the copies go with their targets
     std::vector<std::pair<const Target*, int>> refused;
     {
         // One hold of the termination signals for the batch's renames rather than one each.
@@ -433,6 +436,9 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
                 failAt(failure, destination, error);
             return {};
         }
+        // The record could not say the copy is coming (and has said so): it is not made.
+        if (m_recorder.failedToWrite())
+            return {};
     }
     m_startsAsProgram = false;
     const BlockEnd end = copyBlocks(*reader.reader, target.get(), entry.source, bytes);

@@ -113,6 +113,44 @@ TEST_F(CopyEngineTest, ACopyIsInstalledOnTerminationOnlyOnceTheRecordNamesIt) {
     EXPECT_EQ(armed, QStringList({destFile(QStringLiteral("A.TXT")), destFile(QStringLiteral("B.TXT"))}));
 }
 
+// A copy the record could not name is not installed, whether the record failed as the copy
+// was announced or as the batch was made durable: no file lands that an uninstall cannot see.
+TEST_F(CopyEngineTest, ACopyTheRecordCouldNotNameIsNotInstalled) {
+    struct FailingRecord : installer::InstallRecorder {
+        enum class At { Announcement, Flush } at = At::Announcement;
+        installer::ContinueFlag* flag = nullptr;
+        bool failed = false;
+        void fail() {
+            failed = true;
+            flag->clear();
+        }
+        void temporaryStarting(const QString&, const QString&) override {
+            if (at == At::Announcement)
+                fail();
+        }
+        void flush() override {
+            if (at == At::Flush)
+                fail();
+        }
+        bool failedToWrite() const override { return failed; }
+    };
+    for (const FailingRecord::At at : {FailingRecord::At::Announcement, FailingRecord::At::Flush}) {
+        SCOPED_TRACE(int(at));
+        writeSetupFile(QStringLiteral("A.TXT"), "alpha");
+        writeDestFile(QStringLiteral("A.TXT"), "the old version");
+        start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t],A,1,,)\r\n");
+        FailingRecord record;
+        record.at = at;
+        record.flag = &environment.state.continueFlag;
+        engine = std::make_unique<installer::CopyEngine>(
+            environment, session->conventions(), session->counters(), session->directories(), session->pump(),
+            ui, installer::CopyServices{drives, files, lz, versions, inUse}, record);
+        EXPECT_FALSE(runCopy());
+        EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("the old version"));
+        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(CopyEngineTest, DiskPromptsOnlyWhenTheLabelChanges) {
     for (const char* name : {"A1.TXT", "A2.TXT", "B1.TXT", "B2.TXT", "N.TXT"})
         writeSetupFile(QLatin1String(name), name);

@@ -7,6 +7,8 @@
 #include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
+#include "installer/core/StringTable.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingProgramStarter.h"
 #include "support/TempDriveRoot.h"
 
@@ -168,6 +170,38 @@ TEST(InstallRecord, WhatAKilledWriterLeftUnendedIsNoEntry) {
         EXPECT_TRUE(parsed.error.isEmpty()) << c.text.toStdString() << " -> " << parsed.error.toStdString();
         EXPECT_EQ(parsed.entries.size(), c.entries) << c.text.toStdString();
     }
+}
+
+// A record that cannot be written (here a file size limit, as a full disk) stops the
+// installation: the continue flag is cleared at each failed write, and 425 is said once.
+TEST(InstallRecordWriter, AWriteThatFailsStopsTheInstallation) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    InstallState state;
+    state.destinationDirectory = QStringLiteral("C:\\PROG");
+    state.continueFlag.set();
+    SilentInstallerUi ui;
+    QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
+    InstallRecordWriter writer(drives, state, DefaultRecordName, ui);
+    writer.directoryCreated(QStringLiteral("C:\\PROG"));
+    writer.directoriesMade();
+    EXPECT_FALSE(writer.failedToWrite());
+    {
+        const testsupport::FileSizeLimit full(testsupport::readAll(writer.recordPath()).size() + 10);
+        ASSERT_TRUE(full.active());
+        writer.temporaryStarting(QStringLiteral("C:\\PROG\\A.TXT"), root.driveC() + QStringLiteral("/PROG/.A.TXT.abc123"));
+        EXPECT_TRUE(writer.failedToWrite());
+        EXPECT_FALSE(state.continueFlag.isSet());
+        state.continueFlag.set();
+        writer.temporaryStarting(QStringLiteral("C:\\PROG\\B.TXT"), root.driveC() + QStringLiteral("/PROG/.B.TXT.abc123"));
+        EXPECT_FALSE(state.continueFlag.isSet());
+    }
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, tableText(425));
+    EXPECT_TRUE(ui.messages()[0].errorBox);
+    EXPECT_TRUE(ui.notes().value(0).startsWith(QStringLiteral("The installation record ") + writer.recordPath() +
+                                               QStringLiteral(" cannot be written: ")))
+        << ui.notes().join(u'|').toStdString();
 }
 
 // The record grows a line at a time, each before the step it names, in the same file: never
