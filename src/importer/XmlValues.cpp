@@ -6,22 +6,17 @@
 
 namespace importer {
 
-std::optional<double> ReadXmlNumber(QStringView text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<QDateTime> ReadXmlTime(QStringView text) {
-    const QDateTime time = QDateTime::fromString(text.trimmed().toString(), Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    return time.toUTC();
-}
-
 namespace {
+
+// True when the time of day after the date's "T" ends in "Z" or an offset.
+bool hasZoneDesignator(QStringView time) {
+    const qsizetype dayTime = time.indexOf(QLatin1Char('T'));
+    if (dayTime < 0)
+        return false;
+    const QStringView rest = time.sliced(dayTime + 1);
+    return rest.contains(QLatin1Char('Z'), Qt::CaseInsensitive) || rest.contains(QLatin1Char('+')) ||
+           rest.contains(QLatin1Char('-'));
+}
 
 bool isXmlBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -69,10 +64,10 @@ qint64 daysSinceEpoch(int year, int month, int day) {
     return qint64(era) * 146097 + dayOfEra - 719468;
 }
 
-// "YYYY-MM-DDTHH:MM:SS", one to three digits of a fraction, then "Z" or "+HH:MM" / "-HH:MM";
-// empty for any other form (which may still be a time).
+// "YYYY-MM-DDTHH:MM:SS", one to three digits of a fraction, then "Z", "+HH:MM" / "-HH:MM" or
+// nothing (UTC as well); empty for any other form (which may still be a time).
 std::optional<qint64> commonTimeForm(QByteArrayView text) {
-    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+    if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
         text[16] != ':')
         return std::nullopt;
     const int year = digitsAt(text, 0, 4);
@@ -86,7 +81,7 @@ std::optional<qint64> commonTimeForm(QByteArrayView text) {
         return std::nullopt;
     qsizetype at = 19;
     int millis = 0;
-    if (text[at] == '.') {
+    if (at < text.size() && text[at] == '.') {
         qsizetype digits = 0;
         while (at + 1 + digits < text.size() && isDigit(text[at + 1 + digits]))
             ++digits;
@@ -97,7 +92,7 @@ std::optional<qint64> commonTimeForm(QByteArrayView text) {
     }
     int offsetMinutes = 0;
     const QByteArrayView zone = text.sliced(at);
-    if (zone != "Z") {
+    if (!zone.isEmpty() && zone != "Z") {
         if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':')
             return std::nullopt;
         const int offsetHours = digitsAt(zone, 1, 2);
@@ -112,6 +107,26 @@ std::optional<qint64> commonTimeForm(QByteArrayView text) {
 }
 
 } // namespace
+
+std::optional<double> ReadXmlNumber(QStringView text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QDateTime> ReadXmlTime(QStringView text) {
+    // GPX and TCX times are UTC; a time without a zone designator is read as UTC, as the
+    // programs that write them mean it, never in the zone of the machine that reads it.
+    QString trimmed = text.trimmed().toString();
+    if (!hasZoneDesignator(trimmed))
+        trimmed += QLatin1Char('Z');
+    const QDateTime time = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toUTC();
+}
 
 std::optional<double> ReadXmlNumber(QByteArrayView utf8) {
     QByteArrayView text = trimmedXml(utf8);
