@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -244,6 +246,42 @@ TEST_F(ImportCommandTest, ImportsAtOnceAddARunOnce) {
     EXPECT_EQ(run.out, track + QStringLiteral(": 1 run already in the log\n"
                                               "0 runs added to C:\\KALVORA\\RUNLOG.TXT.\n"));
     EXPECT_EQ(readAll(defaultLog), "an older line\r\n" + line);
+}
+
+// Names of bytes that are no UTF-8 ("lauf\xe4.gpx", from an older system in Latin-1) are opened
+// by those very bytes, the log and its new folder made by them, and shown with the byte escaped.
+TEST_F(ImportCommandTest, FileNamesOfAnyBytes) {
+    const QByteArray track = QFile::encodeName(folder) + "/lauf\xe4.gpx";
+    const QByteArray logFolder = QFile::encodeName(root.root()) + "/L\xe4ufe";
+    const QByteArray log = logFolder + "/log\xe4.txt";
+    const QByteArray content = EquatorGpx();
+    std::FILE* written = std::fopen(track.constData(), "wb");
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(std::fwrite(content.constData(), 1, std::size_t(content.size()), written),
+              std::size_t(content.size()));
+    ASSERT_EQ(std::fclose(written), 0);
+
+    const QString shownTrack = folder + QStringLiteral("/lauf\\xe4.gpx");
+    const QString shownLog = root.root() + QStringLiteral("/L\\xe4ufe/log\\xe4.txt");
+    const ProgramRun first =
+        runWithArgumentBytes(QStringLiteral(KALVORA_IMPORT_PROGRAM), {"--log", log, track});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, shownTrack + QStringLiteral(": added 1 run\n1 run added to ") + shownLog +
+                             QStringLiteral(".\n"));
+    struct stat status {};
+    EXPECT_EQ(::stat(log.constData(), &status), 0) << "the log is not under the name given";
+    const QByteArray lossyFolder = QFile::encodeName(root.root() + QStringLiteral("/L\uFFFDufe"));
+    EXPECT_NE(::stat(lossyFolder.constData(), &status), 0) << "a folder under another name";
+    ASSERT_EQ(::stat(log.constData(), &status), 0);
+
+    const ProgramRun second =
+        runWithArgumentBytes(QStringLiteral(KALVORA_IMPORT_PROGRAM), {"--log", log, track});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(second.out, shownTrack + QStringLiteral(": 1 run already in the log\n0 runs added to ") +
+                              shownLog + QStringLiteral(".\n"));
+    struct stat after {};
+    ASSERT_EQ(::stat(log.constData(), &after), 0);
+    EXPECT_EQ(after.st_size, status.st_size);
 }
 
 TEST_F(ImportCommandTest, WrongArguments) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchCommand.h"
+#include "platform/CommandLine.h"
 #include "search/SearchDefinitions.h"
 #include "support/TempDriveRoot.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -122,6 +125,27 @@ TEST_F(SearchCommandTest, RefusalsAndWrongArguments) {
         EXPECT_TRUE(out.contains("NAME | TEXT LOGFILE")) << help;
         EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     }
+}
+
+// A log named by bytes that are no UTF-8 (Latin-1, from an older system), as the shell hands
+// them over: searched by those bytes, and named with the byte escaped when it is not there.
+TEST_F(SearchCommandTest, LogNamesOfAnyBytes) {
+    const QByteArray log = QFile::encodeName(root.root()) + "/lauf\xe4.txt";
+    std::FILE* written = std::fopen(log.constData(), "wb");
+    ASSERT_NE(written, nullptr);
+    std::fputs("a\t30:00\train\r\n", written);
+    ASSERT_EQ(std::fclose(written), 0);
+    const QByteArray missing = QFile::encodeName(root.root()) + "/gone\xe4.txt";
+    char program[] = "kalvora-search";
+    char text[] = "rain";
+    const auto searchIn = [&](QByteArray name) {
+        char* argv[] = {program, text, name.data()};
+        return run(platform::ArgumentList(3, argv).mid(1));
+    };
+    EXPECT_EQ(searchIn(log), 0) << err.toStdString();
+    EXPECT_EQ(out, "a\t30:00\train\r\n");
+    EXPECT_EQ(searchIn(missing), 1);
+    EXPECT_TRUE(err.contains((root.root() + QStringLiteral("/gone\\xe4.txt")).toUtf8())) << err.toStdString();
 }
 
 } // namespace
