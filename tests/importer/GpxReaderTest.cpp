@@ -7,6 +7,7 @@
 #include "pace/TimeText.h"
 #include "support/HeapInUse.h"
 #include "support/NonRegularFiles.h"
+#include "support/TempDriveRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -370,6 +371,34 @@ TEST(ActivityFile, BoxTextsAreWhatTheMainWindowReads) {
         EXPECT_FALSE(text.contains(QLatin1Char('e'))) << text.toStdString();
     }
     EXPECT_EQ(importer::DistanceBoxText(0.15756), QStringLiteral("0.15756"));
+}
+
+// A long race's GPX or TCX at a point a second is larger than any FIT file, and is read as a
+// stream: a track of 70 MB is a run. Beyond each kind's bound a file is refused unread (sparse
+// files here, of nothing but their size).
+TEST(ActivityFile, LongRacesAreReadAndOversizedFilesRefused) {
+    const QTemporaryDir folder;
+    const QString race = folder.path() + QStringLiteral("/race.gpx");
+    QByteArray track = EquatorGpx();
+    track += QByteArray(70 * 1024 * 1024 - track.size(), ' '); // blanks after the document, as XML allows
+    writeAll(race, track);
+    const importer::ReadResult read = importer::ReadActivityFile(race);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_NEAR(read.activities.front().kilometres, EquatorTenthDegreeMetres / 1000, 1e-9);
+
+    const struct {
+        const char* name;
+        qint64 size;
+    } oversized[] = {{"/watch.fit", importer::MaxActivityFileBytes(importer::ActivityKind::Fit) + 1},
+                     {"/huge.gpx", importer::MaxActivityFileBytes(importer::ActivityKind::Gpx) + 1}};
+    for (const auto& file : oversized) {
+        SCOPED_TRACE(file.name);
+        const QString path = folder.path() + QLatin1String(file.name);
+        writeAll(path, EquatorGpx());
+        ASSERT_TRUE(QFile::resize(path, file.size));
+        EXPECT_EQ(importer::ReadActivityFile(path).error,
+                  QStringLiteral("It is too large for an activity file (%1 bytes).").arg(file.size));
+    }
 }
 
 // A FIFO's open would wait for a writer for ever; it, a folder or a device named like an
