@@ -8,14 +8,18 @@ namespace importer {
 
 namespace {
 
-// True when the time of day after the date's "T" ends in "Z" or an offset.
-bool hasZoneDesignator(QStringView time) {
-    const qsizetype dayTime = time.indexOf(QLatin1Char('T'));
+// GPX and TCX times are UTC: one without a zone designator is given "Z" (a date alone its
+// midnight), so that it is read as the programs that write them mean it, never in the zone of
+// the machine that reads it.
+QString withZone(QString time) {
+    const qsizetype dayTime = time.indexOf(QLatin1Char('T'), 0, Qt::CaseInsensitive);
     if (dayTime < 0)
-        return false;
-    const QStringView rest = time.sliced(dayTime + 1);
-    return rest.contains(QLatin1Char('Z'), Qt::CaseInsensitive) || rest.contains(QLatin1Char('+')) ||
-           rest.contains(QLatin1Char('-'));
+        return time + QStringLiteral("T00:00:00Z");
+    const QStringView rest = QStringView(time).sliced(dayTime + 1);
+    if (rest.contains(QLatin1Char('Z'), Qt::CaseInsensitive) || rest.contains(QLatin1Char('+')) ||
+        rest.contains(QLatin1Char('-')))
+        return time;
+    return time + QLatin1Char('Z');
 }
 
 bool isXmlBlank(char c) {
@@ -117,12 +121,7 @@ std::optional<double> ReadXmlNumber(QStringView text) {
 }
 
 std::optional<QDateTime> ReadXmlTime(QStringView text) {
-    // GPX and TCX times are UTC; a time without a zone designator is read as UTC, as the
-    // programs that write them mean it, never in the zone of the machine that reads it.
-    QString trimmed = text.trimmed().toString();
-    if (!hasZoneDesignator(trimmed))
-        trimmed += QLatin1Char('Z');
-    const QDateTime time = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    const QDateTime time = QDateTime::fromString(withZone(text.trimmed().toString()), Qt::ISODateWithMs);
     if (!time.isValid())
         return std::nullopt;
     return time.toUTC();

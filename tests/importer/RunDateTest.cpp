@@ -78,6 +78,10 @@ TEST(RunDate, StartIsOneInstantAndTheDateIsItsLocalDate) {
         {"gpx without zone, fraction", "Asia/Tokyo", "a.gpx",
          gpxOfForm("2024-05-01T23:30:00.250", "2024-05-02T00:00:00.250"),
          utc(2024, 5, 1, 23, 30).addMSecs(250), QDate(2024, 5, 2)},
+        {"gpx without zone, lower-case separator", "Asia/Tokyo", "a.gpx",
+         gpxOfForm("2024-05-01t23:30:00", "2024-05-02T00:00:00"), utc(2024, 5, 1, 23, 30), QDate(2024, 5, 2)},
+        {"gpx date alone", "Asia/Tokyo", "a.gpx", gpxOfForm("2024-05-01", "2024-05-01T01:00:00Z"),
+         utc(2024, 5, 1, 0, 0), QDate(2024, 5, 1)},
         // Within the hour the clocks skip that spring in Berlin: no such local time, a plain UTC one.
         {"gpx without zone, in a local gap", "Europe/Berlin", "a.gpx",
          gpxOfForm("2024-03-31T02:30:00", "2024-03-31T03:00:00"), utc(2024, 3, 31, 2, 30),
