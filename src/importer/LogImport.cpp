@@ -4,7 +4,7 @@
 #include "importer/ActivityFile.h"
 #include "logformat/LogFile.h"
 #include "logformat/LogLine.h"
-#include "platform/HostFileName.h"
+#include "platform/HostBytes.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>

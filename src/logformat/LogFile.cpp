@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat/LogFile.h"
 
-#include "platform/HostFileName.h"
+#include "platform/HostBytes.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -16,7 +16,7 @@ namespace {
 std::optional<QString> makeFolder(const QString& hostFolder) {
     std::error_code error;
     std::filesystem::create_directories(
-        std::filesystem::path(platform::FileNameBytes(hostFolder).toStdString()), error);
+        std::filesystem::path(platform::HostBytes(hostFolder).toStdString()), error);
     if (!error)
         return std::nullopt;
     return QStringLiteral("Its folder cannot be created: %1.").arg(QString::fromStdString(error.message()));

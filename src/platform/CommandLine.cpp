@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/CommandLine.h"
 
-#include "platform/HostFileName.h"
+#include "platform/HostBytes.h"
 
 #include <QDir>
 #include <QFileDevice>
@@ -18,10 +18,10 @@ bool IsDosPathArgument(const QString& argument) {
 
 namespace {
 
-// The current folder with every byte of its name kept, as FileNameFromBytes keeps them.
+// The current folder with every byte of its name kept, as StringFromHostBytes keeps them.
 QString currentFolder() {
     char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) ? FileNameFromBytes(buffer) : QDir::currentPath();
+    return ::getcwd(buffer, sizeof buffer) ? StringFromHostBytes(buffer) : QDir::currentPath();
 }
 
 } // namespace
@@ -51,7 +51,7 @@ int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, 
 QStringList ArgumentList(int argc, char** argv) {
     QStringList list;
     for (int i = 0; i < argc; ++i)
-        list << FileNameFromBytes(argv[i]);
+        list << StringFromHostBytes(argv[i]);
     return list;
 }
 

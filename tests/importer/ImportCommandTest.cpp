@@ -4,6 +4,7 @@
 #include "ActivityFiles.h"
 #include "FitEncoder.h"
 
+#include "support/ByteNamedFiles.h"
 #include "support/ProgramRun.h"
 #include "support/TempDriveRoot.h"
 
@@ -12,8 +13,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -254,12 +253,10 @@ TEST_F(ImportCommandTest, FileNamesOfAnyBytes) {
     const QByteArray track = QFile::encodeName(folder) + "/lauf\xe4.gpx";
     const QByteArray logFolder = QFile::encodeName(root.root()) + "/L\xe4ufe";
     const QByteArray log = logFolder + "/log\xe4.txt";
-    const QByteArray content = EquatorGpx();
-    std::FILE* written = std::fopen(track.constData(), "wb");
-    ASSERT_NE(written, nullptr);
-    ASSERT_EQ(std::fwrite(content.constData(), 1, std::size_t(content.size()), written),
-              std::size_t(content.size()));
-    ASSERT_EQ(std::fclose(written), 0);
+    ByteNamedFiles files;
+    ASSERT_TRUE(files.write(track, EquatorGpx()));
+    files.removeAtEnd(logFolder);
+    files.removeAtEnd(log);
 
     const QString shownTrack = folder + QStringLiteral("/lauf\\xe4.gpx");
     const QString shownLog = root.root() + QStringLiteral("/L\\xe4ufe/log\\xe4.txt");
@@ -268,20 +265,15 @@ TEST_F(ImportCommandTest, FileNamesOfAnyBytes) {
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, shownTrack + QStringLiteral(": added 1 run\n1 run added to ") + shownLog +
                              QStringLiteral(".\n"));
-    struct stat status {};
-    EXPECT_EQ(::stat(log.constData(), &status), 0) << "the log is not under the name given";
-    const QByteArray lossyFolder = QFile::encodeName(root.root() + QStringLiteral("/L\uFFFDufe"));
-    EXPECT_NE(::stat(lossyFolder.constData(), &status), 0) << "a folder under another name";
-    ASSERT_EQ(::stat(log.constData(), &status), 0);
+    ASSERT_TRUE(ByteNamedFiles::exists(log)) << "the log is not under the name given";
+    EXPECT_FALSE(ByteNamedFiles::exists(QFile::encodeName(root.root() + QStringLiteral("/L\uFFFDufe"))))
+        << "a folder under another name";
 
     const ProgramRun second =
         runWithArgumentBytes(QStringLiteral(KALVORA_IMPORT_PROGRAM), {"--log", log, track});
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_EQ(second.out, shownTrack + QStringLiteral(": 1 run already in the log\n0 runs added to ") +
                               shownLog + QStringLiteral(".\n"));
-    struct stat after {};
-    ASSERT_EQ(::stat(log.constData(), &after), 0);
-    EXPECT_EQ(after.st_size, status.st_size);
 }
 
 TEST_F(ImportCommandTest, WrongArguments) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/HostFileName.h"
+#include "platform/HostBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 
 namespace {
 
-using platform::FileNameBytes;
-using platform::FileNameFromBytes;
-using platform::PrintableFileName;
+using platform::HostBytes;
+using platform::StringFromHostBytes;
+using platform::PrintableHostString;
 
 // Every name of bytes comes back as the same bytes; valid UTF-8 reads as its text, and each byte
 // of a sequence that is not well-formed UTF-8 is kept on its own and shown escaped.
-TEST(HostFileName, AnyBytesComeBackAsThemselves) {
+TEST(HostBytes, AnyBytesComeBackAsThemselves) {
     const struct {
         QByteArray bytes;
         QString shown;
@@ -37,9 +37,9 @@ TEST(HostFileName, AnyBytesComeBackAsThemselves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());
-        const QString name = FileNameFromBytes(c.bytes);
-        EXPECT_EQ(FileNameBytes(name), c.bytes);
-        EXPECT_EQ(PrintableFileName(name), c.shown);
+        const QString name = StringFromHostBytes(c.bytes);
+        EXPECT_EQ(HostBytes(name), c.bytes);
+        EXPECT_EQ(PrintableHostString(name), c.shown);
     }
 }
 

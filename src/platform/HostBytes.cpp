@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/HostFileName.h"
+#include "platform/HostBytes.h"
 
 #include <sys/stat.h>
 
@@ -43,62 +43,62 @@ qsizetype sequenceAt(QByteArrayView bytes, qsizetype at) {
 }
 
 // A kept byte is a low surrogate standing alone (a pair's low half follows its high half).
-bool isKeptByte(QStringView name, qsizetype at) {
-    const char16_t c = name[at].unicode();
+bool isKeptByte(QStringView text, qsizetype at) {
+    const char16_t c = text[at].unicode();
     return c >= KeptByteBase + 0x80 && c <= KeptByteBase + 0xFF &&
-           (at == 0 || !name[at - 1].isHighSurrogate());
+           (at == 0 || !text[at - 1].isHighSurrogate());
 }
 
 } // namespace
 
-QString FileNameFromBytes(QByteArrayView bytes) {
-    QString name;
+QString StringFromHostBytes(QByteArrayView bytes) {
+    QString text;
     qsizetype runStart = 0; // of the valid UTF-8 not yet added
     for (qsizetype at = 0; at < bytes.size();) {
         if (const qsizetype length = sequenceAt(bytes, at)) {
             at += length;
             continue;
         }
-        name += QString::fromUtf8(bytes.sliced(runStart, at - runStart));
-        name += QChar(char16_t(KeptByteBase + static_cast<unsigned char>(bytes[at])));
+        text += QString::fromUtf8(bytes.sliced(runStart, at - runStart));
+        text += QChar(char16_t(KeptByteBase + static_cast<unsigned char>(bytes[at])));
         runStart = ++at;
     }
-    return name + QString::fromUtf8(bytes.sliced(runStart));
+    return text + QString::fromUtf8(bytes.sliced(runStart));
 }
 
-QByteArray FileNameBytes(const QString& name) {
+QByteArray HostBytes(const QString& text) {
     QByteArray bytes;
     qsizetype runStart = 0;
-    for (qsizetype at = 0; at < name.size(); ++at) {
-        if (!isKeptByte(name, at))
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!isKeptByte(text, at))
             continue;
-        bytes += QStringView(name).sliced(runStart, at - runStart).toUtf8();
-        bytes += char(name[at].unicode() - KeptByteBase);
+        bytes += QStringView(text).sliced(runStart, at - runStart).toUtf8();
+        bytes += char(text[at].unicode() - KeptByteBase);
         runStart = at + 1;
     }
-    return bytes + QStringView(name).sliced(runStart).toUtf8();
+    return bytes + QStringView(text).sliced(runStart).toUtf8();
 }
 
-QString PrintableFileName(const QString& name) {
+QString PrintableHostString(const QString& text) {
     QString printable;
-    for (qsizetype at = 0; at < name.size(); ++at) {
-        if (isKeptByte(name, at))
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (isKeptByte(text, at))
             printable +=
-                QStringLiteral("\\x%1").arg(name[at].unicode() - KeptByteBase, 2, 16, QLatin1Char('0'));
+                QStringLiteral("\\x%1").arg(text[at].unicode() - KeptByteBase, 2, 16, QLatin1Char('0'));
         else
-            printable += name[at];
+            printable += text[at];
     }
     return printable;
 }
 
 bool HostEntryExists(const QString& hostPath) {
     struct stat status {};
-    return !hostPath.isEmpty() && ::stat(FileNameBytes(hostPath).constData(), &status) == 0;
+    return !hostPath.isEmpty() && ::stat(HostBytes(hostPath).constData(), &status) == 0;
 }
 
 bool IsHostRegularFile(const QString& hostPath) {
     struct stat status {};
-    return !hostPath.isEmpty() && ::stat(FileNameBytes(hostPath).constData(), &status) == 0 &&
+    return !hostPath.isEmpty() && ::stat(HostBytes(hostPath).constData(), &status) == 0 &&
            S_ISREG(status.st_mode);
 }
 
@@ -106,8 +106,8 @@ bool IsSameHostFile(const QString& hostPath, const QString& otherHostPath) {
     struct stat one {
     }, other{};
     return !hostPath.isEmpty() && !otherHostPath.isEmpty() &&
-           ::stat(FileNameBytes(hostPath).constData(), &one) == 0 &&
-           ::stat(FileNameBytes(otherHostPath).constData(), &other) == 0 && one.st_dev == other.st_dev &&
+           ::stat(HostBytes(hostPath).constData(), &one) == 0 &&
+           ::stat(HostBytes(otherHostPath).constData(), &other) == 0 && one.st_dev == other.st_dev &&
            one.st_ino == other.st_ino;
 }
 
