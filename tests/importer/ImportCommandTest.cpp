@@ -274,6 +274,14 @@ TEST_F(ImportCommandTest, FileNamesOfAnyBytes) {
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_EQ(second.out, shownTrack + QStringLiteral(": 1 run already in the log\n0 runs added to ") +
                               shownLog + QStringLiteral(".\n"));
+
+    // A log named relative to a current folder of such a name goes into that folder.
+    const QByteArray inFolder = logFolder + "/here.txt";
+    files.removeAtEnd(inFolder);
+    const ProgramRun relative =
+        runWithArgumentBytes(QStringLiteral(KALVORA_IMPORT_PROGRAM), {"--log", "here.txt", track}, logFolder);
+    EXPECT_EQ(relative.exitCode, 0) << relative.err.toStdString();
+    EXPECT_TRUE(ByteNamedFiles::exists(inFolder)) << relative.out.toStdString();
 }
 
 TEST_F(ImportCommandTest, WrongArguments) {

@@ -22,7 +22,8 @@ ProgramRun finishProgram(QProcess& process) {
     return result;
 }
 
-ProgramRun runWithArgumentBytes(const QString& program, const QList<QByteArray>& arguments) {
+ProgramRun runWithArgumentBytes(const QString& program, const QList<QByteArray>& arguments,
+                                const QByteArray& folder) {
     const QByteArray path = QFile::encodeName(program);
     std::vector<char*> argv{const_cast<char*>(path.constData())};
     for (const QByteArray& argument : arguments)
@@ -30,7 +31,9 @@ ProgramRun runWithArgumentBytes(const QString& program, const QList<QByteArray>&
     argv.push_back(nullptr);
     QProcess process;
     // The child, its pipes in place, runs the program with these very bytes.
-    process.setChildProcessModifier([&argv] {
+    process.setChildProcessModifier([&argv, &folder] {
+        if (!folder.isEmpty() && ::chdir(folder.constData()) != 0)
+            ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     });

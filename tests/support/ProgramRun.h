@@ -19,7 +19,8 @@ struct ProgramRun {
 ProgramRun finishProgram(QProcess& process);
 
 // Runs the program with arguments of any bytes, as a shell passes them (QProcess would take
-// them as UTF-8 text), and waits for its end.
-ProgramRun runWithArgumentBytes(const QString& program, const QList<QByteArray>& arguments);
+// them as UTF-8 text), in the folder of that name when one is given, and waits for its end.
+ProgramRun runWithArgumentBytes(const QString& program, const QList<QByteArray>& arguments,
+                                const QByteArray& folder = {});
 
 } // namespace testsupport
