@@ -139,6 +139,10 @@ std::optional<double> ReadXmlNumber(QByteArrayView utf8) {
     return ReadXmlNumber(QString::fromUtf8(utf8));
 }
 
+bool IsBlankXml(QByteArrayView utf8) {
+    return trimmedXml(utf8).isEmpty();
+}
+
 std::optional<qint64> ReadXmlMSecs(QByteArrayView utf8) {
     if (const auto common = commonTimeForm(trimmedXml(utf8)))
         return common;

@@ -23,6 +23,8 @@ std::optional<QDateTime> ReadXmlTime(QStringView text);
 // epoch.
 std::optional<double> ReadXmlNumber(QByteArrayView utf8);
 std::optional<qint64> ReadXmlMSecs(QByteArrayView utf8);
+// True when the text holds nothing but XML's blanks (space, TAB, CR, LF), or nothing.
+bool IsBlankXml(QByteArrayView utf8);
 // "It is not well-formed XML (line 3, column 7: ...)."
 QString XmlFailure(const QXmlStreamReader& xml);
 

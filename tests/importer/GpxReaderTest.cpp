@@ -185,6 +185,24 @@ TEST(GpxReader, ALongTrackIsReadInFlatMemory) {
     EXPECT_LT(heap.growth(), 2u << 20) << "bytes held while reading";
 }
 
+// Watches write a point taken without a fix with an empty position: its time counts (here the
+// first and the last), and the distance runs on from the point before it to the point after.
+TEST(GpxReader, PointsWithoutAFixCountTheirTimeNotTheirPlace) {
+    const QByteArray gpx = "<gpx><trk><trkseg>"
+                           "<trkpt lat=\"\" lon=\"\"><time>2024-05-01T07:29:00Z</time></trkpt>"
+                           "<trkpt lat=\"0\" lon=\"0\"><time>2024-05-01T07:30:00Z</time></trkpt>"
+                           "<trkpt lat=\" \" lon=\"\"><time>2024-05-01T07:30:30Z</time></trkpt>"
+                           "<trkpt lat=\"0\" lon=\"0.1\"><time>2024-05-01T07:31:40Z</time></trkpt>"
+                           "<trkpt lat=\"\" lon=\"\"><time>2024-05-01T07:32:00Z</time></trkpt>"
+                           "</trkseg></trk></gpx>";
+    const importer::ReadResult read = ReadGpx(gpx);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    ASSERT_EQ(read.activities.size(), 1);
+    EXPECT_EQ(read.activities.front().start, QDateTime(QDate(2024, 5, 1), QTime(7, 29), Qt::UTC));
+    EXPECT_DOUBLE_EQ(read.activities.front().seconds, 180);
+    EXPECT_NEAR(read.activities.front().kilometres, EquatorTenthDegreeMetres / 1000, 1e-9);
+}
+
 struct MalformedCase {
     const char* what;
     QByteArray bytes;
@@ -216,6 +234,12 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
          "All the times of its track are the same (2024-05-01T07:00:00Z), so the run's time is unknown."},
         {"latitude beyond 90", GpxTrack({{{91, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "no valid position"},
+        {"half a position",
+         EquatorGpx().replace("lat=\"0.0000000\" lon=\"0.0500000\"", "lat=\"\" lon=\"0.05\""),
+         "A track point on line 11 has no valid position."},
+        {"a position of words",
+         EquatorGpx().replace("lat=\"0.0000000\" lon=\"0.0500000\"", "lat=\"N\" lon=\"E\""),
+         "A track point on line 11 has no valid position."},
         {"unreadable time", GpxTrack({{{0, 0, "yesterday"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "time that cannot be read"},
         {"a planned route only",
