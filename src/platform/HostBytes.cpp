@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/HostBytes.h"
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace platform {
@@ -49,6 +51,14 @@ bool isKeptByte(QStringView text, qsizetype at) {
            (at == 0 || !text[at - 1].isHighSurrogate());
 }
 
+// The status of what the name leads to (links followed); empty when there is nothing.
+std::optional<struct stat> statusOf(const QString& hostPath) {
+    struct stat status {};
+    if (hostPath.isEmpty() || ::stat(HostBytes(hostPath).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
 } // namespace
 
 QString StringFromHostBytes(QByteArrayView bytes) {
@@ -92,23 +102,18 @@ QString PrintableHostString(const QString& text) {
 }
 
 bool HostEntryExists(const QString& hostPath) {
-    struct stat status {};
-    return !hostPath.isEmpty() && ::stat(HostBytes(hostPath).constData(), &status) == 0;
+    return statusOf(hostPath).has_value();
 }
 
 bool IsHostRegularFile(const QString& hostPath) {
-    struct stat status {};
-    return !hostPath.isEmpty() && ::stat(HostBytes(hostPath).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode);
+    const std::optional<struct stat> status = statusOf(hostPath);
+    return status && S_ISREG(status->st_mode);
 }
 
 bool IsSameHostFile(const QString& hostPath, const QString& otherHostPath) {
-    struct stat one {
-    }, other{};
-    return !hostPath.isEmpty() && !otherHostPath.isEmpty() &&
-           ::stat(HostBytes(hostPath).constData(), &one) == 0 &&
-           ::stat(HostBytes(otherHostPath).constData(), &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
+    const std::optional<struct stat> one = statusOf(hostPath);
+    const std::optional<struct stat> other = statusOf(otherHostPath);
+    return one && other && one->st_dev == other->st_dev && one->st_ino == other->st_ino;
 }
 
 } // namespace platform
