@@ -203,6 +203,34 @@ TEST(GpxReader, PointsWithoutAFixCountTheirTimeNotTheirPlace) {
     EXPECT_NEAR(read.activities.front().kilometres, EquatorTenthDegreeMetres / 1000, 1e-9);
 }
 
+// Apps write a point without a fix as 0° 0°: far from the track it adds no distance, wherever it
+// stands in the track; near 0° 0° it is a place like any other.
+TEST(GpxReader, PointsAtZeroZeroFarFromTheTrackAddNoDistance) {
+    const GpxPoint zero{0, 0, "2024-05-01T07:10:00Z"};
+    const GpxPoint start{47, 8, "2024-05-01T07:00:00Z"}, end{47.01, 8, "2024-05-01T07:20:00Z"};
+    const double run = ReadGpx(GpxTrack({{start, end}})).activities.value(0).kilometres;
+    ASSERT_NEAR(run, 1.11, 0.01);
+    const struct {
+        const char* what;
+        QList<QList<GpxPoint>> segments;
+        double kilometres;
+    } rows[] = {
+        {"first", {{{0, 0, "2024-05-01T06:59:00Z"}, {0, 0, "2024-05-01T06:59:30Z"}, start, end}}, run},
+        {"between", {{start, zero, end}}, run},
+        {"last", {{start, end, {0, 0, "2024-05-01T07:21:00Z"}}}, run},
+        {"alone in a segment", {{start, end}, {zero}}, run},
+        {"near the track",
+         {{{0, 0.001, "2024-05-01T07:00:00Z"}, zero, {0, -0.001, "2024-05-01T07:20:00Z"}}},
+         2 * EquatorTenthDegreeMetres / 100 / 1000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const importer::ReadResult read = ReadGpx(GpxTrack(row.segments));
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_NEAR(read.activities.front().kilometres, row.kilometres, 1e-9);
+    }
+}
+
 struct MalformedCase {
     const char* what;
     QByteArray bytes;
