@@ -28,12 +28,8 @@ private:
     EnvironmentGuard m_guard;
 };
 
-QByteArray gpxStartingAt(const char* time) {
-    return GpxTrack({{{0, 0, time}, {0, 0.01, "2024-12-31T23:59:59Z"}}});
-}
-
 // A track of two points with these times.
-QByteArray gpxOfForm(const char* first, const char* second) {
+QByteArray gpxTimed(const char* first, const char* second) {
     return GpxTrack({{{0, 0, first}, {0, 0.01, second}}});
 }
 
@@ -69,30 +65,30 @@ QDateTime utc(int year, int month, int day, int hour, int minute) {
 TEST(RunDate, StartIsOneInstantAndTheDateIsItsLocalDate) {
     const DateCase cases[] = {
         // GPX times without a zone designator are UTC, as GPX defines its times.
-        {"gpx without zone, UTC", "UTC", "a.gpx", gpxOfForm("2024-05-01T23:30:00", "2024-05-02T00:00:00"),
+        {"gpx without zone, UTC", "UTC", "a.gpx", gpxTimed("2024-05-01T23:30:00", "2024-05-02T00:00:00"),
          utc(2024, 5, 1, 23, 30), QDate(2024, 5, 1)},
         {"gpx without zone, east", "Asia/Tokyo", "a.gpx",
-         gpxOfForm("2024-05-01T23:30:00", "2024-05-02T00:00:00"), utc(2024, 5, 1, 23, 30), QDate(2024, 5, 2)},
+         gpxTimed("2024-05-01T23:30:00", "2024-05-02T00:00:00"), utc(2024, 5, 1, 23, 30), QDate(2024, 5, 2)},
         {"gpx without zone, west", "America/Los_Angeles", "a.gpx",
-         gpxOfForm("2024-05-01T23:30:00", "2024-05-02T00:00:00"), utc(2024, 5, 1, 23, 30), QDate(2024, 5, 1)},
+         gpxTimed("2024-05-01T23:30:00", "2024-05-02T00:00:00"), utc(2024, 5, 1, 23, 30), QDate(2024, 5, 1)},
         {"gpx without zone, fraction", "Asia/Tokyo", "a.gpx",
-         gpxOfForm("2024-05-01T23:30:00.250", "2024-05-02T00:00:00.250"),
+         gpxTimed("2024-05-01T23:30:00.250", "2024-05-02T00:00:00.250"),
          utc(2024, 5, 1, 23, 30).addMSecs(250), QDate(2024, 5, 2)},
         {"gpx without zone, lower-case separator", "Asia/Tokyo", "a.gpx",
-         gpxOfForm("2024-05-01t23:30:00", "2024-05-02T00:00:00"), utc(2024, 5, 1, 23, 30), QDate(2024, 5, 2)},
-        {"gpx date alone", "Asia/Tokyo", "a.gpx", gpxOfForm("2024-05-01", "2024-05-01T01:00:00Z"),
+         gpxTimed("2024-05-01t23:30:00", "2024-05-02T00:00:00"), utc(2024, 5, 1, 23, 30), QDate(2024, 5, 2)},
+        {"gpx date alone", "Asia/Tokyo", "a.gpx", gpxTimed("2024-05-01", "2024-05-01T01:00:00Z"),
          utc(2024, 5, 1, 0, 0), QDate(2024, 5, 1)},
         // Within the hour the clocks skip that spring in Berlin: no such local time, a plain UTC one.
         {"gpx without zone, in a local gap", "Europe/Berlin", "a.gpx",
-         gpxOfForm("2024-03-31T02:30:00", "2024-03-31T03:00:00"), utc(2024, 3, 31, 2, 30),
-         QDate(2024, 3, 31)},
-        {"gpx Z", "Asia/Tokyo", "a.gpx", gpxOfForm("2024-05-01T23:30:00Z", "2024-05-02T00:00:00Z"),
+         gpxTimed("2024-03-31T02:30:00", "2024-03-31T03:00:00"), utc(2024, 3, 31, 2, 30), QDate(2024, 3, 31)},
+        {"gpx Z", "Asia/Tokyo", "a.gpx", gpxTimed("2024-05-01T23:30:00Z", "2024-05-02T00:00:00Z"),
          utc(2024, 5, 1, 23, 30), QDate(2024, 5, 2)},
         {"gpx offset", "America/New_York", "a.gpx",
-         gpxOfForm("2024-05-02T01:30:00+02:00", "2024-05-02T02:00:00+02:00"), utc(2024, 5, 1, 23, 30),
+         gpxTimed("2024-05-02T01:30:00+02:00", "2024-05-02T02:00:00+02:00"), utc(2024, 5, 1, 23, 30),
          QDate(2024, 5, 1)},
-        {"gpx start of a year in the east", "Pacific/Auckland", "a.gpx", gpxStartingAt("2024-12-31T11:00:00"),
-         utc(2024, 12, 31, 11, 0), QDate(2025, 1, 1)},
+        {"gpx start of a year in the east", "Pacific/Auckland", "a.gpx",
+         gpxTimed("2024-12-31T11:00:00", "2024-12-31T12:00:00Z"), utc(2024, 12, 31, 11, 0),
+         QDate(2025, 1, 1)},
         // TCX times are xsd:dateTime as well: the activity's Id, else the lap's start.
         {"tcx id without zone", "Asia/Tokyo", "a.tcx",
          tcxWithId("2024-05-01T23:30:00", "2024-05-01T23:30:00"), utc(2024, 5, 1, 23, 30), QDate(2024, 5, 2)},
