@@ -23,6 +23,7 @@ struct GpxTrack {
     qint64 last = 0;
     double metresAtFirst = 0, metresAtLast = 0; // along the track, at the first and last timed point
     qsizetype points = 0;
+    qsizetype placedPoints = 0; // with a position
     qsizetype timedPoints = 0;
     QString sport; // from the track's <type>, empty when it names none
 
@@ -45,6 +46,8 @@ QString kilometresText(double metres) {
 std::variant<Activity, QString> runOf(const GpxTrack& track) {
     if (track.timedPoints < 2)
         return QStringLiteral("Its track has no times, so the run's time is unknown.");
+    if (track.placedPoints == 0)
+        return QStringLiteral("Its track has no positions, so the run's distance is unknown.");
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(*track.first, Qt::UTC);
     if (*track.first == track.last)
         return QStringLiteral("All the times of its track are the same (%1), so the run's time is unknown.")
@@ -295,8 +298,10 @@ private:
         }
         m_pointDepth = m_depth;
         GpxTrack& track = m_tracks.back();
-        if (valid)
+        if (valid) {
             track.length.add({*latitude, *longitude});
+            ++track.placedPoints;
+        }
         ++track.points;
     }
 

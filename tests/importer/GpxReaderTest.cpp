@@ -262,6 +262,10 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
          "All the times of its track are the same (2024-05-01T07:00:00Z), so the run's time is unknown."},
         {"latitude beyond 90", GpxTrack({{{91, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "no valid position"},
+        {"no positions",
+         "<gpx><trk><trkseg><trkpt lat=\"\" lon=\"\"><time>2024-05-01T07:00:00Z</time></trkpt>"
+         "<trkpt lat=\"\" lon=\"\"><time>2024-05-01T07:30:00Z</time></trkpt></trkseg></trk></gpx>",
+         "Its track has no positions, so the run's distance is unknown."},
         {"half a position",
          EquatorGpx().replace("lat=\"0.0000000\" lon=\"0.0500000\"", "lat=\"\" lon=\"0.05\""),
          "A track point on line 11 has no valid position."},
