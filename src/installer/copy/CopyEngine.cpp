@@ -19,7 +19,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <cstdio>
+#include <charconv>
 #include <optional>
 
 namespace installer {
@@ -463,7 +463,7 @@ void CopyEngine::logFile(const CopyEntry& entry, const QString& destination, std
     // Put together piece by piece, not through arg(): that is a file's cost, and arg() would take
     // a "%1" in a file name for a place of its own.
     char size[24];
-    const int sizeLength = std::snprintf(size, sizeof size, "%llu", static_cast<unsigned long long>(bytes));
+    const qsizetype sizeLength = std::to_chars(size, size + sizeof size, bytes).ptr - size;
     QString line;
     line.reserve(entry.source.size() + destination.size() + decision.size() + sizeLength + 16);
     line.append(entry.source)

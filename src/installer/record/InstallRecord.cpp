@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 namespace installer {
@@ -42,26 +42,28 @@ void appendEscaped(QByteArray& out, const char* data, qsizetype size) {
     out.append(data + run, size - run);
 }
 
-// The field in UTF-8, escaped, at the end of out. ASCII goes straight from the UTF-16 through a
-// buffer on the stack; from the first other character on, through the UTF-8 encoder.
+// The field in UTF-8, escaped, at the end of out. ASCII goes straight from the UTF-16 into out;
+// from the first other character on, through the UTF-8 encoder.
 void appendField(QByteArray& out, QStringView field) {
-    char ascii[512];
-    qsizetype n = 0;
+    const qsizetype start = out.size();
+    out.resize(start + 3 * field.size()); // an ASCII character takes three bytes at most
+    char* to = out.data() + start;
     for (qsizetype i = 0; i < field.size(); ++i) {
         const char16_t c = field[i].unicode();
         if (c >= 0x80) {
-            appendEscaped(out, ascii, n);
+            out.resize(to - out.constData());
             const QByteArray rest = field.sliced(i).toUtf8();
             appendEscaped(out, rest.constData(), rest.size());
             return;
         }
-        ascii[n++] = char(c);
-        if (n == qsizetype(sizeof ascii)) {
-            appendEscaped(out, ascii, n);
-            n = 0;
+        if (const char* code = codeOf(char(c))) {
+            std::memcpy(to, code, 3);
+            to += 3;
+        } else {
+            *to++ = char(c);
         }
     }
-    appendEscaped(out, ascii, n);
+    out.resize(to - out.constData());
 }
 
 void appendField(QByteArray& out, const char* field) {
@@ -276,8 +278,8 @@ void appendRecordLine(QByteArray& out, const RecordEntry& e) {
     case RecordEntry::Kind::File:
     case RecordEntry::Kind::Menu:
     case RecordEntry::Kind::Association: {
-        char size[24];
-        std::snprintf(size, sizeof size, "%llu", static_cast<unsigned long long>(e.size));
+        char size[24] = {};
+        std::to_chars(size, size + sizeof size - 1, e.size);
         appendNext(out, static_cast<const char*>(size));
         appendNext(out, e.sha256.constData());
         appendNext(out, e.replaced ? "replaced" : "new");
