@@ -11,13 +11,13 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <unordered_map>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include <fcntl.h>

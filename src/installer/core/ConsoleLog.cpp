@@ -9,6 +9,14 @@
 
 namespace installer {
 
+namespace {
+
+bool hasSurrogate(const QString& line) {
+    return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSurrogate(); });
+}
+
+} // namespace
+
 ConsoleLog::ConsoleLog(QIODevice& errors) : m_errors(errors) {}
 
 ConsoleLog::~ConsoleLog() {
@@ -42,10 +50,6 @@ const QByteArray& ConsoleLog::localLine(const QString& line) {
 
 void ConsoleLog::error(const QString& line) {
     m_errors.write(localLine(line));
-}
-
-bool ConsoleLog::hasSurrogate(const QString& line) {
-    return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSurrogate(); });
 }
 
 void ConsoleLog::write(const QString& line) {

@@ -33,7 +33,6 @@ private:
     void logFailed();
     // The line in the local encoding, with its line break, in m_line.
     const QByteArray& localLine(const QString& line);
-    static bool hasSurrogate(const QString& line);
 
     QIODevice& m_errors;
     std::unique_ptr<QFile> m_file;

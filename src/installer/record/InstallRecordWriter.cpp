@@ -43,7 +43,7 @@ InstallRecordWriter::~InstallRecordWriter() {
 }
 
 QString InstallRecordWriter::recordPath() const {
-    // Looked up again only when the destination changes, not once an entry.
+    // Looked up again only when the destination changes (or none was found), not once an entry.
     if (m_state.destinationDirectory != m_recordDestination || m_recordHostPath.isNull()) {
         m_recordDestination = m_state.destinationDirectory;
         m_recordHostPath = m_drives.toHostPath(m_recordDestination + QLatin1Char('\\') + m_name);
