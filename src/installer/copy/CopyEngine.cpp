@@ -221,11 +221,11 @@ void CopyEngine::RunCopyProcess() {
         m_pictures->create();
     for (int i = 1; i <= MaxNumberedEntries; ++i) {
         pumpWhenDue();
-        QString value = m_script.script().readString(section, QString::number(i));
-        QStringList fields;
-        if (!m_script.ExpandTokens(value) || !m_script.SplitArguments(7, value, fields))
+        // Its expansion failing (reported) stops the copy; after a Cancel the entry reads as empty.
+        const CopyListEntry* listed = m_script.copyListEntry(i);
+        if (listed && !listed->expandedOk)
             flag.clear();
-        CopyEntry entry = CopyEntry::fromFields(fields);
+        CopyEntry entry = listed && flag.isSet() ? CopyEntry::fromFields(*listed) : CopyEntry();
         // The first disk is the one in the drive, whether or not its entry is selected.
         if (i == 1) {
             m_currentDiskLabel = m_firstDisk.label = entry.diskLabel;
@@ -233,7 +233,7 @@ void CopyEngine::RunCopyProcess() {
         }
         if (entry.source.isEmpty() || entry.destinationDirectory.isEmpty() || !flag.isSet())
             break;
-        if (m_script.OptionMaskPasses(value)) {
+        if (m_script.OptionMaskPasses(listed->expanded)) {
             ++m_counters.fileNumber;
             flag.assign(copyIntoBatch(entry, m_counters.fileTotal, m_counters.fileNumber) != 0);
         }

@@ -168,6 +168,30 @@ TEST_F(CopyEngineTest, PromptAnswersOkWithANewFolderCancelOrClose) {
     EXPECT_EQ(diskPrompts().size(), 3);
 }
 
+// The folder a disk prompt gives is the one "[r]" stands for in the entries after it, though the
+// disk-space pass before the copy expanded them with the first folder.
+TEST_F(CopyEngineTest, EntriesAfterAPromptReadFromTheFolderItGave) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/DISK2"));
+    for (const char* name : {"B.TXT", "C.TXT"}) {
+        writeSetupFile(QLatin1String(name), QByteArray("setup ") + name);
+        testsupport::writeAll(root.driveC() + QStringLiteral("/DISK2/") + QLatin1String(name),
+                              QByteArray("disk 2 ") + name);
+    }
+    writeSetupFile(QStringLiteral("A.TXT"), "setup A.TXT");
+    start("[FileCopy]\r\n1=(1,[r]\\A.TXT,[t],,1,Disk 1,)\r\n2=(1,[r]\\B.TXT,[t],,1,Disk 2,)\r\n"
+          "3=(1,[r]\\C.TXT,[t],,1,Disk 2,)\r\n");
+    ui.setAfterDialog([&](const ShownMessage& m) {
+        if (m.helpContext == 900)
+            environment.state.sourceDirectory = QStringLiteral("C:\\DISK2");
+    });
+    ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(diskPrompts(), QStringList{QStringLiteral("Disk 2")});
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("setup A.TXT"));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("B.TXT"))), QByteArray("disk 2 B.TXT"));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("C.TXT"))), QByteArray("disk 2 C.TXT"));
+    EXPECT_EQ(ui.notes().value(2), QStringLiteral("C:\\DISK2\\C.TXT -> C:\\PROG\\C.TXT, 12 bytes, copied"));
+}
+
 TEST_F(CopyEngineTest, SourceThatCannotBeOpened) {
     writeSetupFile(QStringLiteral("A.TXT"), "a");
     writeSetupFile(QStringLiteral("B.TXT"), "b");
