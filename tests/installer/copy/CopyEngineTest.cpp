@@ -90,6 +90,18 @@ TEST_F(CopyEngineTest, InstallsEveryFileExpandedWithTheSourceDate) {
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// A file's log line holds its names as they are: a "%1" or "%3" in a name is no place for the
+// byte count or the word after it.
+TEST_F(CopyEngineTest, TheLogLineHoldsNamesWithPercentSignsAsTheyAre) {
+    writeSetupFile(QStringLiteral("A%1B.TXT"), "alpha");
+    writeSetupFile(QStringLiteral("C%3%4.TXT"), "gamma!");
+    start("[FileCopy]\r\n1=(5,[r]\\A%1B.TXT,[t],A,0,,)\r\n2=(6,[r]\\C%3%4.TXT,[t],C,0,,)\r\n");
+    ASSERT_TRUE(runCopy());
+    EXPECT_EQ(ui.notes().filter(QStringLiteral(" -> ")).join(u'|').toStdString(),
+              "C:\\SETUP\\A%1B.TXT -> C:\\PROG\\A%1B.TXT, 5 bytes, copied|"
+              "C:\\SETUP\\C%3%4.TXT -> C:\\PROG\\C%3%4.TXT, 6 bytes, copied");
+}
+
 // A termination signal installs a whole copy instead of deleting it: that may only be so once
 // the record names the file, or a signal leaves a file in place that uninstall never sees.
 TEST_F(CopyEngineTest, ACopyIsInstalledOnTerminationOnlyOnceTheRecordNamesIt) {
