@@ -70,6 +70,15 @@ bool samePath(const QString& a, const QString& b) {
     return !a.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
+// The setting is as the record found it before the installation: its earlier value, or none.
+// An INI entry holds the earlier value as its line's text, blanks and quotes included.
+bool asBeforeTheInstallation(const RecordEntry& entry, const std::optional<QString>& current) {
+    if (entry.before != RecordEntry::Before::Value)
+        return !current.has_value();
+    return current == (entry.kind == RecordEntry::Kind::Ini ? platform::ProfileDocument::valueOfText(entry.previous)
+                                                            : entry.previous);
+}
+
 } // namespace
 
 Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
@@ -80,6 +89,14 @@ Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(co
 void Uninstaller::keptChanged(const QString& name, UninstallReport& report) {
     m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
     report.changed << name;
+}
+
+void Uninstaller::keptOrAlreadyBack(const RecordEntry& entry, const std::optional<QString>& current,
+                                    const QString& name, UninstallReport& report) {
+    if (asBeforeTheInstallation(entry, current))
+        m_log(QStringLiteral("Already put back: %1").arg(name));
+    else
+        keptChanged(name, report);
 }
 
 bool Uninstaller::savePutBack(const QString& name, const QString& host, const QByteArray& bytes,
@@ -104,8 +121,10 @@ void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& 
     if (!withinReach(entry, host, report))
         return;
     platform::RegistrationDatabase database = platform::RegistrationDatabase::read(host);
-    if (host.isEmpty() || database.value(entry.key) != entry.value)
+    if (host.isEmpty())
         return keptChanged(name, report);
+    if (const std::optional<QString> current = database.value(entry.key); current != entry.value)
+        return keptOrAlreadyBack(entry, current, name, report);
     if (entry.before == RecordEntry::Before::Value)
         database.set(entry.key, entry.previous);
     else
@@ -119,8 +138,9 @@ void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallR
     const QString name = QStringLiteral("%1 [Default Applications] %2").arg(entry.path, entry.key);
     if (!withinReach(entry, entry.path, report))
         return;
-    if (platform::defaultApplication(entry.path, entry.key) != entry.value)
-        return keptChanged(name, report);
+    if (const std::optional<QString> current = platform::defaultApplication(entry.path, entry.key);
+        current != entry.value)
+        return keptOrAlreadyBack(entry, current, name, report);
     const std::optional<QString> previous =
         entry.before == RecordEntry::Before::Value ? std::optional<QString>(entry.previous) : std::nullopt;
     const auto emptyDefaults = entry.before == RecordEntry::Before::SectionOnly ? platform::EmptyDefaults::Keep
@@ -291,15 +311,22 @@ void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const Q
     // times.
     platform::ProfileDocument working = *profile.document();
     std::vector<platform::ProfileWrite> writes;
-    std::vector<std::pair<QString, bool>> outcomes; // each value's name, and whether it goes back
-    QList<RecordEntry> putBack;                     // the entries of those that go back
+    // Each value's name, and whether it goes back; for those that do not, the value found.
+    struct Outcome {
+        QString name;
+        const RecordEntry* entry;
+        bool putBack;
+        std::optional<QString> current;
+    };
+    std::vector<Outcome> outcomes;
     bool createdByRun = false;
     for (const RecordEntry* entry : run) {
         const QString name = QStringLiteral("%1 [%2] %3").arg(entry->path, entry->section, entry->key);
         if (!withinReach(*entry, host, report))
             continue;
-        const bool same = !host.isEmpty() && working.value(entry->section, entry->key) == entry->value;
-        outcomes.emplace_back(name, same);
+        const std::optional<QString> current = working.value(entry->section, entry->key);
+        const bool same = !host.isEmpty() && current == entry->value;
+        outcomes.push_back({name, entry, same, current});
         if (!same)
             continue;
         const bool remove = entry->before != RecordEntry::Before::Value;
@@ -312,7 +339,6 @@ void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const Q
         else
             working.setValue(entry->section, entry->key, entry->previous);
         writes.push_back({entry->section, entry->key, entry->previous, remove, emptySection});
-        putBack << *entry;
         createdByRun = createdByRun || entry->before == RecordEntry::Before::NoFile;
     }
     // The file renamed into the place of one a running program writes would take its later
@@ -322,11 +348,16 @@ void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const Q
         : m_inUse.probe && m_inUse.probe->inUse(host) ? std::optional(platform::ProfileError{
                                                               host, writtenBy(m_inUse.probe->holder(host))})
                                                         : profile.update(writes);
-    if (error)
-        m_left << putBack;
-    for (const auto& [name, putBack] : outcomes) {
+    for (const Outcome& outcome : outcomes) {
+        if (error && outcome.putBack)
+            m_left << *outcome.entry;
+    }
+    for (const auto& [name, entry, putBack, current] : outcomes) {
         if (!putBack) {
-            keptChanged(name, report);
+            if (host.isEmpty())
+                keptChanged(name, report);
+            else
+                keptOrAlreadyBack(*entry, current, name, report);
         } else if (error) {
             m_log(QStringLiteral("Cannot put back %1: %2").arg(name, error->reason));
             report.failures << QStringLiteral("%1: %2").arg(name, error->reason);
