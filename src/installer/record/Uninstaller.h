@@ -25,7 +25,9 @@
 // Folders are judged as they really are, through every link. Any other entry is refused and
 // reported: a record is text, and whoever wrote it must not choose what an uninstall touches.
 
+#include "installer/record/InUseCheck.h"
 #include "installer/record/InstallRecord.h"
+#include "installer/record/UninstallReport.h"
 #include "platform/DesktopMenuServer.h"
 #include "platform/PathSafety.h"
 
@@ -39,37 +41,10 @@
 
 namespace platform {
 class DriveMap;
-class InUseProbe;
 class ProgramStarter;
 } // namespace platform
 
 namespace installer {
-
-struct UninstallReport {
-    QStringList removed;       // files and menu files
-    QStringList restored;      // INI values ("C:\WINDOWS\A.INI [Section] Key"), REG.DAT keys, defaults
-    QStringList directories;   // removed
-    QStringList changed;       // kept: changed since the installation
-    QStringList replaced;      // kept: they replaced an earlier file
-    QStringList inUse;         // kept: a running program uses them ("C:\PROG\A.EXE, in use by ...")
-    QStringList registrations; // merged, not undone
-    QStringList failures;      // could not be removed or put back, with the reason
-    QStringList refused;       // entries naming what this installation could not have written
-    bool recordRemoved = false;
-
-    // Everything undone as far as it can be: kept files that changed or replaced others are no
-    // failure, files left in use are.
-    bool complete() const { return failures.isEmpty() && refused.isEmpty() && inUse.isEmpty(); }
-};
-
-// Files a running program uses: how an uninstall finds them, and what it does with each.
-enum class InUseChoice { Retry, Skip };
-struct InUseCheck {
-    platform::InUseProbe* probe = nullptr; // none: no file counts as in use
-    // Asked for each file in use, with its path as the record names it and the program that uses
-    // it (empty when not known); none: the file is kept, as unattended.
-    std::function<InUseChoice(const QString& path, const QString& holder)> ask;
-};
 
 class Uninstaller {
 public:
@@ -138,9 +113,6 @@ private:
 // Where an uninstall puts the record while it removes folder, the topmost that holds it:
 // "<parent>/.<folder name>.uninstalling.<record name>".
 QString parkedRecordPath(const QString& folder, const QString& recordName);
-
-// The summary's lines, the last the outcome.
-QStringList summaryLines(const UninstallReport& report);
 
 // install --uninstall: destination is the destination directory (a DOS path, or a host path)
 // holding INSTALL.LOG, or the record file itself; where a killed uninstall moved the record
