@@ -27,7 +27,7 @@ QStringList summaryLines(const UninstallReport& report) {
     list(QStringLiteral("Could not be undone:"), report.failures);
     list(QStringLiteral("Refused, where this installation cannot have written:"), report.refused);
     lines << (report.complete() ? QStringLiteral("Outcome: uninstallation complete")
-                  : QStringLiteral("Outcome: uninstallation not complete"));
+                                : QStringLiteral("Outcome: uninstallation not complete"));
     return lines;
 }
 
