@@ -8,7 +8,7 @@
 
 #include "installer/check/ScriptCheck.h"
 #include "installer/script/ScriptValues.h"
-#include "platform/ProfileFile.h"
+#include "platform/ProfileDocument.h"
 
 #include <QByteArray>
 #include <QHash>
