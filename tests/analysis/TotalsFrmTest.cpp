@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -134,6 +135,30 @@ TEST_F(TotalsFrmTest, ThePointedOrChosenBarNamesItsPeriodAndDistance) {
     EXPECT_EQ(chosenBarText(), "2022-06: 11.00 km in 1 run(s)");
     QTest::keyClick(&chartView(), Qt::Key_Home);
     EXPECT_EQ(chosenBarText(), "2020-01: 10.00 km in 1 run(s)");
+}
+
+// Ten years of weeks or forty of months leave a bar less than a pixel: the bars must still
+// show as the distance they are, not as a faint haze. Across the band below the shortest bar
+// the chart is at least half bar colour, at any number of periods.
+TEST_F(TotalsFrmTest, BarsStayVisibleWhenThereAreMoreThanPixels) {
+    for (const int months : {10, 100, 2000}) {
+        SCOPED_TRACE(months);
+        show(months);
+        QChart& chart = *chartView().chart();
+        const QImage shot = chartView().viewport()->grab().toImage();
+        const QRectF plot = chart.plotArea();
+        const int y = barCentre(0, 10).y(); // half way up the shortest bar (10 km)
+        double ink = 0;
+        int pixels = 0;
+        for (int x = int(plot.left()) + 2; x < int(plot.right()) - 2; ++x, ++pixels) {
+            const QColor pixel = shot.pixelColor(chartView().mapFromScene(chart.mapToScene(QPointF(x, 0))).x(), y);
+            // White is no ink, the bars' colour is full ink (its red is 32).
+            ink += std::clamp((255.0 - pixel.red()) / (255.0 - 32.0), 0.0, 1.0);
+        }
+        ASSERT_GT(pixels, 100);
+        EXPECT_GE(ink / pixels, 0.5) << months << " bars over " << plot.width() << " px";
+        window.hide();
+    }
 }
 
 } // namespace
