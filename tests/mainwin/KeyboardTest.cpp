@@ -6,6 +6,7 @@
 
 #include "settings/ListEditing.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -181,3 +182,39 @@ TEST_F(KeyboardTest, TheGridUnitFollowsTheButtonsHoweverTheyChange) {
 }
 
 } // namespace
+
+// Return in a window's text box presses the button the window is for, the one drawn as its
+// default: never another button that happens to come first (a file dialog instead of a save).
+TEST_F(KeyboardTest, ReturnInATextBoxPressesTheWindowsOwnButton) {
+    startWithGridEntries();
+    click("Calculate");
+    struct Row {
+        const char* menu;
+        const char* window;
+        const char* box;
+        const char* button;
+    } const rows[] = {
+        {"MnuSearchNew", "SrchAddFrm", "srchText", "Command1"},
+        {"MnuSearchNew", "SrchAddFrm", "srchName", "Command1"},
+        {"MnuCommonAdd", "courseAddFrm", "TextDesc", "AddDist"},
+        {"MnuDistAdd", "gridAddDistFrm", "Distance", "AddDist"},
+        {"MnuTimeAdd", "gridAddTimeFrm", "TimeBox", "AddEntry"},
+        {"MnuTwoOfThree", "TwoThreeFrm", "TimeBox", "Command1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.box);
+        whileOpen(row.menu, row.window, [&](QDialog& window) {
+            QApplication::setActiveWindow(&window);
+            auto* button = find<QAbstractButton>(row.button, &window);
+            ASSERT_NE(button, nullptr);
+            int presses = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(button, &QAbstractButton::clicked, [&] { ++presses; });
+            find<QWidget>(row.box, &window)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QObject::disconnect(counting);
+            EXPECT_EQ(presses, 1) << row.window;
+        });
+    }
+    EXPECT_TRUE(ui.saveRequests().isEmpty());
+}
