@@ -11,7 +11,9 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -217,4 +219,36 @@ TEST_F(KeyboardTest, ReturnInATextBoxPressesTheWindowsOwnButton) {
         });
     }
     EXPECT_TRUE(ui.saveRequests().isEmpty());
+}
+
+// The grids' head row is fixed: however far the keyboard walks down a long list, the top of
+// each column still names it.
+TEST_F(KeyboardTest, AGridsHeadStaysInViewWhenItsRowsScroll) {
+    startWithGridEntries(); // 5 km and eleven more
+    for (int km = 6; km <= 16; ++km)
+        settings::AddDistanceGridEntry(context->settings, state->distanceGridList(),
+                                       QStringLiteral("%1 km").arg(km), km);
+    click("Calculate");
+    auto* grid = find<QTableWidget>("DistGrid");
+    grid->setFocus();
+    for (int i = 0; i < 14; ++i)
+        press(Qt::Key_Down);
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0) << "the rows did not scroll";
+    // What the top of each column shows, just inside the grid's frame.
+    const auto shownAtTop = [grid](int column) {
+        const QPoint point(grid->viewport()->mapTo(grid, QPoint(grid->columnViewportPosition(column) + 4, 0)).x(),
+                           grid->frameWidth() + 3);
+        QWidget* under = grid->childAt(point);
+        if (auto* header = qobject_cast<QHeaderView*>(under ? under->parentWidget() : nullptr))
+            return header->model()
+                ->headerData(header->logicalIndexAt(header->viewport()->mapFrom(grid, point)), Qt::Horizontal)
+                .toString();
+        const QTableWidgetItem* item = grid->itemAt(grid->viewport()->mapFrom(grid, point));
+        return item ? item->text() : QString();
+    };
+    EXPECT_EQ(shownAtTop(0).toStdString(), "Distance");
+    EXPECT_EQ(shownAtTop(1).toStdString(), "Constant Pace");
+    EXPECT_EQ(shownAtTop(2).toStdString(), "Realistic Pace");
+    // The head is still row 0 of the grid, as the statistics report reads it.
+    EXPECT_EQ(rowNames(grid).size(), 12);
 }
