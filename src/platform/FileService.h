@@ -36,6 +36,9 @@ constexpr int WriteFault = 29;
 constexpr int ReadFault = 30;
 constexpr int GeneralFailure = 31;
 constexpr int SharingViolation = 32;
+// The later systems' code for a full disk (or a user's quota used up): told apart from a write
+// fault, for a full disk is the user's to mend.
+constexpr int DiskFull = 39;
 constexpr int LockViolation = 33;
 constexpr int NotSupported = 50;
 constexpr int UnexpectedNetworkError = 59;
@@ -71,7 +74,11 @@ struct DosStamp {
 
 // Local time to the packing (clamped to 1980-2107, seconds rounded down to even) and back.
 DosStamp dosStampFromDateTime(const QDateTime& local);
+DosStamp dosStampFromSeconds(qint64 secondsSinceEpoch);
 QDateTime dateTimeFromDosStamp(DosStamp stamp);
+// dateTimeFromDosStamp's seconds since the epoch, none when the stamp is no date; each stamp
+// worked out once while TZ names the same zone.
+std::optional<qint64> secondsFromDosStamp(DosStamp stamp);
 // With no TZ set, the C library looks at /etc/localtime again at every local-time conversion:
 // three times a file for a copy's dates. Naming that same file in TZ makes it read once for the
 // run; a TZ the user set is left as it is.

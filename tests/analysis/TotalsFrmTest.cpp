@@ -12,13 +12,13 @@
 #include <QToolTip>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -137,28 +137,26 @@ TEST_F(TotalsFrmTest, ThePointedOrChosenBarNamesItsPeriodAndDistance) {
     EXPECT_EQ(chosenBarText(), "2020-01: 10.00 km in 1 run(s)");
 }
 
-// Ten years of weeks or forty of months leave a bar less than a pixel: the bars must still
-// show as the distance they are, not as a faint haze. Across the band below the shortest bar
-// the chart is at least half bar colour, at any number of periods.
-TEST_F(TotalsFrmTest, BarsStayVisibleWhenThereAreMoreThanPixels) {
-    for (const int months : {10, 100, 2000}) {
-        SCOPED_TRACE(months);
-        show(months);
-        QChart& chart = *chartView().chart();
-        const QImage shot = chartView().viewport()->grab().toImage();
-        const QRectF plot = chart.plotArea();
-        const int y = barCentre(0, 10).y(); // half way up the shortest bar (10 km)
-        double ink = 0;
-        int pixels = 0;
-        for (int x = int(plot.left()) + 2; x < int(plot.right()) - 2; ++x, ++pixels) {
-            const QColor pixel = shot.pixelColor(chartView().mapFromScene(chart.mapToScene(QPointF(x, 0))).x(), y);
-            // White is no ink, the bars' colour is full ink (its red is 32).
-            ink += std::clamp((255.0 - pixel.red()) / (255.0 - 32.0), 0.0, 1.0);
-        }
-        ASSERT_GT(pixels, 100);
-        EXPECT_GE(ink / pixels, 0.5) << months << " bars over " << plot.width() << " px";
-        window.hide();
+// Over decades of weeks a bar is narrower than a pixel: the bars still fill the plot in their
+// colour, not in the faint tint of their outlines.
+TEST_F(TotalsFrmTest, BarsNarrowerThanAPixelStayVisible) {
+    show(1500);
+    const QImage image = chartView().viewport()->grab().toImage();
+    const QRectF plot = chartView()
+                            .mapFromScene(chartView().chart()->mapToScene(chartView().chart()->plotArea()))
+                            .boundingRect();
+    const int row = barCentre(750, 10).y(); // below the shortest bar's top
+    const QColor bars =
+        qobject_cast<QAbstractBarSeries*>(chartView().chart()->series().front())->barSets().front()->color();
+    int coloured = 0, pixels = 0;
+    for (int x = int(plot.left()) + 2; x < int(plot.right()) - 2; ++x, ++pixels) {
+        const QColor pixel = image.pixelColor(x, row);
+        coloured += std::abs(pixel.red() - bars.red()) + std::abs(pixel.green() - bars.green()) +
+                        std::abs(pixel.blue() - bars.blue()) <
+                    60;
     }
+    ASSERT_GT(pixels, 100);
+    EXPECT_GT(coloured, pixels * 9 / 10) << coloured << " of " << pixels << " pixels in the bars' colour";
 }
 
 } // namespace

@@ -64,9 +64,9 @@ void TotalsChart::setTotals(const std::vector<PeriodTotal>& totals, const QStrin
     m_layout = {};
     m_bars = new QBarSet(QStringLiteral("Distance (km)"));
     m_bars->setColor(BarColor);
-    // No outline: the theme's light border would cover a bar narrower than itself, and ten
-    // years of weeks leave a bar less than a pixel.
-    m_bars->setPen(Qt::NoPen);
+    // Outlined in their own colour: the theme's light outline would leave bars narrower than a
+    // pixel (a week's bar over decades) all but invisible.
+    m_bars->setBorderColor(BarColor);
     m_bars->setSelectedColor(BarColor.darker(170));
     double longest = 0;
     for (const PeriodTotal& total : m_totals) {

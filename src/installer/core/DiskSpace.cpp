@@ -7,7 +7,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 
-#include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -23,43 +23,44 @@ std::int64_t DiskSpace::ComputeRequiredSpace(QChar drive) {
     m_counters.fileTotal = 0;
     std::int64_t driveSum = 0;
     const QChar letter = drive.toUpper();
-    for (int i = 1; i <= MaxNumberedEntries; ++i) {
-        const QString value = m_script.script().readString(section, QString::number(i));
-        if (value.isEmpty())
+    for (int i = 1;; ++i) {
+        // A failed expansion has been reported; the entry counts with what it got.
+        const CopyListEntry* entry = m_script.copyListEntry(i);
+        if (!entry)
             break;
-        // A failed expansion or split has been reported; the entry counts with what it got.
-        QString expanded = value;
-        m_script.ExpandTokens(expanded);
-        QStringList fields;
-        m_script.SplitArguments(3, expanded, fields);
+        const QStringView destination = entry->field(2);
         // The copy list ends at an entry without source or destination, selected or not:
         // what the copy never reaches must not count.
-        if (fields[1].isEmpty() || fields[2].isEmpty())
+        if (entry->field(1).isEmpty() || destination.isEmpty())
             break;
-        if (!m_script.OptionMaskPasses(value))
+        if (!m_script.OptionMaskPasses(entry->value))
             continue;
-        const qint32 size = decimalNumber(fields[0]);
+        const qint32 size = decimalNumber(entry->field(0));
         m_counters.byteTotal += std::uint32_t(size);
-        if (!fields[2].isEmpty() && fields[2][0].toUpper() == letter)
+        if (destination[0].toUpper() == letter)
             driveSum += size;
         ++m_counters.fileTotal;
     }
     return decimalNumber(m_script.script().readString(section, QStringLiteral("ExtraBytes"))) + driveSum;
 }
 
-std::optional<std::int64_t> DiskSpace::DriveFreeSpace(DialogOwner owner, QChar drive) {
-    const std::optional<std::int64_t> free = freeSpaceOf(drive);
+std::optional<std::int64_t> DiskSpace::DriveFreeSpace(DialogOwner owner, const QString& destination) {
+    const std::optional<std::int64_t> free = freeSpaceOf(destination);
     if (!free) {
-        const QString destination = m_script.state().destinationDirectory;
-        m_ui.showErrorBox(formatMessage(413, {destination.left(1)}), owner);
+        const QString recorded = m_script.state().destinationDirectory;
+        m_ui.showErrorBox(formatMessage(413, {recorded.left(1)}), owner);
     }
     return free;
 }
 
-std::optional<std::int64_t> DiskSpace::freeSpaceOf(QChar drive) const {
-    const std::optional<platform::Drive> mapped = m_drives.drive(drive.toUpper());
+QString DiskSpace::freeSpaceFolder(const QString& destination) const {
+    return m_drives.existingFolderOf(destination);
+}
+
+std::optional<std::int64_t> DiskSpace::freeSpaceOf(const QString& destination) const {
+    const QString folder = freeSpaceFolder(destination);
     const std::optional<std::uint64_t> free =
-        mapped ? m_freeSpace.freeBytes(mapped->hostRoot) : std::optional<std::uint64_t>();
+        folder.isEmpty() ? std::optional<std::uint64_t>() : m_freeSpace.freeBytes(folder);
     if (!free)
         return std::nullopt;
     return std::int64_t(std::min<std::uint64_t>(*free, std::uint64_t(INT64_MAX)));

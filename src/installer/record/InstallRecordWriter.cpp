@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/record/InstallRecordWriter.h"
 
+#include "installer/core/StringTable.h"
 #include "installer/record/UnfinishedEntries.h"
 #include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
@@ -16,7 +17,25 @@
 
 namespace installer {
 
-InstallRecordWriter::InstallRecordWriter(const platform::DriveMap& drives, const InstallState& state,
+namespace {
+
+// The path as QString::toCaseFolded folds it: an ASCII one (nearly every path) without the
+// Unicode tables, which cost more than the rest of a file's record line.
+QString folded(const QString& path) {
+    QString out(path.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return path.toCaseFolded();
+        *to++ = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    }
+    return out;
+}
+
+} // namespace
+
+InstallRecordWriter::InstallRecordWriter(const platform::DriveMap& drives, InstallState& state,
                                          QString name, InstallerUi& ui)
     : m_drives(drives), m_state(state), m_name(std::move(name)), m_ui(ui) {}
 
@@ -25,11 +44,10 @@ InstallRecordWriter::~InstallRecordWriter() {
 }
 
 QString InstallRecordWriter::recordPath() const {
-    // Looked up again only when the destination changes, not once an entry.
-    const QString dosPath = m_state.destinationDirectory + QLatin1Char('\\') + m_name;
-    if (dosPath != m_recordDosPath) {
-        m_recordDosPath = dosPath;
-        m_recordHostPath = m_drives.toHostPath(dosPath);
+    // Looked up again only when the destination changes (or none was found), not once an entry.
+    if (m_state.destinationDirectory != m_recordDestination || m_recordHostPath.isNull()) {
+        m_recordDestination = m_state.destinationDirectory;
+        m_recordHostPath = m_drives.toHostPath(m_recordDestination + QLatin1Char('\\') + m_name);
     }
     return m_recordHostPath;
 }
@@ -60,7 +78,7 @@ void InstallRecordWriter::follow(const QString& path) {
     m_whole = text.lastIndexOf('\n') + 1;
     for (const RecordEntry& entry : parsed.entries) {
         if (broughtNew(entry))
-            m_new.insert(entry.path.toCaseFolded());
+            m_new.insert(folded(entry.path));
     }
     // Only below the record's own folder: the record tells where to look, not what may go.
     removeLeftTemporaries(m_drives, parsed.entries, QFileInfo(path).path());
@@ -69,9 +87,7 @@ void InstallRecordWriter::follow(const QString& path) {
 void InstallRecordWriter::add(const RecordEntry& entry) {
     if (m_refused)
         return;
-    m_pending << entry;
-    if (broughtNew(entry))
-        m_new.insert(entry.path.toCaseFolded());
+    appendRecordLine(m_pending, entry);
     writePending();
 }
 
@@ -117,10 +133,14 @@ bool InstallRecordWriter::openRecord() {
 void InstallRecordWriter::writePending() {
     if (m_pending.isEmpty() || !openRecord())
         return;
-    QByteArray text = m_whole == 0 ? recordText({}) : QByteArray();
-    for (const RecordEntry& entry : std::as_const(m_pending))
-        text += recordLine(entry);
-    m_pending.clear();
+    if (m_whole == 0)
+        m_pending.prepend(recordText({}));
+    writeWhole(m_pending);
+    // Emptied, not freed: the next entry's line is made in the same bytes.
+    m_pending.truncate(0);
+}
+
+void InstallRecordWriter::writeWhole(const QByteArray& text) {
     // One write: a kill ends it whole or not at all, and an unended last line is no entry.
     const char* data = text.constData();
     qsizetype left = text.size();
@@ -152,9 +172,13 @@ void InstallRecordWriter::closeRecord() {
 }
 
 void InstallRecordWriter::failed(const QString& reason) {
-    if (!m_failureShown)
-        m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, reason));
-    m_failureShown = true;
+    // Nothing may be done that the record does not cover: an uninstall could not undo it.
+    m_state.continueFlag.clear();
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, reason));
+    m_ui.showErrorBox(tableText(425), DialogOwner::StatusDialog);
 }
 
 void InstallRecordWriter::refuse(const QString& reason) {
@@ -183,7 +207,10 @@ void InstallRecordWriter::addFile(RecordEntry::Kind kind, const QString& path, c
         entry.size = digest->size;
         entry.sha256 = digest->sha256;
     }
-    entry.replaced = replaced && !m_new.contains(path.toCaseFolded());
+    const QString key = folded(path);
+    entry.replaced = replaced && !m_new.contains(key);
+    if (broughtNew(entry) && !m_refused)
+        m_new.insert(key);
     add(entry);
 }
 
@@ -204,7 +231,7 @@ void InstallRecordWriter::temporaryStarting(const QString& destination, const QS
     RecordEntry entry;
     entry.kind = RecordEntry::Kind::Temporary;
     entry.path = destination;
-    entry.temporary = QFileInfo(temporaryHostPath).fileName();
+    entry.temporary = temporaryHostPath.sliced(temporaryHostPath.lastIndexOf(QLatin1Char('/')) + 1);
     add(entry);
 }
 

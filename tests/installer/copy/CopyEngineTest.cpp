@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +90,18 @@ TEST_F(CopyEngineTest, InstallsEveryFileExpandedWithTheSourceDate) {
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// A file's log line holds its names as they are: a "%1" or "%3" in a name is no place for the
+// byte count or the word after it.
+TEST_F(CopyEngineTest, TheLogLineHoldsNamesWithPercentSignsAsTheyAre) {
+    writeSetupFile(QStringLiteral("A%1B.TXT"), "alpha");
+    writeSetupFile(QStringLiteral("C%3%4.TXT"), "gamma!");
+    start("[FileCopy]\r\n1=(5,[r]\\A%1B.TXT,[t],A,0,,)\r\n2=(6,[r]\\C%3%4.TXT,[t],C,0,,)\r\n");
+    ASSERT_TRUE(runCopy());
+    EXPECT_EQ(ui.notes().filter(QStringLiteral(" -> ")).join(u'|').toStdString(),
+              "C:\\SETUP\\A%1B.TXT -> C:\\PROG\\A%1B.TXT, 5 bytes, copied|"
+              "C:\\SETUP\\C%3%4.TXT -> C:\\PROG\\C%3%4.TXT, 6 bytes, copied");
+}
+
 // A termination signal installs a whole copy instead of deleting it: that may only be so once
 // the record names the file, or a signal leaves a file in place that uninstall never sees.
 TEST_F(CopyEngineTest, ACopyIsInstalledOnTerminationOnlyOnceTheRecordNamesIt) {
@@ -108,6 +123,44 @@ TEST_F(CopyEngineTest, ACopyIsInstalledOnTerminationOnlyOnceTheRecordNamesIt) {
     };
     ASSERT_TRUE(runCopy());
     EXPECT_EQ(armed, QStringList({destFile(QStringLiteral("A.TXT")), destFile(QStringLiteral("B.TXT"))}));
+}
+
+// A copy the record could not name is not installed, whether the record failed as the copy
+// was announced or as the batch was made durable: no file lands that an uninstall cannot see.
+TEST_F(CopyEngineTest, ACopyTheRecordCouldNotNameIsNotInstalled) {
+    struct FailingRecord : installer::InstallRecorder {
+        enum class At { Announcement, Flush } at = At::Announcement;
+        installer::ContinueFlag* flag = nullptr;
+        bool failed = false;
+        void fail() {
+            failed = true;
+            flag->clear();
+        }
+        void temporaryStarting(const QString&, const QString&) override {
+            if (at == At::Announcement)
+                fail();
+        }
+        void flush() override {
+            if (at == At::Flush)
+                fail();
+        }
+        bool failedToWrite() const override { return failed; }
+    };
+    for (const FailingRecord::At at : {FailingRecord::At::Announcement, FailingRecord::At::Flush}) {
+        SCOPED_TRACE(int(at));
+        writeSetupFile(QStringLiteral("A.TXT"), "alpha");
+        writeDestFile(QStringLiteral("A.TXT"), "the old version");
+        start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t],A,1,,)\r\n");
+        FailingRecord record;
+        record.at = at;
+        record.flag = &environment.state.continueFlag;
+        engine = std::make_unique<installer::CopyEngine>(
+            environment, session->conventions(), session->counters(), session->directories(), session->pump(),
+            ui, installer::CopyServices{drives, files, lz, versions, inUse}, record);
+        EXPECT_FALSE(runCopy());
+        EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("the old version"));
+        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(CopyEngineTest, DiskPromptsOnlyWhenTheLabelChanges) {
@@ -156,6 +209,30 @@ TEST_F(CopyEngineTest, PromptAnswersOkWithANewFolderCancelOrClose) {
     EXPECT_EQ(diskPrompts().size(), 3);
 }
 
+// The folder a disk prompt gives is the one "[r]" stands for in the entries after it, though the
+// disk-space pass before the copy expanded them with the first folder.
+TEST_F(CopyEngineTest, EntriesAfterAPromptReadFromTheFolderItGave) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/DISK2"));
+    for (const char* name : {"B.TXT", "C.TXT"}) {
+        writeSetupFile(QLatin1String(name), QByteArray("setup ") + name);
+        testsupport::writeAll(root.driveC() + QStringLiteral("/DISK2/") + QLatin1String(name),
+                              QByteArray("disk 2 ") + name);
+    }
+    writeSetupFile(QStringLiteral("A.TXT"), "setup A.TXT");
+    start("[FileCopy]\r\n1=(1,[r]\\A.TXT,[t],,1,Disk 1,)\r\n2=(1,[r]\\B.TXT,[t],,1,Disk 2,)\r\n"
+          "3=(1,[r]\\C.TXT,[t],,1,Disk 2,)\r\n");
+    ui.setAfterDialog([&](const ShownMessage& m) {
+        if (m.helpContext == 900)
+            environment.state.sourceDirectory = QStringLiteral("C:\\DISK2");
+    });
+    ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(diskPrompts(), QStringList{QStringLiteral("Disk 2")});
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("setup A.TXT"));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("B.TXT"))), QByteArray("disk 2 B.TXT"));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("C.TXT"))), QByteArray("disk 2 C.TXT"));
+    EXPECT_EQ(ui.notes().value(2), QStringLiteral("C:\\DISK2\\C.TXT -> C:\\PROG\\C.TXT, 12 bytes, copied"));
+}
+
 TEST_F(CopyEngineTest, SourceThatCannotBeOpened) {
     writeSetupFile(QStringLiteral("A.TXT"), "a");
     writeSetupFile(QStringLiteral("B.TXT"), "b");
@@ -198,6 +275,38 @@ TEST_F(CopyEngineTest, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporary
     EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFile::exists(destFile(QStringLiteral("NEXT.TXT"))));
     EXPECT_EQ(ui.notes().value(0).section(QStringLiteral(", "), -1), QStringLiteral("failed"));
+}
+
+// A full disk, wherever the copy meets it, is told as the copy's write tells it (425), never as
+// a "Write fault"; the file there stays as it was and no temporary is left.
+TEST_F(CopyEngineTest, AFullDiskIsToldAsOneWhereverTheCopyMeetsIt) {
+    using platform::DosError::DiskFull;
+    const struct {
+        const char* step;
+        std::function<void(testsupport::FaultyFileService&)> fault;
+    } cases[] = {
+        {"a write", [](testsupport::FaultyFileService& f) { f.writeLimit = 1024, f.writeError = DiskFull; }},
+        {"the temporary's creation", [](testsupport::FaultyFileService& f) { f.createFaults[QStringLiteral("BIG.BIN")] = DiskFull; }},
+        {"the rename", [](testsupport::FaultyFileService& f) { f.renameError = DiskFull; }},
+        {"the batch's flush", [](testsupport::FaultyFileService& f) { f.syncFails = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        files.writeLimit = std::numeric_limits<std::int64_t>::max();
+        files.writeError = platform::DosError::WriteFault;
+        files.createFaults.clear();
+        files.renameError = platform::DosError::None;
+        files.syncFails = false;
+        writeSetupFile(QStringLiteral("BIG.BIN"), patterned(8 * 1024));
+        writeDestFile(QStringLiteral("BIG.BIN"), "the old version");
+        start("[FileCopy]\r\n1=(8192,[r]\\BIG.BIN,[t],,1,,)\r\n");
+        c.fault(files);
+        const qsizetype before = messageTexts().size();
+        EXPECT_FALSE(runCopy());
+        EXPECT_EQ(messageTexts().mid(before), QStringList{tableText(425)});
+        EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("BIG.BIN"))), QByteArray("the old version"));
+        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(CopyEngineTest, CancelKeepsThePreviousFileAndTheOnesBefore) {

@@ -7,6 +7,8 @@
 #include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
+#include "installer/core/StringTable.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingProgramStarter.h"
 #include "support/TempDriveRoot.h"
 
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -95,6 +99,70 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     EXPECT_EQ(parsed.entries, entries);
 }
 
+// The bytes of each kind of line: UTF-8, escapes among and right after other letters, a lone
+// surrogate as the UTF-8 encoder writes it, a field longer than any buffer, the largest size.
+TEST(InstallRecord, EachLineIsWrittenByteForByte) {
+    const QByteArray sha(64, 'b');
+    RecordEntry dir;
+    dir.kind = RecordEntry::Kind::Directory;
+    dir.path = QStringLiteral("C:\\A B\\%09 not a tab");
+    RecordEntry mixed = dir;
+    mixed.path = QStringLiteral("C:\\\u00e9%\t\u00e9\r\n\u4e2d%");
+    RecordEntry surrogate = dir;
+    surrogate.path = QStringLiteral("C:\\X") + QChar(0xD800) + QStringLiteral("%Y");
+    RecordEntry longPath = dir;
+    longPath.path = QStringLiteral("C:\\") + QString(700, u'A') + QStringLiteral("%\t");
+    RecordEntry file = fileEntry(QStringLiteral("C:\\PROG\\A.TXT"), false);
+    file.sha256 = sha;
+    RecordEntry largest = fileEntry(QStringLiteral("C:\\PROG\\B.TXT"), true);
+    largest.sha256 = sha;
+    largest.size = std::numeric_limits<std::uint64_t>::max();
+    RecordEntry empty = fileEntry(QStringLiteral("C:\\PROG\\E.TXT"), true);
+    empty.sha256 = sha;
+    empty.size = 0;
+    RecordEntry temp;
+    temp.kind = RecordEntry::Kind::Temporary;
+    temp.path = QStringLiteral("C:\\PROG\\A.TXT");
+    temp.temporary = QStringLiteral(".A.TXT.x5gNrT");
+    RecordEntry reg;
+    reg.kind = RecordEntry::Kind::Registration;
+    reg.path = QStringLiteral("C:\\PROG\\X.REG");
+    const struct {
+        RecordEntry entry;
+        QByteArray line;
+    } cases[] = {
+        {dir, "dir\tC:\\A B\\%2509 not a tab\n"},
+        {mixed, "dir\tC:\\\xc3\xa9%25%09\xc3\xa9%0D%0A\xe4\xb8\xad%25\n"},
+        {surrogate, "dir\tC:\\X?%25Y\n"},
+        {longPath, "dir\tC:\\" + QByteArray(700, 'A') + "%25%09\n"},
+        {file, "file\tC:\\PROG\\A.TXT\t12\t" + sha + "\tnew\n"},
+        {largest, "file\tC:\\PROG\\B.TXT\t18446744073709551615\t" + sha + "\treplaced\n"},
+        {empty, "file\tC:\\PROG\\E.TXT\t0\t" + sha + "\treplaced\n"},
+        {temp, "temp\tC:\\PROG\\A.TXT\t.A.TXT.x5gNrT\n"},
+        {reg, "reg\tC:\\PROG\\X.REG\n"},
+        {iniEntry(RecordEntry::Before::Value, QStringLiteral("old\tvalue")),
+         "ini\tC:\\WINDOWS\\WIN.INI\tSec%09tion\tKey\t100%25\tvalue\told%09value\n"},
+        {iniEntry(RecordEntry::Before::SectionOnly, {}),
+         "ini\tC:\\WINDOWS\\WIN.INI\tSec%09tion\tKey\t100%25\tsection\n"},
+        {keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::NoFile, {}),
+         "regkey\tC:\\WINDOWS\\REG.DAT\tHKEY_CLASSES_ROOT\\.klv\tKalvora%09Log\tnofile\n"},
+        {keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::Value, QString()),
+         "default\tC:\\WINDOWS\\REG.DAT\tHKEY_CLASSES_ROOT\\.klv\tKalvora%09Log\tvalue\t\n"},
+        {keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::NoKey, {}),
+         "default\tC:\\WINDOWS\\REG.DAT\tHKEY_CLASSES_ROOT\\.klv\tKalvora%09Log\tnokey\n"},
+    };
+    QByteArray all = "install-record\t1\n";
+    QList<RecordEntry> entries;
+    for (const auto& c : cases) {
+        QByteArray line = "before ";
+        appendRecordLine(line, c.entry);
+        EXPECT_EQ(line, "before " + c.line);
+        all += c.line;
+        entries << c.entry;
+    }
+    EXPECT_EQ(recordText(entries), all);
+}
+
 TEST(InstallRecord, TheDigestIsTheFilesSha256) {
     // Known vectors, and a file that spans more than one read block.
     const testsupport::TempDriveRoot root;
@@ -170,6 +238,38 @@ TEST(InstallRecord, WhatAKilledWriterLeftUnendedIsNoEntry) {
     }
 }
 
+// A record that cannot be written (here a file size limit, as a full disk) stops the
+// installation: the continue flag is cleared at each failed write, and 425 is said once.
+TEST(InstallRecordWriter, AWriteThatFailsStopsTheInstallation) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    InstallState state;
+    state.destinationDirectory = QStringLiteral("C:\\PROG");
+    state.continueFlag.set();
+    SilentInstallerUi ui;
+    QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
+    InstallRecordWriter writer(drives, state, DefaultRecordName, ui);
+    writer.directoryCreated(QStringLiteral("C:\\PROG"));
+    writer.directoriesMade();
+    EXPECT_FALSE(writer.failedToWrite());
+    {
+        const testsupport::FileSizeLimit full(testsupport::readAll(writer.recordPath()).size() + 10);
+        ASSERT_TRUE(full.active());
+        writer.temporaryStarting(QStringLiteral("C:\\PROG\\A.TXT"), root.driveC() + QStringLiteral("/PROG/.A.TXT.abc123"));
+        EXPECT_TRUE(writer.failedToWrite());
+        EXPECT_FALSE(state.continueFlag.isSet());
+        state.continueFlag.set();
+        writer.temporaryStarting(QStringLiteral("C:\\PROG\\B.TXT"), root.driveC() + QStringLiteral("/PROG/.B.TXT.abc123"));
+        EXPECT_FALSE(state.continueFlag.isSet());
+    }
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, tableText(425));
+    EXPECT_TRUE(ui.messages()[0].errorBox);
+    EXPECT_TRUE(ui.notes().value(0).startsWith(QStringLiteral("The installation record ") + writer.recordPath() +
+                                               QStringLiteral(" cannot be written: ")))
+        << ui.notes().join(u'|').toStdString();
+}
+
 // The record grows a line at a time, each before the step it names, in the same file: never
 // rewritten whole, and continued from where a killed writer stopped.
 TEST(InstallRecordWriter, EachEntryIsAppendedBeforeItsStep) {
@@ -227,6 +327,58 @@ TEST(InstallRecordWriter, EachEntryIsAppendedBeforeItsStep) {
     ASSERT_EQ(continued.entries.size(), 4);
     EXPECT_EQ(continued.entries[3].path, QStringLiteral("C:\\PROG\\DATA"));
     EXPECT_TRUE(testsupport::readAll(record).endsWith("dir\tC:\\PROG\\DATA\n"));
+}
+
+// A file this record brought new stays new when it is replaced again, whatever case its name is
+// given in, in the same run or a later one; any other file replaced is recorded replaced.
+TEST(InstallRecordWriter, AFileBroughtNewStaysNewUnderAnyCaseOfItsName) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    InstallState state;
+    state.destinationDirectory = QStringLiteral("C:\\PROG");
+    QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
+    SilentInstallerUi ui;
+    const QString record = root.driveC() + QStringLiteral("/PROG/INSTALL.LOG");
+    const auto handled = [&](InstallRecordWriter& writer, const QString& destination, bool replaced) {
+        FileEvent event;
+        event.destination = destination;
+        event.hostPath = root.driveC() + QStringLiteral("/PROG/X");
+        event.written = true;
+        event.replaced = replaced;
+        event.sha256 = QByteArray(64, 'c');
+        writer.fileHandled(event);
+    };
+    const struct {
+        QString first;
+        QString again;
+        bool replaced; // as the second entry records it
+    } cases[] = {
+        {QStringLiteral("C:\\PROG\\A.TXT"), QStringLiteral("c:\\prog\\a.txt"), false},
+        {QStringLiteral("C:\\PROG\\\u00c4PFEL.TXT"), QStringLiteral("C:\\PROG\\\u00e4pfel.txt"), false},
+        {QStringLiteral("C:\\PROG\\\u0394ATA.TXT"), QStringLiteral("C:\\PROG\\\u03b4ata.TXT"), false},
+        {QStringLiteral("C:\\PROG\\B.TXT"), QStringLiteral("C:\\PROG\\C.TXT"), true},
+        {QStringLiteral("C:\\PROG\\[.TXT"), QStringLiteral("C:\\PROG\\{.TXT"), true},
+    };
+    for (const bool laterRun : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.again.toStdString() + (laterRun ? " in a later run" : " in the same run"));
+            QFile::remove(record);
+            {
+                InstallRecordWriter writer(drives, state, DefaultRecordName, ui);
+                handled(writer, c.first, false);
+                if (!laterRun)
+                    handled(writer, c.again, true);
+            }
+            if (laterRun) {
+                InstallRecordWriter writer(drives, state, DefaultRecordName, ui);
+                handled(writer, c.again, true);
+            }
+            const ParsedRecord parsed = parseRecord(testsupport::readAll(record));
+            ASSERT_EQ(parsed.entries.size(), 2) << parsed.error.toStdString();
+            EXPECT_FALSE(parsed.entries[0].replaced);
+            EXPECT_EQ(parsed.entries[1].replaced, c.replaced);
+        }
+    }
 }
 
 TEST(InstallRecord, TheScriptNamesOnlyAFileInTheDestination) {
@@ -369,6 +521,65 @@ TEST(Uninstaller, IniValuesGoBackNewestFirst) {
     EXPECT_EQ(testsupport::readAll(windows + QStringLiteral("/B.INI")), QByteArray("[S]\r\nJ=edited\r\n"));
 }
 
+// An uninstall stopped after it put settings back but before its record could say so leaves
+// them as they were before the installation: the next run says they are back already, and keeps
+// only what someone really changed.
+TEST(Uninstaller, SettingsPutBackByAStoppedRunAreNotKeptAsChanged) {
+    const testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    const QString windows = root.driveC() + QStringLiteral("/WINDOWS");
+    QDir().mkpath(windows);
+    const QString list = root.root() + QStringLiteral("/mimeapps.list");
+    using B = RecordEntry::Before;
+    const auto entry = [](RecordEntry::Kind kind, const QString& path, const char* key, B before,
+                          const char* previous) {
+        RecordEntry e = keyEntry(kind, before, QLatin1String(previous));
+        e.path = path;
+        e.section = QStringLiteral("S");
+        e.key = QLatin1String(key);
+        e.value = QStringLiteral("installed");
+        return e;
+    };
+    const QString ini = QStringLiteral("C:\\WINDOWS\\APP.INI");
+    const QString dat = QStringLiteral("C:\\WINDOWS\\REG.DAT");
+    const QList<RecordEntry> entries{
+        entry(RecordEntry::Kind::Ini, ini, "added", B::NoKey, ""),
+        entry(RecordEntry::Kind::Ini, ini, "changed", B::Value, "old"),
+        entry(RecordEntry::Kind::Ini, ini, "edited", B::Value, "old"),
+        entry(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.a", B::NoKey, ""),
+        entry(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.b", B::Value, "old"),
+        entry(RecordEntry::Kind::DefaultApplication, list, "a/x", B::Value, "old"),
+    };
+    testsupport::writeAll(windows + QStringLiteral("/APP.INI"),
+                          "[S]\r\nkeep=1\r\nadded=installed\r\nchanged=installed\r\nedited=installed\r\n");
+    testsupport::writeAll(windows + QStringLiteral("/REG.DAT"),
+                          "HKEY_CLASSES_ROOT\\.a = installed\r\nHKEY_CLASSES_ROOT\\.b = installed\r\n");
+    testsupport::writeAll(list, "[Default Applications]\na/x=installed\n");
+    const QString record = root.driveC() + QStringLiteral("/INSTALL.LOG");
+    testsupport::writeAll(record, recordText(entries));
+    const platform::DesktopFolders folders{root.root() + QStringLiteral("/data"), root.root()};
+    testsupport::RecordingProgramStarter starter;
+    const UninstallReport first = Uninstaller(drives, [](const QString&) {}, folders, &starter).run(record, entries);
+    EXPECT_EQ(first.restored.size(), 6) << first.restored.join(u'|').toStdString();
+    // The record as the stopped run left it; meanwhile the user edited one value.
+    testsupport::writeAll(record, recordText(entries));
+    ASSERT_EQ(testsupport::readAll(windows + QStringLiteral("/APP.INI")),
+              QByteArray("[S]\r\nkeep=1\r\nchanged=old\r\nedited=old\r\n"));
+    testsupport::writeAll(windows + QStringLiteral("/APP.INI"), "[S]\r\nkeep=1\r\nchanged=old\r\nedited=mine\r\n");
+
+    QStringList log;
+    const UninstallReport second =
+        Uninstaller(drives, [&log](const QString& line) { log << line; }, folders, &starter).run(record, entries);
+    EXPECT_EQ(second.changed, QStringList{ini + QStringLiteral(" [S] edited")});
+    EXPECT_TRUE(second.restored.isEmpty()) << second.restored.join(u'|').toStdString();
+    for (const QString& name : {ini + QStringLiteral(" [S] added"), ini + QStringLiteral(" [S] changed"),
+                                dat + QStringLiteral(" HKEY_CLASSES_ROOT\\.a"), dat + QStringLiteral(" HKEY_CLASSES_ROOT\\.b"),
+                                list + QStringLiteral(" [Default Applications] a/x")})
+        EXPECT_TRUE(log.contains(QStringLiteral("Already put back: ") + name)) << name.toStdString();
+    EXPECT_EQ(testsupport::readAll(windows + QStringLiteral("/APP.INI")),
+              QByteArray("[S]\r\nkeep=1\r\nchanged=old\r\nedited=mine\r\n"));
+}
+
 TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     const testsupport::TempDriveRoot root;
     const platform::DriveMap drives(root.root());
@@ -435,8 +646,8 @@ TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     EXPECT_EQ(report.refused.size(), 3) << report.refused.join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(victim));
     // The MIME database is rebuilt without the package.
-    EXPECT_EQ(starter.commandLines,
-              QStringList{QStringLiteral("update-mime-database \"%1\"").arg(root.root() + QStringLiteral("/data/mime"))});
+    const QList<QStringList> rebuilt{{QStringLiteral("update-mime-database"), root.root() + QStringLiteral("/data/mime")}};
+    EXPECT_EQ(starter.argumentLists, rebuilt);
 }
 
 } // namespace
