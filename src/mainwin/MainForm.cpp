@@ -201,6 +201,8 @@ void MainForm::buildInputFrame() {
     m_distanceBox->setCompleter(nullptr);
     distanceLabel->setBuddy(m_distanceBox);
     m_distanceBox->setAccessibleName(QStringLiteral("Distance"));
+    // The box reports its editor as the focused object: a screen reader speaks the editor.
+    m_distanceBox->lineEdit()->setAccessibleName(QStringLiteral("Distance"));
     platform::setHelpContext(m_distanceBox, 2010);
 
     m_kmButton = platform::createChildTwips<QRadioButton>(m_input, "kmbutton", 2640, 300, 780, 315);
