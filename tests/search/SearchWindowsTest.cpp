@@ -233,6 +233,8 @@ TEST_F(SearchWindowsTest, TheButtonsActOnlyOnTheSearchChosen) {
         EXPECT_EQ(list->count(), 2) << "removed a search never chosen";
         ASSERT_EQ(ui.messages().size(), 2);
         EXPECT_EQ(ui.messages().back().text, askForOne);
+        QTest::keyClick(list, Qt::Key_Space); // chooses the item with the focus
+        EXPECT_EQ(list->selectedItems().size(), 1);
     });
 }
 

@@ -128,9 +128,9 @@ TEST_F(HtmlHelpTest, TheTopicListMarksTheTopicShown) {
     QTest::keyClick(browser, Qt::Key_Return);
     ASSERT_TRUE(browser->toPlainText().contains(QStringLiteral("Type a distance")));
     EXPECT_EQ(marked(), "Distance");
-    browser->backward();
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier); // Back
     EXPECT_EQ(marked(), "Contents");
-    browser->forward();
+    QTest::keyClick(browser, Qt::Key_Right, Qt::AltModifier); // Forward
     EXPECT_EQ(marked(), "Distance");
 
     search->setText(QStringLiteral("cont")); // the topic shown is not found
