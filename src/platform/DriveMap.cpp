@@ -54,8 +54,8 @@ const char* entryName(std::string& buffer, const QByteArray& folder, QStringView
     return buffer.c_str();
 }
 
-// QString::toCaseFolded, without its detour for the plain ASCII names most files have: there
-// folding is exactly lowering A-Z.
+} // namespace
+
 QString foldedName(QStringView name) {
     QString folded(name.size(), Qt::Uninitialized);
     QChar* out = folded.data();
@@ -68,13 +68,15 @@ QString foldedName(QStringView name) {
     return folded;
 }
 
-// "X:\A\NAME" with no "." or ".." part, no empty one, no "/" and no NUL: a path that split()
-// would give back as it is.
-bool isPlainAbsolute(QStringView path) {
-    if (path.size() < 4 || path[1] != u':' || path[2] != u'\\' || path.endsWith(u'\\'))
+namespace {
+
+// "\A\NAME" with no "." or ".." part, no empty one, no "/" and no NUL: a path below a drive's
+// root that split() would give back as it is.
+bool isPlainBelowRoot(QStringView path) {
+    if (path.size() < 2 || path[0] != u'\\' || path.endsWith(u'\\'))
         return false;
-    qsizetype partStart = 3;
-    for (qsizetype i = 3; i <= path.size(); ++i) {
+    qsizetype partStart = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
         const char16_t c = i < path.size() ? path[i].unicode() : u'\\';
         if (c == u'/' || c == u'\0')
             return false;
@@ -86,6 +88,11 @@ bool isPlainAbsolute(QStringView path) {
         partStart = i + 1;
     }
     return true;
+}
+
+// The same with a drive letter before it ("X:\A\NAME").
+bool isPlainAbsolute(QStringView path) {
+    return path.size() >= 4 && path[1] == u':' && isPlainBelowRoot(path.sliced(2));
 }
 
 qint64 nanoseconds(const struct timespec& time) {
@@ -266,9 +273,9 @@ bool DriveMap::unchanged(KnownFolder& known) const {
 DriveMap::KnownFolder* DriveMap::knownFolder(const Drive& drive, const QString& key, QString& host) const {
     const auto known = m_knownFolders.find(key);
     if (known != m_knownFolders.end()) {
-        if (unchanged(*known)) {
-            host = known->host;
-            return &*known;
+        if (unchanged(known->second)) {
+            host = known->second.host;
+            return &known->second;
         }
         m_knownFolders.erase(known);
     }
@@ -285,7 +292,7 @@ DriveMap::KnownFolder* DriveMap::knownFolder(const Drive& drive, const QString& 
     const std::optional<FolderState> state = existing ? folderState(hostName) : std::nullopt;
     if (!state)
         return nullptr;
-    KnownFolder& found = *m_knownFolders.insert(key, KnownFolder{host, hostName, *state});
+    KnownFolder& found = m_knownFolders.insert_or_assign(key, KnownFolder{host, hostName, *state}).first->second;
     if (m_steadyLooks > 0)
         found.look = m_look;
     return &found;
@@ -332,7 +339,7 @@ void DriveMap::markChecked(const QString& dosFolder) const {
 
 bool DriveMap::isChecked(const QString& dosFolder) const {
     const auto known = m_knownFolders.find(keyOfFolder(dosFolder));
-    return known != m_knownFolders.end() && known->checked && unchanged(*known);
+    return known != m_knownFolders.end() && known->second.checked && unchanged(known->second);
 }
 
 DriveMap::SteadyLook::SteadyLook(const DriveMap& drives) : m_drives(drives) {
@@ -343,10 +350,6 @@ DriveMap::SteadyLook::SteadyLook(const DriveMap& drives) : m_drives(drives) {
 DriveMap::SteadyLook::~SteadyLook() {
     if (--m_drives.m_steadyLooks == 0)
         ++m_drives.m_look;
-}
-
-void DriveMap::SteadyLook::renew() {
-    ++m_drives.m_look;
 }
 
 QString DriveMap::existingEntry(const QString& folder, const QByteArray& folderName, QStringView name,
@@ -391,25 +394,29 @@ void DriveMap::noteCreated(const QString& hostPath) const {
     const qsizetype slash = hostPath.lastIndexOf(u'/');
     if (slash < 0)
         return;
-    const QString folder = slash == 0 ? QStringLiteral("/") : hostPath.left(slash);
+    const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(hostPath).first(slash);
     const QStringView name = QStringView(hostPath).sliced(slash + 1);
-    const auto names = m_folderNames.find(folder);
-    const auto isFolder = [&folder](const KnownFolder& known) { return known.host == folder; };
-    if (names == m_folderNames.end() &&
-        std::none_of(m_knownFolders.cbegin(), m_knownFolders.cend(), isFolder))
-        return;
-    const std::optional<FolderState> state = folderState(QFile::encodeName(folder));
     // The folder's change is the program's own: what is known of it stays.
+    std::optional<FolderState> state;
+    bool looked = false;
     for (auto known = m_knownFolders.begin(); known != m_knownFolders.end();) {
-        if (known->host != folder)
+        if (known->second.host != folder) {
             ++known;
-        else if (state)
-            (known++)->state = *state;
+            continue;
+        }
+        if (!looked)
+            state = folderState(known->second.hostName);
+        looked = true;
+        if (state)
+            (known++)->second.state = *state;
         else
             known = m_knownFolders.erase(known);
     }
+    const auto names = m_folderNames.find(folder.toString());
     if (names == m_folderNames.end())
         return;
+    if (!looked)
+        state = folderState(QFile::encodeName(names.key()));
     if (!state) {
         m_folderNames.erase(names);
         return;
@@ -503,6 +510,11 @@ QString DriveMap::currentDirectory(QChar letter) const {
 }
 
 void DriveMap::setCurrentDirectory(QChar letter, const QString& dir) {
+    // Each file of a folder enters it again: a plain folder is kept as it is given.
+    if (const auto upper = driveLetter(letter); upper && isPlainBelowRoot(dir)) {
+        m_currentDirs.insert(*upper, dir);
+        return;
+    }
     const DosPath path = split(dir, driveLetter(letter).value_or(QChar(u'?')));
     if (!driveLetter(path.letter))
         return;

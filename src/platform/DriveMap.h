@@ -23,8 +23,13 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace platform {
+
+// QString::toCaseFolded, without its detour for the plain ASCII names most files have: there
+// folding is exactly lowering A-Z.
+QString foldedName(QStringView name);
 
 enum class DriveKind { Fixed, Removable, Remote, None };
 
@@ -84,18 +89,19 @@ public:
     bool isChecked(const QString& dosFolder) const;
     // While one lives, a known folder found unchanged once is taken as unchanged: the questions
     // about one file (is its folder checked, where is the file) look at the folder once, not once
-    // each. renew() looks again, as after a question to the user let time pass.
+    // each.
     class SteadyLook {
     public:
         explicit SteadyLook(const DriveMap& drives);
         ~SteadyLook();
         SteadyLook(const SteadyLook&) = delete;
         SteadyLook& operator=(const SteadyLook&) = delete;
-        void renew();
 
     private:
         const DriveMap& m_drives;
     };
+    // A question to the user let time pass: what the steady look found is looked at again.
+    void lookAgain() const { ++m_look; }
     // A drive is ready when its folder is there; a removable drive's folder must also hold
     // something, for an empty mount point is a drive with no disk in it. A drive that is not
     // ready is never written to: its own folder is never made.
@@ -178,7 +184,12 @@ private:
         QHash<QString, QString> byFolded;
     };
     mutable QHash<QString, FolderNames> m_folderNames;
-    mutable QHash<QString, KnownFolder> m_knownFolders; // by folder key
+    struct KeyHash {
+        std::size_t operator()(const QString& key) const { return qHash(key); }
+    };
+    // By folder key; gone through whole for each entry the program makes, so a list of its few
+    // entries rather than a table of mostly empty slots.
+    mutable std::unordered_map<QString, KnownFolder, KeyHash> m_knownFolders;
     mutable QString m_recentKeys[4];
     mutable unsigned m_nextRecent = 0;
     mutable std::string m_nameBuffer; // the system's name of the entry last looked at

@@ -509,24 +509,24 @@ TEST_F(DriveMapTest, ALookupTellsWhatItSawAtTheName) {
     }
 }
 
-// Within a steady look a folder is looked at once; once the look is renewed or over, a change
-// made meanwhile is seen.
+// Within a steady look a folder is looked at once; once it is looked at again or the look is
+// over, a change made meanwhile is seen.
 TEST_F(DriveMapTest, ASteadyLookSeesAChangeOnceRenewedOrOver) {
     const QString folder = c + "/PROG";
     for (const bool renew : {true, false}) {
-        SCOPED_TRACE(renew ? "renewed" : "over");
+        SCOPED_TRACE(renew ? "looked at again" : "over");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         const DriveMap map(root);
         map.markChecked("C:\\PROG");
         {
-            DriveMap::SteadyLook look(map);
+            const DriveMap::SteadyLook look(map);
             EXPECT_TRUE(map.isChecked("C:\\PROG"));
             QThread::msleep(20);
             writeAll(folder + "/Theirs.txt", "theirs");
             EXPECT_TRUE(map.isChecked("C:\\PROG")) << "looked at once in the look";
             if (renew) {
-                look.renew();
+                map.lookAgain();
                 EXPECT_FALSE(map.isChecked("C:\\PROG"));
             }
         }
