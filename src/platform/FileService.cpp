@@ -118,10 +118,21 @@ public:
             return std::nullopt;
         }
         m_sizeSeen = std::int64_t(st.st_size);
+        m_permissionsSeen = unsigned(st.st_mode & 07777);
         return dosStampFromDateTime(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec));
     }
 
     int error() const override { return m_error; }
+
+    std::optional<unsigned> permissions() override {
+        if (!m_permissionsSeen) {
+            struct stat st {};
+            if (::fstat(m_fd, &st) != 0)
+                return std::nullopt;
+            m_permissionsSeen = unsigned(st.st_mode & 07777);
+        }
+        return m_permissionsSeen;
+    }
 
     bool setPermissions(unsigned mode) override { return ::fchmod(m_fd, mode_t(mode)) == 0; }
 
@@ -196,7 +207,8 @@ private:
     std::int64_t m_readEnd = 0;
     std::vector<char> m_pending;
     std::int64_t m_written = 0; // bytes written out
-    std::int64_t m_sizeSeen = -1; // the size the last look at the file found
+    std::int64_t m_sizeSeen = -1; // what the last look at the file found
+    std::optional<unsigned> m_permissionsSeen;
     int m_error = DosError::None;
 };
 

@@ -401,6 +401,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     const bool append = entry.overwriteMode == OverwriteAppend;
     m_expanded = false;
     m_digest.clear();
+    const unsigned sourceBits = source->permissions().value_or(0);
     platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
     if (!reader.reader) {
         fail(aboutSourceFile(lzFailureText(reader.error, reader.damage), entry.source));
@@ -434,8 +435,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     }
     // DOS has no execute bit: a program (by its first bytes, or the source's own bits) is made
     // executable as far as the umask allows.
-    const bool program =
-        m_startsAsProgram || (m_services.files.permissions(host(entry.source)).value_or(0) & 0111);
+    const bool program = m_startsAsProgram || (sourceBits & 0111);
     const unsigned permissions = (program ? 0777 : 0666) & m_allowedByUmask;
     bool stampFailed = false;
     bool attributesFailed = false;

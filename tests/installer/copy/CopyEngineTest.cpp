@@ -392,6 +392,32 @@ TEST_F(CopyEngineTest, AttributesByTheFirstThreeLettersAndProgramsExecutable) {
     EXPECT_TRUE(ui.notes().last().endsWith(QStringLiteral("kept existing")));
 }
 
+// The destination's name is looked at once a file, and what was seen answers the file's checks:
+// a file the list copied before (waiting in the batch until this one looks) is there, a file
+// replaced keeps its own permission bits, and a source's execute bits carry over.
+TEST_F(CopyEngineTest, WhatIsSeenAtTheDestinationAnswersTheFilesChecks) {
+    writeSetupFile(QStringLiteral("A.TXT"), "first");
+    QDir().mkpath(setupFile(QStringLiteral("SUB")));
+    writeSetupFile(QStringLiteral("SUB/A.TXT"), "second");
+    writeSetupFile(QStringLiteral("OLD.TXT"), "new old");
+    writeDestFile(QStringLiteral("OLD.TXT"), "old");
+    ASSERT_TRUE(QFile::setPermissions(destFile(QStringLiteral("OLD.TXT")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    writeSetupFile(QStringLiteral("RUN.COM"), "no header of a program");
+    ASSERT_TRUE(QFile::setPermissions(setupFile(QStringLiteral("RUN.COM")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t],,1,,)\r\n2=(6,[r]\\SUB\\A.TXT,[t],,2,,)\r\n"
+          "3=(7,[r]\\OLD.TXT,[t],,1,,)\r\n4=(22,[r]\\RUN.COM,[t],,1,,)\r\n");
+    ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("first"));
+    EXPECT_TRUE(ui.notes().filter(QStringLiteral("SUB\\A.TXT")).value(0).endsWith(QStringLiteral("kept existing")))
+        << ui.notes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("OLD.TXT"))), QByteArray("new old"));
+    EXPECT_EQ(files.permissions(destFile(QStringLiteral("OLD.TXT"))), 0640u);
+    EXPECT_NE(*files.permissions(destFile(QStringLiteral("RUN.COM"))) & 0100, 0u);
+    EXPECT_TRUE(strayFiles().isEmpty());
+}
+
 TEST_F(CopyEngineTest, DebugModeReadsEverythingAndTouchesNothing) {
     writeSetupFile(QStringLiteral("A.TXT"), "aaa");
     writeDestFile(QStringLiteral("B.TXT"), "old");
