@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kalvora-import: watches' files into the run log from a shell, for scripts and timers.
 #include "importer/ImportCommand.h"
+#include "platform/CommandLine.h"
 #include "platform/DriveMap.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     QFile err;
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
-    return importer::RunImportCommand(QCoreApplication::arguments(), drives,
+    return importer::RunImportCommand(platform::ArgumentList(argc, argv), drives,
                                       drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI")), out,
                                       err);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kalvora-search: the run-log search on the command line, for scripts.
+#include "platform/CommandLine.h"
 #include "platform/DriveMap.h"
 #include "platform/TempFileService.h"
 #include "search/SearchCommand.h"
@@ -18,6 +19,6 @@ int main(int argc, char** argv) {
     QFile err;
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
-    return search::RunSearchCommand(QCoreApplication::arguments(), drives, tempFiles,
+    return search::RunSearchCommand(platform::ArgumentList(argc, argv), drives, tempFiles,
                                     drives.toHostPath(QStringLiteral("C:\\WINDOWS\\KALVORA3.INI")), out, err);
 }

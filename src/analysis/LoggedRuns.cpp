@@ -4,10 +4,12 @@
 #include "logformat/FieldSplitter.h"
 #include "logformat/FieldValue.h"
 #include "logformat/LineScanner.h"
+#include "pace/TimeText.h"
 
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace analysis {
 namespace {
@@ -25,6 +27,26 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
+}
+
+// The distance field in its unit as the log writes it ("10.00 km", "750 m", "6.21 mi",
+// "820 yds"), or a bare number, typed by hand, in kilometres. Any other text (a pace or a speed,
+// when the settings write no distance) gives none.
+std::optional<double> distanceKilometres(std::string_view field) {
+    static constexpr std::pair<std::string_view, double> Units[] = {
+        {" km", 1}, {" m", 0.001}, {" mi", pace::KmPerMile}, {" yds", pace::KmPerMile / 1760}};
+    double perUnit = 1;
+    for (const auto& [suffix, kilometres] : Units) {
+        if (endsWith(field, suffix)) {
+            field.remove_suffix(suffix.size());
+            perUnit = kilometres;
+            break;
+        }
+    }
+    if (field.find_first_not_of("0123456789., ") != std::string_view::npos)
+        return std::nullopt;
+    bool isTime = false;
+    return logformat::ReadFieldValue(field, isTime) * perUnit;
 }
 
 } // namespace
@@ -54,15 +76,11 @@ std::optional<LoggedRun> ReadLoggedRun(std::string_view line) {
     const QDate date = ReadLogDate(splitter.field(1));
     bool isTime = false;
     const double seconds = logformat::ReadFieldValue(splitter.field(2), isTime);
-    const std::string_view distanceField = trimmed(splitter.field(3));
-    double kilometres = logformat::ReadFieldValue(distanceField, isTime);
-    // The log writes distances below 0.8 km in metres ("800 m"); the reader gives the number.
-    if (endsWith(distanceField, " m"))
-        kilometres /= 1000;
-    if (!date.isValid() || !(seconds > 0) || !(kilometres > 0) || !std::isfinite(seconds) ||
-        !std::isfinite(kilometres))
+    const std::optional<double> kilometres = distanceKilometres(trimmed(splitter.field(3)));
+    if (!date.isValid() || !(seconds > 0) || !kilometres || !(*kilometres > 0) || !std::isfinite(seconds) ||
+        !std::isfinite(*kilometres))
         return std::nullopt;
-    return LoggedRun{date, seconds, kilometres};
+    return LoggedRun{date, seconds, *kilometres};
 }
 
 std::optional<QString> ScanLoggedRuns(const QString& hostPath, const RunHandler& onRun) {

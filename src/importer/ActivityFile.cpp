@@ -33,6 +33,11 @@ ActivityKind KindOf(const QString& fileName, const QByteArray& content) {
     return ActivityKind::Unknown;
 }
 
+qint64 MaxActivityFileBytes(ActivityKind kind) {
+    constexpr qint64 MiB = 1024 * 1024;
+    return kind == ActivityKind::Fit ? 64 * MiB : 1024 * MiB;
+}
+
 namespace {
 
 ReadResult readContent(ActivityKind kind, QIODevice& content) {
@@ -54,7 +59,11 @@ ReadResult readDevice(const QString& fileName, QIODevice& device) {
     const QByteArray start = device.peek(4096);
     if (start.trimmed().isEmpty() && device.size() <= start.size())
         return ReadResult::failure(QStringLiteral("It is empty."));
-    return readContent(KindOf(fileName, start), device);
+    const ActivityKind kind = KindOf(fileName, start);
+    if (device.size() > MaxActivityFileBytes(kind))
+        return ReadResult::failure(
+            QStringLiteral("It is too large for an activity file (%1 bytes).").arg(device.size()));
+    return readContent(kind, device);
 }
 
 } // namespace
@@ -70,9 +79,6 @@ ReadResult ReadActivityFile(const QString& hostPath) {
     platform::RegularFile opened(hostPath, platform::RegularFile::Access::Read);
     if (!opened.isOpen())
         return ReadResult::failure(opened.sentence());
-    if (opened.size() > MaxActivityFileBytes)
-        return ReadResult::failure(
-            QStringLiteral("It is too large for an activity file (%1 bytes).").arg(opened.size()));
     QFile file;
     if (!opened.handTo(file))
         return ReadResult::failure(opened.sentence());

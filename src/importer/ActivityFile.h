@@ -12,8 +12,11 @@ namespace importer {
 
 enum class ActivityKind { Unknown, Gpx, Tcx, Fit };
 
-// Files larger than this are refused before they are read: no watch writes one.
-inline constexpr qint64 MaxActivityFileBytes = 64 * 1024 * 1024;
+// Files larger than this are refused before they are read. GPX and TCX are read as streams, in
+// memory that does not grow with the file, so only a size no export reaches bounds them (a
+// 36-hour race at a point a second with heart rate and cadence is some 75 MB of TCX); a FIT
+// file is read whole, and no watch writes one of more than a few megabytes.
+qint64 MaxActivityFileBytes(ActivityKind kind);
 
 ActivityKind KindOf(const QString& fileName, const QByteArray& content);
 ReadResult ReadActivity(const QString& fileName, const QByteArray& content);

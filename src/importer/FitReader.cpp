@@ -381,6 +381,9 @@ std::uint16_t FitCrc(const QByteArray& bytes, std::uint16_t crc) {
 }
 
 QDateTime FitTime(std::uint32_t value) {
+    constexpr std::uint32_t FirstDateTime = 0x10000000;
+    if (value < FirstDateTime)
+        return {};
     return QDateTime::fromSecsSinceEpoch(FitEpoch + qint64(value), Qt::UTC);
 }
 

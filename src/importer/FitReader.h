@@ -19,7 +19,8 @@ namespace importer {
 // The FIT CRC-16 (polynomial 0x8005, reflected, initial 0) of the bytes, continued from crc.
 std::uint16_t FitCrc(const QByteArray& bytes, std::uint16_t crc = 0);
 
-// FIT times count seconds from 1989-12-31 00:00:00 UTC.
+// FIT times count seconds from 1989-12-31 00:00:00 UTC. A value below 0x10000000 is a device's
+// own count from when it was switched on, before it knew the time: no date (an invalid time).
 QDateTime FitTime(std::uint32_t value);
 
 ReadResult ReadFit(const QByteArray& bytes);

@@ -23,6 +23,7 @@ struct GpxTrack {
     qint64 last = 0;
     double metresAtFirst = 0, metresAtLast = 0; // along the track, at the first and last timed point
     qsizetype points = 0;
+    qsizetype placedPoints = 0; // with a position
     qsizetype timedPoints = 0;
     QString sport; // from the track's <type>, empty when it names none
 
@@ -45,6 +46,8 @@ QString kilometresText(double metres) {
 std::variant<Activity, QString> runOf(const GpxTrack& track) {
     if (track.timedPoints < 2)
         return QStringLiteral("Its track has no times, so the run's time is unknown.");
+    if (track.placedPoints == 0)
+        return QStringLiteral("Its track has no positions, so the run's distance is unknown.");
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(*track.first, Qt::UTC);
     if (*track.first == track.last)
         return QStringLiteral("All the times of its track are the same (%1), so the run's time is unknown.")
@@ -267,10 +270,13 @@ private:
     }
 
     // A point's position from its attributes (each five pointers: name, prefix, namespace,
-    // value and the value's end). GPX writes its own without a prefix.
+    // value and the value's end). GPX writes its own without a prefix. Watches write a point
+    // taken without a fix with both empty (lat="" lon=""): its time counts, and the distance
+    // runs on from the last point with a position to the next.
     void startPoint(int attributeCount, const xmlChar** attributes) {
         std::optional<double> latitude;
         std::optional<double> longitude;
+        bool positionGiven = false;
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar** attribute = attributes + 5 * i;
             if (attribute[1])
@@ -278,18 +284,24 @@ private:
             const QByteArrayView name(reinterpret_cast<const char*>(attribute[0]));
             const QByteArrayView value(reinterpret_cast<const char*>(attribute[3]),
                                        reinterpret_cast<const char*>(attribute[4]));
+            const bool isPosition = name == "lat" || name == "lon";
+            positionGiven = positionGiven || (isPosition && !IsBlankXml(value));
             if (name == "lat")
                 latitude = ReadXmlNumber(value);
             else if (name == "lon")
                 longitude = ReadXmlNumber(value);
         }
-        if (!latitude || !longitude || !IsValidPosition(*latitude, *longitude)) {
+        const bool valid = latitude && longitude && IsValidPosition(*latitude, *longitude);
+        if (positionGiven && !valid) {
             stop(QStringLiteral("A track point on line %1 has no valid position.").arg(line()));
             return;
         }
         m_pointDepth = m_depth;
         GpxTrack& track = m_tracks.back();
-        track.length.add({*latitude, *longitude});
+        if (valid) {
+            track.length.add({*latitude, *longitude});
+            ++track.placedPoints;
+        }
         ++track.points;
     }
 

@@ -3,6 +3,7 @@
 
 #include "importer/LogImport.h"
 #include "platform/CommandLine.h"
+#include "platform/HostBytes.h"
 #include "settings/LogSettings.h"
 
 #include <QCommandLineParser>
@@ -121,7 +122,7 @@ int RunImportCommand(const QStringList& arguments, const platform::DriveMap& dri
             write(err, QStringLiteral("%1: --log needs a LOGFILE\n").arg(Program));
             return BadArguments;
         }
-        target = {platform::HostPathOfArgument(argument, drives), argument};
+        target = {platform::HostPathOfArgument(argument, drives), platform::PrintableHostString(argument)};
     }
 
     const bool dryRun = parser.isSet(o.dryRun);
@@ -134,8 +135,8 @@ int RunImportCommand(const QStringList& arguments, const platform::DriveMap& dri
     for (qsizetype i = 0; i < outcome.files.size(); ++i) {
         const FileVerdict verdict = verdictOf(outcome.files[i], written);
         refused = refused || verdict.refused;
-        printed =
-            printed && writeText(out, files[i] + QStringLiteral(": ") + verdict.text + QLatin1Char('\n'));
+        printed = printed && writeText(out, platform::PrintableHostString(files[i]) + QStringLiteral(": ") +
+                                                verdict.text + QLatin1Char('\n'));
     }
     if (outcome.appendFailure) {
         write(err, QStringLiteral("%1: nothing was added to %2: %3\n")

@@ -4,6 +4,7 @@
 #include "importer/ActivityFile.h"
 #include "logformat/LogFile.h"
 #include "logformat/LogLine.h"
+#include "platform/HostBytes.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>
@@ -94,7 +95,7 @@ void appendList(QString& text, const QString& heading, const QStringList& entrie
 // The log's lines, none when it does not exist yet. A FIFO or a device in its place is refused
 // at once rather than waited on or read without end.
 std::optional<QString> scanExistingLog(const QString& hostPath, const logformat::LineHandler& onLine) {
-    if (!QFileInfo::exists(hostPath))
+    if (!platform::HostEntryExists(hostPath))
         return std::nullopt;
     if (const platform::RegularFile opened(hostPath, platform::RegularFile::Access::Read); !opened.isOpen())
         return opened.sentence();

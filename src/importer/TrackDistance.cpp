@@ -12,11 +12,37 @@ bool IsValidPosition(double latitude, double longitude) {
            std::abs(longitude) <= 180;
 }
 
+namespace {
+
+constexpr double NoFixDistance = 1000e3; // metres
+
+double geodesic(const TrackPoint& from, const TrackPoint& to) {
+    double metres = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(from.latitude, from.longitude, to.latitude, to.longitude,
+                                             metres);
+    return metres;
+}
+
+bool isZero(const TrackPoint& point) {
+    return point.latitude == 0 && point.longitude == 0;
+}
+
+} // namespace
+
 void TrackLength::add(const TrackPoint& point) {
+    if (isZero(point) && !m_previous) {
+        m_zeroFirst = true;
+        return;
+    }
+    if (m_zeroFirst) {
+        m_zeroFirst = false;
+        if (geodesic(TrackPoint{}, point) <= NoFixDistance)
+            m_previous = TrackPoint{};
+    }
     if (m_previous) {
-        double step = 0;
-        GeographicLib::Geodesic::WGS84().Inverse(m_previous->latitude, m_previous->longitude, point.latitude,
-                                                 point.longitude, step);
+        const double step = geodesic(*m_previous, point);
+        if (isZero(point) && step > NoFixDistance)
+            return;
         m_metres += step;
     }
     m_previous = point;

@@ -6,22 +6,21 @@
 
 namespace importer {
 
-std::optional<double> ReadXmlNumber(QStringView text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<QDateTime> ReadXmlTime(QStringView text) {
-    const QDateTime time = QDateTime::fromString(text.trimmed().toString(), Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    return time.toUTC();
-}
-
 namespace {
+
+// GPX and TCX times are UTC: one without a zone designator is given "Z" (a date alone its
+// midnight), so that it is read as the programs that write them mean it, never in the zone of
+// the machine that reads it.
+QString withZone(QString time) {
+    const qsizetype dayTime = time.indexOf(QLatin1Char('T'), 0, Qt::CaseInsensitive);
+    if (dayTime < 0)
+        return time + QStringLiteral("T00:00:00Z");
+    const QStringView rest = QStringView(time).sliced(dayTime + 1);
+    if (rest.contains(QLatin1Char('Z'), Qt::CaseInsensitive) || rest.contains(QLatin1Char('+')) ||
+        rest.contains(QLatin1Char('-')))
+        return time;
+    return time + QLatin1Char('Z');
+}
 
 bool isXmlBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -69,10 +68,10 @@ qint64 daysSinceEpoch(int year, int month, int day) {
     return qint64(era) * 146097 + dayOfEra - 719468;
 }
 
-// "YYYY-MM-DDTHH:MM:SS", one to three digits of a fraction, then "Z" or "+HH:MM" / "-HH:MM";
-// empty for any other form (which may still be a time).
+// "YYYY-MM-DDTHH:MM:SS", one to three digits of a fraction, then "Z", "+HH:MM" / "-HH:MM" or
+// nothing (UTC as well); empty for any other form (which may still be a time).
 std::optional<qint64> commonTimeForm(QByteArrayView text) {
-    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+    if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
         text[16] != ':')
         return std::nullopt;
     const int year = digitsAt(text, 0, 4);
@@ -86,7 +85,7 @@ std::optional<qint64> commonTimeForm(QByteArrayView text) {
         return std::nullopt;
     qsizetype at = 19;
     int millis = 0;
-    if (text[at] == '.') {
+    if (at < text.size() && text[at] == '.') {
         qsizetype digits = 0;
         while (at + 1 + digits < text.size() && isDigit(text[at + 1 + digits]))
             ++digits;
@@ -97,7 +96,7 @@ std::optional<qint64> commonTimeForm(QByteArrayView text) {
     }
     int offsetMinutes = 0;
     const QByteArrayView zone = text.sliced(at);
-    if (zone != "Z") {
+    if (!zone.isEmpty() && zone != "Z") {
         if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':')
             return std::nullopt;
         const int offsetHours = digitsAt(zone, 1, 2);
@@ -113,6 +112,21 @@ std::optional<qint64> commonTimeForm(QByteArrayView text) {
 
 } // namespace
 
+std::optional<double> ReadXmlNumber(QStringView text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QDateTime> ReadXmlTime(QStringView text) {
+    const QDateTime time = QDateTime::fromString(withZone(text.trimmed().toString()), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toUTC();
+}
+
 std::optional<double> ReadXmlNumber(QByteArrayView utf8) {
     QByteArrayView text = trimmedXml(utf8);
     // std::from_chars takes no "+", and would read "+-1" once it was skipped.
@@ -123,6 +137,10 @@ std::optional<double> ReadXmlNumber(QByteArrayView utf8) {
     if (error == std::errc() && end == text.data() + text.size() && !text.isEmpty())
         return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
     return ReadXmlNumber(QString::fromUtf8(utf8));
+}
+
+bool IsBlankXml(QByteArrayView utf8) {
+    return trimmedXml(utf8).isEmpty();
 }
 
 std::optional<qint64> ReadXmlMSecs(QByteArrayView utf8) {

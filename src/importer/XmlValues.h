@@ -14,7 +14,8 @@ namespace importer {
 
 // A number in XML text (blanks around it allowed); empty when it is not one or not finite.
 std::optional<double> ReadXmlNumber(QStringView text);
-// An ISO 8601 time ("2024-05-01T07:30:00Z", offsets and fractions allowed), as UTC.
+// An ISO 8601 time ("2024-05-01T07:30:00Z", offsets and fractions allowed), as UTC; one without
+// a zone designator is UTC too, and a date alone its midnight in UTC.
 std::optional<QDateTime> ReadXmlTime(QStringView text);
 // The same two from UTF-8 text, as a stream parser hands it over. The forms watches write
 // ("47.1234567", "2024-05-01T07:30:00Z", "...00.250+02:00") are read from the bytes, without a
@@ -22,6 +23,8 @@ std::optional<QDateTime> ReadXmlTime(QStringView text);
 // epoch.
 std::optional<double> ReadXmlNumber(QByteArrayView utf8);
 std::optional<qint64> ReadXmlMSecs(QByteArrayView utf8);
+// True when the text holds nothing but XML's blanks (space, TAB, CR, LF), or nothing.
+bool IsBlankXml(QByteArrayView utf8);
 // "It is not well-formed XML (line 3, column 7: ...)."
 QString XmlFailure(const QXmlStreamReader& xml);
 

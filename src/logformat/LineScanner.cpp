@@ -13,6 +13,7 @@ namespace logformat {
 namespace {
 
 constexpr std::size_t BlockSize = 256 * 1024;
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -122,6 +123,7 @@ std::optional<QString> ScanLines(const QString& hostPath, const LineFilter* filt
     Scan scan(filter, onLine);
     std::vector<char> buffer(BlockSize);
     std::size_t filled = 0;
+    bool atStart = true;
     for (;;) {
         if (filled == buffer.size())
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
@@ -136,6 +138,16 @@ std::optional<QString> ScanLines(const QString& hostPath, const LineFilter* filt
             return std::nullopt;
         }
         filled += std::size_t(got);
+        if (atStart) {
+            // A BOM (an editor's mark of UTF-8 text) is no part of the first line.
+            if (filled < Utf8Bom.size())
+                continue;
+            atStart = false;
+            if (std::string_view(buffer.data(), Utf8Bom.size()) == Utf8Bom) {
+                std::memmove(buffer.data(), buffer.data() + Utf8Bom.size(), filled - Utf8Bom.size());
+                filled -= Utf8Bom.size();
+            }
+        }
         const std::size_t complete = afterLastBreak(std::string_view(buffer.data(), filled));
         if (complete == 0)
             continue;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a text file once, in blocks, and hands over its lines without their line breaks (CR LF,
-// LF or a lone CR end a line; a last line without a break is a line too). With a filter, the
-// filter's literals are looked for over the whole block first and only the lines around
-// their occurrences are split and tested, so lines that cannot match cost nothing but the
-// byte search. Memory is one block plus the longest line; the file is only read.
+// LF or a lone CR end a line; a last line without a break is a line too; a UTF-8 BOM that an
+// editor put before the first line is not part of it). With a filter, the filter's literals
+// are looked for over the whole block first and only the lines around their occurrences are
+// split and tested, so lines that cannot match cost nothing but the byte search. Memory is one
+// block plus the longest line; the file is only read.
 
 #include "logformat/LineFilter.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logformat/LogFile.h"
 
+#include "platform/HostBytes.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -14,8 +15,8 @@ namespace {
 
 std::optional<QString> makeFolder(const QString& hostFolder) {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(hostFolder).toStdString()),
-                                        error);
+    std::filesystem::create_directories(
+        std::filesystem::path(platform::HostBytes(hostFolder).toStdString()), error);
     if (!error)
         return std::nullopt;
     return QStringLiteral("Its folder cannot be created: %1.").arg(QString::fromStdString(error.message()));
@@ -24,9 +25,10 @@ std::optional<QString> makeFolder(const QString& hostFolder) {
 // True when the file's last line has no line break yet (an editor may leave it so), so that
 // bytes appended now would run on into it. A file that cannot be read is taken as ending one.
 bool endsInsideALine(const QString& hostPath) {
-    QFile file(hostPath);
+    platform::RegularFile opened(hostPath, platform::RegularFile::Access::Read);
+    QFile file;
     char last = 0;
-    return file.open(QIODevice::ReadOnly) && file.size() > 0 && file.seek(file.size() - 1) &&
+    return opened.isOpen() && opened.handTo(file) && file.size() > 0 && file.seek(file.size() - 1) &&
            file.getChar(&last) && last != '\n' && last != '\r';
 }
 

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/CommandLine.h"
 
+#include "platform/HostBytes.h"
+
+#include <QDir>
 #include <QFileDevice>
-#include <QFileInfo>
+
+#include <climits>
+#include <unistd.h>
 
 namespace platform {
 
@@ -11,8 +16,22 @@ bool IsDosPathArgument(const QString& argument) {
            argument[1] == QLatin1Char(':');
 }
 
+namespace {
+
+// The current folder with every byte of its name kept, as StringFromHostBytes keeps them.
+QString currentFolder() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? StringFromHostBytes(buffer) : QDir::currentPath();
+}
+
+} // namespace
+
 QString HostPathOfArgument(const QString& argument, const DriveMap& drives) {
-    return IsDosPathArgument(argument) ? drives.toHostPath(argument) : QFileInfo(argument).absoluteFilePath();
+    if (IsDosPathArgument(argument))
+        return drives.toHostPath(argument);
+    if (QDir::isAbsolutePath(argument))
+        return QDir::cleanPath(argument);
+    return QDir::cleanPath(currentFolder() + QLatin1Char('/') + argument);
 }
 
 bool IsHelpAsked(const QCommandLineParser& parser, const QCommandLineOption& help) {
@@ -32,7 +51,7 @@ int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, 
 QStringList ArgumentList(int argc, char** argv) {
     QStringList list;
     for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
+        list << StringFromHostBytes(argv[i]);
     return list;
 }
 

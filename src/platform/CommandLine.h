@@ -17,7 +17,7 @@ namespace platform {
 // True when the argument starts with a drive letter and ":" ("C:\KALVORA\RUNLOG.TXT").
 bool IsDosPathArgument(const QString& argument);
 // A DOS path under the drive root, anything else a path of this host made absolute; empty when
-// a DOS path's drive is not mapped.
+// a DOS path's drive is not mapped. A host path keeps every byte of its name (HostBytes.h).
 QString HostPathOfArgument(const QString& argument, const DriveMap& drives);
 
 // True for help (the option addHelpOption returned) and for --help-all, which the parser lists
@@ -29,7 +29,8 @@ bool IsHelpAsked(const QCommandLineParser& parser, const QCommandLineOption& hel
 // must not pass for the whole.
 int FinishCommandOutput(const QString& program, QIODevice& out, QIODevice& err, bool written);
 
-// The arguments as the program got them, the program's name first.
+// The arguments as the program got them, the program's name first; bytes that are no UTF-8 are
+// kept as StringFromHostBytes keeps them, so that a file named by them can be opened.
 QStringList ArgumentList(int argc, char** argv);
 
 // "PROGRAM 3.0": what each of Kalvora's programs prints for --version.

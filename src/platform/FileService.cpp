@@ -13,7 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -41,13 +45,21 @@ QByteArray hostName(const QString& path) {
 // The times utimensat takes to give a file the stamp as its last-written date (the access time
 // left alone); false when the stamp is no date.
 bool modificationTimes(DosStamp stamp, struct timespec (&times)[2]) {
-    const QDateTime when = dateTimeFromDosStamp(stamp);
-    if (!when.isValid())
+    const std::optional<qint64> seconds = secondsFromDosStamp(stamp);
+    if (!seconds)
         return false;
     times[0] = {0, UTIME_OMIT};
-    times[1] = {time_t(when.toSecsSinceEpoch()), 0};
+    times[1] = {time_t(*seconds), 0};
     return true;
 }
+
+// The stamps worked out, for the zone TZ named when they were. A set's files share a handful of
+// dates, and a date through QDateTime costs more than the rest of a small file's copy.
+struct StampSeconds {
+    static constexpr std::size_t Limit = 4096; // forgotten all at once beyond it
+    std::string zone;
+    std::unordered_map<std::uint32_t, std::optional<qint64>> seconds;
+};
 
 // An open host file, buffered. Reads and writes keep apart: read-ahead is only ever read, and
 // only what was written is ever written out, so closing a file that was read writes nothing.
@@ -119,7 +131,7 @@ public:
         }
         m_sizeSeen = std::int64_t(st.st_size);
         m_permissionsSeen = unsigned(st.st_mode & 07777);
-        return dosStampFromDateTime(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec));
+        return dosStampFromSeconds(st.st_mtim.tv_sec);
     }
 
     int error() const override { return m_error; }
@@ -297,20 +309,45 @@ int dosErrorFromErrno(int error) {
     }
 }
 
-DosStamp dosStampFromDateTime(const QDateTime& local) {
-    const QDateTime t = local.toLocalTime();
-    const QDate d = t.date();
-    const QTime c = t.time();
-    if (d.year() < 1980)
+DosStamp dosStampFromSeconds(qint64 seconds) {
+    // The C library's local time, as QDateTime's own: no QDateTime made for each file.
+    const time_t when = time_t(seconds);
+    struct tm t {};
+    if (::localtime_r(&when, &t) == nullptr || t.tm_year + 1900 < 1980)
         return {std::uint16_t((1 << 5) | 1), 0};
-    const int years = std::min(d.year() - 1980, 127);
-    return {std::uint16_t((years << 9) | (d.month() << 5) | d.day()),
-            std::uint16_t((c.hour() << 11) | (c.minute() << 5) | (c.second() / 2))};
+    const int years = std::min(t.tm_year + 1900 - 1980, 127);
+    return {std::uint16_t((years << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday),
+            std::uint16_t((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2))};
+}
+
+DosStamp dosStampFromDateTime(const QDateTime& local) {
+    return dosStampFromSeconds(local.toSecsSinceEpoch());
 }
 
 QDateTime dateTimeFromDosStamp(DosStamp stamp) {
     return QDateTime(QDate(int(stamp.year()), int(stamp.month()), int(stamp.day())),
                      QTime(int(stamp.hour()), int(stamp.minute()), int(stamp.second())));
+}
+
+std::optional<qint64> secondsFromDosStamp(DosStamp stamp) {
+    const auto compute = [stamp]() -> std::optional<qint64> {
+        const QDateTime when = dateTimeFromDosStamp(stamp);
+        return when.isValid() ? std::optional<qint64>(when.toSecsSinceEpoch()) : std::nullopt;
+    };
+    // With no TZ the C library looks at /etc/localtime anew each time, and so does this.
+    const char* zone = std::getenv("TZ");
+    if (zone == nullptr)
+        return compute();
+    thread_local StampSeconds known;
+    if (known.zone != zone || known.seconds.size() >= StampSeconds::Limit) {
+        known.zone = zone;
+        known.seconds.clear();
+    }
+    const std::uint32_t key = (std::uint32_t(stamp.date) << 16) | stamp.time;
+    const auto found = known.seconds.find(key);
+    if (found != known.seconds.end())
+        return found->second;
+    return known.seconds.emplace(key, compute()).first->second;
 }
 
 void readLocalZoneOnce() {

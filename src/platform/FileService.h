@@ -71,7 +71,11 @@ struct DosStamp {
 
 // Local time to the packing (clamped to 1980-2107, seconds rounded down to even) and back.
 DosStamp dosStampFromDateTime(const QDateTime& local);
+DosStamp dosStampFromSeconds(qint64 secondsSinceEpoch);
 QDateTime dateTimeFromDosStamp(DosStamp stamp);
+// dateTimeFromDosStamp's seconds since the epoch, none when the stamp is no date; each stamp
+// worked out once while TZ names the same zone.
+std::optional<qint64> secondsFromDosStamp(DosStamp stamp);
 // With no TZ set, the C library looks at /etc/localtime again at every local-time conversion:
 // three times a file for a copy's dates. Naming that same file in TZ makes it read once for the
 // run; a TZ the user set is left as it is.

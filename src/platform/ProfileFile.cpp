@@ -129,6 +129,23 @@ bool isAscii(QByteArrayView bytes) {
     return true;
 }
 
+// folded(name) in scratch when the name is ASCII, so that no text is made for it.
+const QString& foldedInto(const QString& name, QString& scratch) {
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80) {
+            scratch = folded(name);
+            return scratch;
+        }
+    }
+    scratch.resize(name.size());
+    QChar* out = scratch.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        out[i] = QChar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return scratch;
+}
+
 // Windows-1252 for 0x80-0x9F. The five bytes it leaves undefined map to the C1 controls of the
 // same value, as Windows' own conversion does, so that every byte decodes and encodes back.
 constexpr std::array<char16_t, 32> Cp1252High = {
@@ -174,11 +191,13 @@ std::optional<QByteArray> encode1252(const QString& text) {
 // early: they become blanks. A lone surrogate cannot be stored and becomes U+FFFD.
 QString sanitize(const QString& text) {
     QString clean = text;
+    // Read through a const view: only a change copies the text.
+    const QString& read = clean;
     for (qsizetype i = 0; i < clean.size(); ++i) {
-        const QChar c = clean[i];
+        const QChar c = read[i];
         if (c == u'\r' || c == u'\n' || c == u'\0') {
             clean[i] = u' ';
-        } else if (c.isHighSurrogate() && i + 1 < clean.size() && clean[i + 1].isLowSurrogate()) {
+        } else if (c.isHighSurrogate() && i + 1 < clean.size() && read[i + 1].isLowSurrogate()) {
             ++i;
         } else if (c.isSurrogate()) {
             clean[i] = QChar::ReplacementCharacter;
@@ -532,6 +551,9 @@ void ProfileDocument::KeyIndex::shiftAfter(qsizetype offset, qsizetype shift) {
 }
 
 QString ProfileDocument::decode(QByteArrayView bytes) const {
+    // Most text is ASCII, which both encodings leave as it is.
+    if (!bytes.isEmpty() && isAscii(bytes))
+        return QString::fromLatin1(bytes);
     if (!m_utf8)
         return decode1252(bytes);
     // QString::fromUtf8 would drop a U+FEFF that starts a value; it is text here.
@@ -555,7 +577,9 @@ void ProfileDocument::convertToUtf8() {
 }
 
 std::optional<std::size_t> ProfileDocument::findSection(const QString& name) const {
-    const auto found = m_sections.constFind(folded(name));
+    // Looked up for every read: an ASCII name folds into text kept from call to call.
+    static thread_local QString scratch;
+    const auto found = m_sections.constFind(foldedInto(name, scratch));
     if (found == m_sections.cend())
         return std::nullopt;
     return *found;
@@ -583,7 +607,8 @@ std::optional<qsizetype> ProfileDocument::findKey(std::size_t section, const QSt
     const QString key = folded(name);
     const KeyIndex& index = keyIndex(section);
     const qsizetype header = m_headers[section];
-    QString scratch;
+    // A line's name is folded into text kept from call to call (see foldedName).
+    static thread_local QString scratch;
     const auto sameKey = [&](qsizetype offset) {
         const qsizetype line = header + offset;
         return foldedName(line, partsOf(line), scratch) == key;

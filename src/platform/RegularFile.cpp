@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RegularFile.h"
 
+#include "platform/HostBytes.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -25,7 +27,7 @@ const QString* refusalFor(mode_t mode, RegularFile::Access access) {
 } // namespace
 
 RegularFile::RegularFile(const QString& hostPath, Access access) : m_access(access) {
-    const QByteArray name = QFile::encodeName(hostPath);
+    const QByteArray name = HostBytes(hostPath);
     const int flags = access == Access::Read ? O_RDONLY : O_WRONLY | O_APPEND | O_CREAT;
     // O_NONBLOCK makes the open of a FIFO return at once; it is cleared again for the reads.
     const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);

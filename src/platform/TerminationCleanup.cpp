@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/TerminationCleanup.h"
 
-#include <QFile>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
-#include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace platform::termination {
@@ -17,11 +18,16 @@ namespace {
 constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr const char* SignalNames[] = {"SIGINT", "SIGTERM", "SIGHUP"};
 
-// Ordered containers: a batch registers thousands of files and takes each back by its name, so
-// a lookup must not walk them all.
-std::set<std::string> g_files;
-// Whole temporary files and the names they take: flushed and renamed rather than deleted.
-std::map<std::string, std::string> g_renames;
+// Finds a name by its bytes, without a string made for them.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
+// The registered files and, for those that are whole, the names they take (empty: deleted).
+// Hashed: a batch registers thousands of files and takes each back by its name, so a lookup
+// must not walk them all.
+std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> g_files;
 // How deeply the current thread holds the signals: only the outermost hold changes the mask.
 thread_local int t_holdDepth = 0;
 std::string g_before; // the line up to the signal's name
@@ -77,10 +83,14 @@ void flushAndRename(const std::string& from, const std::string& to) {
 }
 
 extern "C" void onTerminationSignal(int signal) {
-    for (const std::string& file : g_files)
-        ::unlink(file.c_str());
-    for (const auto& [from, to] : g_renames)
-        flushAndRename(from, to);
+    for (const auto& [file, target] : g_files) {
+        if (target.empty())
+            ::unlink(file.c_str());
+    }
+    for (const auto& [file, target] : g_files) {
+        if (!target.empty())
+            flushAndRename(file, target);
+    }
     const char* name = "signal";
     for (size_t i = 0; i < std::size(Signals); ++i)
         if (Signals[i] == signal)
@@ -89,6 +99,39 @@ extern "C" void onTerminationSignal(int signal) {
     if (g_logFd >= 0)
         writeLine(g_logFd, name);
     ::_exit(1);
+}
+
+// A host path's bytes, as QFile::encodeName makes them, written into out (resized to fit): one
+// on the stack for a name that is only looked up, the stored string itself for one that is kept.
+// An ASCII path, nearly every one, is copied across without the encoder.
+template <typename Bytes>
+void encodePath(const QString& path, Bytes& out) {
+    out.resize(path.size());
+    char* to = out.data();
+    for (const QChar c : path) {
+        if (c.unicode() >= 0x80) {
+            QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+            out.resize(encoder.requiredSpace(path.size()));
+            out.resize(encoder.appendToBuffer(out.data(), path) - out.data());
+            return;
+        }
+        *to++ = char(c.unicode());
+    }
+}
+
+class PathBytes {
+public:
+    explicit PathBytes(const QString& path) { encodePath(path, m_bytes); }
+    std::string_view view() const { return {m_bytes.constData(), std::size_t(m_bytes.size())}; }
+
+private:
+    QVarLengthArray<char, 1536> m_bytes;
+};
+
+std::string storedPath(const QString& path) {
+    std::string bytes;
+    encodePath(path, bytes);
+    return bytes;
 }
 
 } // namespace
@@ -125,24 +168,27 @@ void installHandlers(const QByteArray& line) {
 }
 
 void registerFile(const QString& hostPath) {
-    std::string path = QFile::encodeName(hostPath).toStdString();
+    std::string path = storedPath(hostPath);
     const SignalsHeld held;
-    g_files.insert(std::move(path));
+    // A new file at the name is deleted, whatever was to become of one before.
+    g_files.insert_or_assign(std::move(path), std::string());
 }
 
 void unregisterFile(const QString& hostPath) {
-    const std::string path = QFile::encodeName(hostPath).toStdString();
+    const PathBytes path(hostPath);
     const SignalsHeld held;
-    g_files.erase(path);
-    g_renames.erase(path);
+    if (const auto found = g_files.find(path.view()); found != g_files.end())
+        g_files.erase(found);
 }
 
 void renameOnTermination(const QString& hostPath, const QString& targetHostPath) {
-    std::string path = QFile::encodeName(hostPath).toStdString();
-    std::string target = QFile::encodeName(targetHostPath).toStdString();
+    const PathBytes path(hostPath);
+    std::string target = storedPath(targetHostPath);
     const SignalsHeld held;
-    g_files.erase(path);
-    g_renames.insert_or_assign(std::move(path), std::move(target));
+    if (const auto found = g_files.find(path.view()); found != g_files.end())
+        found->second = std::move(target);
+    else
+        g_files.emplace(std::string(path.view()), std::move(target));
 }
 
 void setLogDescriptor(int fd) {

@@ -6,6 +6,7 @@
 #include "search/Statistics.h"
 
 #include "platform/CommandLine.h"
+#include "platform/HostBytes.h"
 
 #include <QCommandLineParser>
 
@@ -34,7 +35,7 @@ int printText(QIODevice& out, QIODevice& err, const QString& text) {
 
 // LOGFILE: a DOS path under the drive root, or a path of this host.
 void setLog(SearchRequest& request, const QString& argument, const platform::DriveMap& drives) {
-    request.logDisplayPath = argument;
+    request.logDisplayPath = platform::PrintableHostString(argument);
     request.logHostPath = platform::HostPathOfArgument(argument, drives);
 }
 

@@ -5,6 +5,7 @@
 #include "logformat/FieldValue.h"
 #include "logformat/LineScanner.h"
 #include "pace/TimeText.h"
+#include "platform/HostBytes.h"
 #include "search/LineMatcher.h"
 #include "search/SearchDefinitions.h"
 #include "search/SearchMessages.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace search {
 namespace {
@@ -120,14 +120,15 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
     if (!tempName)
         return fail(TempFileFailure(QDir::tempPath()));
     const ScopedFile temp(m_tempFiles, *tempName);
-    if (!QFileInfo(request.logHostPath).isFile())
+    if (!platform::IsHostRegularFile(request.logHostPath))
         return fail(InvalidFileMessage(request.logDisplayPath));
     // A log named search.txt would be overwritten by its own listing.
-    if (!request.listingHostPath.isEmpty() && QFileInfo(request.listingHostPath).canonicalFilePath() ==
-                                                  QFileInfo(request.logHostPath).canonicalFilePath())
+    if (platform::IsSameHostFile(request.listingHostPath, request.logHostPath))
         return fail(ListingIsLogMessage(request.logDisplayPath));
 
-    const LineMatcher matcher(SearchPattern::parse(request.searchString.toStdString()),
+    // The text as the bytes it was given in: an argument typed in Latin-1 finds the words of a
+    // log kept in Latin-1.
+    const LineMatcher matcher(SearchPattern::parse(platform::HostBytes(request.searchString).toStdString()),
                               request.ignoreCase ? CaseRule::Insensitive : CaseRule::Sensitive,
                               request.restrictColumn);
     std::int64_t matches = 0;
@@ -146,7 +147,8 @@ SearchOutcome SearchEngine::run(const SearchRequest& request) const {
     }
     outcome.results.matchCount = matches;
     if (matches == 0)
-        return fail(NoMatchMessage(request.logDisplayPath, request.searchString));
+        return fail(
+            NoMatchMessage(request.logDisplayPath, platform::PrintableHostString(request.searchString)));
     if (matches > MaxMatches)
         return fail(TooManyMatchesMessage(matches));
 

@@ -40,6 +40,44 @@ TEST(LoggedRuns, LinesTheLogWritesReadBack) {
         EXPECT_FALSE(ReadLoggedRun(other)) << other;
 }
 
+// Whatever distance the settings write first, field 3 is read in its own unit; a field 3 that
+// holds no distance (a pace or a speed, when the log writes neither distance) is no run.
+TEST(LoggedRuns, TheDistanceInTheUnitTheLogWroteIt) {
+    using settings::LogColumn;
+    const auto without = [](std::initializer_list<LogColumn> columns) {
+        settings::LogSettings log;
+        for (const LogColumn column : columns)
+            log.setFlag(column, 0);
+        return log;
+    };
+    const std::initializer_list<LogColumn> noKm = {LogColumn::DistanceKm, LogColumn::PaceKm,
+                                                   LogColumn::SpeedKmh};
+    const struct {
+        const char* what;
+        settings::LogSettings log;
+        double kilometres;
+        std::optional<double> read; // within the precision the log writes
+    } rows[] = {
+        {"kilometres", {}, 10, 10},
+        {"metres", {}, 0.75, 0.75},
+        {"miles", without(noKm), 10, 10},
+        {"yards", without(noKm), 0.75, 0.75},
+        {"a pace in its place", without({LogColumn::DistanceKm}), 10, std::nullopt},
+        {"a speed in its place", without({LogColumn::DistanceKm, LogColumn::PaceKm}), 10, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        const std::string text =
+            logformat::FormatLogLine(row.log, 3000, row.kilometres, QDate(2024, 5, 1)).toStdString();
+        SCOPED_TRACE(row.what + (": " + text));
+        const std::optional<LoggedRun> run = ReadLoggedRun(text);
+        ASSERT_EQ(run.has_value(), row.read.has_value());
+        if (run)
+            EXPECT_NEAR(run->kilometres, *row.read, 0.01 * pace::KmPerMile);
+    }
+    // A line typed by hand may give a bare number: kilometres.
+    EXPECT_DOUBLE_EQ(ReadLoggedRun("20-Dec-95\t26:58\t10\tx").value().kilometres, 10);
+}
+
 std::vector<PeriodTotal> sumByPeriod(const std::vector<LoggedRun>& runs, Period period) {
     RunTotals totals;
     for (const LoggedRun& run : runs)
@@ -65,7 +103,7 @@ TEST(RunTotals, ALongLogIsSummedInFlatMemory) {
         QByteArray block;
         for (int i = 0; i < 300000; ++i) {
             block += logformat::FormatLogLine(settings::LogSettings(), 1500 + i % 900, 3 + i % 17,
-                                           QDate(2004, 1, 1).addDays(i / 42));
+                                              QDate(2004, 1, 1).addDays(i / 42));
             if (block.size() > (1 << 20)) {
                 file.write(block);
                 block.clear();

@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -134,6 +135,28 @@ TEST_F(TotalsFrmTest, ThePointedOrChosenBarNamesItsPeriodAndDistance) {
     EXPECT_EQ(chosenBarText(), "2022-06: 11.00 km in 1 run(s)");
     QTest::keyClick(&chartView(), Qt::Key_Home);
     EXPECT_EQ(chosenBarText(), "2020-01: 10.00 km in 1 run(s)");
+}
+
+// Over decades of weeks a bar is narrower than a pixel: the bars still fill the plot in their
+// colour, not in the faint tint of their outlines.
+TEST_F(TotalsFrmTest, BarsNarrowerThanAPixelStayVisible) {
+    show(1500);
+    const QImage image = chartView().viewport()->grab().toImage();
+    const QRectF plot = chartView()
+                            .mapFromScene(chartView().chart()->mapToScene(chartView().chart()->plotArea()))
+                            .boundingRect();
+    const int row = barCentre(750, 10).y(); // below the shortest bar's top
+    const QColor bars =
+        qobject_cast<QAbstractBarSeries*>(chartView().chart()->series().front())->barSets().front()->color();
+    int coloured = 0, pixels = 0;
+    for (int x = int(plot.left()) + 2; x < int(plot.right()) - 2; ++x, ++pixels) {
+        const QColor pixel = image.pixelColor(x, row);
+        coloured += std::abs(pixel.red() - bars.red()) + std::abs(pixel.green() - bars.green()) +
+                        std::abs(pixel.blue() - bars.blue()) <
+                    60;
+    }
+    ASSERT_GT(pixels, 100);
+    EXPECT_GT(coloured, pixels * 9 / 10) << coloured << " of " << pixels << " pixels in the bars' colour";
 }
 
 } // namespace

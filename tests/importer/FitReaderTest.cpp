@@ -244,4 +244,30 @@ TEST(FitReader, ChainedPartsAreReadAndEachMustBeWhole) {
     }
 }
 
+// A time below 0x10000000 counts from when the watch was switched on, not from the FIT epoch: a
+// run with such a start has no date (it does not go into the log as one of 1990), but keeps its
+// time and distance.
+TEST(FitReader, TimesBeforeTheWatchKnewTheDateGiveNoDate) {
+    const struct {
+        const char* what;
+        std::uint32_t start;
+        QDateTime expected;
+    } rows[] = {
+        {"an hour after switching on", 3600, QDateTime()},
+        {"the last count of the device", 0x0FFFFFFF, QDateTime()},
+        {"the first time of day", 0x10000000, QDateTime(QDate(1998, 7, 3), QTime(21, 24, 16), Qt::UTC)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FitEncoder fit;
+        fit.define(0, Session, {2, 7, 9});
+        fit.data(0, {row.start, 1800000, 500000});
+        const importer::ReadResult read = ReadFit(fit.file());
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_EQ(read.activities.front().start, row.expected);
+        EXPECT_DOUBLE_EQ(read.activities.front().seconds, 1800);
+        EXPECT_DOUBLE_EQ(read.activities.front().kilometres, 5);
+    }
+}
+
 } // namespace

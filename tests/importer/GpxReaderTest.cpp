@@ -7,6 +7,7 @@
 #include "pace/TimeText.h"
 #include "support/HeapInUse.h"
 #include "support/NonRegularFiles.h"
+#include "support/TempDriveRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +185,52 @@ TEST(GpxReader, ALongTrackIsReadInFlatMemory) {
     EXPECT_LT(heap.growth(), 2u << 20) << "bytes held while reading";
 }
 
+// Watches write a point taken without a fix with an empty position: its time counts (here the
+// first and the last), and the distance runs on from the point before it to the point after.
+TEST(GpxReader, PointsWithoutAFixCountTheirTimeNotTheirPlace) {
+    const QByteArray gpx = "<gpx><trk><trkseg>"
+                           "<trkpt lat=\"\" lon=\"\"><time>2024-05-01T07:29:00Z</time></trkpt>"
+                           "<trkpt lat=\"0\" lon=\"0\"><time>2024-05-01T07:30:00Z</time></trkpt>"
+                           "<trkpt lat=\" \" lon=\"\"><time>2024-05-01T07:30:30Z</time></trkpt>"
+                           "<trkpt lat=\"0\" lon=\"0.1\"><time>2024-05-01T07:31:40Z</time></trkpt>"
+                           "<trkpt lat=\"\" lon=\"\"><time>2024-05-01T07:32:00Z</time></trkpt>"
+                           "</trkseg></trk></gpx>";
+    const importer::ReadResult read = ReadGpx(gpx);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    ASSERT_EQ(read.activities.size(), 1);
+    EXPECT_EQ(read.activities.front().start, QDateTime(QDate(2024, 5, 1), QTime(7, 29), Qt::UTC));
+    EXPECT_DOUBLE_EQ(read.activities.front().seconds, 180);
+    EXPECT_NEAR(read.activities.front().kilometres, EquatorTenthDegreeMetres / 1000, 1e-9);
+}
+
+// Apps write a point without a fix as 0° 0°: far from the track it adds no distance, wherever it
+// stands in the track; near 0° 0° it is a place like any other.
+TEST(GpxReader, PointsAtZeroZeroFarFromTheTrackAddNoDistance) {
+    const GpxPoint zero{0, 0, "2024-05-01T07:10:00Z"};
+    const GpxPoint start{47, 8, "2024-05-01T07:00:00Z"}, end{47.01, 8, "2024-05-01T07:20:00Z"};
+    const double run = ReadGpx(GpxTrack({{start, end}})).activities.value(0).kilometres;
+    ASSERT_NEAR(run, 1.11, 0.01);
+    const struct {
+        const char* what;
+        QList<QList<GpxPoint>> segments;
+        double kilometres;
+    } rows[] = {
+        {"first", {{{0, 0, "2024-05-01T06:59:00Z"}, {0, 0, "2024-05-01T06:59:30Z"}, start, end}}, run},
+        {"between", {{start, zero, end}}, run},
+        {"last", {{start, end, {0, 0, "2024-05-01T07:21:00Z"}}}, run},
+        {"alone in a segment", {{start, end}, {zero}}, run},
+        {"near the track",
+         {{{0, 0.001, "2024-05-01T07:00:00Z"}, zero, {0, -0.001, "2024-05-01T07:20:00Z"}}},
+         2 * EquatorTenthDegreeMetres / 100 / 1000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const importer::ReadResult read = ReadGpx(GpxTrack(row.segments));
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_NEAR(read.activities.front().kilometres, row.kilometres, 1e-9);
+    }
+}
+
 struct MalformedCase {
     const char* what;
     QByteArray bytes;
@@ -215,6 +262,16 @@ TEST(GpxReader, MalformedFilesGiveMessages) {
          "All the times of its track are the same (2024-05-01T07:00:00Z), so the run's time is unknown."},
         {"latitude beyond 90", GpxTrack({{{91, 0, "2024-05-01T07:00:00Z"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "no valid position"},
+        {"no positions",
+         "<gpx><trk><trkseg><trkpt lat=\"\" lon=\"\"><time>2024-05-01T07:00:00Z</time></trkpt>"
+         "<trkpt lat=\"\" lon=\"\"><time>2024-05-01T07:30:00Z</time></trkpt></trkseg></trk></gpx>",
+         "Its track has no positions, so the run's distance is unknown."},
+        {"half a position",
+         EquatorGpx().replace("lat=\"0.0000000\" lon=\"0.0500000\"", "lat=\"\" lon=\"0.05\""),
+         "A track point on line 11 has no valid position."},
+        {"a position of words",
+         EquatorGpx().replace("lat=\"0.0000000\" lon=\"0.0500000\"", "lat=\"N\" lon=\"E\""),
+         "A track point on line 11 has no valid position."},
         {"unreadable time", GpxTrack({{{0, 0, "yesterday"}, {0, 1, "2024-05-01T07:01:00Z"}}}),
          "time that cannot be read"},
         {"a planned route only",
@@ -370,6 +427,34 @@ TEST(ActivityFile, BoxTextsAreWhatTheMainWindowReads) {
         EXPECT_FALSE(text.contains(QLatin1Char('e'))) << text.toStdString();
     }
     EXPECT_EQ(importer::DistanceBoxText(0.15756), QStringLiteral("0.15756"));
+}
+
+// A long race's GPX or TCX at a point a second is larger than any FIT file, and is read as a
+// stream: a track of 70 MB is a run. Beyond each kind's bound a file is refused unread (sparse
+// files here, of nothing but their size).
+TEST(ActivityFile, LongRacesAreReadAndOversizedFilesRefused) {
+    const QTemporaryDir folder;
+    const QString race = folder.path() + QStringLiteral("/race.gpx");
+    QByteArray track = EquatorGpx();
+    track += QByteArray(70 * 1024 * 1024 - track.size(), ' '); // blanks after the document, as XML allows
+    writeAll(race, track);
+    const importer::ReadResult read = importer::ReadActivityFile(race);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_NEAR(read.activities.front().kilometres, EquatorTenthDegreeMetres / 1000, 1e-9);
+
+    const struct {
+        const char* name;
+        qint64 size;
+    } oversized[] = {{"/watch.fit", importer::MaxActivityFileBytes(importer::ActivityKind::Fit) + 1},
+                     {"/huge.gpx", importer::MaxActivityFileBytes(importer::ActivityKind::Gpx) + 1}};
+    for (const auto& file : oversized) {
+        SCOPED_TRACE(file.name);
+        const QString path = folder.path() + QLatin1String(file.name);
+        writeAll(path, EquatorGpx());
+        ASSERT_TRUE(QFile::resize(path, file.size));
+        EXPECT_EQ(importer::ReadActivityFile(path).error,
+                  QStringLiteral("It is too large for an activity file (%1 bytes).").arg(file.size));
+    }
 }
 
 // A FIFO's open would wait for a writer for ever; it, a folder or a device named like an

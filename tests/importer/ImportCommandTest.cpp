@@ -4,6 +4,7 @@
 #include "ActivityFiles.h"
 #include "FitEncoder.h"
 
+#include "support/ByteNamedFiles.h"
 #include "support/ProgramRun.h"
 #include "support/TempDriveRoot.h"
 
@@ -244,6 +245,43 @@ TEST_F(ImportCommandTest, ImportsAtOnceAddARunOnce) {
     EXPECT_EQ(run.out, track + QStringLiteral(": 1 run already in the log\n"
                                               "0 runs added to C:\\KALVORA\\RUNLOG.TXT.\n"));
     EXPECT_EQ(readAll(defaultLog), "an older line\r\n" + line);
+}
+
+// Names of bytes that are no UTF-8 ("lauf\xe4.gpx", from an older system in Latin-1) are opened
+// by those very bytes, the log and its new folder made by them, and shown with the byte escaped.
+TEST_F(ImportCommandTest, FileNamesOfAnyBytes) {
+    const QByteArray track = QFile::encodeName(folder) + "/lauf\xe4.gpx";
+    const QByteArray logFolder = QFile::encodeName(root.root()) + "/L\xe4ufe";
+    const QByteArray log = logFolder + "/log\xe4.txt";
+    ByteNamedFiles files;
+    ASSERT_TRUE(files.write(track, EquatorGpx()));
+    files.removeAtEnd(logFolder);
+    files.removeAtEnd(log);
+
+    const QString shownTrack = folder + QStringLiteral("/lauf\\xe4.gpx");
+    const QString shownLog = root.root() + QStringLiteral("/L\\xe4ufe/log\\xe4.txt");
+    const ProgramRun first =
+        runWithArgumentBytes(QStringLiteral(KALVORA_IMPORT_PROGRAM), {"--log", log, track});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, shownTrack + QStringLiteral(": added 1 run\n1 run added to ") + shownLog +
+                             QStringLiteral(".\n"));
+    ASSERT_TRUE(ByteNamedFiles::exists(log)) << "the log is not under the name given";
+    EXPECT_FALSE(ByteNamedFiles::exists(QFile::encodeName(root.root() + QStringLiteral("/L\uFFFDufe"))))
+        << "a folder under another name";
+
+    const ProgramRun second =
+        runWithArgumentBytes(QStringLiteral(KALVORA_IMPORT_PROGRAM), {"--log", log, track});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(second.out, shownTrack + QStringLiteral(": 1 run already in the log\n0 runs added to ") +
+                              shownLog + QStringLiteral(".\n"));
+
+    // A log named relative to a current folder of such a name goes into that folder.
+    const QByteArray inFolder = logFolder + "/here.txt";
+    files.removeAtEnd(inFolder);
+    const ProgramRun relative =
+        runWithArgumentBytes(QStringLiteral(KALVORA_IMPORT_PROGRAM), {"--log", "here.txt", track}, logFolder);
+    EXPECT_EQ(relative.exitCode, 0) << relative.err.toStdString();
+    EXPECT_TRUE(ByteNamedFiles::exists(inFolder)) << relative.out.toStdString();
 }
 
 TEST_F(ImportCommandTest, WrongArguments) {

@@ -172,6 +172,18 @@ TEST_F(ImportFilesTest, SecondImportAppendsNothing) {
         << summary.text.toStdString();
 }
 
+// An editor that saves the log as UTF-8 may put a BOM before its first line: that line's run is
+// still in the log.
+TEST_F(ImportFilesTest, ALogSavedWithABomStillHoldsItsFirstRun) {
+    const LogSettings log;
+    ASSERT_EQ(importer::ImportRunsIntoLog(log, logPath, files, {}).plan.added, 2);
+    const QByteArray saved = "\xEF\xBB\xBF" + readAll(logPath);
+    writeAll(logPath, saved);
+    const importer::LogImportOutcome again = importer::ImportRunsIntoLog(log, logPath, files, {});
+    EXPECT_EQ(again.plan.added, 0);
+    EXPECT_EQ(readAll(logPath), saved);
+}
+
 // A ride among the runs stays out of the log unless asked for, and the summary names it.
 TEST_F(ImportFilesTest, OtherSportsAreLeftOutUnlessAskedFor) {
     FitEncoder ride;

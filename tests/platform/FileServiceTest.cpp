@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -80,6 +83,109 @@ TEST(DosStamps, TheLocalZoneReadOnceIsTheSameZone) {
     platform::readLocalZoneOnce();
     EXPECT_EQ(qgetenv("TZ"), QByteArray("Europe/Berlin"));
     qputenv("TZ", pinned);
+}
+
+// Sets TZ for the scope (unset for a null zone) and puts back what was there.
+class ZoneForScope {
+public:
+    explicit ZoneForScope(const char* zone) : m_was(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
+        set(zone);
+    }
+    ~ZoneForScope() { m_was ? qputenv("TZ", m_old) : qunsetenv("TZ"); }
+    static void set(const char* zone) { zone ? qputenv("TZ", zone) : qunsetenv("TZ"); }
+
+private:
+    bool m_was;
+    QByteArray m_old;
+};
+
+platform::DosStamp dosStamp(int year, int month, int day, int hour, int minute, int secondField) {
+    return {std::uint16_t(((year - 1980) << 9) | (month << 5) | day),
+            std::uint16_t((hour << 11) | (minute << 5) | secondField)};
+}
+
+// Zones with and without summer time, north and south, one changing by half an hour, and none.
+const char* const Zones[] = {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "UTC", nullptr};
+
+// A stamp's seconds are what QDateTime makes of its local time, in each zone in turn (a zone
+// must not get the answers of the one before), through the hours the clocks change, at the
+// first and last DOS dates, and none for a stamp whose day is no date.
+TEST(DosStamps, SecondsAreThoseOfTheLocalDateTimeInEveryZone) {
+    const struct {
+        platform::DosStamp stamp;
+        bool valid;
+    } edges[] = {
+        {dosStamp(1980, 1, 1, 0, 0, 0), true},
+        {dosStamp(2107, 12, 31, 23, 59, 29), true}, // 58 seconds
+        {dosStamp(1996, 2, 29, 12, 0, 0), true},
+        {dosStamp(1995, 6, 1, 12, 1, 1), true},     // 2 seconds
+        {dosStamp(1995, 0, 1, 12, 0, 0), false},    // month 0
+        {dosStamp(1995, 13, 1, 12, 0, 0), false},
+        {dosStamp(1995, 6, 0, 12, 0, 0), false},    // day 0
+        {dosStamp(1995, 2, 29, 12, 0, 0), false},
+        {dosStamp(2100, 2, 29, 12, 0, 0), false},   // no leap year
+        // No time of day: QDateTime takes the day's midnight.
+        {dosStamp(1995, 6, 1, 24, 0, 0), true},
+        {dosStamp(1995, 6, 1, 12, 60, 0), true},
+        {dosStamp(1995, 6, 1, 12, 0, 30), true},    // 60 seconds
+    };
+    std::vector<platform::DosStamp> stamps;
+    for (const auto& edge : edges)
+        stamps.push_back(edge.stamp);
+    // The days the clocks change in Europe, North America and on Lord Howe Island, every quarter
+    // of an hour from midnight to five.
+    for (const auto& [year, month, day] : {std::tuple{2026, 3, 29}, {2026, 10, 25}, {2026, 3, 8}, {2026, 11, 1},
+                                           {2026, 4, 5}, {2026, 10, 4}, {1994, 3, 27}, {1994, 9, 25}}) {
+        for (int quarter = 0; quarter < 20; ++quarter)
+            stamps.push_back(dosStamp(year, month, day, quarter / 4, quarter % 4 * 15, 0));
+    }
+    const ZoneForScope restore(nullptr);
+    for (const char* zone : Zones) {
+        ZoneForScope::set(zone);
+        SCOPED_TRACE(zone ? zone : "no TZ");
+        for (const platform::DosStamp& stamp : stamps) {
+            const QDateTime local(QDate(int(stamp.year()), int(stamp.month()), int(stamp.day())),
+                                  QTime(int(stamp.hour()), int(stamp.minute()), int(stamp.second())));
+            const std::optional<qint64> expected =
+                local.isValid() ? std::optional<qint64>(local.toSecsSinceEpoch()) : std::nullopt;
+            // Twice: the second answer is the one remembered.
+            EXPECT_EQ(platform::secondsFromDosStamp(stamp), expected) << local.toString().toStdString();
+            EXPECT_EQ(platform::secondsFromDosStamp(stamp), expected) << local.toString().toStdString();
+        }
+    }
+    for (const auto& edge : edges)
+        EXPECT_EQ(platform::secondsFromDosStamp(edge.stamp).has_value(), edge.valid)
+            << edge.stamp.year() << "-" << edge.stamp.month() << "-" << edge.stamp.day() << " " << edge.stamp.hour()
+            << ":" << edge.stamp.minute() << ":" << edge.stamp.second();
+}
+
+// A file's time becomes the stamp of its local date and time, as QDateTime gives them: odd
+// seconds rounded down, before 1980 the first DOS date, after 2107 the year held there.
+TEST(DosStamps, AFileTimeIsPackedAsItsLocalDateTime) {
+    const auto packed = [](qint64 seconds) {
+        const QDateTime t = QDateTime::fromSecsSinceEpoch(seconds);
+        if (t.date().year() < 1980)
+            return platform::DosStamp{std::uint16_t((1 << 5) | 1), 0};
+        const int years = std::min(t.date().year() - 1980, 127);
+        return platform::DosStamp{
+            std::uint16_t((years << 9) | (t.date().month() << 5) | t.date().day()),
+            std::uint16_t((t.time().hour() << 11) | (t.time().minute() << 5) | (t.time().second() / 2))};
+    };
+    std::vector<qint64> times{-86400, -1, 0, 315532799, 315532800, 315532801, 315575999, 315576001,
+                              4354819199, 4354819200, 4514791507, 7258118400};
+    // Through the days the clocks change (2026 and 1994), an odd number of seconds apart.
+    for (const qint64 day : {1774742400LL, 1792886400LL, 1772928000LL, 1793491200LL, 1775347200LL,
+                             1790985600LL, 764726400LL, 780451200LL}) {
+        for (qint64 at = day - 86400; at < day + 86400; at += 899)
+            times.push_back(at);
+    }
+    const ZoneForScope restore(nullptr);
+    for (const char* zone : Zones) {
+        ZoneForScope::set(zone);
+        SCOPED_TRACE(zone ? zone : "no TZ");
+        for (const qint64 seconds : times)
+            EXPECT_EQ(platform::dosStampFromSeconds(seconds), packed(seconds)) << seconds;
+    }
 }
 
 class FileServiceTest : public ::testing::Test {

@@ -60,13 +60,16 @@ TEST(TerminationCleanupTest, SignalRemovesRegisteredFilesAndLogsOneLine) {
 namespace {
 
 // Holds nest: a signal that comes under an inner hold waits for the outermost one to end. The
-// registry finds each file by its name among many: one taken back is left alone, one whole is
-// renamed into place, the others are removed.
+// registry finds each file by its name among many, ASCII or not: one taken back is left alone,
+// one whole is renamed into place (one taken back after that too), one made anew at a whole
+// one's name is removed, as are the others.
 TEST(TerminationCleanupTest, NestedHoldsWaitForTheOutermostAndEachFileIsHandledByItsName) {
     testsupport::TempDriveRoot root;
     const QString folder = root.root() + QStringLiteral("/files");
     QDir().mkpath(folder);
-    const auto path = [&folder](int i) { return folder + QStringLiteral("/F%1").arg(i); };
+    const auto path = [&folder](int i) {
+        return folder + (i % 2 ? QStringLiteral("/F%1") : QStringLiteral("/\u00c4\u20ac%1")).arg(i);
+    };
     const QString marker = root.root() + QStringLiteral("/inner hold ended");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -78,7 +81,13 @@ TEST(TerminationCleanupTest, NestedHoldsWaitForTheOutermostAndEachFileIsHandledB
             platform::termination::registerFile(path(i));
         }
         platform::termination::unregisterFile(path(50));
+        platform::termination::unregisterFile(path(51));
         platform::termination::renameOnTermination(path(70), folder + QStringLiteral("/WHOLE"));
+        platform::termination::renameOnTermination(path(71), folder + QStringLiteral("/GANZ\u00c4"));
+        platform::termination::renameOnTermination(path(80), folder + QStringLiteral("/PLACED"));
+        platform::termination::unregisterFile(path(80));
+        platform::termination::renameOnTermination(path(90), folder + QStringLiteral("/NOT MADE"));
+        platform::termination::registerFile(path(90));
         {
             const platform::termination::SignalsHeld outer;
             {
@@ -94,8 +103,8 @@ TEST(TerminationCleanupTest, NestedHoldsWaitForTheOutermostAndEachFileIsHandledB
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(QFile::exists(marker));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
-              (QStringList{QStringLiteral("F50"), QStringLiteral("WHOLE")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name).join(u'|').toStdString(),
+              QStringLiteral("F51|GANZ\u00c4|WHOLE|\u00c4\u20ac50|\u00c4\u20ac80").toStdString());
 }
 
 } // namespace

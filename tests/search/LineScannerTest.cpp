@@ -66,6 +66,30 @@ TEST_F(LineScannerTest, EveryKindOfLineEndAndDamagedBytes) {
     }
 }
 
+// A UTF-8 BOM before the first line is no part of it, with or without a filter; the same bytes
+// anywhere else, or a part of them, are the line's.
+TEST_F(LineScannerTest, ABomBeforeTheFirstLineIsNoPartOfIt) {
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"\xEF\xBB\xBFrain\r\nsun\r\n", {"rain", "sun"}},
+        {"\xEF\xBB\xBF\r\nrain", {"", "rain"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB", {"\xEF\xBB"}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFrain", {"\xEF\xBB\xBFrain"}},
+        {"rain\r\n\xEF\xBB\xBFrain", {"rain", "\xEF\xBB\xBFrain"}},
+    };
+    const LineMatcher all(SearchPattern::parse("rain||"), CaseRule::Sensitive, 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(scan(row.text, nullptr), row.lines);
+        EXPECT_EQ(scan(row.text, &all), row.lines);
+    }
+    const LineMatcher atStart(SearchPattern::parse("rain"), CaseRule::Sensitive, 1);
+    EXPECT_EQ(scan("\xEF\xBB\xBFrain\tsun\r\n", &atStart), std::vector<std::string>{"rain\tsun"});
+}
+
 // Lines of a megabyte, and line breaks (a CR LF split among them) at every place around the
 // reader's block bounds.
 TEST_F(LineScannerTest, LongLinesAndBlockBounds) {

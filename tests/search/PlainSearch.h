@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search rules written the plain way, line by line, for checking the fast scanner against:
-// lines end at CR LF, LF or a lone CR (a last piece without one is a line too), fields split at
-// TAB, and a part occurs by a plain substring search (of UTF-8 text with Unicode case folding
-// for a part beyond ASCII whose case is ignored).
+// lines end at CR LF, LF or a lone CR (a last piece without one is a line too; a UTF-8 BOM before
+// the first is no part of it), fields split at TAB, and a part occurs by a plain substring
+// search (of UTF-8 text with Unicode case folding for a part beyond ASCII whose case is ignored).
 
 #include "search/LineMatcher.h"
 
@@ -16,7 +16,7 @@ namespace plainsearch {
 
 inline std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
-    std::size_t pos = 0;
+    std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; // a BOM is no part of a line
     while (pos < text.size()) {
         const std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos) {

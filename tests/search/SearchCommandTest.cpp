@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchCommand.h"
+#include "platform/CommandLine.h"
 #include "search/SearchDefinitions.h"
+#include "support/ByteNamedFiles.h"
 #include "support/TempDriveRoot.h"
 
 #include <QBuffer>
@@ -8,6 +10,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,15 @@ protected:
         err = errBuffer.data();
         EXPECT_TRUE(QDir(root.tempDir()).entryList(QDir::Files).isEmpty()) << "temporary files left";
         return status;
+    }
+
+    // The arguments as the shell hands them over, bytes that are no UTF-8 among them.
+    int runWithBytes(QList<QByteArray> arguments) {
+        QByteArray program = "kalvora-search";
+        std::vector<char*> argv{program.data()};
+        for (QByteArray& argument : arguments)
+            argv.push_back(argument.data());
+        return run(platform::ArgumentList(int(argv.size()), argv.data()).mid(1));
     }
 };
 
@@ -122,6 +135,32 @@ TEST_F(SearchCommandTest, RefusalsAndWrongArguments) {
         EXPECT_TRUE(out.contains("NAME | TEXT LOGFILE")) << help;
         EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     }
+}
+
+// A log named by bytes that are no UTF-8 (Latin-1, from an older system), as the shell hands
+// them over: searched by those bytes, and named with the byte escaped when it is not there.
+TEST_F(SearchCommandTest, LogNamesOfAnyBytes) {
+    const QByteArray log = QFile::encodeName(root.root()) + "/lauf\xe4.txt";
+    testsupport::ByteNamedFiles files;
+    ASSERT_TRUE(files.write(log, "a\t30:00\train\r\n"));
+    EXPECT_EQ(runWithBytes({"rain", log}), 0) << err.toStdString();
+    EXPECT_EQ(out, "a\t30:00\train\r\n");
+    EXPECT_EQ(runWithBytes({"rain", QFile::encodeName(root.root()) + "/gone\xe4.txt"}), 1);
+    EXPECT_TRUE(err.contains((root.root() + QStringLiteral("/gone\\xe4.txt")).toUtf8())) << err.toStdString();
+}
+
+// The text is looked for as the bytes it was given in: typed in Latin-1 it finds the words of a
+// log kept in Latin-1, in UTF-8 those of lines written in UTF-8; a text not found is named with
+// its byte escaped.
+TEST_F(SearchCommandTest, TextOfAnyBytes) {
+    testsupport::writeAll(hostLog, "a\t30:00\tL\xe4ufe\r\nb\t20:00\tL\xc3\xa4ufe\r\n");
+    const QByteArray log = hostLog.toUtf8();
+    EXPECT_EQ(runWithBytes({"L\xe4ufe", log}), 0) << err.toStdString();
+    EXPECT_EQ(out, "a\t30:00\tL\xe4ufe\r\n");
+    EXPECT_EQ(runWithBytes({"L\xc3\xa4ufe", log}), 0) << err.toStdString();
+    EXPECT_EQ(out, "b\t20:00\tL\xc3\xa4ufe\r\n");
+    EXPECT_EQ(runWithBytes({"\xe4\xe4", log}), 1);
+    EXPECT_TRUE(err.contains("\t\\xe4\\xe4")) << err.toStdString();
 }
 
 } // namespace

@@ -64,6 +64,9 @@ void TotalsChart::setTotals(const std::vector<PeriodTotal>& totals, const QStrin
     m_layout = {};
     m_bars = new QBarSet(QStringLiteral("Distance (km)"));
     m_bars->setColor(BarColor);
+    // Outlined in their own colour: the theme's light outline would leave bars narrower than a
+    // pixel (a week's bar over decades) all but invisible.
+    m_bars->setBorderColor(BarColor);
     m_bars->setSelectedColor(BarColor.darker(170));
     double longest = 0;
     for (const PeriodTotal& total : m_totals) {

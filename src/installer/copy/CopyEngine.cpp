@@ -2,11 +2,11 @@
 #include "installer/copy/CopyEngine.h"
 
 #include "installer/copy/SystemErrorText.h"
+#include "installer/core/CopyStatus.h"
 #include "installer/core/DirectoryCreator.h"
 #include "installer/core/FormatText.h"
 #include "installer/core/MessagePump.h"
 #include "installer/core/Sha256Stream.h"
-#include "installer/core/ShortenPath.h"
 #include "installer/core/StringTable.h"
 #include "installer/script/ScriptConventions.h"
 #include "platform/DriveMap.h"
@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <charconv>
 #include <optional>
 
 namespace installer {
@@ -26,7 +27,6 @@ namespace installer {
 namespace {
 
 constexpr int BlockSize = 1024;
-constexpr int StatusPathLength = 28;
 constexpr int DebugPause = 1500;
 constexpr qint64 PumpInterval = 10; // milliseconds
 // The clock is asked after this many blocks or files, not after each: reading it costs more
@@ -219,11 +219,11 @@ void CopyEngine::RunCopyProcess() {
         m_pictures->create();
     for (int i = 1; i <= MaxNumberedEntries; ++i) {
         pumpWhenDue();
-        QString value = m_script.script().readString(section, QString::number(i));
-        QStringList fields;
-        if (!m_script.ExpandTokens(value) || !m_script.SplitArguments(7, value, fields))
+        // Its expansion failing (reported) stops the copy; after a Cancel the entry reads as empty.
+        const CopyListEntry* listed = m_script.copyListEntry(i);
+        if (listed && !listed->expandedOk)
             flag.clear();
-        CopyEntry entry = CopyEntry::fromFields(fields);
+        CopyEntry entry = listed && flag.isSet() ? CopyEntry::fromFields(*listed) : CopyEntry();
         // The first disk is the one in the drive, whether or not its entry is selected.
         if (i == 1) {
             m_currentDiskLabel = m_firstDisk.label = entry.diskLabel;
@@ -231,7 +231,7 @@ void CopyEngine::RunCopyProcess() {
         }
         if (entry.source.isEmpty() || entry.destinationDirectory.isEmpty() || !flag.isSet())
             break;
-        if (m_script.OptionMaskPasses(value)) {
+        if (m_script.OptionMaskPasses(listed->expanded)) {
             ++m_counters.fileNumber;
             flag.assign(copyIntoBatch(entry, m_counters.fileTotal, m_counters.fileNumber) != 0);
         }
@@ -322,15 +322,7 @@ std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, boo
 
 void CopyEngine::showStatus(const CopyEntry& entry, const QString& destination, std::uint32_t fileTotal,
                             std::uint32_t fileNumber) {
-    const ContinueFlag& flag = m_env.state.continueFlag;
-    QString source = entry.source;
-    QString target = destination;
-    ShortenPath(source, StatusPathLength, flag);
-    ShortenPath(target, StatusPathLength, flag);
-    m_ui.setStatusText(StatusLine::Value1, source.toLower());
-    m_ui.setStatusText(StatusLine::Value2, target.toLower());
-    m_ui.setStatusText(StatusLine::Value4, QStringLiteral("%1 / %2").arg(fileNumber).arg(fileTotal));
-    m_ui.setStatusText(StatusLine::Value3, entry.description);
+    m_ui.setCopyStatus({entry.source, destination, fileNumber, fileTotal, entry.description});
 }
 
 ExistingOutcome CopyEngine::existingFile(const CopyEntry& entry, const QString& destination,
@@ -468,8 +460,20 @@ void CopyEngine::setAttributes(const CopyEntry& entry, const QString& destinatio
 
 void CopyEngine::logFile(const CopyEntry& entry, const QString& destination, std::uint64_t bytes,
                          const QString& decision) {
-    m_ui.note(
-        QStringLiteral("%1 -> %2, %3 bytes, %4").arg(entry.source, destination).arg(bytes).arg(decision));
+    // Put together piece by piece, not through arg(): that is a file's cost, and arg() would take
+    // a "%1" in a file name for a place of its own.
+    char size[24];
+    const qsizetype sizeLength = std::to_chars(size, size + sizeof size, bytes).ptr - size;
+    QString line;
+    line.reserve(entry.source.size() + destination.size() + decision.size() + sizeLength + 16);
+    line.append(entry.source)
+        .append(QLatin1String(" -> "))
+        .append(destination)
+        .append(QLatin1String(", "))
+        .append(QLatin1String(size, sizeLength))
+        .append(QLatin1String(" bytes, "))
+        .append(decision);
+    m_ui.note(line);
 }
 
 void CopyEngine::recordFile(const CopyEntry& entry, const QString& destination, FileAction action,

@@ -3,7 +3,7 @@
 
 namespace installer {
 
-long leadingNumber(const QString& text) {
+long leadingNumber(QStringView text) {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
         ++i;
@@ -43,15 +43,15 @@ QString fileNamePart(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
-CopyEntry CopyEntry::fromFields(const QStringList& fields) {
+CopyEntry CopyEntry::fromFields(const CopyListEntry& listed) {
     CopyEntry entry;
-    entry.size = std::uint32_t(leadingNumber(fields.value(0)));
-    entry.source = fields.value(1);
-    entry.destinationDirectory = fields.value(2);
-    entry.description = fields.value(3);
-    entry.overwriteMode = int(leadingNumber(fields.value(4)));
-    entry.diskLabel = fields.value(5);
-    entry.attributes = fields.value(6);
+    entry.size = std::uint32_t(leadingNumber(listed.field(0)));
+    entry.source = listed.field(1).toString();
+    entry.destinationDirectory = listed.field(2).toString();
+    entry.description = listed.field(3).toString();
+    entry.overwriteMode = int(leadingNumber(listed.field(4)));
+    entry.diskLabel = listed.field(5).toString();
+    entry.attributes = listed.field(6).toString();
     return entry;
 }
 

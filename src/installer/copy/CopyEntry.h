@@ -2,10 +2,11 @@
 #pragma once
 // One numbered entry of [FileCopy], split into its seven fields.
 
+#include "installer/script/CopyList.h"
 #include "platform/FileService.h"
 
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -30,12 +31,12 @@ struct CopyEntry {
     QString diskLabel;
     QString attributes;
 
-    // The seven fields in order, as SplitArguments gives them.
-    static CopyEntry fromFields(const QStringList& fields);
+    // The seven fields of the entry, in order.
+    static CopyEntry fromFields(const CopyListEntry& listed);
 };
 
 // A plain decimal-to-long conversion: leading digits (after blanks and a sign), 0 if none.
-long leadingNumber(const QString& text);
+long leadingNumber(QStringView text);
 // The DOS attribute bits the first three characters ask for (H, R, S in either case).
 unsigned requestedAttributes(const QString& letters);
 // Everything after the last "\" (the whole path when it has none).

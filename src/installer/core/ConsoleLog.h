@@ -31,9 +31,12 @@ public:
 
 private:
     void logFailed();
+    // The line in the local encoding, with its line break, in m_line.
+    const QByteArray& localLine(const QString& line);
 
     QIODevice& m_errors;
     std::unique_ptr<QFile> m_file;
+    QByteArray m_line;
     bool m_failed = false;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
 
-#include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -23,24 +23,21 @@ std::int64_t DiskSpace::ComputeRequiredSpace(QChar drive) {
     m_counters.fileTotal = 0;
     std::int64_t driveSum = 0;
     const QChar letter = drive.toUpper();
-    for (int i = 1; i <= MaxNumberedEntries; ++i) {
-        const QString value = m_script.script().readString(section, QString::number(i));
-        if (value.isEmpty())
+    for (int i = 1;; ++i) {
+        // A failed expansion has been reported; the entry counts with what it got.
+        const CopyListEntry* entry = m_script.copyListEntry(i);
+        if (!entry)
             break;
-        // A failed expansion or split has been reported; the entry counts with what it got.
-        QString expanded = value;
-        m_script.ExpandTokens(expanded);
-        QStringList fields;
-        m_script.SplitArguments(3, expanded, fields);
+        const QStringView destination = entry->field(2);
         // The copy list ends at an entry without source or destination, selected or not:
         // what the copy never reaches must not count.
-        if (fields[1].isEmpty() || fields[2].isEmpty())
+        if (entry->field(1).isEmpty() || destination.isEmpty())
             break;
-        if (!m_script.OptionMaskPasses(value))
+        if (!m_script.OptionMaskPasses(entry->value))
             continue;
-        const qint32 size = decimalNumber(fields[0]);
+        const qint32 size = decimalNumber(entry->field(0));
         m_counters.byteTotal += std::uint32_t(size);
-        if (!fields[2].isEmpty() && fields[2][0].toUpper() == letter)
+        if (destination[0].toUpper() == letter)
             driveSum += size;
         ++m_counters.fileTotal;
     }

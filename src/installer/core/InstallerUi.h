@@ -13,6 +13,8 @@
 
 namespace installer {
 
+struct CopyStatus;
+
 // Button numbers of the message dialog, which are also its results. 0: closed without a button.
 enum DialogResult : int {
     ResultClosed = 0,
@@ -93,6 +95,8 @@ public:
     virtual bool createStatusDialog() = 0;
     virtual void setStatusTitle(const QString& title) = 0;
     virtual void setStatusText(StatusLine line, const QString& text) = 0;
+    // The value lines for a file being copied (see CopyStatus); by default set at once.
+    virtual void setCopyStatus(const CopyStatus& status);
     // Draws the percentage bar; only when the whole percent changed unless forced. Returns 0
     // when there was nothing to draw on, else 1; callers may ignore it.
     virtual int drawProgressBar(std::uint32_t done, std::uint32_t total, bool force) = 0;

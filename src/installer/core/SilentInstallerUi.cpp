@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
 namespace installer {
 
 namespace {
@@ -88,6 +91,7 @@ bool SilentInstallerUi::createStatusDialog() {
     m_statusShown = true;
     m_statusTitle.clear();
     m_statusLines.clear();
+    m_copyStatus.reset();
     return true;
 }
 
@@ -96,6 +100,23 @@ void SilentInstallerUi::setStatusTitle(const QString& title) {
 }
 
 void SilentInstallerUi::setStatusText(StatusLine line, const QString& text) {
+    settleCopyStatus();
+    storeStatusText(line, text);
+}
+
+void SilentInstallerUi::setCopyStatus(const CopyStatus& status) {
+    m_copyStatus = status;
+}
+
+void SilentInstallerUi::settleCopyStatus() {
+    if (!m_copyStatus)
+        return;
+    const CopyStatus status = *std::exchange(m_copyStatus, std::nullopt);
+    for (const StatusLine line : CopyStatus::Lines)
+        storeStatusText(line, status.text(line));
+}
+
+void SilentInstallerUi::storeStatusText(StatusLine line, const QString& text) {
     for (auto& entry : m_statusLines) {
         if (entry.first == line) {
             entry.second = text;
@@ -106,6 +127,9 @@ void SilentInstallerUi::setStatusText(StatusLine line, const QString& text) {
 }
 
 QString SilentInstallerUi::statusText(StatusLine line) const {
+    if (m_copyStatus && std::find(std::begin(CopyStatus::Lines), std::end(CopyStatus::Lines), line) !=
+                            std::end(CopyStatus::Lines))
+        return m_copyStatus->text(line);
     for (const auto& entry : m_statusLines) {
         if (entry.first == line)
             return entry.second;

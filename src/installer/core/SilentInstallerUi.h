@@ -4,6 +4,7 @@
 // default button unless an answer was queued, every message is written with its title to
 // standard error and the log, and nothing waits for a person. What was shown is recorded.
 
+#include "installer/core/CopyStatus.h"
 #include "installer/core/InstallerUi.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace installer {
 
@@ -46,6 +48,8 @@ public:
     bool createStatusDialog() override;
     void setStatusTitle(const QString& title) override;
     void setStatusText(StatusLine line, const QString& text) override;
+    // Kept as it is: its texts are made only if asked for (statusText).
+    void setCopyStatus(const CopyStatus& status) override;
     int drawProgressBar(std::uint32_t done, std::uint32_t total, bool force) override;
     void destroyStatusDialog() override { m_statusShown = false; }
 
@@ -67,6 +71,9 @@ public:
 
 private:
     void record(const ShownMessage& message);
+    // The copy status kept, turned into its lines, before a line is set.
+    void settleCopyStatus();
+    void storeStatusText(StatusLine line, const QString& text);
 
     std::function<void(const QString&)> m_write;
     std::function<void(const ShownMessage&)> m_afterDialog;
@@ -75,6 +82,7 @@ private:
     QStringList m_notes;
     QString m_statusTitle;
     QList<std::pair<StatusLine, QString>> m_statusLines;
+    std::optional<CopyStatus> m_copyStatus; // set after the lines in m_statusLines
     bool m_statusShown = false;
     bool m_mainWindowShown = true;
     int m_waitAdvances = 0;

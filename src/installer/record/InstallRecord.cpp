@@ -5,34 +5,76 @@
 
 #include <QFile>
 
+#include <charconv>
+#include <cstring>
+
 namespace installer {
 namespace {
 
 const QByteArray Header = "install-record\t1";
 
-QByteArray escaped(const QString& field) {
-    const QByteArray text = field.toUtf8();
-    QByteArray out;
-    out.reserve(text.size()); // a record is written a line a file: no growing a byte at a time
-    for (char c : text) {
-        switch (c) {
-        case '%':
-            out += "%25";
-            break;
-        case '\t':
-            out += "%09";
-            break;
-        case '\n':
-            out += "%0A";
-            break;
-        case '\r':
-            out += "%0D";
-            break;
-        default:
-            out += c;
+// The code a byte is written as in a field, or none: "%", TAB, LF and CR. A UTF-8 continuation
+// byte is never one of them, so escaping the encoded bytes escapes the characters.
+const char* codeOf(char c) {
+    switch (c) {
+    case '%':
+        return "%25";
+    case '\t':
+        return "%09";
+    case '\n':
+        return "%0A";
+    case '\r':
+        return "%0D";
+    default:
+        return nullptr;
+    }
+}
+
+// The bytes escaped at the end of out, the runs between codes appended whole.
+void appendEscaped(QByteArray& out, const char* data, qsizetype size) {
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (const char* code = codeOf(data[i])) {
+            out.append(data + run, i - run).append(code, 3);
+            run = i + 1;
         }
     }
-    return out;
+    out.append(data + run, size - run);
+}
+
+// The field in UTF-8, escaped, at the end of out. ASCII goes straight from the UTF-16 into out;
+// from the first other character on, through the UTF-8 encoder.
+void appendField(QByteArray& out, QStringView field) {
+    const qsizetype start = out.size();
+    out.resize(start + 3 * field.size()); // an ASCII character takes three bytes at most
+    char* to = out.data() + start;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c >= 0x80) {
+            out.resize(to - out.constData());
+            const QByteArray rest = field.sliced(i).toUtf8();
+            appendEscaped(out, rest.constData(), rest.size());
+            return;
+        }
+        if (const char* code = codeOf(char(c))) {
+            std::memcpy(to, code, 3);
+            to += 3;
+        } else {
+            *to++ = char(c);
+        }
+    }
+    out.resize(to - out.constData());
+}
+
+void appendField(QByteArray& out, const char* field) {
+    appendEscaped(out, field, qsizetype(std::strlen(field)));
+}
+
+// TAB and the next field.
+template <typename Field>
+void appendNext(QByteArray& out, const Field& field) {
+    out += '\t';
+    appendField(out, field);
 }
 
 std::optional<QString> unescaped(const QByteArray& field) {
@@ -229,41 +271,45 @@ bool broughtNew(const RecordEntry& entry) {
     }
 }
 
-QByteArray recordLine(const RecordEntry& e) {
-    QStringList fields{QString::fromLatin1(kindWord(e.kind)), e.path};
+void appendRecordLine(QByteArray& out, const RecordEntry& e) {
+    appendField(out, kindWord(e.kind));
+    appendNext(out, QStringView(e.path));
     switch (e.kind) {
     case RecordEntry::Kind::File:
     case RecordEntry::Kind::Menu:
-    case RecordEntry::Kind::Association:
-        fields << QString::number(e.size) << QString::fromLatin1(e.sha256)
-               << (e.replaced ? QStringLiteral("replaced") : QStringLiteral("new"));
+    case RecordEntry::Kind::Association: {
+        char size[24] = {};
+        std::to_chars(size, size + sizeof size - 1, e.size);
+        appendNext(out, static_cast<const char*>(size));
+        appendNext(out, e.sha256.constData());
+        appendNext(out, e.replaced ? "replaced" : "new");
         break;
+    }
     case RecordEntry::Kind::Ini:
     case RecordEntry::Kind::RegistryKey:
     case RecordEntry::Kind::DefaultApplication:
         if (e.kind == RecordEntry::Kind::Ini)
-            fields << e.section;
-        fields << e.key << e.value << QString::fromLatin1(beforeWord(e.before));
+            appendNext(out, QStringView(e.section));
+        appendNext(out, QStringView(e.key));
+        appendNext(out, QStringView(e.value));
+        appendNext(out, beforeWord(e.before));
         if (e.before == RecordEntry::Before::Value)
-            fields << e.previous;
+            appendNext(out, QStringView(e.previous));
         break;
     case RecordEntry::Kind::Temporary:
-        fields << e.temporary;
+        appendNext(out, QStringView(e.temporary));
         break;
     case RecordEntry::Kind::Directory:
     case RecordEntry::Kind::Registration:
         break;
     }
-    QByteArray line;
-    for (const QString& field : fields)
-        line += (line.isEmpty() ? QByteArray() : QByteArray("\t")) + escaped(field);
-    return line + '\n';
+    out += '\n';
 }
 
 QByteArray recordText(const QList<RecordEntry>& entries) {
     QByteArray text = Header + '\n';
     for (const RecordEntry& entry : entries)
-        text += recordLine(entry);
+        appendRecordLine(text, entry);
     return text;
 }
 

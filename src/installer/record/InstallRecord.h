@@ -77,7 +77,8 @@ struct RecordEntry {
 // of it replaces it: it is no earlier file to keep.
 bool broughtNew(const RecordEntry& entry);
 
-QByteArray recordLine(const RecordEntry& entry);
+// The entry's line, LF included, at the end of out.
+void appendRecordLine(QByteArray& out, const RecordEntry& entry);
 // The whole file: the first line and one per entry.
 QByteArray recordText(const QList<RecordEntry>& entries);
 

@@ -25,11 +25,10 @@ InstallRecordWriter::~InstallRecordWriter() {
 }
 
 QString InstallRecordWriter::recordPath() const {
-    // Looked up again only when the destination changes, not once an entry.
-    const QString dosPath = m_state.destinationDirectory + QLatin1Char('\\') + m_name;
-    if (dosPath != m_recordDosPath) {
-        m_recordDosPath = dosPath;
-        m_recordHostPath = m_drives.toHostPath(dosPath);
+    // Looked up again only when the destination changes (or none was found), not once an entry.
+    if (m_state.destinationDirectory != m_recordDestination || m_recordHostPath.isNull()) {
+        m_recordDestination = m_state.destinationDirectory;
+        m_recordHostPath = m_drives.toHostPath(m_recordDestination + QLatin1Char('\\') + m_name);
     }
     return m_recordHostPath;
 }
@@ -60,7 +59,7 @@ void InstallRecordWriter::follow(const QString& path) {
     m_whole = text.lastIndexOf('\n') + 1;
     for (const RecordEntry& entry : parsed.entries) {
         if (broughtNew(entry))
-            m_new.insert(entry.path.toCaseFolded());
+            m_new.insert(platform::foldedName(entry.path));
     }
     // Only below the record's own folder: the record tells where to look, not what may go.
     removeLeftTemporaries(m_drives, parsed.entries, QFileInfo(path).path());
@@ -69,9 +68,7 @@ void InstallRecordWriter::follow(const QString& path) {
 void InstallRecordWriter::add(const RecordEntry& entry) {
     if (m_refused)
         return;
-    m_pending << entry;
-    if (broughtNew(entry))
-        m_new.insert(entry.path.toCaseFolded());
+    appendRecordLine(m_pending, entry);
     writePending();
 }
 
@@ -117,10 +114,14 @@ bool InstallRecordWriter::openRecord() {
 void InstallRecordWriter::writePending() {
     if (m_pending.isEmpty() || !openRecord())
         return;
-    QByteArray text = m_whole == 0 ? recordText({}) : QByteArray();
-    for (const RecordEntry& entry : std::as_const(m_pending))
-        text += recordLine(entry);
-    m_pending.clear();
+    if (m_whole == 0)
+        m_pending.prepend(recordText({}));
+    writeWhole(m_pending);
+    // Emptied, not freed: the next entry's line is made in the same bytes.
+    m_pending.truncate(0);
+}
+
+void InstallRecordWriter::writeWhole(const QByteArray& text) {
     // One write: a kill ends it whole or not at all, and an unended last line is no entry.
     const char* data = text.constData();
     qsizetype left = text.size();
@@ -183,7 +184,10 @@ void InstallRecordWriter::addFile(RecordEntry::Kind kind, const QString& path, c
         entry.size = digest->size;
         entry.sha256 = digest->sha256;
     }
-    entry.replaced = replaced && !m_new.contains(path.toCaseFolded());
+    const QString key = platform::foldedName(path);
+    entry.replaced = replaced && !m_new.contains(key);
+    if (broughtNew(entry) && !m_refused)
+        m_new.insert(key);
     add(entry);
 }
 
@@ -204,7 +208,7 @@ void InstallRecordWriter::temporaryStarting(const QString& destination, const QS
     RecordEntry entry;
     entry.kind = RecordEntry::Kind::Temporary;
     entry.path = destination;
-    entry.temporary = QFileInfo(temporaryHostPath).fileName();
+    entry.temporary = temporaryHostPath.sliced(temporaryHostPath.lastIndexOf(QLatin1Char('/')) + 1);
     add(entry);
 }
 

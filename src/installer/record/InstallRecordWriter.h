@@ -15,7 +15,6 @@
 #include "installer/core/InstallerUi.h"
 #include "installer/record/InstallRecord.h"
 
-#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -56,6 +55,7 @@ private:
     void add(const RecordEntry& entry);
     // Writes what waits, opening the record first; nothing while its folder is missing.
     void writePending();
+    void writeWhole(const QByteArray& text);
     bool openRecord();
     void closeRecord();
     // Writes no more into the current record, saying why once.
@@ -73,9 +73,9 @@ private:
     QString m_name;
     InstallerUi& m_ui;
     QString m_path;                  // the record the entries belong to
-    mutable QString m_recordDosPath; // where recordPath() last looked, and what it found
+    mutable QString m_recordDestination; // where recordPath() last looked, and what it found
     mutable QString m_recordHostPath;
-    QList<RecordEntry> m_pending; // told, not yet written
+    QByteArray m_pending; // the lines of the entries told, not yet written
     QSet<QString> m_new;          // paths (case folded) an installation brought new
     qint64 m_whole = 0;           // the earlier record's length up to its last whole line
     int m_fd = -1;

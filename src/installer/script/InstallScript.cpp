@@ -17,4 +17,19 @@ int InstallScript::readInt(const QString& section, const QString& key, int defau
     return m_document->readInt(section, key, defaultValue);
 }
 
+QStringList InstallScript::numberedValues(const QString& section) const {
+    const auto cached = m_numberedValues.constFind(section);
+    if (cached != m_numberedValues.cend())
+        return *cached;
+    QStringList values;
+    for (int i = 1; i <= MaxNumberedEntries; ++i) {
+        QString value = readString(section, QString::number(i));
+        if (value.isEmpty())
+            break;
+        values.append(std::move(value));
+    }
+    m_numberedValues.insert(section, values);
+    return values;
+}
+
 } // namespace installer

@@ -7,7 +7,9 @@
 
 #include "platform/ProfileFile.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -20,6 +22,8 @@ constexpr int TitleBufferSize = 65;      // [MainWindow] WindowTitleText
 constexpr int MinOptionsBufferSize = 21; // [FileCopy] MinOptions
 // A value after expansion, and each field split from it, holds at most this many characters.
 constexpr int MaxValueLength = 400;
+// The highest numbered key any list walk examines.
+constexpr int MaxNumberedEntries = 32766;
 
 class InstallScript {
 public:
@@ -31,10 +35,15 @@ public:
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {},
                        int bufferSize = ValueBufferSize) const;
     int readInt(const QString& section, const QString& key, int defaultValue = 0) const;
+    // The values of the keys "1", "2", ... of the section up to the first empty one (at most
+    // MaxNumberedEntries), as readString gives them. Read on the first call for the section:
+    // the document never changes, and every pass over a list asks again.
+    QStringList numberedValues(const QString& section) const;
 
 private:
     QString m_path;
     std::shared_ptr<const platform::ProfileDocument> m_document;
+    mutable QHash<QString, QStringList> m_numberedValues; // by the section as asked for
 };
 
 } // namespace installer

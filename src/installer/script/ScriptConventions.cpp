@@ -9,15 +9,15 @@ ScriptConventions::ScriptConventions(const InstallScript& script, InstallState& 
     : m_script(script), m_state(state), m_sink(sink) {}
 
 int ScriptConventions::CountEntries(const QString& section) const {
+    if (!m_state.continueFlag.isSet())
+        return 0;
     int count = 0;
-    for (int i = 1; i <= MaxNumberedEntries && m_state.continueFlag.isSet(); ++i) {
-        const QString value = m_script.readString(section, QString::number(i));
-        if (value.isEmpty())
-            break;
+    const QStringList values = m_script.numberedValues(section);
+    for (const QString& value : values) {
         if (OptionMaskPasses(value))
             ++count;
     }
-    return m_state.continueFlag.isSet() ? count : 0;
+    return count;
 }
 
 bool ScriptConventions::OptionMaskPasses(const QString& value) const {
@@ -34,16 +34,28 @@ bool ScriptConventions::SplitArguments(int count, const QString& value, QStringL
     return m_state.continueFlag.isSet();
 }
 
+TokenValues ScriptConventions::tokenValues() const {
+    return {m_state.windowsDirectory, m_state.systemDirectory, m_state.sourceDirectory, m_state.destinationDirectory,
+            m_state.optionString};
+}
+
 bool ScriptConventions::ExpandTokens(QString& value) const {
-    const TokenValues tokens{m_state.windowsDirectory, m_state.systemDirectory, m_state.sourceDirectory,
-                             m_state.destinationDirectory, m_state.optionString};
-    std::optional<QString> expanded = expandTokenText(value, tokens);
+    std::optional<QString> expanded = expandTokenText(value, tokenValues());
     if (!expanded) {
         m_sink.valueTooLong(value);
         return false;
     }
     value = std::move(*expanded);
     return m_state.continueFlag.isSet();
+}
+
+const CopyListEntry* ScriptConventions::copyListEntry(int number) const {
+    if (!m_copyList)
+        m_copyList.emplace(m_script.numberedValues(QStringLiteral("FileCopy")));
+    const CopyListEntry* entry = m_copyList->entry(number, tokenValues());
+    if (entry && !entry->expandedOk)
+        m_sink.valueTooLong(entry->value);
+    return entry;
 }
 
 } // namespace installer

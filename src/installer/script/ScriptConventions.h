@@ -6,11 +6,14 @@
 // reported (message 427) through the error sink and fails the operation; clearing the flag is
 // the caller's business.
 
+#include "installer/script/CopyList.h"
 #include "installer/script/InstallScript.h"
 #include "installer/script/InstallState.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace installer {
 
@@ -37,13 +40,20 @@ public:
     // Replaces value by its expansion; on an over-long result value stays as it was.
     bool ExpandTokens(QString& value) const;
 
+    // Entry number (from 1) of [FileCopy] with what ExpandTokens and SplitArguments(7) make of
+    // it for the current token values; none past the last value (the first empty one). Like
+    // ExpandTokens, reports an over-long expansion at every call; the continue flag is the
+    // caller's to test and clear.
+    const CopyListEntry* copyListEntry(int number) const;
+
 private:
+    TokenValues tokenValues() const;
+
     const InstallScript& m_script;
     InstallState& m_state;
     ValueLengthSink& m_sink;
+    // The disk-space pass and the copy pass share it; made at the first look.
+    mutable std::optional<CopyList> m_copyList;
 };
-
-// The highest numbered key any list walk examines.
-constexpr int MaxNumberedEntries = 32766;
 
 } // namespace installer

@@ -4,6 +4,7 @@
 #include "installer/script/InstallScript.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace installer {
@@ -26,47 +27,57 @@ bool optionMaskSelects(QStringView value, QStringView optionString) {
     return false;
 }
 
-SplitResult splitArgumentList(int count, QStringView value) {
-    SplitResult result;
+SplitViews splitArgumentViews(int count, QStringView value) {
+    SplitViews result;
+    // A plain resize would leave the views unset.
     for (int i = 0; i < count; ++i)
-        result.fields.append(QString());
+        result.fields.append(QStringView());
     qsizetype pos = value.indexOf(QLatin1Char('('));
     if (pos < 0 || count <= 0)
         return result;
     ++pos;
     if (pos < value.size() && value[pos] == QLatin1Char(','))
         ++pos;
-    int field = 0;
-    for (; pos < value.size(); ++pos) {
-        const QChar c = value[pos];
-        if (c == QLatin1Char(')'))
-            break;
-        if (c == QLatin1Char(',')) {
-            if (++field == count)
-                break;
-            continue;
-        }
-        if (result.fields[field].size() == MaxValueLength) {
+    // No quoting: each field is the run of text up to the next "," or ")".
+    for (int field = 0; field < count; ++field) {
+        qsizetype end = pos;
+        while (end < value.size() && value[end] != QLatin1Char(',') && value[end] != QLatin1Char(')'))
+            ++end;
+        if (end - pos > MaxValueLength) {
+            result.fields[field] = value.sliced(pos, MaxValueLength);
             result.ok = false;
             break;
         }
-        result.fields[field].append(c);
+        result.fields[field] = value.sliced(pos, end - pos);
+        if (end == value.size() || value[end] == QLatin1Char(')'))
+            break;
+        pos = end + 1;
     }
+    return result;
+}
+
+SplitResult splitArgumentList(int count, QStringView value) {
+    const SplitViews views = splitArgumentViews(count, value);
+    SplitResult result;
+    result.ok = views.ok;
+    result.fields.reserve(views.fields.size());
+    for (const QStringView field : views.fields)
+        result.fields.append(field.toString());
     return result;
 }
 
 namespace {
 
-QString tokenText(QChar letter, const TokenValues& tokens) {
+QStringView tokenText(QChar letter, const TokenValues& tokens) {
     switch (letter.toUpper().unicode()) {
     case 'D':
-        return tokens.windowsDirectory.left(2);
+        return QStringView(tokens.windowsDirectory).left(2);
     case 'N':
-        return QStringLiteral("\n");
+        return u"\n";
     case 'O':
         return tokens.optionString;
     case 'Q':
-        return QStringLiteral("\t");
+        return u"\t";
     case 'R':
         return tokens.sourceDirectory;
     case 'S':
@@ -100,20 +111,30 @@ qint32 decimalNumber(QStringView text) {
 }
 
 std::optional<QString> expandTokenText(QStringView value, const TokenValues& tokens) {
-    QString result;
-    qsizetype pos = 0;
-    while (pos < value.size()) {
-        if (value[pos] == QLatin1Char('[') && pos + 2 < value.size() && value[pos + 2] == QLatin1Char(']')) {
-            result += tokenText(value[pos + 1], tokens);
-            pos += 3;
-        } else {
-            result += value[pos];
-            ++pos;
-        }
-        if (result.size() > MaxValueLength)
+    // Built in place and made a text once: the result holds at most 400 characters.
+    std::array<QChar, MaxValueLength> buffer;
+    qsizetype size = 0;
+    const auto append = [&](QStringView text) {
+        if (text.size() > MaxValueLength - size)
+            return false;
+        std::copy(text.begin(), text.end(), buffer.begin() + size);
+        size += text.size();
+        return true;
+    };
+    // The text between tokens goes over in one piece.
+    qsizetype copied = 0;
+    for (qsizetype pos = value.indexOf(QLatin1Char('[')); pos >= 0 && pos + 2 < value.size();
+         pos = value.indexOf(QLatin1Char('['), pos + 1)) {
+        if (value[pos + 2] != QLatin1Char(']'))
+            continue;
+        if (!append(value.sliced(copied, pos - copied)) || !append(tokenText(value[pos + 1], tokens)))
             return std::nullopt;
+        copied = pos + 3;
+        pos += 2; // the search goes on after the token
     }
-    return result;
+    if (!append(value.sliced(copied)))
+        return std::nullopt;
+    return size == 0 ? QString() : QString(buffer.data(), size);
 }
 
 } // namespace installer

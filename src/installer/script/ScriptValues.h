@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -27,6 +28,13 @@ struct SplitResult {
 // value; a comma after the last wanted field ends it too. No quoting: a field cannot hold "," or ")".
 SplitResult splitArgumentList(int count, QStringView value);
 
+// The same split as pieces of the value, which must outlive them: no field is copied.
+struct SplitViews {
+    QVarLengthArray<QStringView, 8> fields; // exactly count fields (none for a count below 1)
+    bool ok = true;
+};
+SplitViews splitArgumentViews(int count, QStringView value);
+
 // What the tokens "[X]" stand for.
 struct TokenValues {
     QString windowsDirectory;     // [W], and its drive for [D]
@@ -34,6 +42,8 @@ struct TokenValues {
     QString sourceDirectory;      // [R]
     QString destinationDirectory; // [T]
     QString optionString;         // [O]
+
+    bool operator==(const TokenValues&) const = default;
 };
 
 // Replaces each "[X]" token (a "[", any one character, a "]"): D drive of the Windows

@@ -87,6 +87,18 @@ TEST_F(CopyEngineTest, InstallsEveryFileExpandedWithTheSourceDate) {
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// A file's log line holds its names as they are: a "%1" or "%3" in a name is no place for the
+// byte count or the word after it.
+TEST_F(CopyEngineTest, TheLogLineHoldsNamesWithPercentSignsAsTheyAre) {
+    writeSetupFile(QStringLiteral("A%1B.TXT"), "alpha");
+    writeSetupFile(QStringLiteral("C%3%4.TXT"), "gamma!");
+    start("[FileCopy]\r\n1=(5,[r]\\A%1B.TXT,[t],A,0,,)\r\n2=(6,[r]\\C%3%4.TXT,[t],C,0,,)\r\n");
+    ASSERT_TRUE(runCopy());
+    EXPECT_EQ(ui.notes().filter(QStringLiteral(" -> ")).join(u'|').toStdString(),
+              "C:\\SETUP\\A%1B.TXT -> C:\\PROG\\A%1B.TXT, 5 bytes, copied|"
+              "C:\\SETUP\\C%3%4.TXT -> C:\\PROG\\C%3%4.TXT, 6 bytes, copied");
+}
+
 // A termination signal installs a whole copy instead of deleting it: that may only be so once
 // the record names the file, or a signal leaves a file in place that uninstall never sees.
 TEST_F(CopyEngineTest, ACopyIsInstalledOnTerminationOnlyOnceTheRecordNamesIt) {
@@ -154,6 +166,30 @@ TEST_F(CopyEngineTest, PromptAnswersOkWithANewFolderCancelOrClose) {
     EXPECT_TRUE(runCopy());
     EXPECT_EQ(testsupport::readAll(destDir() + QStringLiteral("/X/B.TXT")), QByteArray("from setup"));
     EXPECT_EQ(diskPrompts().size(), 3);
+}
+
+// The folder a disk prompt gives is the one "[r]" stands for in the entries after it, though the
+// disk-space pass before the copy expanded them with the first folder.
+TEST_F(CopyEngineTest, EntriesAfterAPromptReadFromTheFolderItGave) {
+    QDir().mkpath(root.driveC() + QStringLiteral("/DISK2"));
+    for (const char* name : {"B.TXT", "C.TXT"}) {
+        writeSetupFile(QLatin1String(name), QByteArray("setup ") + name);
+        testsupport::writeAll(root.driveC() + QStringLiteral("/DISK2/") + QLatin1String(name),
+                              QByteArray("disk 2 ") + name);
+    }
+    writeSetupFile(QStringLiteral("A.TXT"), "setup A.TXT");
+    start("[FileCopy]\r\n1=(1,[r]\\A.TXT,[t],,1,Disk 1,)\r\n2=(1,[r]\\B.TXT,[t],,1,Disk 2,)\r\n"
+          "3=(1,[r]\\C.TXT,[t],,1,Disk 2,)\r\n");
+    ui.setAfterDialog([&](const ShownMessage& m) {
+        if (m.helpContext == 900)
+            environment.state.sourceDirectory = QStringLiteral("C:\\DISK2");
+    });
+    ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(diskPrompts(), QStringList{QStringLiteral("Disk 2")});
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("setup A.TXT"));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("B.TXT"))), QByteArray("disk 2 B.TXT"));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("C.TXT"))), QByteArray("disk 2 C.TXT"));
+    EXPECT_EQ(ui.notes().value(2), QStringLiteral("C:\\DISK2\\C.TXT -> C:\\PROG\\C.TXT, 12 bytes, copied"));
 }
 
 TEST_F(CopyEngineTest, SourceThatCannotBeOpened) {

@@ -33,6 +33,33 @@ TEST_F(ConsoleLogTest, EveryLineGoesToStandardErrorAndTheLog) {
     EXPECT_FALSE(log.failed());
 }
 
+// Each line in the bytes of its own conversion: standard error in the local encoding, the log in
+// UTF-8 (a lone surrogate is U+FFFD in one and "?" in the other); a short line after a long one
+// keeps nothing of it.
+TEST_F(ConsoleLogTest, EachLineIsWrittenInTheBytesOfItsEncoding) {
+    const QString path = root.root() + QStringLiteral("/install.log");
+    installer::ConsoleLog log(errors);
+    ASSERT_TRUE(log.open(path));
+    const QString lines[] = {
+        QStringLiteral("C:\\SETUP\\") + QString(300, u'A') + QStringLiteral(" -> C:\\PROG, 4096 bytes, copied"),
+        QStringLiteral("short"),
+        QStringLiteral("\u00e9t\u00e9 \u4e2d ") + QChar(0xD83D) + QChar(0xDE00),
+        QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral(" and ") + QChar(0xDC00),
+        QStringLiteral("ends in half a pair ") + QChar(0xD83D),
+        QString(),
+    };
+    QByteArray local;
+    QByteArray utf8;
+    for (const QString& line : lines) {
+        log.write(line);
+        local += line.toLocal8Bit() + '\n';
+        utf8 += line.toUtf8() + '\n';
+    }
+    EXPECT_EQ(errors.data(), local);
+    EXPECT_EQ(testsupport::readAll(path), utf8);
+    EXPECT_NE(local, utf8) << "the lone surrogates differ";
+}
+
 TEST_F(ConsoleLogTest, WithoutALogOnlyStandardError) {
     installer::ConsoleLog log(errors);
     ASSERT_TRUE(log.open(QString()));

@@ -20,6 +20,10 @@
 #include <QFile>
 #include <QTimer>
 
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,6 +241,45 @@ TEST(SilentUi, DefaultButtons) {
     };
     for (const DefaultButtonCase& c : cases)
         EXPECT_EQ(defaultButton(c.style), c.button) << std::hex << c.style;
+}
+
+// The silent windows keep a file's copy status and make its lines only when asked: what they
+// answer must be what the lines set at once hold, whatever is set after it.
+TEST(SilentUi, ACopyStatusKeptReadsAsTheLinesSetAtOnce) {
+    struct AtOnce : SilentInstallerUi {
+        void setCopyStatus(const CopyStatus& status) override { InstallerUi::setCopyStatus(status); }
+    };
+    AtOnce atOnce;
+    SilentInstallerUi kept;
+    const StatusLine lines[] = {StatusLine::Value1, StatusLine::Value2, StatusLine::Value3, StatusLine::Value4,
+                                StatusLine::Label1, StatusLine::Label2, StatusLine::Label3, StatusLine::Label4};
+    const auto same = [&](const char* step) {
+        for (const StatusLine line : lines)
+            EXPECT_EQ(kept.statusText(line), atOnce.statusText(line)) << step << " " << int(line);
+    };
+    const CopyStatus first{QStringLiteral("C:\\SETUP\\DISK1\\SUBFOLDER\\README.TXT"),
+                           QStringLiteral("C:\\PROG\\README.TXT"), 7, 12, QStringLiteral("Read Me")};
+    const CopyStatus second{QStringLiteral("A:\\B.TXT"), QStringLiteral("C:\\PROG\\B.TXT"), 8, 12, QString()};
+    const std::vector<std::pair<const char*, std::function<void(InstallerUi&)>>> steps{
+        {"labels", [](InstallerUi& ui) { ui.setStatusText(StatusLine::Label1, QStringLiteral("Source:")); }},
+        {"first file", [&](InstallerUi& ui) { ui.setCopyStatus(first); }},
+        {"a label after it", [](InstallerUi& ui) { ui.setStatusText(StatusLine::Label2, QStringLiteral("To:")); }},
+        {"second file", [&](InstallerUi& ui) { ui.setCopyStatus(second); }},
+        {"a value line after it", [](InstallerUi& ui) { ui.setStatusText(StatusLine::Value1, QStringLiteral("x")); }},
+        {"first file again", [&](InstallerUi& ui) { ui.setCopyStatus(first); }},
+        {"a new dialog", [](InstallerUi& ui) { ui.createStatusDialog(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step(atOnce);
+        step(kept);
+        same(name);
+        if (std::string_view(name) == "first file") {
+            EXPECT_EQ(kept.statusText(StatusLine::Value1), QStringLiteral("c:\\...\\disk1\\subfolder\\readme.txt"));
+            EXPECT_EQ(kept.statusText(StatusLine::Value2), QStringLiteral("c:\\prog\\readme.txt"));
+            EXPECT_EQ(kept.statusText(StatusLine::Value3), QStringLiteral("Read Me"));
+            EXPECT_EQ(kept.statusText(StatusLine::Value4), QStringLiteral("7 / 12"));
+        }
+    }
 }
 
 TEST(SilentUi, SourceFieldAndLog) {

@@ -257,6 +257,26 @@ TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Unable to calculate free space on drive C:")});
 }
 
+// Each pass works on the copy list as the token values make it at the time: a destination
+// typed anew moves the "[t]" entry from one drive to the other.
+TEST_F(InstallerFixture, RequiredSpaceFollowsTheDestinationBetweenPasses) {
+    ASSERT_TRUE(start(TwoFiles));
+    session->createMainWindow();
+    DiskSpace& space = session->diskSpace();
+    environment.state.optionString = QStringLiteral("11");
+    struct Pass {
+        const char* destination;
+        std::int64_t onC;
+        std::int64_t onD;
+    };
+    const Pass passes[] = {{"C:\\PROG", 2500, 700}, {"D:\\PROG", 1000, 2200}, {"C:\\PROG", 2500, 700}};
+    for (const Pass& p : passes) {
+        environment.state.destinationDirectory = QString::fromUtf8(p.destination);
+        EXPECT_EQ(space.ComputeRequiredSpace(u'C'), p.onC) << p.destination;
+        EXPECT_EQ(space.ComputeRequiredSpace(u'D'), p.onD) << p.destination;
+    }
+}
+
 TEST_F(InstallerFixture, ExtraBytesCountOnEveryDrive) {
     ASSERT_TRUE(start("[FileCopy]\r\nExtraBytes=1023\r\n1=(5000,A:\\X,[w],x,0,d,0)\r\n"));
     session->createMainWindow();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace installer {
@@ -93,6 +95,70 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     const ParsedRecord parsed = parseRecord(text);
     EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     EXPECT_EQ(parsed.entries, entries);
+}
+
+// The bytes of each kind of line: UTF-8, escapes among and right after other letters, a lone
+// surrogate as the UTF-8 encoder writes it, a field longer than any buffer, the largest size.
+TEST(InstallRecord, EachLineIsWrittenByteForByte) {
+    const QByteArray sha(64, 'b');
+    RecordEntry dir;
+    dir.kind = RecordEntry::Kind::Directory;
+    dir.path = QStringLiteral("C:\\A B\\%09 not a tab");
+    RecordEntry mixed = dir;
+    mixed.path = QStringLiteral("C:\\\u00e9%\t\u00e9\r\n\u4e2d%");
+    RecordEntry surrogate = dir;
+    surrogate.path = QStringLiteral("C:\\X") + QChar(0xD800) + QStringLiteral("%Y");
+    RecordEntry longPath = dir;
+    longPath.path = QStringLiteral("C:\\") + QString(700, u'A') + QStringLiteral("%\t");
+    RecordEntry file = fileEntry(QStringLiteral("C:\\PROG\\A.TXT"), false);
+    file.sha256 = sha;
+    RecordEntry largest = fileEntry(QStringLiteral("C:\\PROG\\B.TXT"), true);
+    largest.sha256 = sha;
+    largest.size = std::numeric_limits<std::uint64_t>::max();
+    RecordEntry empty = fileEntry(QStringLiteral("C:\\PROG\\E.TXT"), true);
+    empty.sha256 = sha;
+    empty.size = 0;
+    RecordEntry temp;
+    temp.kind = RecordEntry::Kind::Temporary;
+    temp.path = QStringLiteral("C:\\PROG\\A.TXT");
+    temp.temporary = QStringLiteral(".A.TXT.x5gNrT");
+    RecordEntry reg;
+    reg.kind = RecordEntry::Kind::Registration;
+    reg.path = QStringLiteral("C:\\PROG\\X.REG");
+    const struct {
+        RecordEntry entry;
+        QByteArray line;
+    } cases[] = {
+        {dir, "dir\tC:\\A B\\%2509 not a tab\n"},
+        {mixed, "dir\tC:\\\xc3\xa9%25%09\xc3\xa9%0D%0A\xe4\xb8\xad%25\n"},
+        {surrogate, "dir\tC:\\X?%25Y\n"},
+        {longPath, "dir\tC:\\" + QByteArray(700, 'A') + "%25%09\n"},
+        {file, "file\tC:\\PROG\\A.TXT\t12\t" + sha + "\tnew\n"},
+        {largest, "file\tC:\\PROG\\B.TXT\t18446744073709551615\t" + sha + "\treplaced\n"},
+        {empty, "file\tC:\\PROG\\E.TXT\t0\t" + sha + "\treplaced\n"},
+        {temp, "temp\tC:\\PROG\\A.TXT\t.A.TXT.x5gNrT\n"},
+        {reg, "reg\tC:\\PROG\\X.REG\n"},
+        {iniEntry(RecordEntry::Before::Value, QStringLiteral("old\tvalue")),
+         "ini\tC:\\WINDOWS\\WIN.INI\tSec%09tion\tKey\t100%25\tvalue\told%09value\n"},
+        {iniEntry(RecordEntry::Before::SectionOnly, {}),
+         "ini\tC:\\WINDOWS\\WIN.INI\tSec%09tion\tKey\t100%25\tsection\n"},
+        {keyEntry(RecordEntry::Kind::RegistryKey, RecordEntry::Before::NoFile, {}),
+         "regkey\tC:\\WINDOWS\\REG.DAT\tHKEY_CLASSES_ROOT\\.klv\tKalvora%09Log\tnofile\n"},
+        {keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::Value, QString()),
+         "default\tC:\\WINDOWS\\REG.DAT\tHKEY_CLASSES_ROOT\\.klv\tKalvora%09Log\tvalue\t\n"},
+        {keyEntry(RecordEntry::Kind::DefaultApplication, RecordEntry::Before::NoKey, {}),
+         "default\tC:\\WINDOWS\\REG.DAT\tHKEY_CLASSES_ROOT\\.klv\tKalvora%09Log\tnokey\n"},
+    };
+    QByteArray all = "install-record\t1\n";
+    QList<RecordEntry> entries;
+    for (const auto& c : cases) {
+        QByteArray line = "before ";
+        appendRecordLine(line, c.entry);
+        EXPECT_EQ(line, "before " + c.line);
+        all += c.line;
+        entries << c.entry;
+    }
+    EXPECT_EQ(recordText(entries), all);
 }
 
 TEST(InstallRecord, TheDigestIsTheFilesSha256) {
@@ -227,6 +293,58 @@ TEST(InstallRecordWriter, EachEntryIsAppendedBeforeItsStep) {
     ASSERT_EQ(continued.entries.size(), 4);
     EXPECT_EQ(continued.entries[3].path, QStringLiteral("C:\\PROG\\DATA"));
     EXPECT_TRUE(testsupport::readAll(record).endsWith("dir\tC:\\PROG\\DATA\n"));
+}
+
+// A file this record brought new stays new when it is replaced again, whatever case its name is
+// given in, in the same run or a later one; any other file replaced is recorded replaced.
+TEST(InstallRecordWriter, AFileBroughtNewStaysNewUnderAnyCaseOfItsName) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    InstallState state;
+    state.destinationDirectory = QStringLiteral("C:\\PROG");
+    QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
+    SilentInstallerUi ui;
+    const QString record = root.driveC() + QStringLiteral("/PROG/INSTALL.LOG");
+    const auto handled = [&](InstallRecordWriter& writer, const QString& destination, bool replaced) {
+        FileEvent event;
+        event.destination = destination;
+        event.hostPath = root.driveC() + QStringLiteral("/PROG/X");
+        event.written = true;
+        event.replaced = replaced;
+        event.sha256 = QByteArray(64, 'c');
+        writer.fileHandled(event);
+    };
+    const struct {
+        QString first;
+        QString again;
+        bool replaced; // as the second entry records it
+    } cases[] = {
+        {QStringLiteral("C:\\PROG\\A.TXT"), QStringLiteral("c:\\prog\\a.txt"), false},
+        {QStringLiteral("C:\\PROG\\\u00c4PFEL.TXT"), QStringLiteral("C:\\PROG\\\u00e4pfel.txt"), false},
+        {QStringLiteral("C:\\PROG\\\u0394ATA.TXT"), QStringLiteral("C:\\PROG\\\u03b4ata.TXT"), false},
+        {QStringLiteral("C:\\PROG\\B.TXT"), QStringLiteral("C:\\PROG\\C.TXT"), true},
+        {QStringLiteral("C:\\PROG\\[.TXT"), QStringLiteral("C:\\PROG\\{.TXT"), true},
+    };
+    for (const bool laterRun : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.again.toStdString() + (laterRun ? " in a later run" : " in the same run"));
+            QFile::remove(record);
+            {
+                InstallRecordWriter writer(drives, state, DefaultRecordName, ui);
+                handled(writer, c.first, false);
+                if (!laterRun)
+                    handled(writer, c.again, true);
+            }
+            if (laterRun) {
+                InstallRecordWriter writer(drives, state, DefaultRecordName, ui);
+                handled(writer, c.again, true);
+            }
+            const ParsedRecord parsed = parseRecord(testsupport::readAll(record));
+            ASSERT_EQ(parsed.entries.size(), 2) << parsed.error.toStdString();
+            EXPECT_FALSE(parsed.entries[0].replaced);
+            EXPECT_EQ(parsed.entries[1].replaced, c.replaced);
+        }
+    }
 }
 
 TEST(InstallRecord, TheScriptNamesOnlyAFileInTheDestination) {

@@ -284,6 +284,72 @@ TEST_F(ScriptFixture, GarbageScriptsReadAsMissingKeys) {
     }
 }
 
+// The copy list keeps each entry's expansion: a token value changed after a look must show at
+// the next one, whichever token it is.
+TEST_F(ScriptFixture, CopyListFollowsEveryTokenValue) {
+    writeScript("[FileCopy]\r\n1=([r],[t],[d],[w],[s],[o],x[T]y)\r\n");
+    state.optionString = QStringLiteral("1");
+    struct Change {
+        QString InstallState::*member;
+        const char* value;
+        int field;
+        const char* expected;
+    };
+    const Change changes[] = {
+        {&InstallState::sourceDirectory, "B:\\DISK2", 0, "B:\\DISK2"},
+        {&InstallState::destinationDirectory, "E:\\APP", 1, "E:\\APP"},
+        {&InstallState::destinationDirectory, "F:\\APP", 6, "xF:\\APPy"},
+        {&InstallState::windowsDirectory, "G:\\WIN", 2, "G:"},
+        {&InstallState::windowsDirectory, "H:\\WIN", 3, "H:\\WIN"},
+        {&InstallState::systemDirectory, "H:\\WIN\\SYS", 4, "H:\\WIN\\SYS"},
+        {&InstallState::optionString, "01", 5, "01"},
+    };
+    for (const Change& c : changes) {
+        ASSERT_NE(conventions->copyListEntry(1), nullptr);
+        state.*c.member = QString::fromUtf8(c.value);
+        const CopyListEntry* entry = conventions->copyListEntry(1);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->field(c.field), QString::fromUtf8(c.expected)) << c.value;
+        QString expanded = entry->value;
+        conventions->ExpandTokens(expanded);
+        EXPECT_EQ(entry->expanded, expanded) << c.value;
+    }
+    EXPECT_TRUE(sink.values.isEmpty());
+}
+
+// As ExpandTokens reports an over-long expansion each time it is asked, so does every look at
+// the entry; the fields then come from the value as it stands.
+TEST_F(ScriptFixture, CopyListReportsAnOverLongExpansionAtEveryLook) {
+    // 380 + 10 ("C:\WINDOWS") + 11 = 401 characters expanded.
+    const QByteArray value = "(A:\\X,C:\\Y," + QByteArray(380, 'a') + "[w])";
+    writeScript("[FileCopy]\r\n1=" + value + "\r\n");
+    for (int look = 1; look <= 2; ++look) {
+        const CopyListEntry* entry = conventions->copyListEntry(1);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->expandedOk);
+        EXPECT_EQ(entry->expanded, QString::fromUtf8(value));
+        EXPECT_EQ(entry->field(1), QStringLiteral("C:\\Y"));
+        EXPECT_EQ(sink.values.size(), look);
+        EXPECT_EQ(sink.values.value(look - 1), QString::fromUtf8(value));
+    }
+    // A shorter Windows directory makes it fit: no report from then on.
+    state.windowsDirectory = QStringLiteral("C:\\W");
+    const CopyListEntry* entry = conventions->copyListEntry(1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->expandedOk);
+    EXPECT_EQ(entry->field(2), QString(380, u'a') + QStringLiteral("C:\\W"));
+    EXPECT_EQ(sink.values.size(), 2);
+}
+
+TEST_F(ScriptFixture, CopyListEndsAtTheFirstEmptyValue) {
+    writeScript("[FileCopy]\r\n1=(1,A:\\X,C:\\Y)\r\n2=(2)\r\n3=\r\n4=(4,A:\\Z,C:\\Y)\r\n");
+    const bool present[] = {false, true, true, false, false};
+    for (int number = 0; number < 5; ++number)
+        EXPECT_EQ(conventions->copyListEntry(number) != nullptr, present[number]) << number;
+    EXPECT_EQ(conventions->copyListEntry(2)->field(0), QStringLiteral("2"));
+    EXPECT_TRUE(conventions->copyListEntry(2)->field(1).isEmpty());
+}
+
 struct NumberCase {
     const char* text;
     qint32 value;
