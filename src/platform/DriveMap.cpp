@@ -292,7 +292,8 @@ DriveMap::KnownFolder* DriveMap::knownFolder(const Drive& drive, const QString& 
     const std::optional<FolderState> state = existing ? folderState(hostName) : std::nullopt;
     if (!state)
         return nullptr;
-    KnownFolder& found = m_knownFolders.insert_or_assign(key, KnownFolder{host, hostName, *state}).first->second;
+    KnownFolder& found =
+        m_knownFolders.insert_or_assign(key, KnownFolder{host, hostName, *state}).first->second;
     if (m_steadyLooks > 0)
         found.look = m_look;
     return &found;
@@ -324,7 +325,8 @@ DriveMap::HostEntry DriveMap::toHostEntry(const QString& dosPath) const {
     HostEntry found;
     QString folder;
     const KnownFolder* known = knownFolder(*target, key, folder);
-    const QString entry = known ? existingEntry(folder, known->hostName, name, known->state, &found.seen) : QString();
+    const QString entry =
+        known ? existingEntry(folder, known->hostName, name, known->state, &found.seen) : QString();
     found.path = childPath(folder, entry.isEmpty() ? name : QStringView(entry));
     return found;
 }
@@ -357,8 +359,9 @@ QString DriveMap::existingEntry(const QString& folder, const QByteArray& folderN
     struct stat st {};
     if (::lstat(entryName(m_nameBuffer, folderName, name), &st) == 0) {
         if (seen)
-            *seen = S_ISREG(st.st_mode) ? EntrySeen{EntrySeen::Kind::RegularFile, unsigned(st.st_mode & 07777)}
-                                        : EntrySeen{EntrySeen::Kind::Other};
+            *seen = S_ISREG(st.st_mode)
+                        ? EntrySeen{EntrySeen::Kind::RegularFile, unsigned(st.st_mode & 07777)}
+                        : EntrySeen{EntrySeen::Kind::Other};
         return name.toString();
     }
     const bool missing = errno == ENOENT;

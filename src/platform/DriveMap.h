@@ -193,8 +193,8 @@ private:
     mutable QString m_recentKeys[4];
     mutable unsigned m_nextRecent = 0;
     mutable std::string m_nameBuffer; // the system's name of the entry last looked at
-    mutable quint64 m_look = 1;     // the current steady look's number
-    mutable int m_steadyLooks = 0; // SteadyLook objects alive
+    mutable quint64 m_look = 1;       // the current steady look's number
+    mutable int m_steadyLooks = 0;    // SteadyLook objects alive
 
     QString m_root;
     QMap<QChar, Drive> m_drives;

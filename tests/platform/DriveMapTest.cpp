@@ -451,9 +451,9 @@ TEST_F(DriveMapTest, NamesFoldTheSameWhateverTheirLetters) {
         QString asked;
     } rows[] = {
         {"ReadMe.Txt", "README.TXT"},
-        {QString::fromUtf8("\xC3\x84pfel.txt"), QString::fromUtf8("\xC3\xA4PFEL.TXT")},       // Ä, ä
-        {QString::fromUtf8("\xCE\xA3igma.dat"), QString::fromUtf8("\xCF\x83IGMA.DAT")},       // Σ, σ
-        {QChar(0x212A) + QStringLiteral("ey.bin"), "KEY.BIN"},                                // Kelvin sign
+        {QString::fromUtf8("\xC3\x84pfel.txt"), QString::fromUtf8("\xC3\xA4PFEL.TXT")}, // Ä, ä
+        {QString::fromUtf8("\xCE\xA3igma.dat"), QString::fromUtf8("\xCF\x83IGMA.DAT")}, // Σ, σ
+        {QChar(0x212A) + QStringLiteral("ey.bin"), "KEY.BIN"},                          // Kelvin sign
         {"Plain-_~1.$$$", "pLAIN-_~1.$$$"},
     };
     for (const auto& row : rows) {
@@ -462,10 +462,12 @@ TEST_F(DriveMapTest, NamesFoldTheSameWhateverTheirLetters) {
         QDir().mkpath(folder);
         writeAll(folder + "/" + row.onDisk, "x");
         const DriveMap map(root);
-        EXPECT_EQ(map.toHostPath("C:\\FOLD\\" + row.asked).toStdString(), (folder + "/" + row.onDisk).toStdString());
+        EXPECT_EQ(map.toHostPath("C:\\FOLD\\" + row.asked).toStdString(),
+                  (folder + "/" + row.onDisk).toStdString());
         // Known from the listing now: a second file of the folder, then the name again.
         EXPECT_EQ(map.toHostPath("C:\\FOLD\\OTHER.TXT"), folder + "/OTHER.TXT");
-        EXPECT_EQ(map.toHostPath("C:\\FOLD\\" + row.asked).toStdString(), (folder + "/" + row.onDisk).toStdString());
+        EXPECT_EQ(map.toHostPath("C:\\FOLD\\" + row.asked).toStdString(),
+                  (folder + "/" + row.onDisk).toStdString());
     }
 }
 
@@ -479,7 +481,7 @@ TEST_F(DriveMapTest, ALookupTellsWhatItSawAtTheName) {
     QDir().mkpath(folder + "/Sub");
     writeAll(folder + "/FILE.TXT", "x");
     ASSERT_TRUE(QFile::setPermissions(folder + "/FILE.TXT", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                              QFileDevice::ReadGroup));
+                                                                QFileDevice::ReadGroup));
     ASSERT_TRUE(QFile::link(folder + "/FILE.TXT", folder + "/LINK.TXT"));
     ASSERT_TRUE(QFile::link(folder + "/nowhere", folder + "/DANGLING"));
     writeAll(folder + "/lower.txt", "x");

@@ -431,8 +431,8 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     const unsigned permissions = (program ? 0777 : 0666) & m_allowedByUmask;
     bool stampFailed = false;
     bool attributesFailed = false;
-    const int failure = target->prepare(m_destination, permissions, stamp, requestedAttributes(entry.attributes),
-                                        stampFailed, attributesFailed);
+    const int failure = target->prepare(m_destination, permissions, stamp,
+                                        requestedAttributes(entry.attributes), stampFailed, attributesFailed);
     if (stampFailed)
         m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
     if (attributesFailed)

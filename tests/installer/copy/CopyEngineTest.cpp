@@ -343,7 +343,7 @@ TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
 TEST_F(CopyEngineTest, AFolderReplacedByALinkBetweenTwoFilesIsNotWrittenThrough) {
     const struct {
         const char* what;
-        const char* linkTo; // below the drive root's folder
+        const char* linkTo;       // below the drive root's folder
         QStringList entriesThere; // what the link's folder holds after the run
     } cases[] = {
         {"a link to another folder", "outside", {}},
@@ -375,8 +375,10 @@ TEST_F(CopyEngineTest, AFolderReplacedByALinkBetweenTwoFilesIsNotWrittenThrough)
             GTEST_SKIP() << "only root can give a link to another user";
         EXPECT_FALSE(copied);
         EXPECT_EQ(count(423), refusedBefore + 1);
-        EXPECT_TRUE(messageTexts().mid(shownBefore).contains(formatMessage(423, {QStringLiteral("C:\\PROG\\SUB")})));
-        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), c.entriesThere);
+        EXPECT_TRUE(
+            messageTexts().mid(shownBefore).contains(formatMessage(423, {QStringLiteral("C:\\PROG\\SUB")})));
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  c.entriesThere);
     }
 }
 
@@ -454,16 +456,19 @@ TEST_F(CopyEngineTest, WhatIsSeenAtTheDestinationAnswersTheFilesChecks) {
     writeSetupFile(QStringLiteral("SUB/A.TXT"), "second");
     writeSetupFile(QStringLiteral("OLD.TXT"), "new old");
     writeDestFile(QStringLiteral("OLD.TXT"), "old");
-    ASSERT_TRUE(QFile::setPermissions(destFile(QStringLiteral("OLD.TXT")),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(QFile::setPermissions(destFile(QStringLiteral("OLD.TXT")), QFileDevice::ReadOwner |
+                                                                               QFileDevice::WriteOwner |
+                                                                               QFileDevice::ReadGroup));
     writeSetupFile(QStringLiteral("RUN.COM"), "no header of a program");
-    ASSERT_TRUE(QFile::setPermissions(setupFile(QStringLiteral("RUN.COM")),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(setupFile(QStringLiteral("RUN.COM")), QFileDevice::ReadOwner |
+                                                                                QFileDevice::WriteOwner |
+                                                                                QFileDevice::ExeOwner));
     start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t],,1,,)\r\n2=(6,[r]\\SUB\\A.TXT,[t],,2,,)\r\n"
           "3=(7,[r]\\OLD.TXT,[t],,1,,)\r\n4=(22,[r]\\RUN.COM,[t],,1,,)\r\n");
     ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("first"));
-    EXPECT_TRUE(ui.notes().filter(QStringLiteral("SUB\\A.TXT")).value(0).endsWith(QStringLiteral("kept existing")))
+    EXPECT_TRUE(
+        ui.notes().filter(QStringLiteral("SUB\\A.TXT")).value(0).endsWith(QStringLiteral("kept existing")))
         << ui.notes().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("OLD.TXT"))), QByteArray("new old"));
     EXPECT_EQ(files.permissions(destFile(QStringLiteral("OLD.TXT"))), 0640u);
