@@ -25,6 +25,7 @@ namespace {
 class NoPrograms : public platform::ProgramStarter {
 public:
     platform::StartResult start(const QString&) override { return {nullptr, 2}; }
+    platform::StartResult startWithArguments(const QString&, const QStringList&) override { return {nullptr, 2}; }
 };
 
 const QTemporaryDir& folder() {

@@ -43,7 +43,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QTextStream>
@@ -160,12 +159,17 @@ void applyUnattendedArguments(installer::InstallerEnvironment& environment,
     environment.debugMode = environment.debugMode || arguments.dryRun;
 }
 
-// The set's script faults on standard output, one line each; nothing is written.
+// The set's script faults on standard output, one line each; nothing is written. Without a
+// SOURCE the set is the one an installation would read: the installer's own folder's.
 int runCheck(const installer::InstallerArguments& arguments) {
     HostServices host;
-    const QString source = arguments.source.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : arguments.source;
-    const QString sourceDirectory =
-        installer::sourceDirectoryOf(installer::commandLineToDosPath(source, host.drives));
+    const QString sourceDirectory = installer::sourceDirectoryOf(
+        arguments.source.isEmpty() ? host.programPath()
+                                   : installer::commandLineToDosPath(arguments.source, host.drives));
+    if (arguments.source.isEmpty())
+        QTextStream(stderr) << QStringLiteral("install: checking %1install.inf, the installer's own set "
+                                              "(SOURCE names another)\n")
+                                   .arg(sourceDirectory);
     const installer::check::CheckServices services{
         host.drives, host.lz, diskFoldersOf(arguments, host.drives), [](const QByteArray& bitmap) {
             QBuffer buffer;
@@ -277,6 +281,19 @@ int runWindowed(QApplication& app, const installer::InstallerArguments& argument
     return 0;
 }
 
+// A SOURCE that is not there would be read as a file of its folder: the set beside it would be
+// installed. Refused as any other mistake of the command line; its exit code when refused.
+std::optional<int> refusedSource(const installer::InstallerArguments& arguments) {
+    if (arguments.source.isEmpty() || !arguments.uninstall.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> missing =
+        installer::missingSource(arguments.source, platform::DriveMap::fromEnvironment());
+    if (!missing)
+        return std::nullopt;
+    QTextStream(stderr) << installer::usageErrorLine(*missing) << '\n';
+    return ExitUsage;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -288,13 +305,15 @@ int main(int argc, char** argv) {
         installer::invokedName(arguments.value(0), qEnvironmentVariable("KALVORA_INSTALL_NAME"));
     qunsetenv("KALVORA_INSTALL_NAME");
     platform::readLocalZoneOnce();
-    platform::termination::installHandlers(
-        "install: stopped by %s; temporary copies removed, installation not complete");
-    const platform::DisplayAdvice advice{QStringLiteral("install"),
-                                         QStringLiteral("; kalvora-install --silent needs no display")};
     // Uninstalling needs no window: only with a display and without --silent does it ask about
     // files in use in one.
     const bool uninstalling = !commandLine.arguments.uninstall.isEmpty();
+    // A stopped uninstall is finished by running it again: its record still lists what is left.
+    platform::termination::installHandlers(
+        uninstalling ? "install: stopped by %s; uninstallation not complete (run it again to finish it)"
+                     : "install: stopped by %s; temporary copies removed, installation not complete");
+    const platform::DisplayAdvice advice{QStringLiteral("install"),
+                                         QStringLiteral("; kalvora-install --silent needs no display")};
     const bool askingUninstall =
         uninstalling && !commandLine.arguments.silent && !platform::missingDisplayLine(advice);
     // The unattended run, --help and every mistake must work without a display: no GUI application.
@@ -315,12 +334,16 @@ int main(int argc, char** argv) {
         case installer::CommandLine::Action::Run:
             break;
         }
+        if (const std::optional<int> refused = refusedSource(commandLine.arguments))
+            return *refused;
         if (commandLine.arguments.check)
             return runCheck(commandLine.arguments);
         if (uninstalling)
             return runUninstall(commandLine.arguments, false);
         return runSilent(commandLine.arguments);
     }
+    if (const std::optional<int> refused = refusedSource(commandLine.arguments))
+        return *refused;
     if (const std::optional<QString> line = platform::missingDisplayLine(advice)) {
         QTextStream(stderr) << *line << '\n';
         return ExitNotCompleted;

@@ -439,6 +439,16 @@ QString DriveMap::driveFolderOf(const QString& dosPath) const {
     return target ? target->hostRoot : QString();
 }
 
+QString DriveMap::existingFolderOf(const QString& dosPath) const {
+    const QString root = driveFolderOf(dosPath);
+    if (root.isEmpty())
+        return {};
+    QString folder = toHostPath(dosPath);
+    while (folder.size() > root.size() && !QFileInfo(folder).isDir())
+        folder = QFileInfo(folder).path();
+    return folder.size() > root.size() ? folder : root;
+}
+
 QString DriveMap::toDosPath(const QString& hostPath) const {
     const QString path = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
     const QString canonicalPath = QFileInfo(path).canonicalFilePath();

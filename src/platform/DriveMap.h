@@ -75,6 +75,11 @@ public:
     bool climbsAboveRoot(const QString& dosPath) const;
     // The host folder of the path's drive; empty when the drive is not mapped.
     QString driveFolderOf(const QString& dosPath) const;
+    // The deepest folder of the path that exists on the host (components found as toHostPath
+    // finds them), else its drive's folder: where a file written below the path lands, so a
+    // file system mounted inside a drive's folder is the one asked about. Empty when the drive
+    // is not mapped.
+    QString existingFolderOf(const QString& dosPath) const;
     // The inverse for host paths: under C: when inside its folder (or another mapped drive),
     // else Z:. Always absolute, with backslashes, upper-case drive letter.
     QString toDosPath(const QString& hostPath) const;

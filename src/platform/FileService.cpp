@@ -283,6 +283,7 @@ int dosErrorFromErrno(int error) {
         return DosError::WriteProtect;
     case ENOSPC:
     case EDQUOT:
+        return DosError::DiskFull;
     case EFBIG:
         return DosError::WriteFault;
     case EIO:

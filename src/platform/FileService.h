@@ -36,6 +36,9 @@ constexpr int WriteFault = 29;
 constexpr int ReadFault = 30;
 constexpr int GeneralFailure = 31;
 constexpr int SharingViolation = 32;
+// The later systems' code for a full disk (or a user's quota used up): told apart from a write
+// fault, for a full disk is the user's to mend.
+constexpr int DiskFull = 39;
 constexpr int LockViolation = 33;
 constexpr int NotSupported = 50;
 constexpr int UnexpectedNetworkError = 59;

@@ -32,7 +32,8 @@ QFileInfoList everythingIn(const QString& folder) {
 bool rebuildMimeDatabase(ProgramStarter& starter, const QString& mimeFolder) {
     if (!QFileInfo(mimeFolder).isDir())
         return false;
-    const StartResult started = starter.start(QStringLiteral("update-mime-database \"%1\"").arg(mimeFolder));
+    // The folder is one argument whatever it holds: no quoting of it is read back.
+    const StartResult started = starter.startWithArguments(QStringLiteral("update-mime-database"), {mimeFolder});
     // Waited for: the database is whole when the installation or uninstall says it is done.
     return started.program && started.program->waitForExit(RebuildWaitMs) == 0;
 }

@@ -155,12 +155,18 @@ std::optional<QString> HostProgramStarter::findProgram(const QString& name) cons
 StartResult HostProgramStarter::start(const QString& commandLine) {
     const QStringList parts =
         splitProgramLine(commandLine, [this](const QString& name) { return findProgram(name).has_value(); });
-    const std::optional<QString> program = parts.isEmpty() ? std::nullopt : findProgram(parts.first());
+    if (parts.isEmpty())
+        return {nullptr, DosError::FileNotFound};
+    return startWithArguments(parts.first(), parts.mid(1));
+}
+
+StartResult HostProgramStarter::startWithArguments(const QString& name, const QStringList& programArguments) {
+    const std::optional<QString> program = findProgram(name);
     if (!program)
         return {nullptr, DosError::FileNotFound};
     std::vector<QByteArray> arguments{QFile::encodeName(*program)};
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        arguments.push_back(parts[i].toLocal8Bit());
+    for (const QString& argument : programArguments)
+        arguments.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
     for (QByteArray& argument : arguments)
         argv.push_back(argument.data());

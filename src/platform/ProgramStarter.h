@@ -48,6 +48,9 @@ class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;
     virtual StartResult start(const QString& commandLine) = 0;
+    // The program (found as above) with its arguments as they are: nothing in them is split or
+    // read as a quote, so a path may hold any character.
+    virtual StartResult startWithArguments(const QString& program, const QStringList& arguments) = 0;
 };
 
 class HostProgramStarter : public ProgramStarter {
@@ -55,6 +58,7 @@ public:
     // programFolder: the host folder of the running program; searchPath: PATH's value.
     HostProgramStarter(const DriveMap& drives, QString programFolder, QString searchPath);
     StartResult start(const QString& commandLine) override;
+    StartResult startWithArguments(const QString& program, const QStringList& arguments) override;
     // The host path of the executable a program name stands for.
     std::optional<QString> findProgram(const QString& name) const;
 

@@ -32,7 +32,8 @@ TEST(DosErrors, HostErrorsMapOntoTheDosCodes) {
         int error;
         int dos;
     } cases[] = {{ENOENT, 2},  {ENOTDIR, 3},  {EMFILE, 4}, {EACCES, 5},  {EPERM, 5},   {EROFS, 19},
-                 {ENOSPC, 29}, {ETXTBSY, 32}, {EBUSY, 32}, {EAGAIN, 33}, {EEXIST, 80}, {EIO, 31}};
+                 {ENOSPC, 39}, {EDQUOT, 39}, {EFBIG, 29},  {ETXTBSY, 32}, {EBUSY, 32}, {EAGAIN, 33},
+                 {EEXIST, 80}, {EIO, 31}};
     for (const auto& c : cases)
         EXPECT_EQ(platform::dosErrorFromErrno(c.error), c.dos) << c.error;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs without a shell: where a name is looked for, and what reaches the program.
+#include "platform/MimeDatabase.h"
 #include "platform/ProgramStarter.h"
 #include "platform/DriveMap.h"
 #include "support/TempDriveRoot.h"
@@ -129,6 +130,18 @@ TEST_F(ProgramStarterTest, AProgramInAFolderWithBlanksStartsWithItsArguments) {
     ASSERT_TRUE(started.program);
     EXPECT_EQ(started.program->waitForExit(10000), 0);
     EXPECT_EQ(testsupport::readAll(program + QStringLiteral(".args")), QByteArray("x\ny z\n"));
+}
+
+// The MIME folder is handed to update-mime-database as one argument: a quote, a blank, "$" or a
+// backquote in its path change nothing, and no shell reads them.
+TEST_F(ProgramStarterTest, TheMimeRebuildGetsItsFolderAsOneArgument) {
+    const QString program = addProgram(pathB(), QStringLiteral("update-mime-database"));
+    const QString marker = root.root() + QStringLiteral("/injected");
+    const QString mime = root.root() + QStringLiteral("/data \"x\" $(touch %1) `touch %1`/mime").arg(marker);
+    QDir().mkpath(mime + QStringLiteral("/packages"));
+    EXPECT_TRUE(platform::rebuildMimeDatabase(starter, mime));
+    EXPECT_EQ(testsupport::readAll(program + QStringLiteral(".args")), (mime + QLatin1Char('\n')).toUtf8());
+    EXPECT_FALSE(QFile::exists(marker));
 }
 
 // A program left running must not hold the caller's output open: "install ... | tee log" would

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host file service with failures injected: opens of a named file fail with a DOS code
-// (a given number of times), and writes fail once a number of bytes has been written, so
-// fault tests run as root without filling a disk.
+// (a given number of times), so do the temporaries made beside a named file, renames and the
+// file system flush, and writes fail once a number of bytes has been written, so fault tests
+// run as root without filling a disk.
 
 #include "platform/FileService.h"
 
@@ -24,8 +25,15 @@ public:
 
     // Opens (any mode) of files with this name (case ignored) fail.
     QMap<QString, OpenFault> openFaults;
-    // Every written file takes this many bytes in all, then each write fails (write fault).
+    // Every written file takes this many bytes in all, then each write fails with writeError.
     std::int64_t writeLimit = std::numeric_limits<std::int64_t>::max();
+    int writeError = platform::DosError::WriteFault;
+    // Temporaries beside files of this name (case ignored) cannot be made: the DOS code.
+    QMap<QString, int> createFaults;
+    // Every rename fails with this DOS code (0: none does).
+    int renameError = platform::DosError::None;
+    // The flush of a file system fails.
+    bool syncFails = false;
     int opens = 0;
 
     platform::OpenResult open(const QString& hostPath, platform::OpenMode mode) override {
@@ -36,9 +44,14 @@ public:
     }
     platform::OpenResult createBeside(const QString& hostPath,
                                       const platform::TemporaryAnnouncement& announce) override {
+        for (auto it = createFaults.cbegin(); it != createFaults.cend(); ++it)
+            if (it.key().compare(QFileInfo(hostPath).fileName(), Qt::CaseInsensitive) == 0)
+                return {nullptr, *it, {}};
         return wrap(m_host.createBeside(hostPath, announce));
     }
-    int rename(const QString& from, const QString& to) override { return m_host.rename(from, to); }
+    int rename(const QString& from, const QString& to) override {
+        return renameError != platform::DosError::None ? renameError : m_host.rename(from, to);
+    }
     void renameOnTermination(const QString& from, const QString& to) override {
         if (onRenameOnTermination)
             onRenameOnTermination(to);
@@ -65,7 +78,7 @@ public:
     }
     int makeFolders(const QString& hostFolder) override { return m_host.makeFolders(hostFolder); }
     bool syncFolder(const QString& hostFolder) override { return m_host.syncFolder(hostFolder); }
-    bool syncFileSystem(const QString& hostPath) override { return m_host.syncFileSystem(hostPath); }
+    bool syncFileSystem(const QString& hostPath) override { return !syncFails && m_host.syncFileSystem(hostPath); }
 
 private:
     class LimitedFile : public platform::OpenFile {
@@ -88,7 +101,7 @@ private:
         std::optional<unsigned> permissions() override { return m_file->permissions(); }
         bool setPermissions(unsigned mode) override { return m_file->setPermissions(mode); }
         bool setStamp(platform::DosStamp stamp) override { return m_file->setStamp(stamp); }
-        int error() const override { return m_failed ? platform::DosError::WriteFault : m_file->error(); }
+        int error() const override { return m_failed ? m_owner.writeError : m_file->error(); }
 
     private:
         std::unique_ptr<platform::OpenFile> m_file;

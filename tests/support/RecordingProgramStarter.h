@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A program starter that starts nothing: it records each command line and hands back a
-// program that has already ended with the given code, or fails with the given DOS code.
+// A program starter that starts nothing: it records each command line (or argument list) and
+// hands back a program that has already ended with the given code, or fails with the given DOS code.
 
 #include "platform/ProgramStarter.h"
 
@@ -23,18 +23,27 @@ class RecordingProgramStarter : public platform::ProgramStarter {
 public:
     platform::StartResult start(const QString& commandLine) override {
         commandLines.append(commandLine);
-        if (failWith != 0)
-            return {nullptr, failWith};
-        const QStringList words = platform::splitCommandLine(commandLine);
-        if (!words.isEmpty() && missingPrograms.contains(words.first(), Qt::CaseInsensitive))
-            return {nullptr, 2};
-        return {std::make_unique<EndedProgram>(exitCode)};
+        return started(platform::splitCommandLine(commandLine).value(0));
+    }
+    platform::StartResult startWithArguments(const QString& program, const QStringList& arguments) override {
+        argumentLists.append(QStringList{program} + arguments);
+        return started(program);
     }
 
     QStringList commandLines;
+    QList<QStringList> argumentLists; // the program, then its arguments
     int failWith = 0;            // a DOS code makes every start fail
     QStringList missingPrograms; // programs not found (DOS code 2), as the command names them
     int exitCode = 0;
+
+private:
+    platform::StartResult started(const QString& program) const {
+        if (failWith != 0)
+            return {nullptr, failWith};
+        if (missingPrograms.contains(program, Qt::CaseInsensitive))
+            return {nullptr, 2};
+        return {std::make_unique<EndedProgram>(exitCode)};
+    }
 };
 
 } // namespace testsupport

@@ -174,8 +174,11 @@ void CopyEngine::commitBatch() {
         fail(tableText(425));
         return; // the copies go with their targets
     }
-    // The record names every copy before any of them takes its name.
+    // The record names every copy before any of them takes its name; a copy it could not
+    // name is not installed.
     m_recorder.flush();
+    if (m_recorder.failedToWrite())
+        return; // the copies go with their targets
     std::vector<std::pair<const Target*, int>> refused;
     {
         // One hold of the termination signals for the batch's renames rather than one each.
@@ -186,7 +189,7 @@ void CopyEngine::commitBatch() {
         }
     }
     for (const auto& [copy, error] : refused)
-        fail(formatMessage(421, {m_services.drives.toDosPath(copy->destination()), systemErrorText(error)}));
+        failAt(421, m_services.drives.toDosPath(copy->destination()), error);
     for (const QString& folder : std::as_const(folders))
         m_services.files.syncFolder(folder);
 }
@@ -352,6 +355,15 @@ void CopyEngine::fail(const QString& message) {
     m_env.state.continueFlag.clear();
 }
 
+void CopyEngine::failAt(int message, const QString& destination, int error) {
+    // A full disk is told as the copy's own writes tell it, whichever step found it full: the
+    // user must learn to make room, not look for a faulty disk.
+    if (error == platform::DosError::DiskFull)
+        fail(tableText(425));
+    else
+        fail(formatMessage(message, {destination, systemErrorText(error)}));
+}
+
 CopyEngine::BlockEnd CopyEngine::copyBlocks(platform::LzReader& reader, Target* target, const QString& source,
                                             std::uint64_t& bytes) {
     const ContinueFlag& flag = m_env.state.continueFlag;
@@ -411,10 +423,15 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
             m_recorder.temporaryStarting(destination, temporary);
         };
         if (const int failure = target->open(error, announce)) {
-            fail(formatMessage(failure, failure == 420 ? QStringList{destination}
-                                                       : QStringList{destination, systemErrorText(error)}));
+            if (failure == 420)
+                fail(formatMessage(420, {destination}));
+            else
+                failAt(failure, destination, error);
             return {};
         }
+        // The record could not say the copy is coming (and has said so): it is not made.
+        if (m_recorder.failedToWrite())
+            return {};
     }
     m_startsAsProgram = false;
     const BlockEnd end = copyBlocks(*reader.reader, target.get(), entry.source, bytes);

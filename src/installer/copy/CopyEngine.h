@@ -109,6 +109,8 @@ private:
     // Lets the windows handle their events when the last time was a while ago.
     void pumpWhenDue();
     void fail(const QString& message);
+    // The message (419, 421) about the destination with the failure's text; 425 for a full disk.
+    void failAt(int message, const QString& destination, int error);
     // Flushes the batch's copies and renames them into place.
     void commitBatch();
     void setAttributes(const CopyEntry& entry, const QString& destination);

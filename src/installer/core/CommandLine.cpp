@@ -93,15 +93,10 @@ struct Parser {
     }
 };
 
-CommandLine usageError(QString message) {
-    if (message.endsWith(QLatin1Char('.')))
-        message.chop(1);
-    if (!message.isEmpty())
-        message[0] = message[0].toLower();
+CommandLine usageError(const QString& message) {
     CommandLine result;
     result.action = CommandLine::Action::UsageError;
-    // The hint names the command on PATH: a bare "install" is another program there.
-    result.error = QStringLiteral("install: %1 (see kalvora-install --help)").arg(message);
+    result.error = usageErrorLine(message);
     return result;
 }
 
@@ -153,6 +148,15 @@ bool asksForHelp(const Parser& p, const QStringList& arguments) {
 }
 
 } // namespace
+
+QString usageErrorLine(QString message) {
+    if (message.endsWith(QLatin1Char('.')))
+        message.chop(1);
+    if (!message.isEmpty())
+        message[0] = message[0].toLower();
+    // The hint names the command on PATH: a bare "install" is another program there.
+    return QStringLiteral("install: %1 (see kalvora-install --help)").arg(message);
+}
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     Parser p;

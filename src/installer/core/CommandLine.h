@@ -44,6 +44,8 @@ struct CommandLine {
 
 // arguments[0] is the program's name, as in argv.
 CommandLine parseCommandLine(const QStringList& arguments);
+// The one line a mistake on the command line is told in, naming it and --help.
+QString usageErrorLine(QString message);
 
 // The name the user typed to start the program, which its usage lines show: the wrapper on
 // PATH passes its own (the program file lives elsewhere, under another name), else the last

@@ -44,19 +44,23 @@ std::int64_t DiskSpace::ComputeRequiredSpace(QChar drive) {
     return decimalNumber(m_script.script().readString(section, QStringLiteral("ExtraBytes"))) + driveSum;
 }
 
-std::optional<std::int64_t> DiskSpace::DriveFreeSpace(DialogOwner owner, QChar drive) {
-    const std::optional<std::int64_t> free = freeSpaceOf(drive);
+std::optional<std::int64_t> DiskSpace::DriveFreeSpace(DialogOwner owner, const QString& destination) {
+    const std::optional<std::int64_t> free = freeSpaceOf(destination);
     if (!free) {
-        const QString destination = m_script.state().destinationDirectory;
-        m_ui.showErrorBox(formatMessage(413, {destination.left(1)}), owner);
+        const QString recorded = m_script.state().destinationDirectory;
+        m_ui.showErrorBox(formatMessage(413, {recorded.left(1)}), owner);
     }
     return free;
 }
 
-std::optional<std::int64_t> DiskSpace::freeSpaceOf(QChar drive) const {
-    const std::optional<platform::Drive> mapped = m_drives.drive(drive.toUpper());
+QString DiskSpace::freeSpaceFolder(const QString& destination) const {
+    return m_drives.existingFolderOf(destination);
+}
+
+std::optional<std::int64_t> DiskSpace::freeSpaceOf(const QString& destination) const {
+    const QString folder = freeSpaceFolder(destination);
     const std::optional<std::uint64_t> free =
-        mapped ? m_freeSpace.freeBytes(mapped->hostRoot) : std::optional<std::uint64_t>();
+        folder.isEmpty() ? std::optional<std::uint64_t>() : m_freeSpace.freeBytes(folder);
     if (!free)
         return std::nullopt;
     return std::int64_t(std::min<std::uint64_t>(*free, std::uint64_t(INT64_MAX)));

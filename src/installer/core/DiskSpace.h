@@ -8,6 +8,7 @@
 #include "installer/core/InstallerUi.h"
 
 #include <QChar>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -40,11 +41,15 @@ public:
     // selected entries, whatever their drive. Counts the entries the copy list holds: it
     // ends at the first entry whose source or destination field is empty.
     std::int64_t ComputeRequiredSpace(QChar drive);
-    // Free bytes of the drive ("A" is the first); when the host cannot tell, message 413 (with
-    // the first letter of the destination last taken) and nothing.
-    std::optional<std::int64_t> DriveFreeSpace(DialogOwner owner, QChar drive);
+    // Free bytes where the destination lands: the file system of its deepest existing folder
+    // (a folder of the drive may be a mount point of its own), else of its drive's folder. When
+    // the host cannot tell, message 413 (with the first letter of the destination last taken)
+    // and nothing.
+    std::optional<std::int64_t> DriveFreeSpace(DialogOwner owner, const QString& destination);
     // The same without the message: nothing when the host cannot tell.
-    std::optional<std::int64_t> freeSpaceOf(QChar drive) const;
+    std::optional<std::int64_t> freeSpaceOf(const QString& destination) const;
+    // The host folder those figures are asked of; empty when the drive is not mapped.
+    QString freeSpaceFolder(const QString& destination) const;
 
 private:
     const ScriptConventions& m_script;

@@ -58,13 +58,17 @@ SpaceFigures InstallFlow::recomputeDiskSpace(const QString& destinationText, con
     }
     state.optionString = optionString;
     const QString& recorded = state.destinationDirectory;
-    // The free space is asked for again only when the drive changes.
+    // The free space is asked for again only when the drive changes, or the folder it is asked
+    // of (a folder on the drive may hold another file system): the figure shown is then the
+    // one Install checks.
+    const QString freeFolder = m_space.freeSpaceFolder(text);
     if (recorded.isEmpty() || text[0] != recorded[0] || !hasDriveAndRoot(recorded) ||
-        !state.continueFlag.isSet()) {
+        !state.continueFlag.isSet() || freeFolder != m_freeFolder) {
         state.destinationDirectory = text;
+        m_freeFolder = freeFolder;
         const std::optional<std::int64_t> free =
-            unknown == UnknownFreeSpace::Reported ? m_space.DriveFreeSpace(DialogOwner::MainWindow, text[0])
-                                                  : m_space.freeSpaceOf(text[0]);
+            unknown == UnknownFreeSpace::Reported ? m_space.DriveFreeSpace(DialogOwner::MainWindow, text)
+                                                  : m_space.freeSpaceOf(text);
         m_freeKb = kilobytes(free.value_or(UnknownFreeSpaceShown));
     }
     state.continueFlag.set();
@@ -90,7 +94,7 @@ bool InstallFlow::validDestination(const QString& destination) {
 bool InstallFlow::enoughSpace(const QString& destination) {
     const QChar drive = destination[0].toUpper();
     const std::int64_t required = kilobytes(m_space.ComputeRequiredSpace(drive));
-    const std::optional<std::int64_t> available = m_space.DriveFreeSpace(DialogOwner::MainWindow, drive);
+    const std::optional<std::int64_t> available = m_space.DriveFreeSpace(DialogOwner::MainWindow, destination);
     if (!available)
         return true;
     const std::int64_t missing = required - kilobytes(*available);

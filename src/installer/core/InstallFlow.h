@@ -87,6 +87,7 @@ private:
     InstallerUi& m_ui;
     InstallProcesses m_processes;
     std::int64_t m_freeKb = 0; // of the drive recorded last
+    QString m_freeFolder;      // the host folder m_freeKb was asked of
 };
 
 // The ending of a completed installation when there is nothing to run afterwards: "Completed"

@@ -85,6 +85,10 @@ public:
     // The run after install's program; notStartedBecause says why it is not started, if so.
     virtual void programToStart(const QString& /*commandLine*/, const QString& /*notStartedBecause*/) {}
 
+    // True once the record could not be written: what it was told since is on no disk, so
+    // nothing it names may be done. A recorder that writes nothing never fails.
+    virtual bool failedToWrite() const { return false; }
+
     // The recorder that records nothing.
     static InstallRecorder& none() {
         static InstallRecorder nothing;
@@ -122,6 +126,7 @@ public:
     void programToStart(const QString& commandLine, const QString& notStartedBecause) override {
         m_recorder->programToStart(commandLine, notStartedBecause);
     }
+    bool failedToWrite() const override { return m_recorder->failedToWrite(); }
 
 private:
     InstallRecorder* m_recorder = &none();

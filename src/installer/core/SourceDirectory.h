@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 class DriveMap;
 }
@@ -20,5 +22,9 @@ QString sourceDirectoryOf(const QString& dosPath);
 // taken as it stands; anything else is a host path, turned into a DOS path through the drive
 // map, with a trailing backslash when it names an existing folder or ends with a slash.
 QString commandLineToDosPath(const QString& argument, const platform::DriveMap& drives);
+
+// Why the SOURCE of a command line cannot be used: nothing is there (a DOS path is looked for
+// through the drive map), and its folder's would be taken in its place. Nothing when it exists.
+std::optional<QString> missingSource(const QString& argument, const platform::DriveMap& drives);
 
 } // namespace installer

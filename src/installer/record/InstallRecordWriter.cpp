@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/record/InstallRecordWriter.h"
 
+#include "installer/core/StringTable.h"
 #include "installer/record/UnfinishedEntries.h"
 #include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
@@ -16,7 +17,7 @@
 
 namespace installer {
 
-InstallRecordWriter::InstallRecordWriter(const platform::DriveMap& drives, const InstallState& state,
+InstallRecordWriter::InstallRecordWriter(const platform::DriveMap& drives, InstallState& state,
                                          QString name, InstallerUi& ui)
     : m_drives(drives), m_state(state), m_name(std::move(name)), m_ui(ui) {}
 
@@ -153,9 +154,13 @@ void InstallRecordWriter::closeRecord() {
 }
 
 void InstallRecordWriter::failed(const QString& reason) {
-    if (!m_failureShown)
-        m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, reason));
-    m_failureShown = true;
+    // Nothing may be done that the record does not cover: an uninstall could not undo it.
+    m_state.continueFlag.clear();
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_ui.note(QStringLiteral("The installation record %1 cannot be written: %2").arg(m_path, reason));
+    m_ui.showErrorBox(tableText(425), DialogOwner::StatusDialog);
 }
 
 void InstallRecordWriter::refuse(const QString& reason) {

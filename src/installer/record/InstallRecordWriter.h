@@ -29,7 +29,7 @@ struct InstallState;
 class InstallRecordWriter : public InstallRecorder {
 public:
     // name: the record's file name (see recordFileName).
-    InstallRecordWriter(const platform::DriveMap& drives, const InstallState& state, QString name,
+    InstallRecordWriter(const platform::DriveMap& drives, InstallState& state, QString name,
                         InstallerUi& ui);
     ~InstallRecordWriter() override;
     InstallRecordWriter(const InstallRecordWriter&) = delete;
@@ -47,6 +47,7 @@ public:
     void associationFileWritten(const QString& hostPath, bool replaced) override;
     void defaultApplicationChanged(const KeyChange& change) override;
     void fileRewritten(const QString& dosPath, const QString& hostPath) override;
+    bool failedToWrite() const override { return m_failed; }
 
     // The record's host path for the current destination.
     QString recordPath() const;
@@ -60,6 +61,7 @@ private:
     void closeRecord();
     // Writes no more into the current record, saying why once.
     void refuse(const QString& reason);
+    // A write that failed stops the installation (the continue flag cleared), with 425 once.
     void failed(const QString& reason);
     void addFile(RecordEntry::Kind kind, const QString& path, const QString& hostPath, bool replaced,
                  const QByteArray& sha256 = {}, std::uint64_t size = 0);
@@ -69,7 +71,7 @@ private:
     void follow(const QString& path);
 
     const platform::DriveMap& m_drives;
-    const InstallState& m_state;
+    InstallState& m_state;
     QString m_name;
     InstallerUi& m_ui;
     QString m_path;                  // the record the entries belong to
@@ -79,7 +81,7 @@ private:
     QSet<QString> m_new;          // paths (case folded) an installation brought new
     qint64 m_whole = 0;           // the earlier record's length up to its last whole line
     int m_fd = -1;
-    bool m_failureShown = false;
+    bool m_failed = false;
     bool m_refused = false; // the record's place holds something else
 };
 

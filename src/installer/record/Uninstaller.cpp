@@ -59,6 +59,11 @@ bool samePath(const QString& a, const QString& b) {
     return !a.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
+// The setting is as the record found it before the installation: its earlier value, or none.
+bool asBeforeTheInstallation(const RecordEntry& entry, const std::optional<QString>& current) {
+    return entry.before == RecordEntry::Before::Value ? current == entry.previous : !current.has_value();
+}
+
 } // namespace
 
 Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(const QString&)> log,
@@ -69,6 +74,14 @@ Uninstaller::Uninstaller(const platform::DriveMap& drives, std::function<void(co
 void Uninstaller::keptChanged(const QString& name, UninstallReport& report) {
     m_log(QStringLiteral("Kept, changed since the installation: %1").arg(name));
     report.changed << name;
+}
+
+void Uninstaller::keptOrAlreadyBack(const RecordEntry& entry, const std::optional<QString>& current,
+                                    const QString& name, UninstallReport& report) {
+    if (asBeforeTheInstallation(entry, current))
+        m_log(QStringLiteral("Already put back: %1").arg(name));
+    else
+        keptChanged(name, report);
 }
 
 bool Uninstaller::savePutBack(const QString& name, const QString& host, const QByteArray& bytes,
@@ -93,8 +106,10 @@ void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& 
     if (!withinReach(entry, host, report))
         return;
     platform::RegistrationDatabase database = platform::RegistrationDatabase::read(host);
-    if (host.isEmpty() || database.value(entry.key) != entry.value)
+    if (host.isEmpty())
         return keptChanged(name, report);
+    if (const std::optional<QString> current = database.value(entry.key); current != entry.value)
+        return keptOrAlreadyBack(entry, current, name, report);
     if (entry.before == RecordEntry::Before::Value)
         database.set(entry.key, entry.previous);
     else
@@ -107,8 +122,9 @@ void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallR
     const QString name = QStringLiteral("%1 [Default Applications] %2").arg(entry.path, entry.key);
     if (!withinReach(entry, entry.path, report))
         return;
-    if (platform::defaultApplication(entry.path, entry.key) != entry.value)
-        return keptChanged(name, report);
+    if (const std::optional<QString> current = platform::defaultApplication(entry.path, entry.key);
+        current != entry.value)
+        return keptOrAlreadyBack(entry, current, name, report);
     const std::optional<QString> previous =
         entry.before == RecordEntry::Before::Value ? std::optional<QString>(entry.previous) : std::nullopt;
     if (const std::optional<QString> failure =
@@ -242,14 +258,22 @@ void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const Q
     // times.
     platform::ProfileDocument working = *profile.document();
     std::vector<platform::ProfileWrite> writes;
-    std::vector<std::pair<QString, bool>> outcomes; // each value's name, and whether it goes back
+    // Each value's name, and whether it goes back; for those that do not, the value found.
+    struct Outcome {
+        QString name;
+        const RecordEntry* entry;
+        bool putBack;
+        std::optional<QString> current;
+    };
+    std::vector<Outcome> outcomes;
     bool createdByRun = false;
     for (const RecordEntry* entry : run) {
         const QString name = QStringLiteral("%1 [%2] %3").arg(entry->path, entry->section, entry->key);
         if (!withinReach(*entry, host, report))
             continue;
-        const bool same = !host.isEmpty() && working.value(entry->section, entry->key) == entry->value;
-        outcomes.emplace_back(name, same);
+        const std::optional<QString> current = working.value(entry->section, entry->key);
+        const bool same = !host.isEmpty() && current == entry->value;
+        outcomes.push_back({name, entry, same, current});
         if (!same)
             continue;
         const bool remove = entry->before != RecordEntry::Before::Value;
@@ -266,9 +290,12 @@ void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const Q
     }
     const std::optional<platform::ProfileError> error =
         writes.empty() ? std::nullopt : profile.update(writes);
-    for (const auto& [name, putBack] : outcomes) {
+    for (const auto& [name, entry, putBack, current] : outcomes) {
         if (!putBack) {
-            keptChanged(name, report);
+            if (host.isEmpty())
+                keptChanged(name, report);
+            else
+                keptOrAlreadyBack(*entry, current, name, report);
         } else if (error) {
             m_log(QStringLiteral("Cannot put back %1: %2").arg(name, error->reason));
             report.failures << QStringLiteral("%1: %2").arg(name, error->reason);

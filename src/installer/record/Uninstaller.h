@@ -98,6 +98,11 @@ private:
     void restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report);
     // Logs and reports a value that is no longer what the installation wrote.
     void keptChanged(const QString& name, UninstallReport& report);
+    // A setting whose value differs from the one installed: kept when it changed, told as put
+    // back already when it is what it was before the installation (an uninstall that was stopped
+    // put it back before its record could say so).
+    void keptOrAlreadyBack(const RecordEntry& entry, const std::optional<QString>& current, const QString& name,
+                           UninstallReport& report);
     // Saves what a put back left, or removes the file when the installation created it and
     // nothing else is in it; false (reported) on failure.
     bool savePutBack(const QString& name, const QString& host, const QByteArray& bytes, bool removeFile,

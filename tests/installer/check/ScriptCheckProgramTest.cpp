@@ -6,6 +6,8 @@
 #include "support/SzddBytes.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,25 @@ TEST_F(ScriptCheckTest, MissingScriptIsAFinding) {
     const testsupport::ProgramRun result = check();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.contains(QStringLiteral("there is no C:\\SETUP\\install.inf"))) << result.out.toStdString();
+}
+
+// Without a SOURCE the set checked is the one an installation without one reads, the
+// installer's own folder's, and standard error says which; the current folder is not it.
+TEST_F(ScriptCheckTest, WithoutASourceTheInstallersOwnSetIsChecked) {
+    writeSetup("[FileCopys]\n1=x\n");
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setWorkingDirectory(setFolder());
+    process.start(QStringLiteral(INSTALL_PROGRAM), {QStringLiteral("--check")});
+    const testsupport::ProgramRun result = finish(process);
+    const QString ownFolder = QFileInfo(QStringLiteral(INSTALL_PROGRAM)).canonicalPath();
+    const QString ownScript =
+        QStringLiteral("Z:") + QString(ownFolder).replace(QLatin1Char('/'), QLatin1Char('\\')) +
+        QStringLiteral("\\install.inf");
+    EXPECT_TRUE(result.err.contains(QStringLiteral("checking ") + ownScript)) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("there is no ") + ownScript)) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("FileCopys"))) << result.out.toStdString();
+    EXPECT_EQ(result.exitCode, 1);
 }
 
 TEST_F(ScriptCheckTest, BadCommandLinesExitWithTwo) {

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +123,44 @@ TEST_F(CopyEngineTest, ACopyIsInstalledOnTerminationOnlyOnceTheRecordNamesIt) {
     };
     ASSERT_TRUE(runCopy());
     EXPECT_EQ(armed, QStringList({destFile(QStringLiteral("A.TXT")), destFile(QStringLiteral("B.TXT"))}));
+}
+
+// A copy the record could not name is not installed, whether the record failed as the copy
+// was announced or as the batch was made durable: no file lands that an uninstall cannot see.
+TEST_F(CopyEngineTest, ACopyTheRecordCouldNotNameIsNotInstalled) {
+    struct FailingRecord : installer::InstallRecorder {
+        enum class At { Announcement, Flush } at = At::Announcement;
+        installer::ContinueFlag* flag = nullptr;
+        bool failed = false;
+        void fail() {
+            failed = true;
+            flag->clear();
+        }
+        void temporaryStarting(const QString&, const QString&) override {
+            if (at == At::Announcement)
+                fail();
+        }
+        void flush() override {
+            if (at == At::Flush)
+                fail();
+        }
+        bool failedToWrite() const override { return failed; }
+    };
+    for (const FailingRecord::At at : {FailingRecord::At::Announcement, FailingRecord::At::Flush}) {
+        SCOPED_TRACE(int(at));
+        writeSetupFile(QStringLiteral("A.TXT"), "alpha");
+        writeDestFile(QStringLiteral("A.TXT"), "the old version");
+        start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t],A,1,,)\r\n");
+        FailingRecord record;
+        record.at = at;
+        record.flag = &environment.state.continueFlag;
+        engine = std::make_unique<installer::CopyEngine>(
+            environment, session->conventions(), session->counters(), session->directories(), session->pump(),
+            ui, installer::CopyServices{drives, files, lz, versions, inUse}, record);
+        EXPECT_FALSE(runCopy());
+        EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("the old version"));
+        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(CopyEngineTest, DiskPromptsOnlyWhenTheLabelChanges) {
@@ -234,6 +275,38 @@ TEST_F(CopyEngineTest, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporary
     EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFile::exists(destFile(QStringLiteral("NEXT.TXT"))));
     EXPECT_EQ(ui.notes().value(0).section(QStringLiteral(", "), -1), QStringLiteral("failed"));
+}
+
+// A full disk, wherever the copy meets it, is told as the copy's write tells it (425), never as
+// a "Write fault"; the file there stays as it was and no temporary is left.
+TEST_F(CopyEngineTest, AFullDiskIsToldAsOneWhereverTheCopyMeetsIt) {
+    using platform::DosError::DiskFull;
+    const struct {
+        const char* step;
+        std::function<void(testsupport::FaultyFileService&)> fault;
+    } cases[] = {
+        {"a write", [](testsupport::FaultyFileService& f) { f.writeLimit = 1024, f.writeError = DiskFull; }},
+        {"the temporary's creation", [](testsupport::FaultyFileService& f) { f.createFaults[QStringLiteral("BIG.BIN")] = DiskFull; }},
+        {"the rename", [](testsupport::FaultyFileService& f) { f.renameError = DiskFull; }},
+        {"the batch's flush", [](testsupport::FaultyFileService& f) { f.syncFails = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        files.writeLimit = std::numeric_limits<std::int64_t>::max();
+        files.writeError = platform::DosError::WriteFault;
+        files.createFaults.clear();
+        files.renameError = platform::DosError::None;
+        files.syncFails = false;
+        writeSetupFile(QStringLiteral("BIG.BIN"), patterned(8 * 1024));
+        writeDestFile(QStringLiteral("BIG.BIN"), "the old version");
+        start("[FileCopy]\r\n1=(8192,[r]\\BIG.BIN,[t],,1,,)\r\n");
+        c.fault(files);
+        const qsizetype before = messageTexts().size();
+        EXPECT_FALSE(runCopy());
+        EXPECT_EQ(messageTexts().mid(before), QStringList{tableText(425)});
+        EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("BIG.BIN"))), QByteArray("the old version"));
+        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(CopyEngineTest, CancelKeepsThePreviousFileAndTheOnesBefore) {

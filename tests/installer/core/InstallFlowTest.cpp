@@ -245,7 +245,7 @@ TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
     // 1500 + 1000 bytes against 2048 free: 2 Kb each, no shortage though 452 bytes are missing.
     EXPECT_EQ(space.ComputeRequiredSpace(u'c'), 2500);
     EXPECT_EQ(kilobytes(space.ComputeRequiredSpace(u'C')), 2);
-    EXPECT_EQ(kilobytes(space.DriveFreeSpace(DialogOwner::MainWindow, u'C').value_or(-1)), 2);
+    EXPECT_EQ(kilobytes(space.DriveFreeSpace(DialogOwner::MainWindow, QStringLiteral("C:\\PROG")).value_or(-1)), 2);
     EXPECT_EQ(session->counters().byteTotal, 3200u);
     EXPECT_EQ(session->counters().fileTotal, 3u);
     EXPECT_EQ(space.ComputeRequiredSpace(u'D'), 700);
@@ -253,7 +253,7 @@ TEST_F(InstallerFixture, RequiredSpaceCountsTheDrivesSelectedEntries) {
     EXPECT_EQ(space.ComputeRequiredSpace(u'C'), 1000);
     EXPECT_EQ(session->counters().fileTotal, 2u);
     // The host cannot tell for an unmapped drive.
-    EXPECT_EQ(space.DriveFreeSpace(DialogOwner::MainWindow, u'Q'), std::nullopt);
+    EXPECT_EQ(space.DriveFreeSpace(DialogOwner::MainWindow, QStringLiteral("Q:\\PROG")), std::nullopt);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Unable to calculate free space on drive C:")});
 }
 
@@ -520,6 +520,38 @@ TEST_F(FlowFixture, ShortageAndDirectoryQuestions) {
               InstallOutcome::Refused);
     EXPECT_EQ(ui.messages().last().text, formatMessage(423, {"C:\\FILE\\SUB"}));
     EXPECT_TRUE(ui.messages().last().errorBox);
+}
+
+// A folder of the drive may be a mount point of a file system of its own: the free space is
+// that of the deepest folder of the destination that exists (found without regard to case),
+// shown and checked alike.
+TEST_F(FlowFixture, FreeSpaceIsThatOfTheFileSystemTheDestinationLandsOn) {
+    makeFlow(TwoFiles);
+    const QString mounted = root.driveC() + QStringLiteral("/Prog");
+    QDir().mkpath(mounted);
+    setFreeBytes(100 * 1024 * 1024);
+    freeSpace.bytes[mounted] = 1024;
+    struct Typed {
+        const char* destination;
+        const char* freeKb;
+    };
+    const Typed typed[] = {
+        {"C:\\ELSEWHERE", "102400"},   {"C:\\PROG\\NEW\\APP", "1"}, {"C:\\PROG", "1"},
+        {"C:\\PROGRAMS\\APP", "102400"}, {"C:\\prog\\", "1"},
+    };
+    for (const Typed& t : typed) {
+        const SpaceFigures figures =
+            flow->recomputeDiskSpace(QString::fromUtf8(t.destination), QStringLiteral("11"), UnknownFreeSpace::Reported);
+        EXPECT_EQ(figureText(figures, &SpaceFigures::freeKb), QString::fromUtf8(t.freeKb)) << t.destination;
+    }
+    // 1500 + 1000 bytes need 2 Kb on C:, the mounted folder has 1: the check at Install agrees.
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\PROG\\NEW\\APP"), QStringLiteral("11")),
+              InstallOutcome::Refused);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, formatMessage(621, {"C", "1"}));
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\OTHER"), QStringLiteral("11")),
+              InstallOutcome::Completed);
+    EXPECT_EQ(texts().filter(QStringLiteral("Insufficient disk space")).size(), 1);
 }
 
 TEST_F(FlowFixture, CancelInTheStatusDialogAborts) {

@@ -125,16 +125,23 @@ struct FailingStart {
     const char* name;
     QStringList arguments;
     int exitCode;
-    const char* message;
+    QString message;
 };
 
 TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
     writeSetup(Script);
+    // A source that is not there is not read as a file of the folder it would be in: the set
+    // beside it is not installed.
+    const QString besideTheSet = root.driveC() + QStringLiteral("/SETUP/nothere");
+    const QString noSuchSource = QStringLiteral("there is no SOURCE ");
     const FailingStart cases[] = {
-        {"missing source",
-         {"--silent", "C:\\NOWHERE\\"},
-         1,
-         "Install Error: Unable to locate C:\\NOWHERE\\install.inf."},
+        {"missing source", {"--silent", "C:\\NOWHERE\\"}, 2, noSuchSource + "C:\\NOWHERE\\"},
+        {"missing source beside a set, DOS path", {"--silent", "C:\\SETUP\\NOTHERE"}, 2,
+         noSuchSource + "C:\\SETUP\\NOTHERE"},
+        {"missing source beside a set", {"--silent", besideTheSet}, 2, noSuchSource + besideTheSet},
+        {"missing source, dry run", {"--silent", "--dry-run", besideTheSet}, 2, noSuchSource + besideTheSet},
+        {"missing source, checked", {"--check", besideTheSet}, 2, noSuchSource + besideTheSet},
+        {"missing source, with the window", {besideTheSet}, 2, noSuchSource + besideTheSet},
         {"bad option states", {"--silent", "--options", "012", "C:\\SETUP\\"}, 2, "0 and 1"},
         {"two sources", {"--silent", "A:\\", "B:\\"}, 2, "only one SOURCE"},
         {"destination past the field's 66 characters",
@@ -178,7 +185,7 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
     for (const FailingStart& c : cases) {
         const ProgramRun result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
-        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message)))
+        EXPECT_TRUE(result.err.contains(c.message))
             << c.name << ": " << result.err.toStdString();
         if (c.exitCode == 2) {
             // One line, naming the mistake and where to read more.
@@ -186,6 +193,29 @@ TEST_F(InstallProgramTest, FailedStartsAndBadCommandLines) {
             // The command on PATH: a bare "install --help" would show another program's help.
             EXPECT_TRUE(result.err.contains(QStringLiteral("(see kalvora-install --help)"))) << c.name;
         }
+    }
+}
+
+// A SOURCE that is there names the set's folder: the folder itself, its script (in any case, as
+// DOS names are found) or another file in it.
+TEST_F(InstallProgramTest, ASourceThatIsThereNamesItsSetsFolder) {
+    writeSetup(Script);
+    testsupport::writeAll(root.driveC() + QStringLiteral("/SETUP/README.TXT"), "read me");
+    const QString folder = root.driveC() + QStringLiteral("/SETUP");
+    const QString sources[] = {
+        folder,
+        folder + QLatin1Char('/'),
+        folder + QStringLiteral("/install.inf"),
+        folder + QStringLiteral("/README.TXT"),
+        QStringLiteral("C:\\SETUP\\"),
+        QStringLiteral("c:\\setup\\Install.Inf"),
+    };
+    for (const QString& source : sources) {
+        const ProgramRun result = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"), source});
+        EXPECT_EQ(result.exitCode, 0) << source.toStdString() << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("Source: C:\\SETUP\\")) ||
+                    result.err.contains(QStringLiteral("Source: c:\\setup\\")))
+            << source.toStdString() << ": " << result.err.toStdString();
     }
 }
 
@@ -260,8 +290,9 @@ TEST_F(InstallProgramTest, LogHasAHeaderOneLinePerOptionAndTheOutcome) {
              QStringLiteral("PROG"), QStringLiteral("C:\\SETUP\\")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: installation not started\n"))) << log().toStdString();
+    QDir().mkpath(root.driveC() + QStringLiteral("/EMPTY"));
     const ProgramRun failed =
-        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\NOWHERE\\")});
+        run({QStringLiteral("--silent"), QStringLiteral("--log"), logPath, QStringLiteral("C:\\EMPTY\\")});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(log().endsWith(QStringLiteral("Outcome: start-up failed, nothing installed\n")))
         << log().toStdString();

@@ -112,6 +112,7 @@ public:
     platform::StartResult start(const QString&) override {
         return {std::make_unique<CountingProgram>(waits, 5)};
     }
+    platform::StartResult startWithArguments(const QString&, const QStringList&) override { return start({}); }
     int waits = 0;
 };
 

@@ -7,6 +7,8 @@
 #include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
 #include "platform/ProfileFile.h"
+#include "installer/core/StringTable.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingProgramStarter.h"
 #include "support/TempDriveRoot.h"
 
@@ -234,6 +236,38 @@ TEST(InstallRecord, WhatAKilledWriterLeftUnendedIsNoEntry) {
         EXPECT_TRUE(parsed.error.isEmpty()) << c.text.toStdString() << " -> " << parsed.error.toStdString();
         EXPECT_EQ(parsed.entries.size(), c.entries) << c.text.toStdString();
     }
+}
+
+// A record that cannot be written (here a file size limit, as a full disk) stops the
+// installation: the continue flag is cleared at each failed write, and 425 is said once.
+TEST(InstallRecordWriter, AWriteThatFailsStopsTheInstallation) {
+    testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    InstallState state;
+    state.destinationDirectory = QStringLiteral("C:\\PROG");
+    state.continueFlag.set();
+    SilentInstallerUi ui;
+    QDir().mkpath(root.driveC() + QStringLiteral("/PROG"));
+    InstallRecordWriter writer(drives, state, DefaultRecordName, ui);
+    writer.directoryCreated(QStringLiteral("C:\\PROG"));
+    writer.directoriesMade();
+    EXPECT_FALSE(writer.failedToWrite());
+    {
+        const testsupport::FileSizeLimit full(testsupport::readAll(writer.recordPath()).size() + 10);
+        ASSERT_TRUE(full.active());
+        writer.temporaryStarting(QStringLiteral("C:\\PROG\\A.TXT"), root.driveC() + QStringLiteral("/PROG/.A.TXT.abc123"));
+        EXPECT_TRUE(writer.failedToWrite());
+        EXPECT_FALSE(state.continueFlag.isSet());
+        state.continueFlag.set();
+        writer.temporaryStarting(QStringLiteral("C:\\PROG\\B.TXT"), root.driveC() + QStringLiteral("/PROG/.B.TXT.abc123"));
+        EXPECT_FALSE(state.continueFlag.isSet());
+    }
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, tableText(425));
+    EXPECT_TRUE(ui.messages()[0].errorBox);
+    EXPECT_TRUE(ui.notes().value(0).startsWith(QStringLiteral("The installation record ") + writer.recordPath() +
+                                               QStringLiteral(" cannot be written: ")))
+        << ui.notes().join(u'|').toStdString();
 }
 
 // The record grows a line at a time, each before the step it names, in the same file: never
@@ -487,6 +521,65 @@ TEST(Uninstaller, IniValuesGoBackNewestFirst) {
     EXPECT_EQ(testsupport::readAll(windows + QStringLiteral("/B.INI")), QByteArray("[S]\r\nJ=edited\r\n"));
 }
 
+// An uninstall stopped after it put settings back but before its record could say so leaves
+// them as they were before the installation: the next run says they are back already, and keeps
+// only what someone really changed.
+TEST(Uninstaller, SettingsPutBackByAStoppedRunAreNotKeptAsChanged) {
+    const testsupport::TempDriveRoot root;
+    const platform::DriveMap drives(root.root());
+    const QString windows = root.driveC() + QStringLiteral("/WINDOWS");
+    QDir().mkpath(windows);
+    const QString list = root.root() + QStringLiteral("/mimeapps.list");
+    using B = RecordEntry::Before;
+    const auto entry = [](RecordEntry::Kind kind, const QString& path, const char* key, B before,
+                          const char* previous) {
+        RecordEntry e = keyEntry(kind, before, QLatin1String(previous));
+        e.path = path;
+        e.section = QStringLiteral("S");
+        e.key = QLatin1String(key);
+        e.value = QStringLiteral("installed");
+        return e;
+    };
+    const QString ini = QStringLiteral("C:\\WINDOWS\\APP.INI");
+    const QString dat = QStringLiteral("C:\\WINDOWS\\REG.DAT");
+    const QList<RecordEntry> entries{
+        entry(RecordEntry::Kind::Ini, ini, "added", B::NoKey, ""),
+        entry(RecordEntry::Kind::Ini, ini, "changed", B::Value, "old"),
+        entry(RecordEntry::Kind::Ini, ini, "edited", B::Value, "old"),
+        entry(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.a", B::NoKey, ""),
+        entry(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.b", B::Value, "old"),
+        entry(RecordEntry::Kind::DefaultApplication, list, "a/x", B::Value, "old"),
+    };
+    testsupport::writeAll(windows + QStringLiteral("/APP.INI"),
+                          "[S]\r\nkeep=1\r\nadded=installed\r\nchanged=installed\r\nedited=installed\r\n");
+    testsupport::writeAll(windows + QStringLiteral("/REG.DAT"),
+                          "HKEY_CLASSES_ROOT\\.a = installed\r\nHKEY_CLASSES_ROOT\\.b = installed\r\n");
+    testsupport::writeAll(list, "[Default Applications]\na/x=installed\n");
+    const QString record = root.driveC() + QStringLiteral("/INSTALL.LOG");
+    testsupport::writeAll(record, recordText(entries));
+    const platform::DesktopFolders folders{root.root() + QStringLiteral("/data"), root.root()};
+    testsupport::RecordingProgramStarter starter;
+    const UninstallReport first = Uninstaller(drives, [](const QString&) {}, folders, &starter).run(record, entries);
+    EXPECT_EQ(first.restored.size(), 6) << first.restored.join(u'|').toStdString();
+    // The record as the stopped run left it; meanwhile the user edited one value.
+    testsupport::writeAll(record, recordText(entries));
+    ASSERT_EQ(testsupport::readAll(windows + QStringLiteral("/APP.INI")),
+              QByteArray("[S]\r\nkeep=1\r\nchanged=old\r\nedited=old\r\n"));
+    testsupport::writeAll(windows + QStringLiteral("/APP.INI"), "[S]\r\nkeep=1\r\nchanged=old\r\nedited=mine\r\n");
+
+    QStringList log;
+    const UninstallReport second =
+        Uninstaller(drives, [&log](const QString& line) { log << line; }, folders, &starter).run(record, entries);
+    EXPECT_EQ(second.changed, QStringList{ini + QStringLiteral(" [S] edited")});
+    EXPECT_TRUE(second.restored.isEmpty()) << second.restored.join(u'|').toStdString();
+    for (const QString& name : {ini + QStringLiteral(" [S] added"), ini + QStringLiteral(" [S] changed"),
+                                dat + QStringLiteral(" HKEY_CLASSES_ROOT\\.a"), dat + QStringLiteral(" HKEY_CLASSES_ROOT\\.b"),
+                                list + QStringLiteral(" [Default Applications] a/x")})
+        EXPECT_TRUE(log.contains(QStringLiteral("Already put back: ") + name)) << name.toStdString();
+    EXPECT_EQ(testsupport::readAll(windows + QStringLiteral("/APP.INI")),
+              QByteArray("[S]\r\nkeep=1\r\nchanged=old\r\nedited=mine\r\n"));
+}
+
 TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     const testsupport::TempDriveRoot root;
     const platform::DriveMap drives(root.root());
@@ -553,8 +646,8 @@ TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {
     EXPECT_EQ(report.refused.size(), 3) << report.refused.join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(victim));
     // The MIME database is rebuilt without the package.
-    EXPECT_EQ(starter.commandLines,
-              QStringList{QStringLiteral("update-mime-database \"%1\"").arg(root.root() + QStringLiteral("/data/mime"))});
+    const QList<QStringList> rebuilt{{QStringLiteral("update-mime-database"), root.root() + QStringLiteral("/data/mime")}};
+    EXPECT_EQ(starter.argumentLists, rebuilt);
 }
 
 } // namespace

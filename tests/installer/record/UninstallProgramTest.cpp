@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -245,6 +246,53 @@ TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesThe
     EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
     EXPECT_FALSE(removed.err.contains(QStringLiteral("Kept"))) << removed.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
+    EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+}
+
+// A signal that stops an uninstall says the uninstallation is not complete, and the next run
+// finishes it. It comes while the uninstall waits for the MIME rebuild, which here waits for it.
+TEST_F(UninstallProgramTest, AStoppedUninstallSaysSoAndTheNextRunFinishesIt) {
+    writeRegistrationSet();
+    const QString bin = root.root() + QStringLiteral("/bin");
+    const QString waiting = root.tempDir() + QStringLiteral("/rebuild-waits");
+    const QString started = root.tempDir() + QStringLiteral("/rebuild-started");
+    QDir().mkpath(bin);
+    // PATH is this folder alone: the script names its one outside program in full.
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    ASSERT_FALSE(sleep.isEmpty());
+    testsupport::writeAll(bin + QStringLiteral("/update-mime-database"),
+                          QStringLiteral("#!/bin/sh\n[ -e '%1' ] || exit 0\necho $$ > '%2'\nexec '%3' 30\n")
+                              .arg(waiting, started, sleep)
+                              .toUtf8());
+    QFile::setPermissions(bin + QStringLiteral("/update-mime-database"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    pathOverride = bin;
+    const Tree before = tree();
+    ASSERT_EQ(install().exitCode, 0);
+
+    testsupport::writeAll(waiting, "");
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral(INSTALL_PROGRAM),
+                  {QStringLiteral("--uninstall"), QStringLiteral("C:\\PROG"), QStringLiteral("--silent")});
+    ASSERT_TRUE(process.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (testsupport::readAll(started).isEmpty() && !deadline.hasExpired())
+        QThread::msleep(20);
+    const pid_t rebuild = pid_t(testsupport::readAll(started).trimmed().toInt());
+    ASSERT_GT(rebuild, 0);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    const ProgramRun stopped = testsupport::finishProgram(process);
+    ::kill(rebuild, SIGKILL);
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(stopped.err.endsWith(
+        QStringLiteral("install: stopped by SIGTERM; uninstallation not complete (run it again to finish it)\n")))
+        << stopped.err.toStdString();
+
+    QFile::remove(waiting);
+    QFile::remove(started);
+    const ProgramRun finished = uninstall();
+    EXPECT_EQ(finished.exitCode, 0) << finished.err.toStdString();
     EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
 }
 
