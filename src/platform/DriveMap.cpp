@@ -9,9 +9,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace platform {
@@ -93,6 +95,26 @@ bool isPlainBelowRoot(QStringView path) {
 // The same with a drive letter before it ("X:\A\NAME").
 bool isPlainAbsolute(QStringView path) {
     return path.size() >= 4 && path[1] == u':' && isPlainBelowRoot(path.sliced(2));
+}
+
+// Every entry of a folder but "." and "..", by its case-folded name; of names equal but for case
+// the first in name order (as QString compares them) stands for them. Read straight from the
+// folder: a folder of thousands of files costs no sorted list of file infos.
+QHash<QString, QString> listedByFolded(const QByteArray& folderName) {
+    QHash<QString, QString> byFolded;
+    DIR* dir = ::opendir(folderName.constData());
+    if (!dir)
+        return byFolded;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        QString& kept = byFolded[foldedName(name)];
+        if (kept.isEmpty() || name < kept)
+            kept = name;
+    }
+    ::closedir(dir);
+    return byFolded;
 }
 
 qint64 nanoseconds(const struct timespec& time) {
@@ -378,12 +400,7 @@ QString DriveMap::existingEntry(const QString& folder, const QByteArray& folderN
     const QString folded = foldedName(name);
     const QString known = names.byFolded.value(folded);
     if (names.state != *state || (!known.isEmpty() && !stillThere(known))) {
-        names = {*state, {}};
-        const QStringList entries = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        // Backwards, so that of names equal but for case the first in name order stays.
-        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
-            names.byFolded.insert(foldedName(*it), *it);
+        names = {*state, listedByFolded(folderName)};
     }
     QString found = names.byFolded.value(folded);
     // Nothing of that spelling and none of another case: the path names nothing, as its own

@@ -155,6 +155,8 @@ TEST_F(DriveMapTest, ToHostPath) {
         // Exact spelling first when several differ only in case.
         {"C:\\KALVORA\\Data", c + "/kalvora/Data"},
         {"C:\\KALVORA\\DATA", c + "/kalvora/DATA"},
+        // Neither spelt so: the first in name order of those that differ only in case.
+        {"C:\\KALVORA\\data\\X", c + "/kalvora/DATA/X"},
         {"C:\\.\\KALVORA\\.\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
         {"C:\\KALVORA\\DATA\\..\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
         {"C:\\\\KALVORA\\\\\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
