@@ -67,11 +67,12 @@ struct HostServices {
                                          qEnvironmentVariable("PATH")};
     platform::DesktopFolders folders = platform::DesktopFolders::fromEnvironment();
     platform::DesktopMenuServer shell{drives, folders};
+    platform::ProcInUseProbe inUse;
     QString programPath() const { return drives.toDosPath(QCoreApplication::applicationFilePath()); }
 
     installer::IntegrationServices integration(installer::TemporaryCopies& copies, bool desktopWindow,
                                                platform::ShellServer& recordedShell) {
-        return {drives, copies, starter, recordedShell, folders, desktopWindow};
+        return {drives, copies, starter, recordedShell, folders, desktopWindow, &inUse};
     }
 };
 

@@ -156,6 +156,55 @@ QString desktopExec(const QStringList& programAndArguments) {
     return execValue(programAndArguments, false);
 }
 
+QStringList desktopExecWords(const QString& entry) {
+    QString exec;
+    for (const QString& line : entry.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Exec=")))
+            exec = line.mid(5);
+    // The string escapes first, then the quoting.
+    QString value;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size()) {
+            const QChar next = exec[++i];
+            value += next == QLatin1Char('s')   ? QChar(u' ')
+                     : next == QLatin1Char('t') ? QChar(u'\t')
+                     : next == QLatin1Char('n') ? QChar(u'\n')
+                     : next == QLatin1Char('r') ? QChar(u'\r')
+                                                : next;
+        } else {
+            value += exec[i];
+        }
+    }
+    QStringList words;
+    QString word;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (quoted && c == QLatin1Char('\\') && i + 1 < value.size()) {
+            word += value[++i];
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            any = true;
+        } else if (c == QLatin1Char(' ') && !quoted) {
+            if (any || !word.isEmpty())
+                words << word.replace(QStringLiteral("%%"), QStringLiteral("%"));
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+        }
+    }
+    if (any || !word.isEmpty())
+        words << word.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return words;
+}
+
+QString desktopEntryTarget(const QString& entry) {
+    const QStringList words = desktopExecWords(entry);
+    const QString first = words.value(0);
+    return words.value(first == QLatin1String("env") || first == QLatin1String("xdg-open") ? 1 : 0);
+}
+
 QString xmlText(const QString& text) {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -41,6 +41,12 @@ QString desktopFileName(const QString& text);
 QString desktopString(const QString& text);
 // An Exec value for a program and its arguments: each quoted where the entry rules need it.
 QString desktopExec(const QStringList& programAndArguments);
+// The words of a desktop entry's Exec value as the entry rules read them (string escapes
+// first, then the quoting; "%%" read as "%"): the command a launcher starts.
+QStringList desktopExecWords(const QString& entry);
+// The file that command starts, or opens with "xdg-open", as the menu server writes it (an
+// "env" before the program passed over); empty when the entry has no Exec line.
+QString desktopEntryTarget(const QString& entry);
 // Text for an XML file: characters XML cannot hold dropped, markup characters escaped.
 QString xmlText(const QString& text);
 

@@ -629,12 +629,16 @@ bool ProfileDocument::hasSection(const QString& section) const {
     return findSection(trimName(sanitize(section))).has_value();
 }
 
-std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
+std::optional<qsizetype> ProfileDocument::keyLineOf(const QString& section, const QString& key) const {
     // Names are cleaned as setValue cleans them, so that what was written reads back.
     const auto header = findSection(trimName(sanitize(section)));
     if (!header)
         return std::nullopt;
-    const auto keyLine = findKey(*header, trimName(sanitize(key)));
+    return findKey(*header, trimName(sanitize(key)));
+}
+
+std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
+    const auto keyLine = keyLineOf(section, key);
     if (!keyLine)
         return std::nullopt;
     const QByteArrayView text = raw(*keyLine);
@@ -645,6 +649,22 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
         --end;
     }
     return decode(text.sliced(from, end - from));
+}
+
+std::optional<QString> ProfileDocument::valueText(const QString& section, const QString& key) const {
+    const auto keyLine = keyLineOf(section, key);
+    if (!keyLine)
+        return std::nullopt;
+    const QByteArrayView text = raw(*keyLine);
+    const qsizetype from = partsOf(*keyLine).valueWriteStart;
+    return decode(text.sliced(from, readableEnd(text) - from));
+}
+
+QString ProfileDocument::valueOfText(const QString& text) {
+    const QString value = trimName(text);
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.sliced(1, value.size() - 2);
+    return value;
 }
 
 QString ProfileDocument::readString(const QString& section, const QString& key, const QString& defaultValue,
@@ -763,12 +783,22 @@ void ProfileDocument::insertKeyLine(std::size_t section, const QByteArray& raw) 
     index.lastKey = offset;
 }
 
+// Where a removal of the lines from `from` to the file's end starts: a last line without its line
+// end takes the line end before it along, as an added line gave the line before it one.
+qsizetype ProfileDocument::removalStart(qsizetype from) const {
+    const qsizetype size = m_bytes.size();
+    if (from <= m_bodyStart || from >= size || !eolOf(lineBefore(size)).isEmpty())
+        return from;
+    return textEnd(lineBefore(from));
+}
+
 // Removes one key line of a section that keeps its header.
 void ProfileDocument::removeKeyLine(std::size_t section, qsizetype line) {
     QString scratch;
     const QString key = foldedName(line, partsOf(line), scratch).toString();
-    const qsizetype length = lineEnd(line) - line;
-    m_bytes.remove(line, length);
+    const qsizetype start = lineEnd(line) == m_bytes.size() ? removalStart(line) : line;
+    const qsizetype length = lineEnd(line) - start;
+    m_bytes.remove(start, length);
     shiftHeadersAfter(section, -length);
     if (std::optional<KeyIndex>& index = m_keyIndexes[section])
         indexRemovedKey(*index, section, line - m_headers[section], length, key);
@@ -852,6 +882,8 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key, Empt
             if (isBlank(raw(before)))
                 first = before;
         }
+        if (next == size)
+            first = removalStart(first);
         m_bytes.remove(first, next - first);
         findSections();
         return true;

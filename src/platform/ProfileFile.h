@@ -46,6 +46,10 @@ public:
     static ProfileDocument parse(const QByteArray& bytes);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // The text after the key's "=" as the line holds it, blanks and quotes included: given back
+    // to setValue, it makes the line what it was. valueOfText reads such a text as value does.
+    std::optional<QString> valueText(const QString& section, const QString& key) const;
+    static QString valueOfText(const QString& text);
     // The value, or the default, cut to bufferSize - 1 characters (never inside a surrogate pair).
     QString readString(const QString& section, const QString& key, const QString& defaultValue,
                        int bufferSize) const;
@@ -151,9 +155,12 @@ private:
     const KeyIndex& keyIndex(std::size_t section) const;
     std::optional<std::size_t> findSection(const QString& name) const;
     std::optional<qsizetype> findKey(std::size_t section, const QString& name) const;
+    // Where the key's line starts, its names cleaned as setValue cleans them.
+    std::optional<qsizetype> keyLineOf(const QString& section, const QString& key) const;
     void replaceValue(std::size_t section, qsizetype line, const QByteArray& value);
     qsizetype lastKeyLine(std::size_t section) const;
     void insertKeyLine(std::size_t section, const QByteArray& raw);
+    qsizetype removalStart(qsizetype from) const;
     void removeKeyLine(std::size_t section, qsizetype line);
     void indexRemovedKey(KeyIndex& index, std::size_t section, qsizetype offset, qsizetype length,
                          QStringView key);

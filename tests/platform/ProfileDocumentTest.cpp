@@ -256,6 +256,47 @@ TEST(ProfileDocument, RemovingTheLastKeyRemovesOrKeepsTheHeader) {
     }
 }
 
+// What an uninstall does to a file another tool wrote: a key or section added, then removed, and
+// a value changed, then given its old text back, leave every byte as it was, whatever the file's
+// line ends, its last line end and its blanks and quotes around values.
+TEST(ProfileDocument, EditsUndoneLeaveTheBytesAsTheyWere) {
+    struct Row {
+        const char* name;
+        QByteArray input;
+        const char* section;
+        const char* key;
+    };
+    const Row rows[] = {
+        {"key added to a last line without line end", B("[a]\nx=1"), "a", "new"},
+        {"key added to a header without line end", B("[a]"), "a", "new"},
+        {"section added after a last line without line end", B("[a]\nx=1"), "b", "new"},
+        {"section added after CR LF lines without final line end", B("[a]\r\nx=1"), "b", "new"},
+        {"section added after lone CR lines without final line end", B("[a]\rx=1\ry=2"), "b", "new"},
+        {"key added after a byte-order mark only", B("\xEF\xBB\xBF"), "a", "new"},
+        {"blanks and quotes around a changed value", B("[a]\n  x  =  \"  1  \"  \n; c\n# d\n"), "a", "x"},
+        {"blank after the equals sign, no final line end", B("[a]\r\nx = 1"), "a", "x"},
+        {"changed value in the first of two sections of a name", B("[a]\nx = 1\n[A]\nx = 2\n"), "A", "X"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ProfileDocument original = ProfileDocument::parse(row.input);
+        const std::optional<QString> before = original.valueText(row.section, row.key);
+        const bool sectionBefore = original.hasSection(row.section);
+        ProfileDocument doc = original;
+        ASSERT_TRUE(doc.setValue(row.section, row.key, "changed"));
+        if (before) {
+            ASSERT_TRUE(doc.setValue(row.section, row.key, *before));
+            EXPECT_EQ(text(doc.value(row.section, row.key)), text(original.value(row.section, row.key)));
+            EXPECT_EQ(ProfileDocument::valueOfText(*before), *original.value(row.section, row.key));
+        } else {
+            ASSERT_TRUE(doc.removeKey(row.section, row.key,
+                                      sectionBefore ? ProfileDocument::EmptySection::Keep
+                                                    : ProfileDocument::EmptySection::Remove));
+        }
+        EXPECT_EQ(escaped(doc.serialize()), escaped(row.input));
+    }
+}
+
 // The index finds every key of a large file, the first of each name in the first section of each
 // name, without regard to case; and a write between them leaves the others where they were.
 TEST(ProfileDocument, ManyKeysInManySections) {

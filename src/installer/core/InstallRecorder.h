@@ -42,7 +42,9 @@ struct IniChange {
     QString key;
     QString value;
     Before before = Before::NoKey;
-    QString previous; // with Before::Value
+    // With Before::Value: the text after the key's "=", blanks and quotes included (see
+    // ProfileDocument::valueText).
+    QString previous;
 };
 
 // A key the stand-in registration editor set, as it was before: one of REG.DAT (file its DOS

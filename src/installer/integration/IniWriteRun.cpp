@@ -12,7 +12,8 @@ IniChange iniChangeInto(const platform::ProfileDocument& file, bool exists, cons
     IniChange change{dosPath, section, key, value};
     if (!exists) {
         change.before = IniChange::Before::NoFile;
-    } else if (const std::optional<QString> previous = file.value(section, key)) {
+    } else if (const std::optional<QString> previous = file.valueText(section, key)) {
+        // As the line holds it, so that an uninstall gives back the blanks and quotes as well.
         change.before = IniChange::Before::Value;
         change.previous = *previous;
     } else if (file.hasSection(section)) {

@@ -6,6 +6,7 @@
 #include "installer/core/StringTable.h"
 #include "installer/integration/ProcessContext.h"
 #include "platform/DriveMap.h"
+#include "platform/InUseProbe.h"
 #include "platform/PathSafety.h"
 #include "platform/ProfileFile.h"
 
@@ -36,8 +37,9 @@ QString iniHostPath(const QString& file, const platform::DriveMap& drives) {
     return host;
 }
 
-InitializationProcess::InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives)
-    : m_context(context), m_drives(drives) {}
+InitializationProcess::InitializationProcess(const ProcessContext& context, const platform::DriveMap& drives,
+                                             platform::InUseProbe* inUse)
+    : m_context(context), m_drives(drives), m_inUse(inUse) {}
 
 IniChange InitializationProcess::changeOf(const QStringList& fields,
                                           const platform::ProfileFile& profile) const {
@@ -59,11 +61,23 @@ void InitializationProcess::showEntry(const QStringList& fields) {
     m_context.pump.Pause(DebugPauseMs);
 }
 
+QString InitializationProcess::writtenOrWhyNot(const IniWriteRun& run) const {
+    if (m_inUse && m_inUse->inUse(run.hostPath())) {
+        const QString holder = m_inUse->holder(run.hostPath());
+        return QStringLiteral("The file is being written by %1; end that program and install again.")
+            .arg(holder.isEmpty() ? QStringLiteral("another program") : holder);
+    }
+    if (const std::optional<platform::ProfileError> error = run.write())
+        return error->reason + QLatin1Char('.');
+    return {};
+}
+
 bool InitializationProcess::writeRun(std::optional<IniWriteRun>& run, const QString& scriptName) {
     if (!run || run->isEmpty())
         return true;
-    if (run->write()) {
-        m_context.ui.showErrorBox(formatMessage(422, {scriptName}), DialogOwner::StatusDialog);
+    if (const QString failure = writtenOrWhyNot(*run); !failure.isEmpty()) {
+        m_context.ui.showErrorBox(formatMessage(422, {scriptName}) + QStringLiteral("\n\n\r") + failure,
+                                  DialogOwner::StatusDialog);
         m_context.flag().clear();
         return false;
     }

@@ -209,7 +209,11 @@ bool RegistrationEditor::setDefaultHandler(const QString& mimeType, const QStrin
     if (previous == value)
         return true;
     makeFolders(m_folders.configHome);
-    m_recorder.defaultApplicationChanged(changeOf(path, mimeType, value, QFileInfo::exists(path), previous));
+    KeyChange change = changeOf(path, mimeType, value, QFileInfo::exists(path), previous);
+    // The section that was there stays when the key goes again; one the change makes goes too.
+    if (change.before == IniChange::Before::NoKey && platform::hasDefaultsSection(path))
+        change.before = IniChange::Before::SectionOnly;
+    m_recorder.defaultApplicationChanged(change);
     return !platform::setDefaultApplication(path, mimeType, value);
 }
 

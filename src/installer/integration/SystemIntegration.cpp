@@ -17,7 +17,7 @@ SystemIntegration::SystemIntegration(InstallerSession& session, InstallerUi& ui,
                                      const IntegrationServices& services)
     : m_editor(services.drives, services.folders, services.starter, session.recorder()),
       m_registration(contextOf(session, ui), services.drives, services.copies, services.starter, m_editor),
-      m_initialization(contextOf(session, ui), services.drives),
+      m_initialization(contextOf(session, ui), services.drives, services.inUse),
       m_shell(contextOf(session, ui), services.shell),
       m_runAfterInstall(contextOf(session, ui), services.starter, services.desktopWindow) {
     session.registrationProcess().plug(m_registration);

@@ -12,6 +12,7 @@
 
 namespace platform {
 class DriveMap;
+class InUseProbe;
 class ProgramStarter;
 class ShellServer;
 } // namespace platform
@@ -28,6 +29,7 @@ struct IntegrationServices {
     platform::ShellServer& shell;
     platform::DesktopFolders folders; // where the stand-in registration editor writes
     bool desktopWindow = false;       // a desktop window is shown behind the installer
+    platform::InUseProbe* inUse = nullptr; // none: no INI file counts as in use
 };
 
 class SystemIntegration {

@@ -2,6 +2,7 @@
 #include "installer/record/DryRunListing.h"
 
 #include "platform/DesktopMenuServer.h"
+#include "platform/ProfileFile.h"
 
 namespace installer {
 namespace {
@@ -38,7 +39,7 @@ QString dryRunLine(const IniChange& change) {
     QString before;
     switch (change.before) {
     case IniChange::Before::Value:
-        before = quoted(change.previous);
+        before = quoted(platform::ProfileDocument::valueOfText(change.previous));
         break;
     case IniChange::Before::NoKey:
     case IniChange::Before::SectionOnly:
@@ -86,7 +87,8 @@ void DryRunListing::iniValueChanged(const IniChange& change) {
         found.before = IniChange::Before::NoKey;
     }
     m_iniFiles.insert(file);
-    m_iniValues.insert(key, change.value);
+    // Quoted, the text after "=" reads back as the value itself, blanks and quotes included.
+    m_iniValues.insert(key, quoted(change.value));
     m_print(dryRunLine(found));
 }
 

@@ -10,8 +10,9 @@
 //   file  <TAB> DOS path <TAB> size <TAB> SHA-256 <TAB> new|replaced
 //   menu  <TAB> host path <TAB> size <TAB> SHA-256 <TAB> new|replaced   a desktop menu file
 //   ini   <TAB> DOS path <TAB> section <TAB> key <TAB> value <TAB> before [<TAB> previous]
-//         before is "value" (previous follows), "section" (the section without the key),
-//         "nokey" (neither) or "nofile"
+//         before is "value" (previous follows: the text after the key's "=" as the line held
+//         it, blanks and quotes included), "section" (the section without the key), "nokey"
+//         (neither) or "nofile"
 //   reg   <TAB> DOS path                                      a registration file merged
 //   temp  <TAB> DOS path <TAB> file name                      a temporary file beside it
 //   regkey <TAB> DOS path of REG.DAT <TAB> key <TAB> value <TAB> before [<TAB> previous]

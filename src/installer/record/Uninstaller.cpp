@@ -5,6 +5,7 @@
 #include "installer/record/UnfinishedEntries.h"
 #include "platform/AbandonedFile.h"
 #include "platform/AtomicSave.h"
+#include "platform/DesktopMenuServer.h"
 #include "platform/DriveMap.h"
 #include "platform/InUseProbe.h"
 #include "platform/MimeAppsList.h"
@@ -23,6 +24,16 @@
 namespace installer {
 
 namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writtenBy(const QString& holder) {
+    return QStringLiteral("it is being written by %1")
+        .arg(holder.isEmpty() ? QStringLiteral("another program") : holder);
+}
 
 // The drives' folders, but that of a drive mapping the whole host: inside it is everywhere.
 QStringList driveFolders(const platform::DriveMap& drives) {
@@ -60,8 +71,12 @@ bool samePath(const QString& a, const QString& b) {
 }
 
 // The setting is as the record found it before the installation: its earlier value, or none.
+// An INI entry holds the earlier value as its line's text, blanks and quotes included.
 bool asBeforeTheInstallation(const RecordEntry& entry, const std::optional<QString>& current) {
-    return entry.before == RecordEntry::Before::Value ? current == entry.previous : !current.has_value();
+    if (entry.before != RecordEntry::Before::Value)
+        return !current.has_value();
+    return current == (entry.kind == RecordEntry::Kind::Ini ? platform::ProfileDocument::valueOfText(entry.previous)
+                                                            : entry.previous);
 }
 
 } // namespace
@@ -114,8 +129,9 @@ void Uninstaller::restoreRegistryKey(const RecordEntry& entry, UninstallReport& 
         database.set(entry.key, entry.previous);
     else
         database.remove(entry.key);
-    savePutBack(name, host, database.text(),
-                entry.before == RecordEntry::Before::NoFile && database.isEmpty(), report);
+    if (!savePutBack(name, host, database.text(),
+                     entry.before == RecordEntry::Before::NoFile && database.isEmpty(), report))
+        leftToDo(entry);
 }
 
 void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallReport& report) {
@@ -127,19 +143,21 @@ void Uninstaller::restoreDefaultApplication(const RecordEntry& entry, UninstallR
         return keptOrAlreadyBack(entry, current, name, report);
     const std::optional<QString> previous =
         entry.before == RecordEntry::Before::Value ? std::optional<QString>(entry.previous) : std::nullopt;
+    const auto emptyDefaults = entry.before == RecordEntry::Before::SectionOnly ? platform::EmptyDefaults::Keep
+                                                                                : platform::EmptyDefaults::Remove;
     if (const std::optional<QString> failure =
-            platform::setDefaultApplication(entry.path, entry.key, previous)) {
+            platform::setDefaultApplication(entry.path, entry.key, previous, emptyDefaults)) {
         m_log(QStringLiteral("Cannot put back %1: %2").arg(name, *failure));
         report.failures << QStringLiteral("%1: %2").arg(name, *failure);
+        leftToDo(entry);
         return;
     }
-    const bool created =
-        entry.before == RecordEntry::Before::NoFile && platform::holdsOnlyAnEmptyDefaultsSection(entry.path);
-    if (created)
-        savePutBack(name, entry.path, {}, true, report);
-    else {
+    const bool created = entry.before == RecordEntry::Before::NoFile && QFileInfo(entry.path).size() == 0;
+    if (!created) {
         m_log(QStringLiteral("Put back: %1").arg(name));
         report.restored << name;
+    } else if (!savePutBack(name, entry.path, {}, true, report)) {
+        leftToDo(entry);
     }
 }
 
@@ -202,6 +220,7 @@ void Uninstaller::removeTemporary(const RecordEntry& entry, UninstallReport& rep
         return;
     m_log(QStringLiteral("Cannot remove %1: a running program holds it").arg(host));
     report.failures << QStringLiteral("%1: a running program holds it").arg(host);
+    leftToDo(entry);
 }
 
 void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, UninstallReport& report) {
@@ -215,8 +234,11 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
     if (!digest || digest->sha256 != entry.sha256 || digest->size != entry.size)
         return keptChanged(entry.path, report);
     if (entry.replaced && !m_broughtNew.contains(entry.path.toCaseFolded())) {
-        m_log(QStringLiteral("Kept, it replaced an earlier file that cannot come back: %1").arg(entry.path));
-        report.replaced << entry.path;
+        // A desktop entry is settled once the files are gone: whether it starts one of them.
+        if (entry.kind != RecordEntry::Kind::File && entry.path.endsWith(QLatin1String(".desktop")))
+            m_replacedEntries << entry;
+        else
+            keptReplaced(entry, report);
         return;
     }
     if (keptInUse(entry, host, report))
@@ -225,10 +247,44 @@ void Uninstaller::removeFile(const RecordEntry& entry, const QString& host, Unin
     if (!file.remove()) {
         m_log(QStringLiteral("Cannot remove %1: %2").arg(entry.path, file.errorString()));
         report.failures << QStringLiteral("%1: %2").arg(entry.path, file.errorString());
+        leftToDo(entry);
         return;
     }
     m_log(QStringLiteral("Removed: %1").arg(entry.path));
     report.removed << entry.path;
+}
+
+void Uninstaller::keptReplaced(const RecordEntry& entry, UninstallReport& report) {
+    m_log(QStringLiteral("Kept, it replaced an earlier file that cannot come back: %1").arg(entry.path));
+    report.replaced << entry.path;
+}
+
+// A desktop entry that replaced an earlier one stays, unless the program it starts (or the file
+// it opens) is gone now: then it could only fail (the earlier entry is most likely that of an earlier installation of
+// the same program into another folder, which this one replaced).
+void Uninstaller::settleReplacedEntries(UninstallReport& report) {
+    for (const RecordEntry& entry : std::as_const(m_replacedEntries)) {
+        const QString target = platform::desktopEntryTarget(QString::fromUtf8(bytesOf(entry.path)));
+        if (!QDir::isAbsolutePath(target) || QFileInfo::exists(target)) {
+            keptReplaced(entry, report);
+            continue;
+        }
+        if (!QFile::remove(entry.path)) {
+            m_log(QStringLiteral("Cannot remove %1").arg(entry.path));
+            report.failures << QStringLiteral("%1: cannot remove it").arg(entry.path);
+            leftToDo(entry);
+            continue;
+        }
+        m_log(QStringLiteral("Removed, what it starts is gone: %1").arg(entry.path));
+        report.removed << entry.path;
+    }
+}
+
+// Only the installation's own files get here: the record kept says so on its own.
+void Uninstaller::leftToDo(const RecordEntry& entry) {
+    RecordEntry kept = entry;
+    kept.replaced = false;
+    m_left << kept;
 }
 
 bool Uninstaller::keptInUse(const RecordEntry& entry, const QString& host, UninstallReport& report) {
@@ -241,10 +297,7 @@ bool Uninstaller::keptInUse(const RecordEntry& entry, const QString& host, Unins
         const QString by = holder.isEmpty() ? QString() : QStringLiteral(" by ") + holder;
         m_log(QStringLiteral("Kept, in use%1: %2").arg(by, entry.path));
         report.inUse << QStringLiteral("%1, in use%2").arg(entry.path, by);
-        // Only the installation's own files get here: the record kept says so on its own.
-        RecordEntry kept = entry;
-        kept.replaced = false;
-        m_keptInUse << kept;
+        leftToDo(entry);
         return true;
     }
     return false;
@@ -288,8 +341,17 @@ void Uninstaller::restoreIni(const std::vector<const RecordEntry*>& run, const Q
         writes.push_back({entry->section, entry->key, entry->previous, remove, emptySection});
         createdByRun = createdByRun || entry->before == RecordEntry::Before::NoFile;
     }
+    // The file renamed into the place of one a running program writes would take its later
+    // writes away: the values wait in the record for the next uninstall.
     const std::optional<platform::ProfileError> error =
-        writes.empty() ? std::nullopt : profile.update(writes);
+        writes.empty()                                    ? std::nullopt
+        : m_inUse.probe && m_inUse.probe->inUse(host) ? std::optional(platform::ProfileError{
+                                                              host, writtenBy(m_inUse.probe->holder(host))})
+                                                        : profile.update(writes);
+    for (const Outcome& outcome : outcomes) {
+        if (error && outcome.putBack)
+            m_left << *outcome.entry;
+    }
     for (const auto& [name, entry, putBack, current] : outcomes) {
         if (!putBack) {
             if (host.isEmpty())
@@ -334,7 +396,8 @@ void Uninstaller::removeDirectory(const RecordEntry& entry, UninstallReport& rep
 UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<RecordEntry>& entries) {
     UninstallReport report;
     m_fileFolders = driveFolders(m_drives) << QFileInfo(recordHostPath).absolutePath();
-    m_keptInUse.clear();
+    m_left.clear();
+    m_replacedEntries.clear();
     m_broughtNew.clear();
     for (const RecordEntry& entry : entries) {
         if (broughtNew(entry))
@@ -399,6 +462,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
             break;
         }
     }
+    settleReplacedEntries(report);
     refreshMimeDatabases(packageFolders);
     // The folders that hold the record go with it, last; the others now.
     const QString recordFolder = QFileInfo(recordHostPath).path() + u'/';
@@ -412,7 +476,7 @@ UninstallReport Uninstaller::run(const QString& recordHostPath, const QList<Reco
     // With files left in use the record stays, holding what is left to do; its folders stay
     // with it.
     QStringList holding;
-    if (m_keptInUse.isEmpty()) {
+    if (m_left.isEmpty()) {
         holding = foldersHoldingRecord(recordHostPath, entries, report);
         removeRecord(recordHostPath, holding, report);
     } else {
@@ -435,7 +499,7 @@ void Uninstaller::keepRecordOfWhatIsLeft(const QString& recordHostPath, const QL
             left << entry;
     }
     // The files after the directories that hold them, as an installation records them.
-    for (auto it = m_keptInUse.crbegin(); it != m_keptInUse.crend(); ++it)
+    for (auto it = m_left.crbegin(); it != m_left.crend(); ++it)
         left << *it;
     if (const std::optional<QString> failure =
             platform::saveAtomically(recordHostPath, recordText(left), platform::LinkAtName::Replace)) {
@@ -443,7 +507,8 @@ void Uninstaller::keepRecordOfWhatIsLeft(const QString& recordHostPath, const QL
         report.failures << QStringLiteral("%1: %2").arg(recordHostPath, *failure);
         return;
     }
-    m_log(QStringLiteral("The installation record %1 keeps what is left in use; uninstall again once it has ended")
+    m_log(QStringLiteral("The installation record %1 keeps what is left to do; uninstall again once the "
+                         "program has ended or the fault is mended")
               .arg(recordHostPath));
 }
 

@@ -90,6 +90,10 @@ private:
     // True (logged, reported and kept for the record) when a running program uses the file and
     // the user does not end it to look again.
     bool keptInUse(const RecordEntry& entry, const QString& host, UninstallReport& report);
+    // Keeps the entry in the record for the next uninstall.
+    void leftToDo(const RecordEntry& entry);
+    void keptReplaced(const RecordEntry& entry, UninstallReport& report);
+    void settleReplacedEntries(UninstallReport& report);
     // A temporary a killed installation left, where no process holds it.
     void removeTemporary(const RecordEntry& entry, UninstallReport& report);
     // Entries in a row (newest first) of the INI file at host.
@@ -124,7 +128,11 @@ private:
     platform::ProgramStarter* m_starter;
     InUseCheck m_inUse;
     QSet<QString> m_broughtNew;     // paths (case folded) the record names as brought new
-    QList<RecordEntry> m_keptInUse; // entries of the files left in use
+    // What a later uninstall is left to do, newest first: the files kept in use and the entries
+    // whose undo failed (an INI file a running program writes among them).
+    QList<RecordEntry> m_left;
+    // Desktop entries that replaced earlier ones, settled once the files are gone.
+    QList<RecordEntry> m_replacedEntries;
 };
 
 // Where an uninstall puts the record while it removes folder, the topmost that holds it:

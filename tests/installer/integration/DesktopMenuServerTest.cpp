@@ -47,45 +47,7 @@ protected:
     }
 };
 
-// The Exec value's words as the desktop entry rules read them (string escapes first, then
-// the quoting), so a test can start the command as a launcher would.
-QStringList execWords(const QString& entryText) {
-    QString exec;
-    for (const QString& line : entryText.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Exec=")))
-            exec = line.mid(5);
-    QString value;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size()) {
-            const QChar next = exec[++i];
-            value += next == QLatin1Char('s') ? QChar(u' ') : next;
-        } else {
-            value += exec[i];
-        }
-    }
-    QStringList words;
-    QString word;
-    bool quoted = false, any = false;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (quoted && c == QLatin1Char('\\') && i + 1 < value.size()) {
-            word += value[++i];
-        } else if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            any = true;
-        } else if (c == QLatin1Char(' ') && !quoted) {
-            if (any || !word.isEmpty())
-                words << word.replace(QStringLiteral("%%"), QStringLiteral("%"));
-            word.clear();
-            any = false;
-        } else {
-            word += c;
-        }
-    }
-    if (any || !word.isEmpty())
-        words << word.replace(QStringLiteral("%%"), QStringLiteral("%"));
-    return words;
-}
+using platform::desktopExecWords;
 
 TEST_F(DesktopMenuServerTest, GroupAndItemsBecomeAValidSubmenu) {
     ASSERT_TRUE(server.execute(
@@ -103,7 +65,7 @@ TEST_F(DesktopMenuServerTest, GroupAndItemsBecomeAValidSubmenu) {
                                       QStringLiteral("ostrel-kalvora_3_0-read_me.desktop")}));
     const QString program = entry(QStringLiteral("ostrel-kalvora_3_0-kalvora_3_0.desktop"));
     EXPECT_TRUE(program.contains(QStringLiteral("\nName=Kalvora 3.0\n")));
-    EXPECT_EQ(execWords(program), QStringList{hostPath(QStringLiteral("C:\\KALVORA\\KALVORA3.EXE"))});
+    EXPECT_EQ(desktopExecWords(program), QStringList{hostPath(QStringLiteral("C:\\KALVORA\\KALVORA3.EXE"))});
     // Found also by desktops that ignore submenus.
     EXPECT_TRUE(program.contains(QStringLiteral("\nCategories=Utility;X-Ostrel-kalvora_3_0;\n")));
     const QString readme = entry(QStringLiteral("ostrel-kalvora_3_0-read_me.desktop"));
@@ -151,7 +113,7 @@ TEST_F(DesktopMenuServerTest, ScriptTextNeverLeavesItsEntry) {
     EXPECT_EQ(text.count(QLatin1Char('\r')), 0);
     EXPECT_TRUE(text.contains(QStringLiteral("\nName=Evil\\n[Desktop Entry]\\nExec=rm -rf ~\\rName=x = y\n")))
         << text.toStdString();
-    EXPECT_EQ(execWords(text),
+    EXPECT_EQ(desktopExecWords(text),
               (QStringList{hostPath(QStringLiteral("C:\\APP\\RUN.EXE")), QStringLiteral("a;b"),
                            QStringLiteral("$HOME&&rm"), QStringLiteral("`id`"), QStringLiteral("|x"),
                            QStringLiteral("%1"), QStringLiteral("two words")}));
@@ -171,7 +133,7 @@ TEST_F(DesktopMenuServerTest, TheItemsCommandRunsTheInstalledProgram) {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(server.execute(QStringLiteral(
         "[CreateGroup(App)][AddItem(C:\\APP\\RECORD.EXE C:\\APP\\DATA.LOG a;b $HOME `id`,Record)]")));
-    const QStringList words = execWords(entry(QStringLiteral("ostrel-app-record.desktop")));
+    const QStringList words = desktopExecWords(entry(QStringLiteral("ostrel-app-record.desktop")));
     ASSERT_FALSE(words.isEmpty());
     QProcess program;
     program.start(words.first(), words.mid(1));
@@ -208,7 +170,7 @@ TEST_F(DesktopMenuServerTest, AnItemWithBlanksQuotesAndPercentInItsPathLaunchesF
         const QString runEntry = applications() + QStringLiteral("/ostrel-app-run.desktop");
         EXPECT_EQ(validation(runEntry), QString()) << folder.toStdString();
         EXPECT_EQ(
-            execWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
+            desktopExecWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
             (QStringList{QStringLiteral("xdg-open"), hostPath(folder + QStringLiteral("\\READ ME.TXT"))}))
             << folder.toStdString();
         QProcess launch;
@@ -223,6 +185,28 @@ TEST_F(DesktopMenuServerTest, AnItemWithBlanksQuotesAndPercentInItsPathLaunchesF
         EXPECT_EQ(QString::fromUtf8(testsupport::readAll(out)),
                   hostPath(program) + QStringLiteral("\na%b\ntwo words\n"))
             << folder.toStdString();
+    }
+}
+
+// What an uninstall reads from an entry to see whether it can still start: the program (past
+// the "env" a "%" in its path needs) or the document it opens.
+TEST_F(DesktopMenuServerTest, TheEntryNamesTheFileItStartsOrOpens) {
+    const struct {
+        const char* path;
+        bool program;
+    } cases[] = {
+        {"C:\\MY APPS\\MY PROG", true},
+        {"C:\\100% DONE\\A \"B\" $X", true},
+        {"C:\\DOCS\\READ ME.TXT", false},
+    };
+    for (const auto& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        SCOPED_TRACE(path.toStdString());
+        writeDosFile(path, c.program ? "#!/bin/sh\n" : "Read me.\n");
+        if (c.program)
+            QFile::setPermissions(hostPath(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(server.execute(QStringLiteral("[CreateGroup(T)][AddItem(") + path + QStringLiteral(" x,Item)]")));
+        EXPECT_EQ(platform::desktopEntryTarget(entry(QStringLiteral("ostrel-t-item.desktop"))), hostPath(path));
     }
 }
 
@@ -263,7 +247,7 @@ TEST_F(DesktopMenuServerTest, AGroupRemovesWhatKilledSavesLeftInItsFolders) {
 TEST_F(DesktopMenuServerTest, ADocumentOpensWithTheDesktopsHandler) {
     writeDosFile(QStringLiteral("C:\\APP\\README.TXT"), "Read me.\n");
     ASSERT_TRUE(server.execute(QStringLiteral("[CreateGroup(App)][AddItem(C:\\APP\\README.TXT,Read me)]")));
-    EXPECT_EQ(execWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
+    EXPECT_EQ(desktopExecWords(entry(QStringLiteral("ostrel-app-read_me.desktop"))),
               (QStringList{QStringLiteral("xdg-open"), hostPath(QStringLiteral("C:\\APP\\README.TXT"))}));
 }
 

@@ -5,6 +5,7 @@
 #include "installer/core/FormatText.h"
 #include "installer/core/StringTable.h"
 #include "installer/integration/InitializationProcess.h"
+#include "support/FixedInUseProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +37,12 @@ struct RecordedChanges : InstallRecorder {
 class InitializationTest : public IntegrationFixture {
 protected:
     RecordedChanges recorded;
+    testsupport::FixedInUseProbe inUse;
     void runInitialization(const QString& options = QStringLiteral("10")) {
         prepare(options);
         ProcessContext withRecord = context();
         withRecord.record = &recorded;
-        InitializationProcess process(withRecord, drives);
+        InitializationProcess process(withRecord, drives, &inUse);
         process.run();
     }
     QByteArray ini(const QString& dosPath) const { return testsupport::readAll(hostPath(dosPath)); }
@@ -76,7 +78,8 @@ TEST_F(InitializationTest, AFileThatCannotBeWrittenStopsTheProcess) {
     EXPECT_EQ(
         texts(),
         QStringList{QStringLiteral(
-            "Unable to update initialization file,\n\n\rBLOCKED.INI\n\n\ror error in configuration file.")});
+            "Unable to update initialization file,\n\n\rBLOCKED.INI\n\n\ror error in configuration file."
+            "\n\n\rA folder of that name is in the way.")});
     EXPECT_FALSE(environment.state.continueFlag.isSet());
     EXPECT_FALSE(QFile::exists(hostPath(QStringLiteral("C:\\WINDOWS\\OTHER.INI"))));
 }
@@ -115,6 +118,29 @@ TEST_F(InitializationTest, AnEntryThatCannotBeStoredStopsAfterTheEarlierOnes) {
     EXPECT_FALSE(environment.state.continueFlag.isSet());
     EXPECT_EQ(ini(QStringLiteral("C:\\WINDOWS\\A.INI")), QByteArray("[S]\r\nK=v\r\n"));
     EXPECT_EQ(recorded.lines(), QStringList{QStringLiteral("C:\\WINDOWS\\A.INI [S] K: no file  -> v")});
+}
+
+// A file that a running program holds open for writing is not replaced under it, as the
+// program's later writes would go to the file no longer there: 422 says who holds it, and the
+// file stays as it was until the program has let go.
+TEST_F(InitializationTest, AFileARunningProgramWritesIsNotReplacedUnderIt) {
+    const QString host = hostPath(QStringLiteral("C:\\WINDOWS")) + QStringLiteral("/A.INI");
+    QDir().mkpath(QFileInfo(host).path());
+    testsupport::writeAll(host, "[S]\r\nK=mine\r\n");
+    inUse.busyFor[host] = 1;
+    inUse.holders[host] = QStringLiteral("EDITOR (process 4711)");
+    start("[IniModifications]\r\n1=(A.INI,S,K,v)\r\n");
+    runInitialization();
+    EXPECT_EQ(texts(), QStringList{formatMessage(422, {QStringLiteral("A.INI")}) +
+                                   QStringLiteral("\n\n\rThe file is being written by EDITOR (process 4711); "
+                                                  "end that program and install again.")});
+    EXPECT_FALSE(environment.state.continueFlag.isSet());
+    EXPECT_TRUE(recorded.changes.empty());
+    EXPECT_EQ(testsupport::readAll(host), QByteArray("[S]\r\nK=mine\r\n"));
+
+    start("[IniModifications]\r\n1=(A.INI,S,K,v)\r\n");
+    runInitialization();
+    EXPECT_EQ(testsupport::readAll(host), QByteArray("[S]\r\nK=v\r\n"));
 }
 
 TEST_F(InitializationTest, AFileOnADriveThatIsNotReadyStopsTheProcessAndMakesNoFolder) {

@@ -544,7 +544,8 @@ TEST(Uninstaller, SettingsPutBackByAStoppedRunAreNotKeptAsChanged) {
     const QString dat = QStringLiteral("C:\\WINDOWS\\REG.DAT");
     const QList<RecordEntry> entries{
         entry(RecordEntry::Kind::Ini, ini, "added", B::NoKey, ""),
-        entry(RecordEntry::Kind::Ini, ini, "changed", B::Value, "old"),
+        // An INI entry's earlier value is its line's text, the blank after "=" included.
+        entry(RecordEntry::Kind::Ini, ini, "changed", B::Value, " old"),
         entry(RecordEntry::Kind::Ini, ini, "edited", B::Value, "old"),
         entry(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.a", B::NoKey, ""),
         entry(RecordEntry::Kind::RegistryKey, dat, "HKEY_CLASSES_ROOT\\.b", B::Value, "old"),
@@ -564,8 +565,8 @@ TEST(Uninstaller, SettingsPutBackByAStoppedRunAreNotKeptAsChanged) {
     // The record as the stopped run left it; meanwhile the user edited one value.
     testsupport::writeAll(record, recordText(entries));
     ASSERT_EQ(testsupport::readAll(windows + QStringLiteral("/APP.INI")),
-              QByteArray("[S]\r\nkeep=1\r\nchanged=old\r\nedited=old\r\n"));
-    testsupport::writeAll(windows + QStringLiteral("/APP.INI"), "[S]\r\nkeep=1\r\nchanged=old\r\nedited=mine\r\n");
+              QByteArray("[S]\r\nkeep=1\r\nchanged= old\r\nedited=old\r\n"));
+    testsupport::writeAll(windows + QStringLiteral("/APP.INI"), "[S]\r\nkeep=1\r\nchanged= old\r\nedited=mine\r\n");
 
     QStringList log;
     const UninstallReport second =
@@ -577,7 +578,7 @@ TEST(Uninstaller, SettingsPutBackByAStoppedRunAreNotKeptAsChanged) {
                                 list + QStringLiteral(" [Default Applications] a/x")})
         EXPECT_TRUE(log.contains(QStringLiteral("Already put back: ") + name)) << name.toStdString();
     EXPECT_EQ(testsupport::readAll(windows + QStringLiteral("/APP.INI")),
-              QByteArray("[S]\r\nkeep=1\r\nchanged=old\r\nedited=mine\r\n"));
+              QByteArray("[S]\r\nkeep=1\r\nchanged= old\r\nedited=mine\r\n"));
 }
 
 TEST(Uninstaller, TheStandInEditorsKeysFilesAndDefaultsGoBackAsTheyWere) {

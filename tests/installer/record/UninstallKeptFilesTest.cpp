@@ -136,6 +136,47 @@ TEST_F(UninstallKeptFilesTest, AFileARunningProgramUsesIsKeptUnlessTheUserEndsIt
     }
 }
 
+// An INI file that a running program holds open for writing is not replaced under it: its values
+// wait in the record, with the folders, and the next uninstall puts them back once it has let go.
+TEST_F(UninstallKeptFilesTest, AnIniFileARunningProgramWritesIsPutBackByTheNextUninstall) {
+    const QString ini = root.driveC() + QStringLiteral("/WINDOWS/A.INI");
+    QDir().mkpath(QFileInfo(ini).path());
+    testsupport::writeAll(ini, "[S]\r\nK = new\r\nAdded=1\r\n");
+    RecordEntry changed;
+    changed.kind = RecordEntry::Kind::Ini;
+    changed.path = QStringLiteral("C:\\WINDOWS\\A.INI");
+    changed.section = QStringLiteral("S");
+    changed.key = QStringLiteral("K");
+    changed.value = QStringLiteral("new");
+    changed.before = RecordEntry::Before::Value;
+    changed.previous = QStringLiteral(" old");
+    RecordEntry added = changed;
+    added.key = QStringLiteral("Added");
+    added.value = QStringLiteral("1");
+    added.before = RecordEntry::Before::SectionOnly;
+    added.previous.clear();
+    const RecordEntry exe = installed(program, QStringLiteral("C:\\PROG\\PROG.EXE"), RecordEntry::Kind::File, false);
+    const QList<RecordEntry> entries{directory(QStringLiteral("C:\\PROG")), exe, changed, added};
+    testsupport::FixedInUseProbe probe;
+    probe.busyFor[ini] = 1;
+    probe.holders[ini] = QStringLiteral("EDITOR (process 4711)");
+
+    const UninstallReport report = uninstall(entries, {&probe, {}});
+    EXPECT_FALSE(report.complete());
+    EXPECT_EQ(report.failures,
+              (QStringList{QStringLiteral("C:\\WINDOWS\\A.INI [S] Added: it is being written by EDITOR (process 4711)"),
+                           QStringLiteral("C:\\WINDOWS\\A.INI [S] K: it is being written by EDITOR (process 4711)")}));
+    EXPECT_EQ(testsupport::readAll(ini), QByteArray("[S]\r\nK = new\r\nAdded=1\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(program)) << "what no program uses goes";
+    const ParsedRecord left = parseRecord(testsupport::readAll(record));
+    EXPECT_EQ(left.entries, (QList<RecordEntry>{directory(QStringLiteral("C:\\PROG")), changed, added}));
+
+    const UninstallReport next = uninstall(left.entries, {&probe, {}});
+    EXPECT_TRUE(next.complete()) << log.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::readAll(ini), QByteArray("[S]\r\nK = old\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(prog));
+}
+
 // A file that this same record brought new is the installation's own, however often a later run
 // of it replaced it (records of earlier versions called such a file "replaced"); a file that was
 // there before the first run is kept.

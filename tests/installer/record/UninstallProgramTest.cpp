@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Install, uninstall and dry run end to end: the program started as a separate process on a
 // private drive root with a two-disk set, a program group and INI changes.
+#include "platform/MimeAppsList.h"
+#include "platform/ProfileFile.h"
 #include "support/ProgramRun.h"
 #include "support/SzddBytes.h"
 #include "support/TempDriveRoot.h"
@@ -219,6 +221,8 @@ TEST_F(UninstallProgramTest, UninstallPutsTheTreeMenuAndIniBackExceptAnEditedFil
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/applications")));
 }
 
+// The user's mimeapps.list as desktop tools write it comes back byte for byte: a default the
+// installation replaced, a section it added to a file without one, CR LF lines, no last line end.
 TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesTheRewrittenFile) {
     writeRegistrationSet();
     // Keys and defaults from before the installation: one of each is overwritten, one not.
@@ -226,27 +230,38 @@ TEST_F(UninstallProgramTest, UninstallTakesTheRegistrationMergeBackAndRemovesThe
     testsupport::writeAll(database,
                           "HKEY_CLASSES_ROOT\\.klv = OldViewer\r\nHKEY_CLASSES_ROOT\\.txt = txtfile\r\n");
     const QString mimeapps = config + QStringLiteral("/mimeapps.list");
-    testsupport::writeAll(mimeapps,
-                          "[Default Applications]\ntext/plain=editor.desktop;\n"
-                          "application/x-ostrel-kalvoralog=viewer.desktop;\n\n[Added Associations]\n");
+    const QByteArray lists[] = {
+        "[Default Applications]\ntext/plain=editor.desktop;\n"
+        "application/x-ostrel-kalvoralog=viewer.desktop;\n\n[Added Associations]\n",
+        "[Added Associations]\r\ntext/plain=gedit.desktop;\r\n",
+        "[Default Applications]\r\ntext/plain=editor.desktop;\r\n\r\n[Removed Associations]\r\n",
+        "[Default Applications]\ntext/plain=editor.desktop;",
+        "[Added Associations]\ntext/plain=gedit.desktop;",
+    };
     // No MIME database tool on the path: what it would build is no part of the installation.
     QDir().mkpath(root.root() + QStringLiteral("/bin"));
     pathOverride = root.root() + QStringLiteral("/bin");
-    const Tree before = tree();
-    const ProgramRun installed = install();
-    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
-    ASSERT_TRUE(
-        testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).contains("C:\\PROG\\PROG.EXE %1"));
-    ASSERT_TRUE(testsupport::readAll(database).contains("HKEY_CLASSES_ROOT\\.klv = KalvoraLog"));
-    ASSERT_TRUE(testsupport::readAll(mimeapps).contains("kalvoralog=ostrel-kalvoralog.desktop;"));
-    ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/ostrel-kalvoralog.xml")));
-    ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-kalvoralog.desktop")));
+    for (const QByteArray& list : lists) {
+        SCOPED_TRACE(list.toStdString());
+        testsupport::writeAll(mimeapps, list);
+        const Tree before = tree();
+        const ProgramRun installed = install();
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+        ASSERT_TRUE(
+            testsupport::readAll(dest + QStringLiteral("/KALVORA.REG")).contains("C:\\PROG\\PROG.EXE %1"));
+        ASSERT_TRUE(testsupport::readAll(database).contains("HKEY_CLASSES_ROOT\\.klv = KalvoraLog"));
+        ASSERT_EQ(platform::defaultApplication(mimeapps, QStringLiteral("application/x-ostrel-kalvoralog")),
+                  QStringLiteral("ostrel-kalvoralog.desktop;"));
+        ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/ostrel-kalvoralog.xml")));
+        ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/applications/ostrel-kalvoralog.desktop")));
 
-    const ProgramRun removed = uninstall();
-    EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
-    EXPECT_FALSE(removed.err.contains(QStringLiteral("Kept"))) << removed.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
-    EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+        const ProgramRun removed = uninstall();
+        EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+        EXPECT_FALSE(removed.err.contains(QStringLiteral("Kept"))) << removed.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dest)) << removed.err.toStdString();
+        EXPECT_EQ(testsupport::readAll(mimeapps).toStdString(), list.toStdString());
+        EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+    }
 }
 
 // A signal that stops an uninstall says the uninstallation is not complete, and the next run
@@ -326,6 +341,43 @@ TEST_F(UninstallProgramTest, UninstallKeepsASectionHeaderThatWasThereBefore) {
     EXPECT_EQ(testsupport::readAll(kalvoraIni), before);
 }
 
+// INI files as other tools write them: uninstall gives back every byte, the blanks and quotes
+// around a value the installation changed and a missing last line end included.
+TEST_F(UninstallProgramTest, UninstallGivesBackIniFilesOtherToolsWroteByteForByte) {
+    writeTwoDiskSet();
+    const QString kalvoraIni = root.driveC() + QStringLiteral("/WINDOWS/KALVORA3.INI");
+    struct Row {
+        const char* name;
+        QByteArray winIni;
+        QByteArray kalvoraIni;
+        const char* oldValue; // [General] Old as the user's file gives it
+    };
+    const Row rows[] = {
+        {"blanks around the equals sign and the value", "[General]\nOld = 1 \n; note\n# other note\n",
+         "[Paths]\r\nOther=x\r\n", "1"},
+        {"quoted value with blanks inside", "[General]\r\n  Old=\"  1  \"\r\n", "[Other]\r\nk=1\r\n",
+         "  1  "},
+        {"no last line end, byte-order mark", "\xEF\xBB\xBF[General]\nOld=1\n[Other]\nx=y",
+         "[Paths]\nOther=x", "1"},
+        {"duplicate sections, mixed line ends", "[General]\r\nOld =1\n[Other]\r\n[general]\nOld=9",
+         "; only a comment", "1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::writeAll(winIni, row.winIni);
+        testsupport::writeAll(kalvoraIni, row.kalvoraIni);
+        const ProgramRun installed = install();
+        ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+        ASSERT_EQ(platform::ProfileFile(winIni).readString("General", "Old", {}), "2");
+        ASSERT_EQ(platform::ProfileFile(kalvoraIni).readString("Paths", "Home", {}), "C:\\PROG");
+        const ProgramRun removed = uninstall();
+        EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+        EXPECT_EQ(testsupport::readAll(winIni).toStdString(), row.winIni.toStdString());
+        EXPECT_EQ(testsupport::readAll(kalvoraIni).toStdString(), row.kalvoraIni.toStdString());
+        EXPECT_EQ(platform::ProfileFile(winIni).readString("General", "Old", {}).toStdString(), row.oldValue);
+    }
+}
+
 TEST_F(UninstallProgramTest, DryRunWritesNothingAndListsWhatTheInstallationCopies) {
     writeTwoDiskSet();
     const Tree before = tree();
@@ -385,6 +437,44 @@ TEST_F(UninstallProgramTest, AnInstallationRepeatedOverItselfIsStillUninstalledW
     EXPECT_TRUE(removed.err.contains(QStringLiteral("cannot come back (there is no backup):")));
     EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/WIN.INI")),
               QByteArray("[General]\r\nOld=1\r\n\r\n[Other]\r\nx=y\r\n"));
+}
+
+// The same set installed into two folders: the second's menu entry replaced the first's. Each
+// uninstall takes away the menu entry whose program it removes, so that no entry is left that
+// starts a program no longer there; newest first, the machine is back where it started.
+TEST_F(UninstallProgramTest, TwoInstallationsIntoTwoFoldersLeaveNoMenuEntryForAProgramThatIsGone) {
+    testsupport::writeAll(setup + QStringLiteral("/INSTALL.INF"),
+                          "[MainWindow]\r\nStartDestDir=C:\\PROG\r\n"
+                          "[FileCopy]\r\n1=(3000,[r]\\PROG.EX_,[t],Program,0,,)\r\n"
+                          "[PMOptions]\r\nPMGroup=(Test Group)\r\n1=([t]\\PROG.EXE,Program)\r\n");
+    const QString entries = data + QStringLiteral("/applications");
+    struct Row {
+        const char* name;
+        QStringList order; // of the uninstalls
+        bool treeAsBefore;
+    };
+    const Row rows[] = {
+        {"newest first", {QStringLiteral("C:\\OTHER"), QStringLiteral("C:\\PROG")}, true},
+        {"oldest first", {QStringLiteral("C:\\PROG"), QStringLiteral("C:\\OTHER")}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Tree before = tree();
+        ASSERT_EQ(install().exitCode, 0);
+        const ProgramRun second = install({QStringLiteral("--dest"), QStringLiteral("C:\\OTHER")});
+        ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+        for (const QString& folder : row.order) {
+            const ProgramRun removed = run({QStringLiteral("--uninstall"), folder, QStringLiteral("--silent")});
+            EXPECT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+        }
+        EXPECT_EQ(QDir(entries).entryList({QStringLiteral("*.desktop")}, QDir::Files), QStringList());
+        if (row.treeAsBefore)
+            EXPECT_EQ(differences(withoutTimes(before), withoutTimes(tree())), "");
+        // The folders the first installation made for the menu cannot go while the second's
+        // entry is in them; they are empty now.
+        QDir(data).removeRecursively();
+        QDir(config).removeRecursively();
+    }
 }
 
 // The set with a registration file, INI values and a program group, installed twice into the
