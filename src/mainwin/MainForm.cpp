@@ -115,10 +115,18 @@ QLineEdit* makeResultBox(QWidget* parent, const char* name, const QString& descr
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& description, int top) {
     auto* grid = platform::createChildTwips<QTableWidget>(parent, name, 120, top, 4515, GridHeight);
     grid->setColumnCount(3);
-    grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
-    grid->setStyleSheet(QStringLiteral("QTableWidget { background-color: cyan; }"));
+    // The head row is fixed above the rows that scroll; it looks like the grid's grey row 0.
+    QHeaderView* head = grid->horizontalHeader();
+    head->setFixedHeight(grid->verticalHeader()->defaultSectionSize());
+    head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    head->setSectionsClickable(false);
+    head->setHighlightSections(false);
+    grid->setStyleSheet(QStringLiteral("QTableWidget { background-color: cyan; }"
+                                       "QHeaderView::section { background-color: rgb(192, 192, 192);"
+                                       " border: none; border-right: 1px solid gray;"
+                                       " border-bottom: 1px solid gray; padding-left: 2px; }"));
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
@@ -193,6 +201,8 @@ void MainForm::buildInputFrame() {
     m_distanceBox->setCompleter(nullptr);
     distanceLabel->setBuddy(m_distanceBox);
     m_distanceBox->setAccessibleName(QStringLiteral("Distance"));
+    // The box reports its editor as the focused object: a screen reader speaks the editor.
+    m_distanceBox->lineEdit()->setAccessibleName(QStringLiteral("Distance"));
     platform::setHelpContext(m_distanceBox, 2010);
 
     m_kmButton = platform::createChildTwips<QRadioButton>(m_input, "kmbutton", 2640, 300, 780, 315);

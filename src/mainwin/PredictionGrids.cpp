@@ -47,13 +47,15 @@ void FillGrid(QTableWidget* grid, const QList<GridRow>& rows) {
             if (!item) {
                 item = new QTableWidgetItem;
                 item->setFlags(Qt::ItemIsEnabled);
-                if (row == 0) // the fixed header row
-                    item->setBackground(QColor(192, 192, 192));
                 grid->setItem(row, column, item);
             }
             item->setText(rows[row][column]);
         }
     }
+    // Row 0 stays the grid's head row, as the report reads it; the view shows it in its fixed
+    // header, so that it does not scroll away with a long list.
+    grid->setHorizontalHeaderLabels(QStringList(rows.front().begin(), rows.front().end()));
+    grid->setRowHidden(0, true);
 }
 
 } // namespace mainwin

@@ -9,7 +9,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace platform {
@@ -27,8 +31,94 @@ QString cleanFolder(const QString& folder) {
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-QString childPath(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+QString childPath(const QString& folder, QStringView name) {
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!folder.endsWith(u'/'))
+        path.append(u'/');
+    return path.append(name);
+}
+
+// The system's name of folder/name, in a buffer kept for the next one: the lookups of thousands
+// of files allocate nothing for it.
+const char* entryName(std::string& buffer, const QByteArray& folder, QStringView name) {
+    buffer.assign(folder.constData(), std::size_t(folder.size()));
+    if (!buffer.ends_with('/'))
+        buffer += '/';
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        const QByteArray encoded = QFile::encodeName(name.toString());
+        return buffer.append(encoded.constData(), std::size_t(encoded.size())).c_str();
+    }
+    for (const QChar c : name)
+        buffer += char(c.unicode());
+    return buffer.c_str();
+}
+
+} // namespace
+
+QString foldedName(QStringView name) {
+    QString folded(name.size(), Qt::Uninitialized);
+    QChar* out = folded.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toString().toCaseFolded();
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+    }
+    return folded;
+}
+
+namespace {
+
+// "\A\NAME" with no "." or ".." part, no empty one, no "/" and no NUL: a path below a drive's
+// root that split() would give back as it is.
+bool isPlainBelowRoot(QStringView path) {
+    if (path.size() < 2 || path[0] != u'\\' || path.endsWith(u'\\'))
+        return false;
+    qsizetype partStart = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        const char16_t c = i < path.size() ? path[i].unicode() : u'\\';
+        if (c == u'/' || c == u'\0')
+            return false;
+        if (c != u'\\')
+            continue;
+        const QStringView part = path.sliced(partStart, i - partStart);
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+        partStart = i + 1;
+    }
+    return true;
+}
+
+// The same with a drive letter before it ("X:\A\NAME").
+bool isPlainAbsolute(QStringView path) {
+    return path.size() >= 4 && path[1] == u':' && isPlainBelowRoot(path.sliced(2));
+}
+
+// Every entry of a folder but "." and "..", by its case-folded name; of names equal but for case
+// the first in name order (as QString compares them) stands for them. Read straight from the
+// folder: a folder of thousands of files costs no sorted list of file infos.
+QHash<QString, QString> listedByFolded(const QByteArray& folderName) {
+    QHash<QString, QString> byFolded;
+    DIR* dir = ::opendir(folderName.constData());
+    if (!dir)
+        return byFolded;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        QString& kept = byFolded[foldedName(name)];
+        if (kept.isEmpty() || name < kept)
+            kept = name;
+    }
+    ::closedir(dir);
+    return byFolded;
+}
+
+qint64 nanoseconds(const struct timespec& time) {
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
 // The path of hostPath below root ("" for root itself), or nothing when it is outside.
@@ -57,11 +147,22 @@ std::optional<DriveKind> kindNamed(const QString& word) {
 
 } // namespace
 
-std::optional<DriveMap::FolderState> DriveMap::folderState(const QString& folder) {
+std::optional<DriveMap::FolderState> DriveMap::folderState(const QByteArray& hostName) {
+    // The entry itself: a link put in a folder's place is a change even where it leads to the
+    // very folder that was there.
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (::lstat(hostName.constData(), &st) != 0)
         return std::nullopt;
-    return FolderState{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+    FolderState state{nanoseconds(st.st_mtim), quint64(st.st_ino)};
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(hostName.constData(), &st) != 0)
+            return std::nullopt;
+        state.targetChanged = nanoseconds(st.st_mtim);
+        state.targetInode = quint64(st.st_ino);
+    }
+    if (!S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return state;
 }
 
 DriveMap DriveMap::fromEnvironment() {
@@ -155,128 +256,195 @@ DriveMap::DosPath DriveMap::split(const QString& dosPath, QChar defaultLetter) c
 }
 
 QString DriveMap::folderKey(QChar letter, const QStringList& components) {
-    return QString(letter) + QLatin1Char(':') + components.join(u'\\');
+    QString key = QString(letter) + QLatin1Char(':');
+    for (const QString& component : components)
+        key.append(u'\\').append(component);
+    return key;
 }
 
-DriveMap::KnownFolder* DriveMap::knownFolder(const Drive& drive, const QStringList& components,
-                                             QString& host) const {
-    const QString key = folderKey(drive.letter, components);
+QString DriveMap::recentKey(QChar letter, QStringView rest) const {
+    for (const QString& key : m_recentKeys) {
+        if (key.size() == rest.size() + 1 && key[0] == letter && QStringView(key).sliced(1) == rest)
+            return key;
+    }
+    QString& key = m_recentKeys[m_nextRecent++ % std::size(m_recentKeys)];
+    key.resize(0);
+    key.reserve(rest.size() + 1);
+    key.append(letter).append(rest);
+    return key;
+}
+
+QString DriveMap::keyOfFolder(const QString& dosFolder) const {
+    if (isPlainAbsolute(dosFolder))
+        return recentKey(dosFolder[0].toUpper(), QStringView(dosFolder).sliced(1));
+    const DosPath path = split(dosFolder, m_currentDrive);
+    return folderKey(path.letter, path.components);
+}
+
+bool DriveMap::unchanged(KnownFolder& known) const {
+    const bool steady = m_steadyLooks > 0;
+    if (steady && known.look == m_look)
+        return true;
+    if (folderState(known.hostName) != known.state)
+        return false;
+    if (steady)
+        known.look = m_look;
+    return true;
+}
+
+DriveMap::KnownFolder* DriveMap::knownFolder(const Drive& drive, const QString& key, QString& host) const {
     const auto known = m_knownFolders.find(key);
     if (known != m_knownFolders.end()) {
-        if (folderState(known->host) == known->state) {
-            host = known->host;
-            return &*known;
+        if (unchanged(known->second)) {
+            host = known->second.host;
+            return &known->second;
         }
         m_knownFolders.erase(known);
     }
     host = drive.hostRoot;
     bool existing = true;
-    for (const QString& component : components) {
+    // The key holds the components after "X:", each behind a backslash.
+    for (const QStringView component : QStringView(key).sliced(2).split(u'\\', Qt::SkipEmptyParts)) {
         // Once a component is missing, nothing below it can exist: keep the rest as given.
-        const QString entry = existing ? existingEntry(host, component) : QString();
+        const QString entry = existing ? existingEntry(host, QFile::encodeName(host), component) : QString();
         existing = !entry.isEmpty();
-        host = childPath(host, existing ? entry : component);
+        host = childPath(host, existing ? QStringView(entry) : component);
     }
-    const std::optional<FolderState> state = existing ? folderState(host) : std::nullopt;
+    const QByteArray hostName = QFile::encodeName(host);
+    const std::optional<FolderState> state = existing ? folderState(hostName) : std::nullopt;
     if (!state)
         return nullptr;
-    return &*m_knownFolders.insert(key, KnownFolder{host, *state});
+    KnownFolder& found =
+        m_knownFolders.insert_or_assign(key, KnownFolder{host, hostName, *state}).first->second;
+    if (m_steadyLooks > 0)
+        found.look = m_look;
+    return &found;
 }
 
-const DriveMap::KnownFolder* DriveMap::unchangedFolder(const QString& dosFolder) const {
-    const DosPath path = split(dosFolder, m_currentDrive);
-    const auto known = m_knownFolders.constFind(folderKey(path.letter, path.components));
-    if (known == m_knownFolders.cend() || folderState(known->host) != known->state)
-        return nullptr;
-    return &*known;
-}
-
-QString DriveMap::toHostPath(const QString& dosPath) const {
-    const DosPath path = split(dosPath, m_currentDrive);
-    const auto target = drive(path.letter);
-    if (!target)
-        return {};
-    if (path.components.isEmpty())
-        return target->hostRoot;
+DriveMap::HostEntry DriveMap::toHostEntry(const QString& dosPath) const {
+    std::optional<Drive> target;
+    QString key;
+    QStringView name;
+    DosPath path;
+    if (isPlainAbsolute(dosPath)) {
+        const QChar letter = dosPath[0].toUpper();
+        target = drive(letter);
+        if (!target)
+            return {};
+        const qsizetype slash = dosPath.lastIndexOf(u'\\');
+        key = recentKey(letter, QStringView(dosPath).sliced(1, slash - 1));
+        name = QStringView(dosPath).sliced(slash + 1);
+    } else {
+        path = split(dosPath, m_currentDrive);
+        target = drive(path.letter);
+        if (!target)
+            return {};
+        if (path.components.isEmpty())
+            return {target->hostRoot, {}};
+        key = folderKey(path.letter, path.components.first(path.components.size() - 1));
+        name = path.components.last();
+    }
+    HostEntry found;
     QString folder;
-    const KnownFolder* known =
-        knownFolder(*target, path.components.first(path.components.size() - 1), folder);
-    const QString& name = path.components.last();
-    const QString entry = known ? existingEntry(folder, name, known->state) : QString();
-    return childPath(folder, entry.isEmpty() ? name : entry);
+    const KnownFolder* known = knownFolder(*target, key, folder);
+    const QString entry =
+        known ? existingEntry(folder, known->hostName, name, known->state, &found.seen) : QString();
+    found.path = childPath(folder, entry.isEmpty() ? name : QStringView(entry));
+    return found;
 }
 
 void DriveMap::markChecked(const QString& dosFolder) const {
-    const DosPath path = split(dosFolder, m_currentDrive);
-    const auto target = drive(path.letter);
+    const QString key = keyOfFolder(dosFolder);
+    const auto target = drive(key[0]);
     QString host;
-    if (KnownFolder* known = target ? knownFolder(*target, path.components, host) : nullptr)
+    if (KnownFolder* known = target ? knownFolder(*target, key, host) : nullptr)
         known->checked = true;
 }
 
 bool DriveMap::isChecked(const QString& dosFolder) const {
-    const KnownFolder* known = unchangedFolder(dosFolder);
-    return known && known->checked;
+    const auto known = m_knownFolders.find(keyOfFolder(dosFolder));
+    return known != m_knownFolders.end() && known->second.checked && unchanged(known->second);
 }
 
-QString DriveMap::existingEntry(const QString& folder, const QString& name,
-                                std::optional<FolderState> state) const {
+DriveMap::SteadyLook::SteadyLook(const DriveMap& drives) : m_drives(drives) {
+    if (m_drives.m_steadyLooks++ == 0)
+        ++m_drives.m_look;
+}
+
+DriveMap::SteadyLook::~SteadyLook() {
+    if (--m_drives.m_steadyLooks == 0)
+        ++m_drives.m_look;
+}
+
+QString DriveMap::existingEntry(const QString& folder, const QByteArray& folderName, QStringView name,
+                                std::optional<FolderState> state, EntrySeen* seen) const {
     struct stat st {};
-    if (::lstat(QFile::encodeName(childPath(folder, name)).constData(), &st) == 0)
-        return name;
+    if (::lstat(entryName(m_nameBuffer, folderName, name), &st) == 0) {
+        if (seen)
+            *seen = S_ISREG(st.st_mode)
+                        ? EntrySeen{EntrySeen::Kind::RegularFile, unsigned(st.st_mode & 07777)}
+                        : EntrySeen{EntrySeen::Kind::Other};
+        return name.toString();
+    }
+    const bool missing = errno == ENOENT;
     if (!state)
-        state = folderState(folder);
+        state = folderState(folderName);
     if (!state)
         return {};
     FolderNames& names = m_folderNames[folder];
     const auto stillThere = [&](const QString& entry) {
-        return ::lstat(QFile::encodeName(childPath(folder, entry)).constData(), &st) == 0;
+        return ::lstat(entryName(m_nameBuffer, folderName, entry), &st) == 0;
     };
     // A name known from before is checked: a change within the clock tick of the last look
     // leaves the folder's time as it was.
-    const QString known = names.byFolded.value(name.toCaseFolded());
+    const QString folded = foldedName(name);
+    const QString known = names.byFolded.value(folded);
     if (names.state != *state || (!known.isEmpty() && !stillThere(known))) {
-        names = {*state, {}};
-        const QStringList entries = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        // Backwards, so that of names equal but for case the first in name order stays.
-        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
-            names.byFolded.insert(it->toCaseFolded(), *it);
+        names = {*state, listedByFolded(folderName)};
     }
-    return names.byFolded.value(name.toCaseFolded());
+    QString found = names.byFolded.value(folded);
+    // Nothing of that spelling and none of another case: the path names nothing, as its own
+    // look found.
+    if (found.isEmpty() && missing && seen)
+        seen->kind = EntrySeen::Kind::Missing;
+    return found;
 }
 
 void DriveMap::noteCreated(const QString& hostPath) const {
     const qsizetype slash = hostPath.lastIndexOf(u'/');
     if (slash < 0)
         return;
-    const QString folder = slash == 0 ? QStringLiteral("/") : hostPath.left(slash);
-    const QString name = hostPath.mid(slash + 1);
-    const auto names = m_folderNames.find(folder);
-    const auto isFolder = [&folder](const KnownFolder& known) { return known.host == folder; };
-    if (names == m_folderNames.end() &&
-        std::none_of(m_knownFolders.cbegin(), m_knownFolders.cend(), isFolder))
-        return;
-    const std::optional<FolderState> state = folderState(folder);
+    const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(hostPath).first(slash);
+    const QStringView name = QStringView(hostPath).sliced(slash + 1);
     // The folder's change is the program's own: what is known of it stays.
+    std::optional<FolderState> state;
+    bool looked = false;
     for (auto known = m_knownFolders.begin(); known != m_knownFolders.end();) {
-        if (known->host != folder)
+        if (known->second.host != folder) {
             ++known;
-        else if (state)
-            (known++)->state = *state;
+            continue;
+        }
+        if (!looked)
+            state = folderState(known->second.hostName);
+        looked = true;
+        if (state)
+            (known++)->second.state = *state;
         else
             known = m_knownFolders.erase(known);
     }
+    const auto names = m_folderNames.find(folder.toString());
     if (names == m_folderNames.end())
         return;
+    if (!looked)
+        state = folderState(QFile::encodeName(names.key()));
     if (!state) {
         m_folderNames.erase(names);
         return;
     }
     names->state = *state;
-    const QString folded = name.toCaseFolded();
+    const QString folded = foldedName(name);
     if (!names->byFolded.contains(folded))
-        names->byFolded.insert(folded, name);
+        names->byFolded.insert(folded, name.toString());
 }
 
 bool DriveMap::climbsAboveRoot(const QString& dosPath) const {
@@ -372,6 +540,11 @@ QString DriveMap::currentDirectory(QChar letter) const {
 }
 
 void DriveMap::setCurrentDirectory(QChar letter, const QString& dir) {
+    // Each file of a folder enters it again: a plain folder is kept as it is given.
+    if (const auto upper = driveLetter(letter); upper && isPlainBelowRoot(dir)) {
+        m_currentDirs.insert(*upper, dir);
+        return;
+    }
     const DosPath path = split(dir, driveLetter(letter).value_or(QChar(u'?')));
     if (!driveLetter(path.letter))
         return;

@@ -13,6 +13,7 @@
 // the old system's calls.
 // Each program keeps a current drive and a current directory per drive.
 
+#include <QByteArray>
 #include <QChar>
 #include <QHash>
 #include <QList>
@@ -21,10 +22,24 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace platform {
 
+// QString::toCaseFolded, without its detour for the plain ASCII names most files have: there
+// folding is exactly lowering A-Z.
+QString foldedName(QStringView name);
+
 enum class DriveKind { Fixed, Removable, Remote, None };
+
+// What a path's lookup saw at its own name, when it looked there: whether something is there and
+// whether it is a plain file (not a link), with that file's permission bits.
+struct EntrySeen {
+    enum class Kind { NotLooked, Missing, RegularFile, Other };
+    Kind kind = Kind::NotLooked;
+    unsigned permissions = 0; // a RegularFile's, 07777
+};
 
 struct Drive {
     QChar letter;     // upper case
@@ -47,7 +62,14 @@ public:
     // "C:\KALVORA\RUNLOG.TXT" -> "<root>/c/kalvora/runlog.txt" when those exist in any case,
     // else "<root>/c/KALVORA/RUNLOG.TXT". Relative paths resolve against the current directory
     // of their drive. Empty when the drive is not mapped.
-    QString toHostPath(const QString& dosPath) const;
+    QString toHostPath(const QString& dosPath) const { return toHostEntry(dosPath).path; }
+    // toHostPath with what its lookup saw at the name: the one look at a file's name answers the
+    // questions about it that follow at once.
+    struct HostEntry {
+        QString path;
+        EntrySeen seen;
+    };
+    HostEntry toHostEntry(const QString& dosPath) const;
     // True when the path's ".." parts climb above its drive's root ("C:\..\WIN.INI"), which
     // toHostPath stops at the root as DOS did; writers of named files refuse such a path.
     bool climbsAboveRoot(const QString& dosPath) const;
@@ -70,6 +92,21 @@ public:
     // itself, so a check of each file's folder costs one look at the folder.
     void markChecked(const QString& dosFolder) const;
     bool isChecked(const QString& dosFolder) const;
+    // While one lives, a known folder found unchanged once is taken as unchanged: the questions
+    // about one file (is its folder checked, where is the file) look at the folder once, not once
+    // each.
+    class SteadyLook {
+    public:
+        explicit SteadyLook(const DriveMap& drives);
+        ~SteadyLook();
+        SteadyLook(const SteadyLook&) = delete;
+        SteadyLook& operator=(const SteadyLook&) = delete;
+
+    private:
+        const DriveMap& m_drives;
+    };
+    // A question to the user let time pass: what the steady look found is looked at again.
+    void lookAgain() const { ++m_look; }
     // A drive is ready when its folder is there; a removable drive's folder must also hold
     // something, for an empty mount point is a drive with no disk in it. A drive that is not
     // ready is never written to: its own folder is never made.
@@ -104,34 +141,45 @@ private:
     };
     DosPath split(const QString& dosPath, QChar defaultLetter) const;
     void readDrivesFile();
-    // A folder's change time (nanoseconds) and inode.
+    // A folder's modification time (nanoseconds) and inode, as the entry itself has them (a link
+    // in a folder's place is another entry), and for a link, those of the folder it leads to.
     struct FolderState {
         qint64 changed = -1;
         quint64 inode = 0;
+        qint64 targetChanged = -1;
+        quint64 targetInode = 0;
         bool operator==(const FolderState&) const = default;
     };
     // An existing entry of the folder with this name: the exact spelling first, else the first
     // (in name order) that differs only in case. Empty when there is none. state: the folder's,
-    // when the caller just looked.
-    QString existingEntry(const QString& folder, const QString& name,
-                          std::optional<FolderState> state = std::nullopt) const;
+    // when the caller just looked. seen: what a look at the entry found, when one was made.
+    QString existingEntry(const QString& folder, const QByteArray& folderName, QStringView name,
+                          std::optional<FolderState> state = std::nullopt, EntrySeen* seen = nullptr) const;
 
     // A folder found from its DOS components, kept while it is the same folder and unchanged
     // (as its names are): each file's path is then found with a look at its folder and its name,
     // not at every level.
     struct KnownFolder {
         QString host;
+        QByteArray hostName; // host, encoded for the system's calls
         FolderState state;
         bool checked = false;
+        quint64 look = 0; // the steady look it was last found unchanged in
     };
-    // The known folder of the components, found again when it changed; null when the folder does
+    // The known folder of a folder key, found again when it changed; null when the folder does
     // not exist, host then the path as given below the last existing level.
-    KnownFolder* knownFolder(const Drive& drive, const QStringList& components, QString& host) const;
-    // The known folder of a DOS folder still as it was found, without finding it again.
-    const KnownFolder* unchangedFolder(const QString& dosFolder) const;
+    KnownFolder* knownFolder(const Drive& drive, const QString& key, QString& host) const;
+    // Whether the known folder is still the one found, looked at once within a steady look.
+    bool unchanged(KnownFolder& known) const;
+    // The key of a DOS folder: "C:" and each component after a backslash, "." and ".." applied.
+    // A plain absolute path is its own key but for the letter's case; the last few are kept, so
+    // a file's source and destination folders are not spelled again for each file.
+    QString keyOfFolder(const QString& dosFolder) const;
+    // The kept key of the letter and what follows it in a plain path, made when none matches.
+    QString recentKey(QChar letter, QStringView rest) const;
     static QString folderKey(QChar letter, const QStringList& components);
     // Nothing when it is no folder.
-    static std::optional<FolderState> folderState(const QString& folder);
+    static std::optional<FolderState> folderState(const QByteArray& hostName);
 
     // The names of a folder by their case-folded form, as listed when the folder had this
     // change time. A lookup of a missing name lists a folder once, not once per file, and
@@ -141,7 +189,17 @@ private:
         QHash<QString, QString> byFolded;
     };
     mutable QHash<QString, FolderNames> m_folderNames;
-    mutable QHash<QString, KnownFolder> m_knownFolders; // by folderKey
+    struct KeyHash {
+        std::size_t operator()(const QString& key) const { return qHash(key); }
+    };
+    // By folder key; gone through whole for each entry the program makes, so a list of its few
+    // entries rather than a table of mostly empty slots.
+    mutable std::unordered_map<QString, KnownFolder, KeyHash> m_knownFolders;
+    mutable QString m_recentKeys[4];
+    mutable unsigned m_nextRecent = 0;
+    mutable std::string m_nameBuffer; // the system's name of the entry last looked at
+    mutable quint64 m_look = 1;       // the current steady look's number
+    mutable int m_steadyLooks = 0;    // SteadyLook objects alive
 
     QString m_root;
     QMap<QChar, Drive> m_drives;

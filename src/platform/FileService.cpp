@@ -129,10 +129,22 @@ public:
             fail();
             return std::nullopt;
         }
+        m_sizeSeen = std::int64_t(st.st_size);
+        m_permissionsSeen = unsigned(st.st_mode & 07777);
         return dosStampFromSeconds(st.st_mtim.tv_sec);
     }
 
     int error() const override { return m_error; }
+
+    std::optional<unsigned> permissions() override {
+        if (!m_permissionsSeen) {
+            struct stat st {};
+            if (::fstat(m_fd, &st) != 0)
+                return std::nullopt;
+            m_permissionsSeen = unsigned(st.st_mode & 07777);
+        }
+        return m_permissionsSeen;
+    }
 
     bool setPermissions(unsigned mode) override { return ::fchmod(m_fd, mode_t(mode)) == 0; }
 
@@ -150,9 +162,12 @@ private:
     bool fill() {
         if (!m_readAhead) {
             // As large as the file (and one more byte to see its end in one read), up to the
-            // buffer's size: a small file costs no large, cleared allocation.
+            // buffer's size: a small file costs no large, cleared allocation. The size its date
+            // was read with serves: it only sizes the buffer.
             struct stat st {};
-            const std::int64_t size = ::fstat(m_fd, &st) == 0 ? std::int64_t(st.st_size) + 1 : BufferSize;
+            if (m_sizeSeen < 0 && ::fstat(m_fd, &st) == 0)
+                m_sizeSeen = std::int64_t(st.st_size);
+            const std::int64_t size = m_sizeSeen >= 0 ? m_sizeSeen + 1 : BufferSize;
             m_readSize = std::clamp<std::int64_t>(size, 4096, BufferSize);
             m_readAhead = std::make_unique_for_overwrite<char[]>(std::size_t(m_readSize));
         }
@@ -204,6 +219,8 @@ private:
     std::int64_t m_readEnd = 0;
     std::vector<char> m_pending;
     std::int64_t m_written = 0; // bytes written out
+    std::int64_t m_sizeSeen = -1; // what the last look at the file found
+    std::optional<unsigned> m_permissionsSeen;
     int m_error = DosError::None;
 };
 
@@ -368,12 +385,24 @@ OpenResult HostFileService::open(const QString& hostPath, OpenMode mode) {
 
 OpenResult HostFileService::createBeside(const QString& hostPath, const TemporaryAnnouncement& announce) {
     static const char Alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const QFileInfo info(hostPath);
-    const QString prefix = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    constexpr unsigned Letters = sizeof Alphabet - 1;
+    // "<folder>/.<name>.", then the random letters in place: one string made, not one a letter.
+    const qsizetype slash = hostPath.lastIndexOf(u'/');
+    const QStringView name = QStringView(hostPath).sliced(slash + 1);
+    QString path;
+    path.reserve(hostPath.size() + 2 + TemporaryRandomLength);
+    if (slash >= 0)
+        path.append(QStringView(hostPath).first(slash + 1));
+    else
+        path.append(QStringLiteral("./"));
+    path.append(u'.').append(name).append(u'.');
+    const qsizetype letters = path.size();
+    path.resize(letters + TemporaryRandomLength);
     for (int attempt = 0;; ++attempt) {
-        QString path = prefix;
-        for (int i = 0; i < TemporaryRandomLength; ++i)
-            path += QLatin1Char(Alphabet[QRandomGenerator::global()->bounded(int(sizeof Alphabet - 1))]);
+        // 62^6 is far below 2^64: the letters of one draw are as good as a draw each.
+        quint64 random = QRandomGenerator::global()->generate64();
+        for (qsizetype i = letters; i < path.size(); ++i, random /= Letters)
+            path[i] = QLatin1Char(Alphabet[random % Letters]);
         if (announce)
             announce(path);
         // A termination signal takes the partial copy away with it: created and registered as

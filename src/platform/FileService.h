@@ -99,6 +99,9 @@ public:
     virtual bool handOver() { return true; }
     // The file's last-written date and time.
     virtual std::optional<DosStamp> stamp() = 0;
+    // The file's permission bits (07777) as the look for its date found them (looked at now when
+    // none was made); nothing when the file cannot be examined so.
+    virtual std::optional<unsigned> permissions() { return std::nullopt; }
     // The open file's permission bits and last-written date, set through it rather than its
     // name (no lookup, and nothing at the name can redirect them); false when that fails or
     // the file cannot be changed so.

@@ -103,6 +103,38 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowIsReachedByTab) {
     }
 }
 
+// A screen reader speaks the object that has the keyboard focus, which is not always the
+// control itself: an editable combo box reports its editor as the focused object, and that
+// must carry the name too.
+TEST_F(AccessibilityTest, WhatTheKeyboardFocusLandsOnHasASpokenName) {
+    start();
+    click("Calculate");
+    QApplication::setActiveWindow(form.get());
+    QWidget* first = find<QWidget>("DistanceBox");
+    first->setFocus();
+    QWidget* focused = first;
+    for (int stop = 0; stop < 30; ++stop) {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(focused);
+        ASSERT_NE(spoken, nullptr);
+        // A view's focused cell speaks its own text; the focus inside a box is what counts.
+        for (int depth = 0; depth < 4 && !qobject_cast<QAbstractItemView*>(focused); ++depth) {
+            QAccessibleInterface* inner = spoken->focusChild();
+            if (!inner || inner == spoken)
+                break;
+            spoken = inner;
+        }
+        EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
+            << focused->objectName().toStdString() << ": its focused " << int(spoken->role())
+            << " has no name";
+        QTest::keyClick(focused, Qt::Key_Tab);
+        focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (focused == first)
+            return;
+    }
+    ADD_FAILURE() << "Tab never came back";
+}
+
 TEST_F(AccessibilityTest, APressOnAMenuItemReturnsWhileItsWindowIsOpen) {
     start();
     click("Calculate");

@@ -6,11 +6,14 @@
 
 #include "settings/ListEditing.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -181,3 +184,71 @@ TEST_F(KeyboardTest, TheGridUnitFollowsTheButtonsHoweverTheyChange) {
 }
 
 } // namespace
+
+// Return in a window's text box presses the button the window is for, the one drawn as its
+// default: never another button that happens to come first (a file dialog instead of a save).
+TEST_F(KeyboardTest, ReturnInATextBoxPressesTheWindowsOwnButton) {
+    startWithGridEntries();
+    click("Calculate");
+    struct Row {
+        const char* menu;
+        const char* window;
+        const char* box;
+        const char* button;
+    } const rows[] = {
+        {"MnuSearchNew", "SrchAddFrm", "srchText", "Command1"},
+        {"MnuSearchNew", "SrchAddFrm", "srchName", "Command1"},
+        {"MnuCommonAdd", "courseAddFrm", "TextDesc", "AddDist"},
+        {"MnuDistAdd", "gridAddDistFrm", "Distance", "AddDist"},
+        {"MnuTimeAdd", "gridAddTimeFrm", "TimeBox", "AddEntry"},
+        {"MnuTwoOfThree", "TwoThreeFrm", "TimeBox", "Command1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.box);
+        whileOpen(row.menu, row.window, [&](QDialog& window) {
+            QApplication::setActiveWindow(&window);
+            auto* button = find<QAbstractButton>(row.button, &window);
+            ASSERT_NE(button, nullptr);
+            int presses = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(button, &QAbstractButton::clicked, [&] { ++presses; });
+            find<QWidget>(row.box, &window)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QObject::disconnect(counting);
+            EXPECT_EQ(presses, 1) << row.window;
+        });
+    }
+    EXPECT_TRUE(ui.saveRequests().isEmpty());
+}
+
+// The grids' head row is fixed: however far the keyboard walks down a long list, the top of
+// each column still names it.
+TEST_F(KeyboardTest, AGridsHeadStaysInViewWhenItsRowsScroll) {
+    startWithGridEntries(); // 5 km and eleven more
+    for (int km = 6; km <= 16; ++km)
+        settings::AddDistanceGridEntry(context->settings, state->distanceGridList(),
+                                       QStringLiteral("%1 km").arg(km), km);
+    click("Calculate");
+    auto* grid = find<QTableWidget>("DistGrid");
+    grid->setFocus();
+    for (int i = 0; i < 14; ++i)
+        press(Qt::Key_Down);
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0) << "the rows did not scroll";
+    // What the top of each column shows, just inside the grid's frame.
+    const auto shownAtTop = [grid](int column) {
+        const QPoint point(grid->viewport()->mapTo(grid, QPoint(grid->columnViewportPosition(column) + 4, 0)).x(),
+                           grid->frameWidth() + 3);
+        QWidget* under = grid->childAt(point);
+        if (auto* header = qobject_cast<QHeaderView*>(under ? under->parentWidget() : nullptr))
+            return header->model()
+                ->headerData(header->logicalIndexAt(header->viewport()->mapFrom(grid, point)), Qt::Horizontal)
+                .toString();
+        const QTableWidgetItem* item = grid->itemAt(grid->viewport()->mapFrom(grid, point));
+        return item ? item->text() : QString();
+    };
+    EXPECT_EQ(shownAtTop(0).toStdString(), "Distance");
+    EXPECT_EQ(shownAtTop(1).toStdString(), "Constant Pace");
+    EXPECT_EQ(shownAtTop(2).toStdString(), "Realistic Pace");
+    // The head is still row 0 of the grid, as the statistics report reads it.
+    EXPECT_EQ(rowNames(grid).size(), 12);
+}

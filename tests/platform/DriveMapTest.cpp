@@ -155,9 +155,14 @@ TEST_F(DriveMapTest, ToHostPath) {
         // Exact spelling first when several differ only in case.
         {"C:\\KALVORA\\Data", c + "/kalvora/Data"},
         {"C:\\KALVORA\\DATA", c + "/kalvora/DATA"},
+        // Neither spelt so: the first in name order of those that differ only in case.
+        {"C:\\KALVORA\\data\\X", c + "/kalvora/DATA/X"},
         {"C:\\.\\KALVORA\\.\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
         {"C:\\KALVORA\\DATA\\..\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
         {"C:\\\\KALVORA\\\\\\RUNLOG.TXT", c + "/kalvora/RunLog.txt"},
+        {"c:\\kalvora\\RUNLOG.TXT\\", c + "/kalvora/RunLog.txt"},
+        {"C:\\KALVORA\\...\\X", c + "/kalvora/.../X"},
+        {"C:\\RUNLOG.TXT", c + "/RUNLOG.TXT"},
         // ".." never leaves the drive's folder.
         {"C:\\..\\..\\etc\\passwd", c + "/etc/passwd"},
         {"C:\\KALVORA\\..\\..\\..\\x", c + "/x"},
@@ -376,6 +381,12 @@ TEST_F(DriveMapTest, ACheckedFolderStaysCheckedOnlyWhileNothingButTheProgramChan
              QFile::link(root + "/elsewhere", folder);
          },
          false},
+        {"the folder moved away and a link to it put in its place",
+         [this](const QString& folder, const DriveMap&) {
+             QDir(c).rename("PROG", "PROG.moved");
+             QFile::link(folder + ".moved", folder);
+         },
+         false},
         {"the folder gone", [](const QString& folder, const DriveMap&) { QDir(folder).removeRecursively(); },
          false},
     };
@@ -386,6 +397,7 @@ TEST_F(DriveMapTest, ACheckedFolderStaysCheckedOnlyWhileNothingButTheProgramChan
         QFile::remove(folder);
         QDir(folder).removeRecursively();
         QDir(root + "/elsewhere").removeRecursively();
+        QDir(folder + ".moved").removeRecursively();
         QDir().mkpath(folder);
         EXPECT_FALSE(map.isChecked("C:\\PROG"));
         map.markChecked("C:\\PROG");
@@ -408,6 +420,122 @@ TEST_F(DriveMapTest, AFolderReplacedBetweenTwoLookupsIsFoundAgain) {
     EXPECT_EQ(map.toHostPath("C:\\PROG\\B.TXT"), c + "/prog/B.TXT");
     QDir(c + "/prog").removeRecursively();
     EXPECT_EQ(map.toHostPath("C:\\PROG\\C.TXT"), c + "/PROG/C.TXT");
+}
+
+} // namespace
+
+namespace {
+
+// A folder that is a link of the user's own is kept as found while neither the link nor the
+// folder it leads to changed, and a link put in place of another is a change.
+TEST_F(DriveMapTest, AFolderReachedThroughALinkStaysKnownUntilTheLinkChanges) {
+    const DriveMap map(root);
+    QDir().mkpath(root + "/real/Prog");
+    QDir().mkpath(root + "/other/Prog");
+    writeAll(root + "/real/Prog/Setup.ini", "x");
+    ASSERT_TRUE(QFile::link(root + "/real", c + "/linked"));
+    EXPECT_EQ(map.toHostPath("C:\\LINKED\\PROG\\SETUP.INI"), c + "/linked/Prog/Setup.ini");
+    map.markChecked("C:\\LINKED");
+    EXPECT_TRUE(map.isChecked("C:\\LINKED"));
+    QThread::msleep(20);
+    ASSERT_TRUE(QFile::remove(c + "/linked"));
+    ASSERT_TRUE(QFile::link(root + "/other", c + "/linked"));
+    EXPECT_FALSE(map.isChecked("C:\\LINKED"));
+}
+
+// Names are matched by their case-folded form; the plain ASCII ones take a shorter way that
+// must fold exactly as the full one does, so an ASCII name still finds a non-ASCII entry that
+// folds to it.
+TEST_F(DriveMapTest, NamesFoldTheSameWhateverTheirLetters) {
+    const QString folder = c + "/fold";
+    const struct {
+        QString onDisk;
+        QString asked;
+    } rows[] = {
+        {"ReadMe.Txt", "README.TXT"},
+        {QString::fromUtf8("\xC3\x84pfel.txt"), QString::fromUtf8("\xC3\xA4PFEL.TXT")}, // Ä, ä
+        {QString::fromUtf8("\xCE\xA3igma.dat"), QString::fromUtf8("\xCF\x83IGMA.DAT")}, // Σ, σ
+        {QChar(0x212A) + QStringLiteral("ey.bin"), "KEY.BIN"},                          // Kelvin sign
+        {"Plain-_~1.$$$", "pLAIN-_~1.$$$"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.onDisk.toStdString());
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        writeAll(folder + "/" + row.onDisk, "x");
+        const DriveMap map(root);
+        EXPECT_EQ(map.toHostPath("C:\\FOLD\\" + row.asked).toStdString(),
+                  (folder + "/" + row.onDisk).toStdString());
+        // Known from the listing now: a second file of the folder, then the name again.
+        EXPECT_EQ(map.toHostPath("C:\\FOLD\\OTHER.TXT"), folder + "/OTHER.TXT");
+        EXPECT_EQ(map.toHostPath("C:\\FOLD\\" + row.asked).toStdString(),
+                  (folder + "/" + row.onDisk).toStdString());
+    }
+}
+
+// What a lookup saw at the name it found: nothing there only when the name's own look found
+// nothing (its folder found in another case or not), a plain file with its bits, anything else
+// (a link, a folder) as other, and a name found in another case or below no folder as not
+// looked at.
+TEST_F(DriveMapTest, ALookupTellsWhatItSawAtTheName) {
+    using Kind = platform::EntrySeen::Kind;
+    const QString folder = c + "/seen";
+    QDir().mkpath(folder + "/Sub");
+    writeAll(folder + "/FILE.TXT", "x");
+    ASSERT_TRUE(QFile::setPermissions(folder + "/FILE.TXT", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ReadGroup));
+    ASSERT_TRUE(QFile::link(folder + "/FILE.TXT", folder + "/LINK.TXT"));
+    ASSERT_TRUE(QFile::link(folder + "/nowhere", folder + "/DANGLING"));
+    writeAll(folder + "/lower.txt", "x");
+    const struct {
+        const char* dos;
+        Kind kind;
+        unsigned permissions;
+    } rows[] = {
+        {"C:\\SEEN\\ABSENT.TXT", Kind::Missing, 0},
+        {"C:\\SEEN\\FILE.TXT", Kind::RegularFile, 0640},
+        {"C:\\SEEN\\.\\FILE.TXT", Kind::RegularFile, 0640},
+        {"C:\\SEEN\\LINK.TXT", Kind::Other, 0},
+        {"C:\\SEEN\\DANGLING", Kind::Other, 0},
+        {"C:\\SEEN\\Sub", Kind::Other, 0},
+        {"C:\\SEEN\\LOWER.TXT", Kind::NotLooked, 0},
+        {"C:\\SEEN\\SUB\\X", Kind::Missing, 0},
+        {"C:\\GONE\\X", Kind::NotLooked, 0},
+        {"C:\\", Kind::NotLooked, 0},
+    };
+    const DriveMap map(root);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dos);
+        const DriveMap::HostEntry found = map.toHostEntry(row.dos);
+        EXPECT_EQ(found.path.toStdString(), map.toHostPath(row.dos).toStdString());
+        EXPECT_EQ(int(found.seen.kind), int(row.kind));
+        EXPECT_EQ(found.seen.permissions, row.permissions);
+    }
+}
+
+// Within a steady look a folder is looked at once; once it is looked at again or the look is
+// over, a change made meanwhile is seen.
+TEST_F(DriveMapTest, ASteadyLookSeesAChangeOnceRenewedOrOver) {
+    const QString folder = c + "/PROG";
+    for (const bool renew : {true, false}) {
+        SCOPED_TRACE(renew ? "looked at again" : "over");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const DriveMap map(root);
+        map.markChecked("C:\\PROG");
+        {
+            const DriveMap::SteadyLook look(map);
+            EXPECT_TRUE(map.isChecked("C:\\PROG"));
+            QThread::msleep(20);
+            writeAll(folder + "/Theirs.txt", "theirs");
+            EXPECT_TRUE(map.isChecked("C:\\PROG")) << "looked at once in the look";
+            if (renew) {
+                map.lookAgain();
+                EXPECT_FALSE(map.isChecked("C:\\PROG"));
+            }
+        }
+        EXPECT_FALSE(map.isChecked("C:\\PROG"));
+    }
 }
 
 } // namespace

@@ -253,6 +253,26 @@ TEST_F(FileServiceTest, CreateAppendAndReadInSmallBlocks) {
     EXPECT_EQ(opened.file->read(block, sizeof block), 0);
 }
 
+// The read buffer is sized by the look at the file its date took: a file that grew after that
+// look is still read to its new end.
+TEST_F(FileServiceTest, AFileThatGrowsAfterItsDateWasReadIsReadWhole) {
+    testsupport::writeAll(path("GROWS"), "start");
+    platform::OpenResult opened = files.open(path("GROWS"), platform::OpenMode::Read);
+    ASSERT_TRUE(opened.file);
+    ASSERT_TRUE(opened.file->stamp());
+    const QByteArray more(100000, 'm');
+    {
+        QFile file(path("GROWS"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(more);
+    }
+    QByteArray content;
+    char block[1024];
+    for (std::int64_t n = 0; (n = opened.file->read(block, sizeof block)) > 0;)
+        content.append(block, qsizetype(n));
+    EXPECT_TRUE(content == "start" + more) << content.size();
+}
+
 TEST_F(FileServiceTest, FilesBesideAreNewAndPrivate) {
     testsupport::writeAll(path("DEST.EXE"), "old");
     platform::OpenResult first = files.createBeside(path("DEST.EXE"), {});

@@ -98,6 +98,7 @@ private:
         bool commit() override { return m_file->commit(); }
         bool handOver() override { return m_file->handOver(); }
         std::optional<platform::DosStamp> stamp() override { return m_file->stamp(); }
+        std::optional<unsigned> permissions() override { return m_file->permissions(); }
         bool setPermissions(unsigned mode) override { return m_file->setPermissions(mode); }
         bool setStamp(platform::DosStamp stamp) override { return m_file->setStamp(stamp); }
         int error() const override { return m_failed ? m_owner.writeError : m_file->error(); }

@@ -90,15 +90,13 @@ public:
     // is handed to the system and waits for the batch's flush and its rename(). Returns 0, or the
     // message number of the failure (425); a date or attributes that cannot be set are
     // reported through the flags and are no failure.
-    int prepare(unsigned newPermissions, platform::DosStamp stamp, unsigned requested, bool& stampFailed,
-                bool& attributesFailed) {
+    int prepare(SeenDestination& destination, unsigned newPermissions, platform::DosStamp stamp,
+                unsigned requested, bool& stampFailed, bool& attributesFailed) {
         if (!(m_append ? m_file->commit() : m_file->handOver()))
             return 425;
         if (!m_append) {
-            // No file there has neither (one stat rather than two).
-            const std::optional<unsigned> attributes = m_files.attributes(m_destination);
-            const std::optional<unsigned> previous =
-                attributes ? m_files.permissions(m_destination) : std::nullopt;
+            const std::optional<unsigned> attributes = destination.attributes();
+            const std::optional<unsigned> previous = attributes ? destination.permissions() : std::nullopt;
             m_file->setPermissions(previous.value_or(newPermissions) | (newPermissions & 0111));
             if (attributes)
                 m_files.setAttributes(m_path, *attributes);
@@ -268,6 +266,7 @@ bool CopyEngine::promptForDisk(CopyEntry& entry, bool forced) {
         const int answer = m_ui.showMessageDialog(formatMessage(627, {entry.diskLabel}), tableText(611),
                                                   MessageStyle::OkCancel | MessageStyle::SourceField, 900,
                                                   DialogOwner::StatusDialog, &sourceDirectory);
+        m_services.drives.lookAgain();
         if (answer == ResultCancel)
             return false;
         if (answer == ResultOk)
@@ -297,7 +296,7 @@ bool CopyEngine::appendsThroughLink(const QString& destination) {
 bool CopyEngine::refusesDestination(const QString& destination, bool append) {
     if (append && appendsThroughLink(destination))
         return true;
-    const DestinationRefusal refusal = m_destinationCheck.refusal(host(destination), append);
+    const DestinationRefusal refusal = m_destinationCheck.refusal(m_destination, append);
     if (refusal.message != 0)
         fail(formatMessage(refusal.message, {destination, systemErrorText(refusal.error)}));
     return refusal.message != 0;
@@ -335,6 +334,7 @@ ExistingOutcome CopyEngine::existingFile(const CopyEntry& entry, const QString& 
         return ExistingOutcome::Copy;
     const ExistingDecision decision = m_existing.DecideExistingFile(
         {host(entry.source), destination, host(destination), entry.description, entry.overwriteMode, stamp});
+    m_destination.forget(); // a question may have let time pass
     note = decision.note;
     return decision.outcome;
 }
@@ -405,6 +405,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     const bool append = entry.overwriteMode == OverwriteAppend;
     m_expanded = false;
     m_digest.clear();
+    const unsigned sourceBits = source->permissions().value_or(0);
     platform::LzOpenResult reader = platform::attachLzReader(std::move(source));
     if (!reader.reader) {
         fail(aboutSourceFile(lzFailureText(reader.error, reader.damage), entry.source));
@@ -443,13 +444,12 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
     }
     // DOS has no execute bit: a program (by its first bytes, or the source's own bits) is made
     // executable as far as the umask allows.
-    const bool program =
-        m_startsAsProgram || (m_services.files.permissions(host(entry.source)).value_or(0) & 0111);
+    const bool program = m_startsAsProgram || (sourceBits & 0111);
     const unsigned permissions = (program ? 0777 : 0666) & m_allowedByUmask;
     bool stampFailed = false;
     bool attributesFailed = false;
-    const int failure = target->prepare(permissions, stamp, requestedAttributes(entry.attributes),
-                                        stampFailed, attributesFailed);
+    const int failure = target->prepare(m_destination, permissions, stamp,
+                                        requestedAttributes(entry.attributes), stampFailed, attributesFailed);
     if (stampFailed)
         m_ui.showErrorBox(tableText(426), DialogOwner::StatusDialog);
     if (attributesFailed)
@@ -462,7 +462,7 @@ QString CopyEngine::installFile(const CopyEntry& entry, const QString& destinati
         return QStringLiteral("appended");
     m_digest = target->digest();
     m_batch->bytes += bytes;
-    m_batch->destinations.insert(target->destination().toCaseFolded());
+    m_batch->destinations.insert(platform::foldedName(target->destination()));
     m_batch->copies.push_back(std::move(target));
     return QStringLiteral("copied");
 }
@@ -511,6 +511,8 @@ int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint
 int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber) {
     m_hostPaths.clear();
     ContinueFlag& flag = m_env.state.continueFlag;
+    // The folder check and the destination's lookup look at the folder once for the file.
+    std::optional<platform::DriveMap::SteadyLook> look(std::in_place, m_services.drives);
     if (!m_directories.EnsureDirectory(entry.destinationDirectory, AskFirst::No))
         return 0;
     if (entry.description.isEmpty())
@@ -545,16 +547,22 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
         flag.clear();
         return 0;
     }
+    // The destination's name is looked at once: what was seen answers the checks that follow.
+    m_destination.lookedUp(m_services.drives.toHostEntry(destination));
+    m_hostPaths.insert(destination, m_destination.path());
+    look.reset();
     // A file waiting in the batch is in its place before anything looks at its place.
     if (entry.overwriteMode == OverwriteAppend ||
-        m_batch->destinations.contains(host(destination).toCaseFolded()))
+        m_batch->destinations.contains(platform::foldedName(m_destination.path()))) {
         commitBatch();
+        m_destination.forget();
+    }
     QString note;
-    const bool there = m_services.files.isFile(host(destination));
+    const bool there = m_destination.isFile();
     const ExistingOutcome outcome = existingFile(entry, destination, *stamp, there, note);
     if (outcome == ExistingOutcome::Copy) {
         // Asked again when it was there: the question may have given someone time to remove it.
-        const bool replaced = there && m_services.files.isFile(host(destination));
+        const bool replaced = there && m_destination.isFile();
         std::uint64_t bytes = 0;
         const QString done = installFile(entry, destination, std::move(sourceFile), *stamp, bytes);
         logFile(entry, destination, bytes, done.isEmpty() ? QStringLiteral("failed") : done);

@@ -19,6 +19,7 @@
 #include "installer/copy/DestinationRefusal.h"
 #include "installer/copy/ExistingFile.h"
 #include "installer/copy/PictureSchedule.h"
+#include "installer/copy/SeenDestination.h"
 #include "installer/core/CopyCounters.h"
 #include "installer/core/InstallProcess.h"
 #include "installer/core/InstallRecorder.h"
@@ -129,7 +130,8 @@ private:
     CopyServices m_services;
     InstallRecorder& m_recorder;
     ExistingFileCheck m_existing;
-    DestinationCheck m_destinationCheck{m_services.files};
+    DestinationCheck m_destinationCheck;
+    SeenDestination m_destination{m_services.files}; // the current file's
     const unsigned m_allowedByUmask; // the permission bits the umask lets a new file have
     QElapsedTimer m_sincePump;
     unsigned m_callsSincePump = 0;

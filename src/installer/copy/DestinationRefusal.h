@@ -6,11 +6,9 @@
 #include <QSet>
 #include <QString>
 
-namespace platform {
-class FileService;
-}
-
 namespace installer {
+
+class SeenDestination;
 
 struct DestinationRefusal {
     int message = 0; // 0: it can; else 419 (append) or 421 (new copy)
@@ -19,17 +17,14 @@ struct DestinationRefusal {
 
 class DestinationCheck {
 public:
-    explicit DestinationCheck(platform::FileService& files) : m_files(files) {}
-
     // An append needs the file to be there (it never creates one); neither an append nor a new
     // copy writes over a read-only file, as the old system's open and create refused it.
-    DestinationRefusal refusal(const QString& hostDestination, bool append) const;
+    DestinationRefusal refusal(SeenDestination& destination, bool append) const;
     // A walk that writes nothing counts the files it would have written as there, new and
     // writable: an append after the copy that makes its file is no refusal.
     void wouldHaveWritten(const QString& hostDestination);
 
 private:
-    platform::FileService& m_files;
     QSet<QString> m_walked;
 };
 

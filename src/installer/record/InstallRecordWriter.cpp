@@ -17,24 +17,6 @@
 
 namespace installer {
 
-namespace {
-
-// The path as QString::toCaseFolded folds it: an ASCII one (nearly every path) without the
-// Unicode tables, which cost more than the rest of a file's record line.
-QString folded(const QString& path) {
-    QString out(path.size(), Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(out.data());
-    for (const QChar c : path) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return path.toCaseFolded();
-        *to++ = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
-    }
-    return out;
-}
-
-} // namespace
-
 InstallRecordWriter::InstallRecordWriter(const platform::DriveMap& drives, InstallState& state,
                                          QString name, InstallerUi& ui)
     : m_drives(drives), m_state(state), m_name(std::move(name)), m_ui(ui) {}
@@ -78,7 +60,7 @@ void InstallRecordWriter::follow(const QString& path) {
     m_whole = text.lastIndexOf('\n') + 1;
     for (const RecordEntry& entry : parsed.entries) {
         if (broughtNew(entry))
-            m_new.insert(folded(entry.path));
+            m_new.insert(platform::foldedName(entry.path));
     }
     // Only below the record's own folder: the record tells where to look, not what may go.
     removeLeftTemporaries(m_drives, parsed.entries, QFileInfo(path).path());
@@ -207,7 +189,7 @@ void InstallRecordWriter::addFile(RecordEntry::Kind kind, const QString& path, c
         entry.size = digest->size;
         entry.sha256 = digest->sha256;
     }
-    const QString key = folded(path);
+    const QString key = platform::foldedName(path);
     entry.replaced = replaced && !m_new.contains(key);
     if (broughtNew(entry) && !m_refused)
         m_new.insert(key);

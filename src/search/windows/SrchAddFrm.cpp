@@ -78,8 +78,8 @@ SrchAddFrm::SrchAddFrm(QWidget* parent) : QDialog(parent) {
                                                     QStringLiteral("Save Search"), 3480, 5870, 1260, 420);
     QPushButton* quit = platform::createButtonTwips(this, QStringLiteral("Quit"), QStringLiteral("Quit"),
                                                     4860, 5870, 1020, 420);
-    save->setAutoDefault(false);
-    quit->setAutoDefault(false);
+    // Return in a box saves; without this "Change File ..." comes first and would take it.
+    save->setDefault(true);
     connect(save, &QPushButton::clicked, this, &SrchAddFrm::saveClicked);
     connect(quit, &QPushButton::clicked, this, &QDialog::hide);
 

@@ -411,29 +411,48 @@ TEST_F(CopyEngineTest, NoWriteThroughALinkSomeoneElsePlanted) {
 
 // Each file's folder is checked once while it stays unchanged: a folder that another user
 // replaced by a link between two files of the list is seen at the next file, and nothing goes
-// through the link. (As root, as CI runs, the link can truly be another user's.)
+// through the link, even one to the very folder that was moved away (the same folder, as seen
+// through the link). (As root, as CI runs, the link can truly be another user's.)
 TEST_F(CopyEngineTest, AFolderReplacedByALinkBetweenTwoFilesIsNotWrittenThrough) {
-    const QString outside = root.root() + QStringLiteral("/outside");
-    const QString folder = destFile(QStringLiteral("SUB"));
-    QDir().mkpath(outside);
+    const struct {
+        const char* what;
+        const char* linkTo;       // below the drive root's folder
+        QStringList entriesThere; // what the link's folder holds after the run
+    } cases[] = {
+        {"a link to another folder", "outside", {}},
+        {"a link to the folder moved away", "c/PROG/SUB.moved", {QStringLiteral("A.TXT")}},
+    };
     writeSetupFile(QStringLiteral("A.TXT"), "alpha");
     writeSetupFile(QStringLiteral("B.TXT"), "beta");
-    bool planted = false;
-    files.onRenameOnTermination = [&](const QString& target) {
-        if (planted || QFileInfo(target).fileName() != QLatin1String("A.TXT"))
-            return;
-        ASSERT_TRUE(QDir(destDir()).rename(QStringLiteral("SUB"), QStringLiteral("SUB.moved")));
-        ASSERT_TRUE(QFile::link(outside, folder));
-        planted = ::lchown(QFile::encodeName(folder).constData(), 4242, 4242) == 0;
-    };
-    start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t]\\SUB,,1,,)\r\n2=(4,[r]\\B.TXT,[t]\\SUB,,1,,)\r\n");
-    const bool copied = runCopy();
-    if (!planted)
-        GTEST_SKIP() << "only root can give a link to another user";
-    EXPECT_FALSE(copied);
-    EXPECT_EQ(count(423), 1);
-    EXPECT_TRUE(messageTexts().contains(formatMessage(423, {QStringLiteral("C:\\PROG\\SUB")})));
-    EXPECT_TRUE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = root.root() + QLatin1Char('/') + QLatin1String(c.linkTo);
+        const QString folder = destFile(QStringLiteral("SUB"));
+        QFile::remove(folder);
+        QDir(destFile(QStringLiteral("SUB.moved"))).removeRecursively();
+        QDir(root.root() + QStringLiteral("/outside")).removeRecursively();
+        QDir().mkpath(root.root() + QStringLiteral("/outside"));
+        bool planted = false;
+        files.onRenameOnTermination = [&](const QString& renamed) {
+            if (planted || QFileInfo(renamed).fileName() != QLatin1String("A.TXT"))
+                return;
+            ASSERT_TRUE(QDir(destDir()).rename(QStringLiteral("SUB"), QStringLiteral("SUB.moved")));
+            ASSERT_TRUE(QFile::link(target, folder));
+            planted = ::lchown(QFile::encodeName(folder).constData(), 4242, 4242) == 0;
+        };
+        start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t]\\SUB,,1,,)\r\n2=(4,[r]\\B.TXT,[t]\\SUB,,1,,)\r\n");
+        const int refusedBefore = count(423);
+        const qsizetype shownBefore = messageTexts().size();
+        const bool copied = runCopy();
+        if (!planted)
+            GTEST_SKIP() << "only root can give a link to another user";
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(count(423), refusedBefore + 1);
+        EXPECT_TRUE(
+            messageTexts().mid(shownBefore).contains(formatMessage(423, {QStringLiteral("C:\\PROG\\SUB")})));
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  c.entriesThere);
+    }
 }
 
 TEST_F(CopyEngineTest, CorruptOrTruncatedSzddIsReportedWithItsLzText) {
@@ -499,6 +518,35 @@ TEST_F(CopyEngineTest, AttributesByTheFirstThreeLettersAndProgramsExecutable) {
     EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("KEEP.TXT"))), QByteArray("kept"));
     EXPECT_TRUE(*files.attributes(destFile(QStringLiteral("KEEP.TXT"))) & platform::DosAttribute::ReadOnly);
     EXPECT_TRUE(ui.notes().last().endsWith(QStringLiteral("kept existing")));
+}
+
+// The destination's name is looked at once a file, and what was seen answers the file's checks:
+// a file the list copied before (waiting in the batch until this one looks) is there, a file
+// replaced keeps its own permission bits, and a source's execute bits carry over.
+TEST_F(CopyEngineTest, WhatIsSeenAtTheDestinationAnswersTheFilesChecks) {
+    writeSetupFile(QStringLiteral("A.TXT"), "first");
+    QDir().mkpath(setupFile(QStringLiteral("SUB")));
+    writeSetupFile(QStringLiteral("SUB/A.TXT"), "second");
+    writeSetupFile(QStringLiteral("OLD.TXT"), "new old");
+    writeDestFile(QStringLiteral("OLD.TXT"), "old");
+    ASSERT_TRUE(QFile::setPermissions(destFile(QStringLiteral("OLD.TXT")), QFileDevice::ReadOwner |
+                                                                               QFileDevice::WriteOwner |
+                                                                               QFileDevice::ReadGroup));
+    writeSetupFile(QStringLiteral("RUN.COM"), "no header of a program");
+    ASSERT_TRUE(QFile::setPermissions(setupFile(QStringLiteral("RUN.COM")), QFileDevice::ReadOwner |
+                                                                                QFileDevice::WriteOwner |
+                                                                                QFileDevice::ExeOwner));
+    start("[FileCopy]\r\n1=(5,[r]\\A.TXT,[t],,1,,)\r\n2=(6,[r]\\SUB\\A.TXT,[t],,2,,)\r\n"
+          "3=(7,[r]\\OLD.TXT,[t],,1,,)\r\n4=(22,[r]\\RUN.COM,[t],,1,,)\r\n");
+    ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("A.TXT"))), QByteArray("first"));
+    EXPECT_TRUE(
+        ui.notes().filter(QStringLiteral("SUB\\A.TXT")).value(0).endsWith(QStringLiteral("kept existing")))
+        << ui.notes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("OLD.TXT"))), QByteArray("new old"));
+    EXPECT_EQ(files.permissions(destFile(QStringLiteral("OLD.TXT"))), 0640u);
+    EXPECT_NE(*files.permissions(destFile(QStringLiteral("RUN.COM"))) & 0100, 0u);
+    EXPECT_TRUE(strayFiles().isEmpty());
 }
 
 TEST_F(CopyEngineTest, DebugModeReadsEverythingAndTouchesNothing) {
