@@ -6,7 +6,7 @@
 // unknown token, a value or field past its limit, an option mask longer than the main window's
 // options) are found here.
 
-#include "installer/check/ScriptCheck.h"
+#include "installer/check/Finding.h"
 #include "installer/script/ScriptValues.h"
 #include "platform/ProfileDocument.h"
 

@@ -2,7 +2,7 @@
 #include "installer/check/CopyListCheck.h"
 
 #include "installer/check/CheckedScript.h"
-#include "installer/check/ScriptCheck.h"
+#include "installer/check/CheckServices.h"
 #include "installer/check/SetFileReader.h"
 #include "installer/copy/CopyEntry.h"
 #include "installer/core/InstallFlow.h"

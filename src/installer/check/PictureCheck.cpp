@@ -2,7 +2,7 @@
 #include "installer/check/PictureCheck.h"
 
 #include "installer/check/CheckedScript.h"
-#include "installer/check/ScriptCheck.h"
+#include "installer/check/CheckServices.h"
 #include "installer/check/SetFileReader.h"
 #include "installer/script/ScriptValues.h"
 #include "platform/DriveMap.h"
