@@ -4,7 +4,7 @@
 // name" is the address of an Endpoint. Used by the LZ service alone.
 
 #include "platform/FileService.h"
-#include "platform/LzService.h"
+#include "platform/LzReader.h"
 
 #include <QByteArray>
 

@@ -4,7 +4,7 @@
 // its output through a bounded ring, so the caller reads blocks as they expand. Used by the LZ
 // service alone.
 
-#include "platform/LzService.h"
+#include "platform/LzReader.h"
 #include "platform/MspackBridge.h"
 
 #include <memory>
