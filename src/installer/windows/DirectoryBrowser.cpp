@@ -5,6 +5,7 @@
 #include "installer/windows/BrowserEntryDelegate.h"
 #include "installer/windows/BrowserLayout.h"
 #include "installer/windows/BrowserPictures.h"
+#include "installer/windows/MnemonicFocus.h"
 #include "installer/windows/OwnedModalRun.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
@@ -137,6 +138,7 @@ DirectoryBrowser::DirectoryBrowser(const BrowserServices& services, const QStrin
         button->setObjectName(QStringLiteral("Button%1").arg(number));
         button->setFont(fonts.button);
         button->setGeometry(rect);
+        focusOnMnemonic(button);
         return button;
     };
     QPushButton* ok = addButton(903, g.ok, 1);
