@@ -15,6 +15,7 @@
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
+#include "platform/widgets/QtUiServices.h"
 #include "support/FixedVolumeService.h"
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -148,6 +150,26 @@ TEST_F(MainWindowFlowFixture, CompletedInstallationEndsTheInstaller) {
     EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/KALVORA")).isDir());
     EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("C:\\KALVORA"));
     EXPECT_EQ(environment.state.optionString, QStringLiteral("10"));
+}
+
+// An error box of the host's (413 while the destination is typed) gives the keys back to the
+// field typed in: with no window manager they went nowhere, and Alt+I typed an "I".
+TEST_F(MainWindowFlowFixture, AnErrorBoxGivesTheKeysBackToTheControlThatHadThem) {
+    platform::QtUiServices hostBoxes(drives);
+    QtInstallerUi shown{resources, environment.state.continueFlag, hostBoxes};
+    shown.setMainWindow(window.get());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* destination = window->findChild<QLineEdit*>(QStringLiteral("DestinationEdit"));
+    destination->setFocus();
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                box->accept();
+    });
+    shown.showErrorBox(QStringLiteral("Unable to calculate free space on drive Q:"), DialogOwner::MainWindow);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), destination);
 }
 
 // The Browse button opens the browser over the disabled main window; OK fills the field.
