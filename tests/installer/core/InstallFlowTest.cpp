@@ -649,6 +649,25 @@ TEST_F(InstallerFixture, NothingIsMadeOnADriveThatIsNotReady) {
     EXPECT_TRUE(QDir(root.root() + QStringLiteral("/media/cdrom")).isEmpty());
 }
 
+// A destination that is a file, or lies below one, cannot be made: no question whether to
+// create it, but the failure at once.
+TEST_F(InstallerFixture, AFileInTheWayFailsWithoutTheQuestion) {
+    testsupport::writeAll(root.driveC() + QStringLiteral("/AFILE"), "data");
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    ContinueFlag flag;
+    flag.set();
+    DirectoryCreator directories(drives, ui, flag, DirectoryWrites::Made);
+    for (const QString dir : {QStringLiteral("C:\\AFILE"), QStringLiteral("C:\\AFILE\\SUB\\DEEP")}) {
+        SCOPED_TRACE(dir.toStdString());
+        ui = SilentInstallerUi();
+        EXPECT_FALSE(directories.EnsureDirectory(dir, AskFirst::Yes));
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages().first().text, formatMessage(423, {dir}));
+        EXPECT_EQ(ui.notes(), QStringList{QStringLiteral("A file of that name is in the way: C:\\AFILE")});
+    }
+    EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/AFILE")), QByteArray("data"));
+}
+
 TEST_F(InstallerFixture, DebugModeCreatesNothing) {
     ASSERT_TRUE(start("[Basic]\r\nDebugMode=1\r\n"));
     session->createMainWindow();
