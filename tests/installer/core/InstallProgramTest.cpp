@@ -273,13 +273,14 @@ TEST_F(InstallProgramTest, UnattendedDestinationFollowsTheFieldRules) {
 // A 66-character --dest (the most it takes) ends in a blank: the folder made, the record and
 // the INI entry all name the folder without it, as do a dry run's lines.
 TEST_F(InstallProgramTest, ADestinationCutAfterABlankNamesOneFolderEverywhere) {
-    writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[IniModifications]\r\n1=(K.INI,General,Dir,[t])\r\n");
+    writeSetup(
+        "[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[IniModifications]\r\n1=(K.INI,General,Dir,[t])\r\n");
     const QString folder = QString(62, QLatin1Char('X'));
     const QString named = QStringLiteral("C:\\") + folder;
     const QString typed = named + QLatin1Char(' ');
 
-    const ProgramRun dry = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"), QStringLiteral("--dest"),
-                                typed, QStringLiteral("C:\\SETUP\\")});
+    const ProgramRun dry = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"),
+                                QStringLiteral("--dest"), typed, QStringLiteral("C:\\SETUP\\")});
     EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     EXPECT_TRUE(dry.out.contains(QStringLiteral("make directory ") + named + QLatin1Char('\n')))
         << dry.out.toStdString();
@@ -292,8 +293,8 @@ TEST_F(InstallProgramTest, ADestinationCutAfterABlankNamesOneFolderEverywhere) {
     EXPECT_EQ(QDir(root.driveC()).entryList({QStringLiteral("X*")}, QDir::Dirs), QStringList{folder});
     EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/K.INI")),
               (QStringLiteral("[General]\r\nDir=") + named + QStringLiteral("\r\n")).toUtf8());
-    const QString record =
-        QString::fromUtf8(testsupport::readAll(root.driveC() + QLatin1Char('/') + folder + QStringLiteral("/INSTALL.LOG")));
+    const QString record = QString::fromUtf8(
+        testsupport::readAll(root.driveC() + QLatin1Char('/') + folder + QStringLiteral("/INSTALL.LOG")));
     EXPECT_TRUE(record.contains(QStringLiteral("dir\t") + named + QLatin1Char('\n'))) << record.toStdString();
     EXPECT_FALSE(record.contains(named + QLatin1Char(' '))) << record.toStdString();
 }

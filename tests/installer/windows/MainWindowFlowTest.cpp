@@ -273,7 +273,8 @@ TEST_F(PictureCopyFixture, CancelAtTheDiskPromptBringsTheMainWindowBackWithTheKe
     } ways[] = {
         {"mouse", [&] { QTest::mouseClick(install, Qt::LeftButton); }},
         // Typed into the field, then Alt+I: the keys come back to Install, as after the mouse.
-        {"Alt+I", [&] {
+        {"Alt+I",
+         [&] {
              destination->setFocus();
              QTest::keyClick(destination, Qt::Key_I, Qt::AltModifier);
              QTest::qWait(250); // the click comes once the button has shown itself down

@@ -347,14 +347,10 @@ TEST_F(MainWindowFixture, MnemonicsReachTheirControls) {
     // after Install's questions the keys come back to Install, not to the field typed in.
     const MnemonicCase cases[] = {
         {Qt::Key_O, "InstallButton", "Option1"}, // "&Options": the first option inside the group
-        {Qt::Key_D, "InstallButton", "DestinationEdit"},
-        {Qt::Key_S, "InstallButton", "SourceEdit"},
-        {Qt::Key_I, "DestinationEdit", "InstallButton"},
-        {Qt::Key_N, "DestinationEdit", "NormalButton"},
-        {Qt::Key_M, "DestinationEdit", "MinimumButton"},
-        {Qt::Key_G, "DestinationEdit", "Option3"},
-        {Qt::Key_B, "SourceEdit", "DestinationBrowse"},
-        {Qt::Key_R, "DestinationEdit", "SourceBrowse"},
+        {Qt::Key_D, "InstallButton", "DestinationEdit"}, {Qt::Key_S, "InstallButton", "SourceEdit"},
+        {Qt::Key_I, "DestinationEdit", "InstallButton"}, {Qt::Key_N, "DestinationEdit", "NormalButton"},
+        {Qt::Key_M, "DestinationEdit", "MinimumButton"}, {Qt::Key_G, "DestinationEdit", "Option3"},
+        {Qt::Key_B, "SourceEdit", "DestinationBrowse"},  {Qt::Key_R, "DestinationEdit", "SourceBrowse"},
         {Qt::Key_E, "DestinationEdit", "ExitButton"},
     };
     for (const MnemonicCase& c : cases) {
