@@ -25,7 +25,8 @@ report() {
   for corpus in "$@"; do
     log="$logs/$corpus.log"
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
-    coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | cut -d' ' -f2)
+    # A target that failed on its seeds stops before it prints any coverage.
+    coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | cut -d' ' -f2 || true)
     # libFuzzer writes each finding (crash, leak, timeout, out-of-memory) as a test unit.
     findings=$(grep -c 'Test unit written to' "$log" || true)
     (( findings == 0 )) || status=1

@@ -2,6 +2,7 @@
 #include "platform/MimeAppsList.h"
 
 #include "platform/AtomicSave.h"
+#include "platform/HostBytes.h"
 
 #include <QFile>
 #include <QStringList>
@@ -13,7 +14,8 @@ const QString Section = QStringLiteral("[Default Applications]");
 
 // The file's lines as split at LF: a CR before the LF stays with its line, and after a final LF
 // the last line is empty, so that joining them gives the bytes back. A missing or empty file
-// is one empty line (it ends as a file with a final LF does).
+// is one empty line (it ends as a file with a final LF does). Bytes that are no UTF-8 are kept
+// as such, so that an edit changes no other line.
 struct ListLines {
     QStringList lines;
     QString cr; // "\r" when the file's first line ends in CR LF: new lines end so too
@@ -23,7 +25,7 @@ ListLines linesOf(const QString& listPath) {
     ListLines list;
     QFile file(listPath);
     if (file.open(QIODevice::ReadOnly))
-        list.lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        list.lines = StringFromHostBytes(file.readAll()).split(QLatin1Char('\n'));
     if (list.lines.isEmpty())
         list.lines << QString();
     if (list.lines.first().endsWith(QLatin1Char('\r')))
@@ -116,13 +118,15 @@ std::optional<QString> setDefaultApplication(const QString& listPath, const QStr
     const qsizetype at = keyLine(list.lines, mimeType);
     if (at >= 0 && value) {
         const QString cr = list.lines[at].endsWith(QLatin1Char('\r')) ? QStringLiteral("\r") : QString();
-        list.lines[at] = mimeType + QLatin1Char('=') + *value + cr;
+        // The key as the line spells it ("text/plain = ..."), so that putting the old value back
+        // gives the line back.
+        list.lines[at] = list.lines[at].section(QLatin1Char('='), 0, 0) + QLatin1Char('=') + *value + cr;
     } else if (at >= 0) {
         remove(list.lines, at, emptyDefaults);
     } else if (value) {
         add(list, mimeType + QLatin1Char('=') + *value + list.cr);
     }
-    return saveAtomically(listPath, list.lines.join(QLatin1Char('\n')).toUtf8());
+    return saveAtomically(listPath, HostBytes(list.lines.join(QLatin1Char('\n'))));
 }
 
 } // namespace platform

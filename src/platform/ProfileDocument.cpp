@@ -652,10 +652,11 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key, Empt
     const bool empty = next == size || kindOf(next) == LineKind::Section;
     if (empty && emptySection == EmptySection::Remove) {
         qsizetype first = m_headers[*header];
-        // At the file's end, the blank line that set the section apart goes with it.
+        // At the file's end, the blank line that set the section apart goes with it: an empty
+        // one, as an added section writes it (a line of blanks or a ^Z is the file's own).
         if (next == size && first > m_bodyStart) {
             const qsizetype before = lineBefore(first);
-            if (isBlank(raw(before)))
+            if (raw(before).isEmpty())
                 first = before;
         }
         if (next == size)

@@ -2,6 +2,7 @@
 #include "installer/record/InstallRecord.h"
 
 #include "installer/core/Sha256Stream.h"
+#include "platform/HostBytes.h"
 
 #include <QFile>
 
@@ -43,7 +44,8 @@ void appendEscaped(QByteArray& out, const char* data, qsizetype size) {
 }
 
 // The field in UTF-8, escaped, at the end of out. ASCII goes straight from the UTF-16 into out;
-// from the first other character on, through the UTF-8 encoder.
+// from the first other character on, through the host's encoder, so that a path's stray byte of
+// another encoding is written as that byte and names the same file when read back.
 void appendField(QByteArray& out, QStringView field) {
     const qsizetype start = out.size();
     out.resize(start + 3 * field.size()); // an ASCII character takes three bytes at most
@@ -52,7 +54,7 @@ void appendField(QByteArray& out, QStringView field) {
         const char16_t c = field[i].unicode();
         if (c >= 0x80) {
             out.resize(to - out.constData());
-            const QByteArray rest = field.sliced(i).toUtf8();
+            const QByteArray rest = platform::HostBytes(field.sliced(i).toString());
             appendEscaped(out, rest.constData(), rest.size());
             return;
         }
@@ -97,7 +99,7 @@ std::optional<QString> unescaped(const QByteArray& field) {
             return std::nullopt;
         i += 2;
     }
-    return QString::fromUtf8(out);
+    return platform::StringFromHostBytes(out);
 }
 
 const char* kindWord(RecordEntry::Kind kind) {

@@ -8,6 +8,7 @@
 #include "installer/record/Uninstaller.h"
 #include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"
+#include "platform/HostBytes.h"
 #include "platform/ProfileFile.h"
 #include "installer/core/StringTable.h"
 #include "support/FileSizeLimit.h"
@@ -78,6 +79,8 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
         dir,
         fileEntry(QStringLiteral("C:\\PROG\\TAB\tNAME\r\n.TXT"), false),
         fileEntry(QStringLiteral("C:\\PROG\\\u00e9t\u00e9.TXT"), true),
+        // A name of another encoding's byte, as the host's folder holds it.
+        fileEntry(platform::StringFromHostBytes("C:\\PROG\\lauf\xe4.TXT"), false),
         menu,
         iniEntry(RecordEntry::Before::Value, QString()),
         iniEntry(RecordEntry::Before::Value, QStringLiteral("old\tvalue")),
@@ -96,6 +99,8 @@ TEST(InstallRecord, EveryPathAndValueComesBackAsWritten) {
     const QByteArray text = recordText(entries);
     // One line per entry and the first line: nothing a path holds starts a line or a field.
     EXPECT_EQ(text.count('\n'), entries.size() + 1);
+    // The stray byte is written as itself: the record names the very file on disk.
+    EXPECT_TRUE(text.contains("lauf\xe4.TXT"));
     const ParsedRecord parsed = parseRecord(text);
     EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     EXPECT_EQ(parsed.entries, entries);
@@ -406,6 +411,9 @@ TEST(ProfileRemoveKey, TakingBackAnAddedKeyRestoresTheBytes) {
         {"[General]\r\nOld=1\r\n", "Other", "New"},     // a section added at the end
         {"[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "a", "z"}, // in a section before another
         {"", "General", "New"},                         // a file that was empty
+        {"[General]\r\nOld=1", "Other", "New"},        // a last line without its end
+        {"[General]\r\nOld=1\r\n\x1a", "Other", "New"}, // a ^Z after the last line
+        {"[General]\r\nOld=1\r\n  \r\n", "Other", "New"}, // a line of blanks at the end
     };
     for (const auto& c : cases) {
         platform::ProfileDocument document = platform::ProfileDocument::parse(c.before);
