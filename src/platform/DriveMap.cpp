@@ -415,7 +415,10 @@ void DriveMap::noteCreated(const QString& hostPath) const {
     if (slash < 0)
         return;
     const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(hostPath).first(slash);
-    const QStringView name = QStringView(hostPath).sliced(slash + 1);
+    noteCreatedIn(folder, {QStringView(hostPath).sliced(slash + 1)});
+}
+
+void DriveMap::noteCreatedIn(QStringView folder, const QList<QStringView>& created) const {
     // The folder's change is the program's own: what is known of it stays.
     std::optional<FolderState> state;
     bool looked = false;
@@ -442,9 +445,11 @@ void DriveMap::noteCreated(const QString& hostPath) const {
         return;
     }
     names->state = *state;
-    const QString folded = foldedName(name);
-    if (!names->byFolded.contains(folded))
-        names->byFolded.insert(folded, name.toString());
+    for (const QStringView name : created) {
+        const QString folded = foldedName(name);
+        if (!names->byFolded.contains(folded))
+            names->byFolded.insert(folded, name.toString());
+    }
 }
 
 bool DriveMap::climbsAboveRoot(const QString& dosPath) const {

@@ -87,6 +87,8 @@ public:
     // The program made (or renamed into place) the entry at hostPath: what is known of its
     // folder's names is kept up to date rather than listed again.
     void noteCreated(const QString& hostPath) const;
+    // noteCreated for entries made together in one host folder: the folder looked at once.
+    void noteCreatedIn(QStringView hostFolder, const QList<QStringView>& names) const;
     // A folder the program checked (the way to it, say) is marked so; it stays checked while it
     // is still the folder that was found, with nothing in it changed but what the program noted
     // itself, so a check of each file's folder costs one look at the folder.

@@ -327,6 +327,10 @@ TEST_F(DriveMapTest, FolderNamesAreListedOnceAndFollowChanges) {
     EXPECT_EQ(map.toHostPath("C:\\KALVORA\\RUNLOG.TXT"), folder + "/RunLog.txt");
     writeAll(folder + "/Made.dat", "ours");
     map.noteCreated(folder + "/Made.dat");
+    // A batch's names, noted with one look at their folder.
+    writeAll(folder + "/First.bin", "ours");
+    writeAll(folder + "/Second.bin", "ours");
+    map.noteCreatedIn(folder, {u"First.bin", u"Second.bin"});
     {
         testsupport::PermissionBitsBind bind;
         if (!bind.binding())
@@ -334,6 +338,8 @@ TEST_F(DriveMapTest, FolderNamesAreListedOnceAndFollowChanges) {
         ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ExeOwner));
         EXPECT_EQ(map.toHostPath("C:\\KALVORA\\runlog.TXT"), folder + "/RunLog.txt");
         EXPECT_EQ(map.toHostPath("C:\\KALVORA\\MADE.DAT"), folder + "/Made.dat");
+        EXPECT_EQ(map.toHostPath("C:\\KALVORA\\FIRST.BIN"), folder + "/First.bin");
+        EXPECT_EQ(map.toHostPath("C:\\KALVORA\\SECOND.BIN"), folder + "/Second.bin");
         ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
     }
@@ -364,6 +370,13 @@ TEST_F(DriveMapTest, ACheckedFolderStaysCheckedOnlyWhileNothingButTheProgramChan
          [](const QString& folder, const DriveMap& map) {
              writeAll(folder + "/Ours.txt", "ours");
              map.noteCreated(folder + "/Ours.txt");
+         },
+         true},
+        {"files of the program's own, noted together",
+         [](const QString& folder, const DriveMap& map) {
+             writeAll(folder + "/One.txt", "ours");
+             writeAll(folder + "/Two.txt", "ours");
+             map.noteCreatedIn(folder, {u"One.txt", u"Two.txt"});
          },
          true},
         {"a file of someone else's",

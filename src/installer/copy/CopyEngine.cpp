@@ -16,7 +16,6 @@
 #include "platform/TerminationCleanup.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSet>
 
 #include <charconv>
@@ -35,6 +34,14 @@ constexpr unsigned CallsPerClockCheck = 16;
 // A batch of copies is flushed together once it holds this many files or bytes (or at the end).
 constexpr std::size_t BatchFiles = 4096;
 constexpr std::uint64_t BatchBytes = 64 << 20;
+
+// The host folder of a host file's path, as QFileInfo::path() gives it, without one made.
+QStringView folderOf(const QString& hostPath) {
+    const qsizetype slash = hostPath.lastIndexOf(u'/');
+    if (slash < 0)
+        return u".";
+    return slash == 0 ? QStringView(u"/") : QStringView(hostPath).first(slash);
+}
 
 bool isProgram(const char* start, int size) {
     const QByteArray head(start, std::min(size, 4));
@@ -115,12 +122,10 @@ public:
     // the record names the file, so that no signal puts a file in place that the record misses.
     void installOnTermination() { m_files.renameOnTermination(m_path, m_destination); }
 
-    // The copy renamed into place: 0 or the DOS code.
+    // The copy renamed into place: 0 or the DOS code. The batch notes its folder's change.
     int rename() {
         const int error = m_files.rename(m_path, m_destination);
         m_renamed = error == 0;
-        if (m_renamed)
-            m_drives.noteCreated(m_destination);
         return error;
     }
 
@@ -163,13 +168,19 @@ void CopyEngine::commitBatch() {
         return;
     Batch batch = std::move(*m_batch);
     *m_batch = Batch();
-    QSet<QString> folders;
-    for (const std::unique_ptr<Target>& copy : batch.copies)
-        folders.insert(QFileInfo(copy->destination()).path());
+    // The batch's folders, each with the names renamed into it; a batch mostly goes to a few.
+    QHash<QString, QList<QStringView>> folders;
+    QStringView lastFolder;
+    for (const std::unique_ptr<Target>& copy : batch.copies) {
+        const QStringView folder = folderOf(copy->destination());
+        if (folder != lastFolder)
+            folders[folder.toString()];
+        lastFolder = folder;
+    }
     // One flush for the batch, on each file system it went to (a folder stands for its own).
     bool failed = false;
-    for (const QString& folder : std::as_const(folders))
-        failed = failed || !m_services.files.syncFileSystem(folder);
+    for (auto folder = folders.cbegin(); folder != folders.cend() && !failed; ++folder)
+        failed = !m_services.files.syncFileSystem(folder.key());
     if (failed) {
         fail(tableText(425));
         return; // the copies go with their targets
@@ -183,15 +194,30 @@ void CopyEngine::commitBatch() {
     {
         // One hold of the termination signals for the batch's renames rather than one each.
         const platform::termination::SignalsHeld held;
+        QStringView renamedFolder;
+        QList<QStringView>* renamedThere = nullptr; // every folder is in already: no rehash
         for (const std::unique_ptr<Target>& copy : batch.copies) {
-            if (const int error = copy->rename())
+            const QString& destination = copy->destination();
+            if (const int error = copy->rename()) {
                 refused.emplace_back(copy.get(), error);
+                continue;
+            }
+            const QStringView folder = folderOf(destination);
+            if (!renamedThere || folder != renamedFolder)
+                renamedThere = &folders[folder.toString()];
+            renamedFolder = folder;
+            renamedThere->append(QStringView(destination).sliced(destination.lastIndexOf(u'/') + 1));
         }
+    }
+    // Each folder's names noted once for the batch: its change since the first rename is ours.
+    for (auto folder = folders.cbegin(); folder != folders.cend(); ++folder) {
+        if (!folder->isEmpty())
+            m_services.drives.noteCreatedIn(folder.key(), *folder);
     }
     for (const auto& [copy, error] : refused)
         failAt(421, m_services.drives.toDosPath(copy->destination()), error);
-    for (const QString& folder : std::as_const(folders))
-        m_services.files.syncFolder(folder);
+    for (auto folder = folders.cbegin(); folder != folders.cend(); ++folder)
+        m_services.files.syncFolder(folder.key());
 }
 
 QString CopyEngine::host(const QString& dosPath) const {
