@@ -321,36 +321,53 @@ DriveMap::KnownFolder* DriveMap::knownFolder(const Drive& drive, const QString& 
     return &found;
 }
 
-DriveMap::HostEntry DriveMap::toHostEntry(const QString& dosPath) const {
+std::optional<DriveMap::Located> DriveMap::locate(const QString& dosPath) const {
+    Located found;
     std::optional<Drive> target;
-    QString key;
-    QStringView name;
-    DosPath path;
     if (isPlainAbsolute(dosPath)) {
         const QChar letter = dosPath[0].toUpper();
         target = drive(letter);
         if (!target)
-            return {};
+            return std::nullopt;
         const qsizetype slash = dosPath.lastIndexOf(u'\\');
-        key = recentKey(letter, QStringView(dosPath).sliced(1, slash - 1));
-        name = QStringView(dosPath).sliced(slash + 1);
+        found.key = recentKey(letter, QStringView(dosPath).sliced(1, slash - 1));
+        found.name = QStringView(dosPath).sliced(slash + 1);
     } else {
-        path = split(dosPath, m_currentDrive);
+        const DosPath path = split(dosPath, m_currentDrive);
         target = drive(path.letter);
         if (!target)
-            return {};
-        if (path.components.isEmpty())
-            return {target->hostRoot, {}};
-        key = folderKey(path.letter, path.components.first(path.components.size() - 1));
-        name = path.components.last();
+            return std::nullopt;
+        if (path.components.isEmpty()) {
+            found.folder = target->hostRoot;
+            return found;
+        }
+        found.key = folderKey(path.letter, path.components.first(path.components.size() - 1));
+        found.components = path.components;
+        found.name = found.components.constLast();
     }
-    HostEntry found;
-    QString folder;
-    const KnownFolder* known = knownFolder(*target, key, folder);
-    const QString entry =
-        known ? existingEntry(folder, known->hostName, name, known->state, &found.seen) : QString();
-    found.path = childPath(folder, entry.isEmpty() ? name : QStringView(entry));
+    found.known = knownFolder(*target, found.key, found.folder);
     return found;
+}
+
+DriveMap::HostEntry DriveMap::toHostEntry(const QString& dosPath) const {
+    const std::optional<Located> located = locate(dosPath);
+    if (!located)
+        return {};
+    if (located->key.isEmpty())
+        return {located->folder, {}};
+    HostEntry found;
+    const QString entry = located->known ? existingEntry(located->folder, located->known->hostName, located->name,
+                                                         located->known->state, &found.seen)
+                                         : QString();
+    found.path = childPath(located->folder, entry.isEmpty() ? located->name : QStringView(entry));
+    return found;
+}
+
+QString DriveMap::spelledHostPath(const QString& dosPath) const {
+    const std::optional<Located> located = locate(dosPath);
+    if (!located || located->key.isEmpty() || !located->known)
+        return {};
+    return childPath(located->folder, located->name);
 }
 
 void DriveMap::markChecked(const QString& dosFolder) const {

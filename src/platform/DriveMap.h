@@ -70,6 +70,10 @@ public:
         EntrySeen seen;
     };
     HostEntry toHostEntry(const QString& dosPath) const;
+    // The host path of a file with its name as spelled, in its folder as toHostPath finds it,
+    // without a look at the name: for a file about to be opened, whose open tells whether it
+    // is there so (toHostPath then gives this path too). Empty when the folder is not there.
+    QString spelledHostPath(const QString& dosPath) const;
     // True when the path's ".." parts climb above its drive's root ("C:\..\WIN.INI"), which
     // toHostPath stops at the root as DOS did; writers of named files refuse such a path.
     bool climbsAboveRoot(const QString& dosPath) const;
@@ -173,6 +177,17 @@ private:
     KnownFolder* knownFolder(const Drive& drive, const QString& key, QString& host) const;
     // Whether the known folder is still the one found, looked at once within a steady look.
     bool unchanged(KnownFolder& known) const;
+    // Where a DOS path's entry is: its folder's key (empty for a drive's root, then folder is
+    // the root), its name, and its folder as knownFolder found it. Nothing when the drive is
+    // not mapped.
+    struct Located {
+        QString key;
+        QStringView name;       // in the DOS path, or in components
+        QStringList components; // of a path that had to be split (shared, so name stays valid)
+        QString folder;
+        KnownFolder* known = nullptr;
+    };
+    std::optional<Located> locate(const QString& dosPath) const;
     // The key of a DOS folder: "C:" and each component after a backslash, "." and ".." applied.
     // A plain absolute path is its own key but for the letter's case; the last few are kept, so
     // a file's source and destination folders are not spelled again for each file.

@@ -552,3 +552,31 @@ TEST_F(DriveMapTest, ASteadyLookSeesAChangeOnceRenewedOrOver) {
 }
 
 } // namespace
+
+namespace {
+
+// A name as spelled is put in its folder as toHostPath finds the folder, without a look at the
+// name: it must not take the spelling of a file there in another case, and a folder that is
+// not there, or a drive that is not mapped, gives nothing to open.
+TEST_F(DriveMapTest, ASpelledHostPathKeepsTheNameAndFindsTheFolder) {
+    const DriveMap map(root);
+    struct Case {
+        const char* dos;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"C:\\KALVORA\\RUNLOG.TXT", c + "/kalvora/RUNLOG.TXT"},
+        {"C:\\KALVORA\\RunLog.txt", c + "/kalvora/RunLog.txt"},
+        {"C:\\CDROM\\..\\Kalvora\\NEW.DAT", c + "/kalvora/NEW.DAT"},
+        {"C:\\MISSING\\RUNLOG.TXT", QString()},
+        {"Q:\\KALVORA\\RUNLOG.TXT", QString()},
+        {"C:\\", QString()},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.dos);
+        EXPECT_EQ(map.spelledHostPath(check.dos).toStdString(), check.expected.toStdString());
+    }
+    EXPECT_EQ(map.spelledHostPath("C:\\KALVORA\\RunLog.txt"), map.toHostPath("C:\\KALVORA\\RunLog.txt"));
+}
+
+} // namespace

@@ -328,10 +328,25 @@ bool CopyEngine::refusesDestination(const QString& destination, bool append) {
     return refusal.message != 0;
 }
 
-std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, bool& retry, bool& skipped) {
+platform::OpenResult CopyEngine::openAsSpelled(const QString& source) {
+    const QString spelled = m_services.drives.spelledHostPath(source);
+    if (spelled.isEmpty())
+        return {nullptr, platform::DosError::FileNotFound, spelled};
+    platform::OpenResult opened = m_services.files.open(spelled, platform::OpenMode::Read);
+    // Open, it is there as spelled: where the name's own look would have found it.
+    if (opened.file)
+        m_hostPaths.insert(source, spelled);
+    return opened;
+}
+
+std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, platform::OpenResult spelled,
+                                                           bool& retry, bool& skipped) {
     retry = false;
     skipped = false;
-    platform::OpenResult opened = m_services.files.open(host(entry.source), platform::OpenMode::Read);
+    platform::OpenResult opened = std::move(spelled);
+    // Not there as spelled: in another case, perhaps, where the name's look finds it.
+    if (!opened.file && opened.error == platform::DosError::FileNotFound && host(entry.source) != opened.path)
+        opened = m_services.files.open(host(entry.source), platform::OpenMode::Read);
     if (opened.file)
         return std::move(opened.file);
     if (m_env.unattended && !entry.diskLabel.isEmpty())
@@ -548,11 +563,12 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
     for (bool forced = false; !sourceFile;) {
         if (!promptForDisk(entry, forced))
             return 0;
+        platform::OpenResult spelled = openAsSpelled(entry.source);
         destination = entry.destinationDirectory + QLatin1Char('\\') +
                       fileNamePart(m_services.lz.expandedName(host(entry.source)));
         showStatus(entry, destination, fileTotal, fileNumber);
         bool skipped = false;
-        sourceFile = openSource(entry, forced, skipped);
+        sourceFile = openSource(entry, std::move(spelled), forced, skipped);
         if (!sourceFile && skipped) {
             m_counters.byteTotal -= entry.size;
             m_counters.leftOut << destination;
