@@ -11,7 +11,7 @@
 // 5. serializing a re-parsed output gives the output again;
 // 6. names refused by setValue leave the document unchanged.
 
-#include "platform/ProfileFile.h"
+#include "platform/ProfileDocument.h"
 
 #include <QList>
 #include <QString>

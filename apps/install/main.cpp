@@ -14,7 +14,7 @@
 #include "installer/integration/SystemIntegration.h"
 #include "installer/record/DryRunListing.h"
 #include "installer/record/SessionRecord.h"
-#include "installer/record/Uninstaller.h"
+#include "installer/record/UninstallCommand.h"
 #include "installer/windows/BitmapFile.h"
 #include "installer/windows/DesktopWindow.h"
 #include "installer/windows/DirectoryBrowser.h"

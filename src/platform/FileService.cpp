@@ -518,6 +518,34 @@ bool HostFileService::syncFileSystem(const QString& hostPath) {
     return synced;
 }
 
+std::future<bool> FileService::startSyncFileSystems(const QStringList& hostPaths) {
+    bool synced = true;
+    for (const QString& path : hostPaths)
+        synced = syncFileSystem(path) && synced;
+    std::promise<bool> done;
+    done.set_value(synced);
+    return done.get_future();
+}
+
+std::future<bool> HostFileService::startSyncFileSystems(const QStringList& hostPaths) {
+    std::vector<QByteArray> names;
+    for (const QString& path : hostPaths)
+        names.push_back(hostName(path));
+    // The flushing thread is made while the termination signals are held, and keeps them held:
+    // only the thread that changes the termination list may take them.
+    const termination::SignalsHeld held;
+    return std::async(std::launch::async, [names = std::move(names)] {
+        bool synced = true;
+        for (const QByteArray& name : names) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            synced = fd >= 0 && ::syncfs(fd) == 0 && synced;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return synced;
+    });
+}
+
 bool isTemporaryBesideOf(const QString& fileName, const QString& candidate) {
     return isRandomNameAfter(QLatin1Char('.') + fileName + QLatin1Char('.'), TemporaryRandomLength,
                              candidate);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -164,6 +165,10 @@ public:
     // Makes everything written to the file system that holds hostPath durable, with one flush
     // of the disk however many files it is: a batch costs one flush rather than one a file.
     virtual bool syncFileSystem(const QString& hostPath) = 0;
+    // syncFileSystem for each path, started now and waited for through the result (true when all
+    // of them were made durable), so the caller can go on writing the next batch meanwhile. Here
+    // the flushes are made before it returns.
+    virtual std::future<bool> startSyncFileSystems(const QStringList& hostPaths);
 };
 
 // The permission bits a new file gets from the process's umask (0666 or 0777 before it).
@@ -185,6 +190,7 @@ public:
     int makeFolders(const QString& hostFolder) override;
     bool syncFolder(const QString& hostFolder) override;
     bool syncFileSystem(const QString& hostPath) override;
+    std::future<bool> startSyncFileSystems(const QStringList& hostPaths) override;
 };
 
 // Whether candidate (a file name without folder) is a temporary of createBeside for fileName.

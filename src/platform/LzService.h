@@ -6,26 +6,14 @@
 // messages (801-809) are keyed by.
 
 #include "platform/FileService.h"
+#include "platform/LzReader.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 
 namespace platform {
-
-enum class LzError : int {
-    None = 0,
-    BadInHandle = -1,  // the source cannot be opened or read
-    BadOutHandle = -2, // the target cannot be created
-    Read = -3,         // corrupt compressed data
-    Write = -4,        // the target cannot be written
-    GlobalAlloc = -5,  // out of memory
-    GlobalLock = -6,
-    BadValue = -7,
-    UnknownAlgorithm = -8, // an SZDD header naming a method other than "A"
-};
 
 // True when the bytes begin with one of the SZDD signatures (normal or QBasic).
 bool hasSzddSignature(const QByteArray& head);
@@ -34,21 +22,6 @@ bool hasSzddSignature(const QByteArray& head);
 // for a plain file.
 bool hasDamagedSzddSignature(const QByteArray& head);
 
-// What is wrong with a compressed file that its reader refused, as far as the reader saw it:
-// the error code says only "corrupt", an author needs to know which part of the file is.
-enum class LzDamage {
-    None,
-    HeaderCutShort,    // the file ends inside its header: found bytes of expected
-    UnknownMethod,     // the header names a method other than "A": found is the method byte
-    ShorterThanStated, // the data expands to found bytes, fewer than the expected the header states
-    LongerThanStated,  // the data expands past the expected bytes the header states
-    DataDamaged,       // the compressed data itself cannot be expanded
-};
-struct LzDamageReport {
-    LzDamage kind = LzDamage::None;
-    std::uint64_t expected = 0;
-    std::uint64_t found = 0;
-};
 // The damage as a clause ("its compressed header is cut short: ..."); empty for none.
 QString lzDamageText(const LzDamageReport& damage);
 
@@ -56,20 +29,6 @@ QString lzDamageText(const LzDamageReport& damage);
 // character ("SETUP.EX_" -> "SETUP.EXE"); with no stored character the "_" (and a dot left
 // bare before it) is dropped. Other names are kept.
 QString expandedFileName(const QString& name, char missingChar);
-
-// Reads a file's expanded content block by block, as it expands: memory stays bounded
-// whatever the file's size, and nothing is sized from the length a header declares. The end
-// of a compressed file whose expanded length differs from its header's is an error (Read),
-// never a short end.
-class LzReader {
-public:
-    virtual ~LzReader() = default;
-    // Bytes read (0 at the end), or a negative LzError.
-    virtual int read(char* buffer, int size) = 0;
-    virtual bool isCompressed() const = 0;
-    // After a read that failed: what was wrong with the file, when it was the file.
-    virtual LzDamageReport damage() const { return {}; }
-};
 
 struct LzOpenResult {
     std::unique_ptr<LzReader> reader;

@@ -5,6 +5,7 @@
 #include "analysis/windows/TotalsFrm.h"
 #include "analysis/windows/TotalsChart.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -70,7 +71,7 @@ protected:
     }
 
     void show(int months) {
-        window.setTotals(monthlyRuns(months),
+        window.setTotals(months == 0 ? RunTotals() : monthlyRuns(months),
                          QStringLiteral("C:\\KALVORA\\RUNLOG.TXT: %1 run(s)").arg(months));
         window.resize(700, 640);
         window.show();
@@ -157,6 +158,35 @@ TEST_F(TotalsFrmTest, BarsNarrowerThanAPixelStayVisible) {
     }
     ASSERT_GT(pixels, 100);
     EXPECT_GT(coloured, pixels * 9 / 10) << coloured << " of " << pixels << " pixels in the bars' colour";
+}
+
+// The chart's inner area shares the chart's focus, and a screen reader speaks it: it says what
+// the chart is and shows; the hint under it points at bars only when there are bars.
+TEST_F(TotalsFrmTest, TheFocusedChartSaysWhatItShows) {
+    const struct {
+        int months;
+        const char* description;
+        const char* hint;
+    } rows[] = {
+        {3, "Distance per month: 3 bar(s), the arrow keys choose one",
+         "Point at a bar, or Tab to the chart and use the arrow keys, to read its period and distance."},
+        {0, "Distance per month: no runs to show", "There are no runs to show."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.months);
+        show(row.months);
+        QApplication::setActiveWindow(&window);
+        chartView().setFocus();
+        QWidget* inner = chartView().viewport();
+        ASSERT_TRUE(inner->hasFocus());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(inner);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->text(QAccessible::Name).toStdString(), "Distance per period, bar chart");
+        EXPECT_EQ(spoken->text(QAccessible::Description).toStdString(), row.description);
+        chartView().clearFocus(); // no bar chosen: the hint speaks
+        EXPECT_EQ(chosenBarText(), row.hint);
+        window.hide();
+    }
 }
 
 } // namespace

@@ -188,6 +188,20 @@ TEST_F(GraphFrmTest, EveryControlHasASpokenNameAndTakesTheFocus) {
     }
 }
 
+// The chart's inner area shares its focus and is what a screen reader speaks there.
+TEST_F(GraphFrmTest, TheFocusedChartSaysWhatItShows) {
+    GraphFrm& window = plot({1500, 1620, 1580});
+    QApplication::setActiveWindow(&window);
+    window.graph().setFocus();
+    QWidget* inner = window.graph().viewport();
+    ASSERT_TRUE(inner->hasFocus());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(inner);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name).toStdString(), "Graph of the search results");
+    EXPECT_EQ(spoken->text(QAccessible::Description).toStdString(),
+              window.graph().properties().graphTitle.toStdString() + ": 3 point(s)");
+}
+
 TEST_F(GraphFrmTest, ChartFillsTheClientAreaAtEverySize) {
     GraphFrm& window = plot({1500, 1620});
     for (const QSize size : {QSize(500, 330), QSize(900, 640)}) {

@@ -8,6 +8,7 @@
 #include "search/windows/StatBoxFrm.h"
 
 #include "search/StatisticsReport.h"
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 
@@ -56,6 +57,16 @@ protected:
                 names << list->item(i)->text();
         });
         return names;
+    }
+
+    // Dark pixels on the top edge of the current item of a list, as drawn.
+    static int framePixels(QListWidget& list) {
+        const QImage image = list.viewport()->grab().toImage();
+        const QRect item = list.visualItemRect(list.currentItem());
+        int dark = 0;
+        for (int x = item.left(); x <= item.right(); ++x)
+            dark += qGray(image.pixel(x, item.top())) < 96;
+        return dark;
     }
 
     QStringList klvFiles() const {
@@ -193,6 +204,38 @@ TEST_F(SearchWindowsTest, TheKeyboardChoosesAndBeginsASearch) {
     // The search ran: the log is missing, which it reports.
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("INVALID FILE")));
+}
+
+// Focus on an item is no choice of it: a button that acts on the selected search asks for one
+// while none is selected, also right after a removal moved the focus to the next item, and
+// the item with the focus shows a frame.
+TEST_F(SearchWindowsTest, TheButtonsActOnlyOnTheSearchChosen) {
+    start();
+    for (const char* name : {"Hills", "Track", "Long"})
+        defineSearch(QString::fromLatin1(name), QStringLiteral("x"), 0);
+    const QString askForOne = QStringLiteral("To remove an entry, you must click on an item in the list box");
+    whileOpen("MnuSearchDelete", "SrchSubFrm", [&](QDialog& remove) {
+        auto* list = find<QListWidget>("RemoveList", &remove);
+        QApplication::setActiveWindow(&remove);
+        ASSERT_TRUE(list->hasFocus());
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_GT(framePixels(*list), 20) << "no frame shows where the focus is";
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages().back().text, askForOne);
+        EXPECT_EQ(list->count(), 3);
+
+        QTest::keyClick(list, Qt::Key_Down); // chooses the first
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << list->selectedItems().front()->text().toStdString();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(list->count(), 2) << "removed a search never chosen";
+        ASSERT_EQ(ui.messages().size(), 2);
+        EXPECT_EQ(ui.messages().back().text, askForOne);
+        QTest::keyClick(list, Qt::Key_Space); // chooses the item with the focus
+        EXPECT_EQ(list->selectedItems().size(), 1);
+    });
 }
 
 TEST_F(SearchWindowsTest, EditingReplacesTheEntryUnderItsNewName) {

@@ -32,8 +32,9 @@ public:
     QMap<QString, int> createFaults;
     // Every rename fails with this DOS code (0: none does).
     int renameError = platform::DosError::None;
-    // The flush of a file system fails.
+    // The flush of a file system fails: every one, or the one of this number (1: the first).
     bool syncFails = false;
+    int failingSync = 0;
     int opens = 0;
 
     platform::OpenResult open(const QString& hostPath, platform::OpenMode mode) override {
@@ -78,7 +79,16 @@ public:
     }
     int makeFolders(const QString& hostFolder) override { return m_host.makeFolders(hostFolder); }
     bool syncFolder(const QString& hostFolder) override { return m_host.syncFolder(hostFolder); }
-    bool syncFileSystem(const QString& hostPath) override { return !syncFails && m_host.syncFileSystem(hostPath); }
+    bool syncFileSystem(const QString& hostPath) override {
+        ++m_syncs;
+        return !syncFails && m_syncs != failingSync && m_host.syncFileSystem(hostPath);
+    }
+    // Flushes that may fail are made at once; the others as the host makes them, beside the caller.
+    std::future<bool> startSyncFileSystems(const QStringList& hostPaths) override {
+        if (syncFails || failingSync != 0)
+            return FileService::startSyncFileSystems(hostPaths);
+        return m_host.startSyncFileSystems(hostPaths);
+    }
 
 private:
     class LimitedFile : public platform::OpenFile {
@@ -127,6 +137,7 @@ private:
 
     platform::HostFileService m_host;
     std::int64_t m_written = 0;
+    int m_syncs = 0;
 };
 
 } // namespace testsupport

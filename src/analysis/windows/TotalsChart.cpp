@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/windows/TotalsChart.h"
 
+#include "platform/widgets/SpokenView.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@ namespace {
 constexpr double LabelGap = 10;      // the chart library's padding on both sides of a label, and a pixel
 constexpr double AxisAllowance = 80; // the Y axis and margins, before the chart has a layout
 const QColor BarColor(32, 159, 223);
+const QString SpokenName = QStringLiteral("Distance per period, bar chart");
 
 QCategoryAxis* periodAxis(const QChart& chart) {
     const QList<QAbstractAxis*> axes = chart.axes(Qt::Horizontal);
@@ -55,6 +58,7 @@ TotalsChart::TotalsChart(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus); // the arrow keys choose a bar, as the pointer does
     setMouseTracking(true);
+    platform::setSpokenView(*this, SpokenName, QString());
 }
 
 void TotalsChart::setTotals(const std::vector<PeriodTotal>& totals, const QString& title) {
@@ -106,6 +110,11 @@ void TotalsChart::setTotals(const std::vector<PeriodTotal>& totals, const QStrin
     setChart(chart);
     delete old;
     relabel();
+    platform::setSpokenView(*this, SpokenName,
+                            m_totals.empty() ? QStringLiteral("%1: no runs to show").arg(title)
+                                             : QStringLiteral("%1: %2 bar(s), the arrow keys choose one")
+                                                   .arg(title)
+                                                   .arg(m_totals.size()));
     emit barChosen(QString());
 }
 

@@ -4,6 +4,7 @@
 // any count: every bar is labelled while the labels fit side by side, else the labels are
 // turned upright and only every n-th bar is labelled. The bar under the pointer, or the one
 // chosen with the arrow keys while the chart has the focus, is named with its period and value.
+// A screen reader hears the chart's title and number of bars as its description.
 
 #include "analysis/RunTotals.h"
 
@@ -38,6 +39,7 @@ public:
     BarLabelLayout labelLayout() const { return m_layout; }
     // The labels on the axis, in order, as shown.
     QStringList shownLabels() const;
+    int barCount() const { return int(m_totals.size()); }
     // The bar the pointer or the arrow keys chose (0-based), if any.
     std::optional<int> chosenBar() const { return m_chosen; }
 

@@ -59,17 +59,19 @@ TotalsFrm::TotalsFrm(QWidget* parent) : QDialog(parent) {
 
     m_chart = new TotalsChart(this);
     m_chart->setObjectName(QStringLiteral("TotalsChart"));
-    m_chart->setAccessibleName(QStringLiteral("Distance per period, bar chart"));
     m_chart->setMinimumHeight(300);
     layout->addWidget(m_chart);
     m_chosenBar = new QLabel(this);
     m_chosenBar->setObjectName(QStringLiteral("TotalsChosenBar"));
     layout->addWidget(m_chosenBar);
     connect(m_chart, &TotalsChart::barChosen, this, [this](const QString& text) {
-        m_chosenBar->setText(text.isEmpty()
-                                 ? QStringLiteral("Point at a bar, or Tab to the chart and use "
-                                                  "the arrow keys, to read its period and distance.")
-                                 : text);
+        if (!text.isEmpty())
+            m_chosenBar->setText(text);
+        else if (m_chart->barCount() == 0)
+            m_chosenBar->setText(QStringLiteral("There are no runs to show."));
+        else
+            m_chosenBar->setText(QStringLiteral("Point at a bar, or Tab to the chart and use the arrow "
+                                                "keys, to read its period and distance."));
     });
 
     auto* quit = new QPushButton(QStringLiteral("Quit"), this);

@@ -3,6 +3,7 @@
 
 #include "graph/windows/ChartBuilder.h"
 #include "graph/OverlayLines.h"
+#include "platform/widgets/SpokenView.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -37,7 +38,6 @@ std::optional<QString> writeFile(const QString& hostPath, const QByteArray& byte
 
 RunGraph::RunGraph(QWidget* parent) : QChartView(parent) {
     setObjectName(QStringLiteral("runGraph"));
-    setAccessibleName(QStringLiteral("Graph of the search results"));
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -50,6 +50,11 @@ RunGraph::RunGraph(QWidget* parent) : QChartView(parent) {
 void RunGraph::redraw() {
     BuildChart(*chart(), m_properties, m_properties.drawStyle);
     setToolTip(QString());
+    const QString title = m_properties.graphTitle.trimmed();
+    platform::setSpokenView(*this, QStringLiteral("Graph of the search results"),
+                            QStringLiteral("%1%2 point(s)")
+                                .arg(title.isEmpty() ? QString() : title + QStringLiteral(": "))
+                                .arg(m_properties.pointCount()));
 }
 
 void RunGraph::renderChart(QPainter& painter, const QRectF& target, DrawStyle style) const {

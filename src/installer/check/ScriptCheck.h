@@ -7,37 +7,14 @@
 // characters, access keys used twice in the main window, menu items, programs and registration
 // files no copy entry installs, and pictures the picture show could not read.
 
-#include "installer/core/UnattendedDisks.h"
+#include "installer/check/CheckServices.h"
+#include "installer/check/Finding.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
-namespace platform {
-class DriveMap;
-class LzService;
-} // namespace platform
-
 namespace installer::check {
-
-struct Finding {
-    int line = 0;  // of the script, from 1; 0 when no line of it is to blame
-    QString where; // "[FileCopy] 3", "[FileCopys]": the section and key it is about
-    QString message;
-};
-
-struct CheckServices {
-    const platform::DriveMap& drives;
-    platform::LzService& lz;
-    // The disks' folders as --disk gives them (DOS paths); the other disks are looked for as the
-    // unattended run looks for them.
-    QList<DiskFolder> disks;
-    // Why the picture show could not read the bitmap (its bytes, expanded), empty when it can.
-    std::function<QString(const QByteArray& bitmap)> pictureProblem;
-};
 
 // sourceDirectory: the DOS folder holding install.inf, as the installer holds it at start-up
 // (ending with a backslash, or a bare drive).

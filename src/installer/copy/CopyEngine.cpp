@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <charconv>
+#include <future>
 #include <optional>
 
 namespace installer {
@@ -153,6 +154,14 @@ struct CopyEngine::Batch {
     QSet<QString> destinations; // case folded host paths
 };
 
+// A batch whose flush runs while the next batch is copied: the disk writes one batch while the
+// copy reads and digests the next, as a single copy and sync would overlap them.
+struct CopyEngine::FlushingBatch {
+    Batch batch;
+    QSet<QString> folders;
+    std::future<bool> flushed;
+};
+
 CopyEngine::CopyEngine(InstallerEnvironment& environment, const ScriptConventions& script,
                        CopyCounters& counters, DirectoryCreator& directories, MessagePump& pump,
                        InstallerUi& ui, const CopyServices& services, InstallRecorder& recorder)
@@ -164,26 +173,44 @@ CopyEngine::CopyEngine(InstallerEnvironment& environment, const ScriptConvention
 CopyEngine::~CopyEngine() = default;
 
 void CopyEngine::commitBatch() {
+    finishFlush();
     if (m_batch->copies.empty())
         return;
-    Batch batch = std::move(*m_batch);
+    auto flushing = std::make_unique<FlushingBatch>();
+    flushing->batch = std::move(*m_batch);
     *m_batch = Batch();
-    // The batch's folders, each with the names renamed into it; a batch mostly goes to a few.
-    QHash<QString, QList<QStringView>> folders;
-    QStringView lastFolder;
-    for (const std::unique_ptr<Target>& copy : batch.copies) {
+    QStringView lastFolder; // a batch mostly goes to a few folders, one after another
+    for (const std::unique_ptr<Target>& copy : flushing->batch.copies) {
         const QStringView folder = folderOf(copy->destination());
         if (folder != lastFolder)
-            folders[folder.toString()];
+            flushing->folders.insert(folder.toString());
         lastFolder = folder;
     }
     // One flush for the batch, on each file system it went to (a folder stands for its own).
-    bool failed = false;
-    for (auto folder = folders.cbegin(); folder != folders.cend() && !failed; ++folder)
-        failed = !m_services.files.syncFileSystem(folder.key());
-    if (failed) {
+    flushing->flushed = m_services.files.startSyncFileSystems(flushing->folders.values());
+    m_flushing = std::move(flushing);
+}
+
+void CopyEngine::installBatches() {
+    commitBatch();
+    finishFlush();
+}
+
+bool CopyEngine::waitingFor(const QString& foldedHostPath) const {
+    return m_batch->destinations.contains(foldedHostPath) ||
+           (m_flushing && m_flushing->batch.destinations.contains(foldedHostPath));
+}
+
+void CopyEngine::finishFlush() {
+    if (!m_flushing)
+        return;
+    const std::unique_ptr<FlushingBatch> flushing = std::move(m_flushing);
+    if (!flushing->flushed.get()) {
         fail(tableText(425));
-        return; // the copies go with their targets
+        // The copies go with their targets, and so do those made after them: nothing after
+        // the batch that did not reach the disk is installed.
+        *m_batch = Batch();
+        return;
     }
     // The record names every copy before any of them takes its name; a copy it could not
     // name is not installed.
@@ -191,12 +218,13 @@ void CopyEngine::commitBatch() {
     if (m_recorder.failedToWrite())
         return; // the copies go with their targets
     std::vector<std::pair<const Target*, int>> refused;
+    QHash<QString, QList<QStringView>> renamed; // the names renamed into each folder
     {
         // One hold of the termination signals for the batch's renames rather than one each.
         const platform::termination::SignalsHeld held;
         QStringView renamedFolder;
-        QList<QStringView>* renamedThere = nullptr; // every folder is in already: no rehash
-        for (const std::unique_ptr<Target>& copy : batch.copies) {
+        QList<QStringView>* renamedThere = nullptr; // taken again after each insert
+        for (const std::unique_ptr<Target>& copy : flushing->batch.copies) {
             const QString& destination = copy->destination();
             if (const int error = copy->rename()) {
                 refused.emplace_back(copy.get(), error);
@@ -204,20 +232,18 @@ void CopyEngine::commitBatch() {
             }
             const QStringView folder = folderOf(destination);
             if (!renamedThere || folder != renamedFolder)
-                renamedThere = &folders[folder.toString()];
+                renamedThere = &renamed[folder.toString()];
             renamedFolder = folder;
             renamedThere->append(QStringView(destination).sliced(destination.lastIndexOf(u'/') + 1));
         }
     }
     // Each folder's names noted once for the batch: its change since the first rename is ours.
-    for (auto folder = folders.cbegin(); folder != folders.cend(); ++folder) {
-        if (!folder->isEmpty())
-            m_services.drives.noteCreatedIn(folder.key(), *folder);
-    }
+    for (auto folder = renamed.cbegin(); folder != renamed.cend(); ++folder)
+        m_services.drives.noteCreatedIn(folder.key(), *folder);
     for (const auto& [copy, error] : refused)
         failAt(421, m_services.drives.toDosPath(copy->destination()), error);
-    for (auto folder = folders.cbegin(); folder != folders.cend(); ++folder)
-        m_services.files.syncFolder(folder.key());
+    for (const QString& folder : std::as_const(flushing->folders))
+        m_services.files.syncFolder(folder);
 }
 
 QString CopyEngine::host(const QString& dosPath) const {
@@ -266,7 +292,7 @@ void CopyEngine::RunCopyProcess() {
         }
     }
     // Whole copies are installed however the copy ended.
-    commitBatch();
+    installBatches();
     if (pictures)
         m_pictures->destroy();
 }
@@ -545,7 +571,7 @@ void CopyEngine::recordFile(const CopyEntry& entry, const QString& destination, 
 
 int CopyEngine::CopyOneFile(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber) {
     const int going = copyIntoBatch(entry, fileTotal, fileNumber);
-    commitBatch();
+    installBatches();
     return m_env.state.continueFlag.isSet() ? going : 0;
 }
 
@@ -594,9 +620,8 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
     m_hostPaths.insert(destination, m_destination.path());
     look.reset();
     // A file waiting in the batch is in its place before anything looks at its place.
-    if (entry.overwriteMode == OverwriteAppend ||
-        m_batch->destinations.contains(platform::foldedName(m_destination.path()))) {
-        commitBatch();
+    if (entry.overwriteMode == OverwriteAppend || waitingFor(platform::foldedName(m_destination.path()))) {
+        installBatches();
         m_destination.forget();
     }
     QString note;

@@ -78,6 +78,7 @@ public:
 private:
     class Target;
     struct Batch;
+    struct FlushingBatch;
 
     // CopyOneFile without the wait for the disk: a whole copy stays in the batch.
     int copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::uint32_t fileNumber);
@@ -116,8 +117,14 @@ private:
     void fail(const QString& message);
     // The message (419, 421) about the destination with the failure's text; 425 for a full disk.
     void failAt(int message, const QString& destination, int error);
-    // Flushes the batch's copies and renames them into place.
+    // Starts the flush of the batch's copies, after the batch flushed before it is in place.
     void commitBatch();
+    // Every copy so far in its place: the batch flushed and renamed, and the one before it.
+    void installBatches();
+    // Waits for the batch being flushed and renames its copies into place.
+    void finishFlush();
+    // A copy waiting in a batch, being flushed or not, is to take this (case folded) host path.
+    bool waitingFor(const QString& foldedHostPath) const;
     void setAttributes(const CopyEntry& entry, const QString& destination);
     void logFile(const CopyEntry& entry, const QString& destination, std::uint64_t bytes,
                  const QString& decision);
@@ -149,6 +156,7 @@ private:
     QByteArray m_digest;            // the SHA-256 of the file just copied, when it was taken
     mutable QHash<QString, QString> m_hostPaths; // the current file's DOS paths on the host
     std::unique_ptr<Batch> m_batch;
+    std::unique_ptr<FlushingBatch> m_flushing; // the batch before, while the disk takes it
 };
 
 } // namespace installer

@@ -2,7 +2,7 @@
 #include "installer/record/DryRunListing.h"
 
 #include "platform/DesktopMenuServer.h"
-#include "platform/ProfileFile.h"
+#include "platform/ProfileDocument.h"
 
 namespace installer {
 namespace {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/script/InstallScript.h"
 
+#include "platform/ProfileFile.h"
+
 #include <utility>
 
 namespace installer {

@@ -5,7 +5,7 @@
 // reads as one of missing keys. The script copy is read and parsed once, when this is made:
 // every key then comes from that document.
 
-#include "platform/ProfileFile.h"
+#include "platform/ProfileDocument.h"
 
 #include <QHash>
 #include <QString>

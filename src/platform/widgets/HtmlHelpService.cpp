@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTimer>
@@ -136,6 +137,7 @@ void HtmlHelpService::ensureWindow() {
             m_results->addItem(item);
         }
         m_results->sortItems(); // by title, as a keyword list reads
+        markShownTopic();
     });
     // From the keyboard alone: Enter in the search field opens the first topic found and moves on
     // to the list, where the arrow keys choose among the others.
@@ -150,6 +152,29 @@ void HtmlHelpService::ensureWindow() {
         if (item)
             m_page->setSource(QUrl::fromLocalFile(item->data(Qt::UserRole).toString()));
     });
+    // A link followed, Back or Forward, or a topic opened by its context: the list follows.
+    QObject::connect(m_page, &QTextBrowser::sourceChanged, m_window, [this](const QUrl& source) {
+        m_shownTopic = QDir::cleanPath(source.toLocalFile());
+        markShownTopic();
+    });
+}
+
+// Makes the topic shown the list's current and selected item, or leaves none selected when the
+// list does not hold it (or no topic is shown); the page stays as it is.
+void HtmlHelpService::markShownTopic() {
+    QListWidgetItem* match = nullptr;
+    for (int row = 0; row < m_results->count() && !match && !m_shownTopic.isEmpty(); ++row)
+        if (QListWidgetItem* item = m_results->item(row); item->data(Qt::UserRole).toString() == m_shownTopic)
+            match = item;
+    const QSignalBlocker quiet(m_results);
+    if (match) {
+        m_results->setCurrentItem(match);
+        m_results->scrollToItem(match);
+    } else {
+        m_results->clearSelection();
+        m_results->setCurrentItem(nullptr);
+    }
+    m_results->viewport()->update();
 }
 
 void HtmlHelpService::showTopics(const QString& helpFile, const QString& partialKey, bool listTopics) {
@@ -199,11 +224,15 @@ void HtmlHelpService::showContext(const QString& helpFile, int context) {
     m_page->setHtml(QStringLiteral("<p>There is no help page for topic %1 of %2.</p>")
                         .arg(context)
                         .arg(helpFile.toHtmlEscaped()));
+    m_shownTopic.clear();
+    markShownTopic();
 }
 
 void HtmlHelpService::searchKeyword(const QString& helpFile, const QString& partialKey) {
     showTopics(helpFile, partialKey);
     m_page->clear();
+    m_shownTopic.clear();
+    markShownTopic();
     m_search->setFocus();
 }
 

@@ -49,9 +49,11 @@ public:
 private:
     void ensureWindow();
     void showTopics(const QString& helpFile, const QString& partialKey, bool listTopics = true);
+    void markShownTopic();
 
     QStringList m_roots;
     QList<HelpTopic> m_topics;
+    QString m_shownTopic; // the path of the topic page shown, empty when none is
     QPointer<QDialog> m_window;
     QWidget* m_topicPane = nullptr; // the search box and the list of topics
     QTextBrowser* m_page = nullptr;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace search {
 namespace {
@@ -17,12 +19,31 @@ void fill(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
+// The item that has the keyboard focus carries a dotted black frame: the style's own focus
+// tint all but vanishes on cyan, and an item with the focus is not yet a selected one.
+class FocusFrameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 QListWidget* createCyanList(QWidget* parent, const QString& name, const QString& spokenName, int left,
                             int top, int width, int height) {
     auto* list = platform::createChildTwips<QListWidget>(parent, name, left, top, width, height);
     list->setAccessibleName(spokenName);
+    list->setItemDelegate(new FocusFrameDelegate(list));
     fill(list, QColor(0, 255, 255));
     return list;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The controls the search windows share: cyan list boxes, yellow text boxes and labels that
-// lend their text to the control they name, all placed in twips.
+// The controls the search windows share: cyan list boxes (the item with the focus framed),
+// yellow text boxes and labels that lend their text to the control they name, all placed in
+// twips.
 
 #include <QString>
 

@@ -94,6 +94,9 @@ void SearchListFrm::setNames(const QStringList& names) {
 
 void SearchListFrm::removeItem(int index) {
     delete m_list->takeItem(index);
+    // The list moves its selection on to the next item; that one was never chosen, and the
+    // next press of the button must not act on it.
+    m_list->clearSelection();
 }
 
 SearchListFrm* CreateSrchModFrm(const QStringList& names, QWidget* parent) {

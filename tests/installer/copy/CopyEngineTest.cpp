@@ -331,6 +331,43 @@ TEST_F(CopyEngineTest, AFullDiskIsToldAsOneWhereverTheCopyMeetsIt) {
     }
 }
 
+// More than a batch holds: the disk takes one batch while the next is copied. A later entry
+// for a file of the batch being flushed sees it in place; a batch that did not reach the disk
+// is not installed, nor is anything copied after it.
+TEST_F(CopyEngineTest, ABatchIsFlushedWhileTheNextIsCopied) {
+    const int big = 33 * 1024 * 1024; // two of them fill a batch
+    writeSetupFile(QStringLiteral("BIG1.BIN"), patterned(big));
+    writeSetupFile(QStringLiteral("BIG2.BIN"), QByteArray(big, 'b'));
+    QDir().mkpath(setupFile(QStringLiteral("SUB")));
+    writeSetupFile(QStringLiteral("SUB/BIG1.BIN"), "second");
+    writeSetupFile(QStringLiteral("NEXT.TXT"), "next");
+    const QByteArray script = "[FileCopy]\r\n1=(" + QByteArray::number(big) + ",[r]\\BIG1.BIN,[t],,1,,)\r\n2=(" +
+                              QByteArray::number(big) + ",[r]\\BIG2.BIN,[t],,1,,)\r\n3=(6,[r]\\SUB\\BIG1.BIN,[t],,2,,)\r\n"
+                              "4=(4,[r]\\NEXT.TXT,[t],,1,,)\r\n";
+    start(script.constData());
+    ASSERT_TRUE(runCopy()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("BIG1.BIN"))), patterned(big));
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("BIG2.BIN"))), QByteArray(big, 'b'));
+    EXPECT_TRUE(
+        ui.notes().filter(QStringLiteral("SUB\\BIG1.BIN")).value(0).endsWith(QStringLiteral("kept existing")))
+        << ui.notes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(testsupport::readAll(destFile(QStringLiteral("NEXT.TXT"))), QByteArray("next"));
+    EXPECT_TRUE(strayFiles().isEmpty());
+
+    for (const char* name : {"BIG1.BIN", "BIG2.BIN", "NEXT.TXT"})
+        writeDestFile(QLatin1String(name), "the old version");
+    const QByteArray withoutTheLaterEntry = "[FileCopy]\r\n1=(" + QByteArray::number(big) +
+                                            ",[r]\\BIG1.BIN,[t],,1,,)\r\n2=(" + QByteArray::number(big) +
+                                            ",[r]\\BIG2.BIN,[t],,1,,)\r\n3=(4,[r]\\NEXT.TXT,[t],,1,,)\r\n";
+    start(withoutTheLaterEntry.constData());
+    files.failingSync = 1;
+    EXPECT_FALSE(runCopy());
+    EXPECT_EQ(count(425), 1);
+    for (const char* name : {"BIG1.BIN", "BIG2.BIN", "NEXT.TXT"})
+        EXPECT_EQ(testsupport::readAll(destFile(QLatin1String(name))), QByteArray("the old version")) << name;
+    EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(CopyEngineTest, CancelKeepsThePreviousFileAndTheOnesBefore) {
     writeSetupFile(QStringLiteral("FIRST.TXT"), "first");
     writeSetupFile(QStringLiteral("BIG.BIN"), patterned(64 * 1024));

@@ -3,6 +3,8 @@
 #include "installer/record/InstallRecord.h"
 #include "installer/core/SilentInstallerUi.h"
 #include "installer/record/InstallRecordWriter.h"
+#include "installer/record/RecordDisposal.h"
+#include "installer/record/UninstallCommand.h"
 #include "installer/record/Uninstaller.h"
 #include "installer/script/InstallState.h"
 #include "platform/DriveMap.h"

@@ -96,6 +96,52 @@ TEST_F(HtmlHelpTest, EnterInTheSearchFieldOpensTheFirstTopicFound) {
     FAIL() << "no help window";
 }
 
+// The topic list marks the topic shown however it came: by its context, a link, Back and
+// Forward, or the search; none is marked when the topic shown is not in the list.
+TEST_F(HtmlHelpTest, TheTopicListMarksTheTopicShown) {
+    testsupport::writeAll(folder + QStringLiteral("/100.html"),
+                          "<html><head><title>Contents</title></head>"
+                          "<body><a href=\"2010.html\">Distance</a></body></html>");
+    platform::HtmlHelpService help({root.root() + QStringLiteral("/help")});
+    help.showContext(QStringLiteral("C:\\KALVORA3.HLP"), 100);
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("HelpWindow"))
+            window = top;
+    ASSERT_NE(window, nullptr);
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("HelpSearch"));
+    auto* topics = window->findChild<QListWidget*>(QStringLiteral("HelpTopics"));
+    auto* browser = window->findChild<QTextBrowser*>(QStringLiteral("HelpPage"));
+    ASSERT_TRUE(search && topics && browser);
+    const auto marked = [&] {
+        const QList<QListWidgetItem*> selected = topics->selectedItems();
+        const QString current = topics->currentItem() ? topics->currentItem()->text() : QStringLiteral("(none)");
+        return (selected.size() == 1 && selected.front()->text() == current ? current
+                                                                            : QStringLiteral("(none)"))
+            .toStdString();
+    };
+    EXPECT_EQ(marked(), "Contents");
+
+    QApplication::setActiveWindow(window);
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab); // to the link
+    QTest::keyClick(browser, Qt::Key_Return);
+    ASSERT_TRUE(browser->toPlainText().contains(QStringLiteral("Type a distance")));
+    EXPECT_EQ(marked(), "Distance");
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier); // Back
+    EXPECT_EQ(marked(), "Contents");
+    QTest::keyClick(browser, Qt::Key_Right, Qt::AltModifier); // Forward
+    EXPECT_EQ(marked(), "Distance");
+
+    search->setText(QStringLiteral("cont")); // the topic shown is not found
+    EXPECT_EQ(marked(), "(none)");
+    search->setText(QStringLiteral("dist"));
+    EXPECT_EQ(marked(), "Distance");
+    help.showContext(QStringLiteral("C:\\KALVORA3.HLP"), 9999);
+    EXPECT_EQ(marked(), "(none)");
+    window->hide();
+}
+
 TEST_F(HtmlHelpTest, AHelpFileThatIsOneHtmlPageOpensAtTheContextsAnchor) {
     // The installer's help copy: a temporary file holding one page, named by its host path,
     // with an anchor per context number; long enough that each anchor needs scrolling.
