@@ -97,6 +97,23 @@ bool isPlainAbsolute(QStringView path) {
     return path.size() >= 4 && path[1] == u':' && isPlainBelowRoot(path.sliced(2));
 }
 
+// The name with a-z in capitals; empty when it is not all ASCII or has no small letter.
+QString asciiCapitals(QStringView name) {
+    QString capitals(name.size(), Qt::Uninitialized);
+    bool changed = false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return {};
+        if (c >= u'a' && c <= u'z') {
+            c = char16_t(c - u'a' + u'A');
+            changed = true;
+        }
+        capitals[i] = QChar(c);
+    }
+    return changed ? capitals : QString();
+}
+
 // Every entry of a folder but "." and "..", by its case-folded name; of names equal but for case
 // the first in name order (as QString compares them) stands for them. Read straight from the
 // folder: a folder of thousands of files costs no sorted list of file infos.
@@ -356,8 +373,8 @@ DriveMap::HostEntry DriveMap::toHostEntry(const QString& dosPath) const {
     if (located->key.isEmpty())
         return {located->folder, {}};
     HostEntry found;
-    const QString entry = located->known ? existingEntry(located->folder, located->known->hostName, located->name,
-                                                         located->known->state, &found.seen)
+    const QString entry = located->known ? existingEntry(located->folder, located->known->hostName,
+                                                         located->name, located->known->state, &found.seen)
                                          : QString();
     found.path = childPath(located->folder, entry.isEmpty() ? located->name : QStringView(entry));
     return found;
@@ -396,13 +413,15 @@ DriveMap::SteadyLook::~SteadyLook() {
 QString DriveMap::existingEntry(const QString& folder, const QByteArray& folderName, QStringView name,
                                 std::optional<FolderState> state, EntrySeen* seen) const {
     struct stat st {};
-    if (::lstat(entryName(m_nameBuffer, folderName, name), &st) == 0) {
+    const auto found = [&](QStringView entry) {
         if (seen)
             *seen = S_ISREG(st.st_mode)
                         ? EntrySeen{EntrySeen::Kind::RegularFile, unsigned(st.st_mode & 07777)}
                         : EntrySeen{EntrySeen::Kind::Other};
-        return name.toString();
-    }
+        return entry.toString();
+    };
+    if (::lstat(entryName(m_nameBuffer, folderName, name), &st) == 0)
+        return found(name);
     const bool missing = errno == ENOENT;
     if (!state)
         state = folderState(folderName);
@@ -417,14 +436,20 @@ QString DriveMap::existingEntry(const QString& folder, const QByteArray& folderN
     const QString folded = foldedName(name);
     const QString known = names.byFolded.value(folded);
     if (names.state != *state || (!known.isEmpty() && !stillThere(known))) {
+        // An ASCII name in capitals comes first in name order of all its spellings, so one
+        // there is what a listing would pick: "install.inf" costs no listing of a folder of
+        // thousands when "INSTALL.INF" is there.
+        const QString capitals = asciiCapitals(name);
+        if (!capitals.isEmpty() && stillThere(capitals))
+            return found(capitals);
         names = {*state, listedByFolded(folderName)};
     }
-    QString found = names.byFolded.value(folded);
+    QString listed = names.byFolded.value(folded);
     // Nothing of that spelling and none of another case: the path names nothing, as its own
     // look found.
-    if (found.isEmpty() && missing && seen)
+    if (listed.isEmpty() && missing && seen)
         seen->kind = EntrySeen::Kind::Missing;
-    return found;
+    return listed;
 }
 
 void DriveMap::noteCreated(const QString& hostPath) const {

@@ -580,3 +580,35 @@ TEST_F(DriveMapTest, ASpelledHostPathKeepsTheNameAndFindsTheFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// A name asked for in small letters whose capitals are there is found without listing the
+// folder (shown by a folder that can only be passed through), and the capitals are what the
+// listing would pick too: the first in name order of the spellings there.
+TEST_F(DriveMapTest, ANameInCapitalsIsFoundWithoutAListingAndFirstInNameOrder) {
+    const QString folder = c + "/SETUP";
+    QDir().mkpath(folder);
+    writeAll(folder + "/INSTALL.INF", "script");
+    writeAll(folder + "/Install.inf", "another spelling");
+    writeAll(folder + "/readme.TXT", "read me");
+    EXPECT_EQ(DriveMap(root).toHostPath("C:\\SETUP\\install.inf").toStdString(),
+              (folder + "/INSTALL.INF").toStdString());
+    testsupport::PermissionBitsBind bind;
+    if (!bind.binding())
+        GTEST_SKIP() << "root's rights over permission bits cannot be dropped here";
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ExeOwner));
+    const DriveMap map(root);
+    EXPECT_EQ(map.toHostPath("C:\\SETUP\\install.inf").toStdString(),
+              (folder + "/INSTALL.INF").toStdString());
+    EXPECT_EQ(map.toHostPath("C:\\SETUP\\Install.INF").toStdString(),
+              (folder + "/INSTALL.INF").toStdString());
+    EXPECT_EQ(map.toHostPath("C:\\SETUP\\Install.inf").toStdString(),
+              (folder + "/Install.inf").toStdString());
+    // Neither spelling nor the capitals: only a listing could tell, and none can be made.
+    EXPECT_EQ(map.toHostPath("C:\\SETUP\\README.txt").toStdString(), (folder + "/README.txt").toStdString());
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+}
+
+} // namespace
