@@ -63,8 +63,9 @@ TEST(XmlValues, TimesFromBytesReadAsTheTextReaderReadsThem) {
         const auto fromText = ReadXmlTime(QString::fromUtf8(text));
         const auto fromBytes = ReadXmlMSecs(QByteArrayView(text));
         ASSERT_EQ(fromBytes.has_value(), fromText.has_value());
-        if (fromText)
+        if (fromText) {
             EXPECT_EQ(*fromBytes, fromText->toMSecsSinceEpoch());
+        }
     }
     EXPECT_EQ(ReadXmlMSecs("2024-05-01T07:30:00.5+02:00"), 1714541400500);
 }

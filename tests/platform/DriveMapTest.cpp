@@ -124,8 +124,9 @@ TEST_F(DriveMapTest, ADriveWithoutItsFolderOrAnEmptyRemovableOneIsNotReadyAndNev
         const QString path = QString(QChar(row.letter)) + QStringLiteral(":\\APPS\\NEW");
         EXPECT_EQ(map.isReadyFor(path), row.ready);
         EXPECT_EQ(map.makeFolders(path), row.made);
-        if (row.made == platform::DosError::None)
+        if (row.made == platform::DosError::None) {
             EXPECT_TRUE(QFileInfo(map.toHostPath(path)).isDir());
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(root + "/gone"));
     EXPECT_TRUE(QDir(root + "/media/cdrom").isEmpty());

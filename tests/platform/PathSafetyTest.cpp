@@ -124,8 +124,9 @@ TEST_F(PathSafetyTest, SavesNeverWriteThroughALinkTheyMayNotFollow) {
         EXPECT_EQ(!failure, c.saved) << failure.value_or(QString()).toStdString();
         EXPECT_EQ(QFileInfo(name).isSymLink(), c.linkKept);
         EXPECT_EQ(readAll(victim), c.victimAfter);
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(readAll(name), QByteArray("new"));
+        }
     }
 }
 

@@ -68,9 +68,10 @@ TEST(VersionResource, EveryCutOrDamagedImageIsRefusedOrReadWithinBounds) {
         // A cut image is refused, or (when only padding was cut) read whole.
         for (qsizetype cut = 0; cut < image.size(); ++cut) {
             const auto info = platform::parseVersionResource(image.left(cut));
-            if (info)
+            if (info) {
                 EXPECT_EQ(info->companyName, QStringLiteral("Ostrel Software"))
                     << kindName(kind) << " cut at " << cut;
+            }
         }
         for (qsizetype at = 0; at < image.size(); ++at) {
             QByteArray damaged = image;

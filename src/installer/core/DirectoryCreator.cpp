@@ -41,6 +41,21 @@ void DirectoryCreator::create(const QString& dosPath) {
     m_recorder.directoriesMade();
 }
 
+bool DirectoryCreator::fileInTheWay(const QString& dir) {
+    for (QString level = dir; level.size() > 3;
+         level = level.left(std::max(qsizetype(3), level.lastIndexOf(QLatin1Char('\\'))))) {
+        const QFileInfo info(m_drives.toHostPath(level));
+        if (info.isDir())
+            return false;
+        if (info.exists() || info.isSymLink()) {
+            m_ui.note(QStringLiteral("A file of that name is in the way: %1").arg(level));
+            m_ui.showErrorBox(formatMessage(423, {dir}), DialogOwner::MainWindow);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool DirectoryCreator::behindPlantedLink(const QString& dir) {
     const QString link =
         platform::untrustedLinkBelow(m_drives.driveFolderOf(dir), m_drives.toHostPath(dir), true);
@@ -75,6 +90,9 @@ bool DirectoryCreator::EnsureDirectory(const QString& path, AskFirst ask) {
     if (m_checksDrive && behindPlantedLink(dir))
         return false;
     if (!exists(dir)) {
+        // Asking to create what cannot be made would mislead: the failure comes at once.
+        if (m_checksDrive && fileInTheWay(dir))
+            return false;
         if (ask == AskFirst::Yes &&
             m_ui.showMessageDialog(formatMessage(632, {dir}), tableText(602), MessageStyle::YesNo, 1200,
                                    DialogOwner::MainWindow) != ResultYes)

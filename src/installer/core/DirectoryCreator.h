@@ -39,6 +39,8 @@ public:
 
 private:
     bool exists(const QString& dosPath) const;
+    // True, with the failure shown, when a level of dir is a file: no folder can be made there.
+    bool fileInTheWay(const QString& dir);
     void create(const QString& dosPath);
     // True, with the failure shown, when the way to dir passes a link another user made.
     bool behindPlantedLink(const QString& dir);

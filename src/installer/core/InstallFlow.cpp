@@ -34,6 +34,28 @@ std::optional<QChar> unusableCharacter(const QString& path) {
     return std::nullopt;
 }
 
+QString dosFolderNames(const QString& path) {
+    const QStringList given = path.split(QLatin1Char('\\'));
+    QStringList names{given.first()};
+    for (qsizetype i = 1; i < given.size(); ++i) {
+        QString name = given[i];
+        if (name == QLatin1String("..")) {
+            if (names.size() > 1)
+                names.removeLast();
+            continue;
+        }
+        while (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')))
+            name.chop(1);
+        // A name of blanks and dots alone, "." among them, is no folder of its own.
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    // The root keeps its backslash, as does a path given with one at its end.
+    if (names.size() == 1 || given.last().isEmpty())
+        names.append(QString());
+    return names.join(QLatin1Char('\\'));
+}
+
 QString directoryFieldText(const QString& text) {
     return text.left(MaxDirectoryLength).toUpper();
 }
@@ -61,14 +83,15 @@ SpaceFigures InstallFlow::recomputeDiskSpace(const QString& destinationText, con
     // The free space is asked for again only when the drive changes, or the folder it is asked
     // of (a folder on the drive may hold another file system): the figure shown is then the
     // one Install checks.
-    const QString freeFolder = m_space.freeSpaceFolder(text);
+    const QString folders = dosFolderNames(text);
+    const QString freeFolder = m_space.freeSpaceFolder(folders);
     if (recorded.isEmpty() || text[0] != recorded[0] || !hasDriveAndRoot(recorded) ||
         !state.continueFlag.isSet() || freeFolder != m_freeFolder) {
         state.destinationDirectory = text;
         m_freeFolder = freeFolder;
         const std::optional<std::int64_t> free =
-            unknown == UnknownFreeSpace::Reported ? m_space.DriveFreeSpace(DialogOwner::MainWindow, text)
-                                                  : m_space.freeSpaceOf(text);
+            unknown == UnknownFreeSpace::Reported ? m_space.DriveFreeSpace(DialogOwner::MainWindow, folders)
+                                                  : m_space.freeSpaceOf(folders);
         m_freeKb = kilobytes(free.value_or(UnknownFreeSpaceShown));
     }
     state.continueFlag.set();
@@ -118,6 +141,8 @@ InstallOutcome InstallFlow::install(const std::optional<QString>& sourceText, co
         flag.clear();
     state.optionString = optionString;
     if (flag.isSet()) {
+        // The folder made, the record and every [T] of the script name the same folder.
+        state.destinationDirectory = dosFolderNames(state.destinationDirectory);
         removeTrailingBackslash(state.destinationDirectory);
         if (!enoughSpace(state.destinationDirectory))
             flag.clear();

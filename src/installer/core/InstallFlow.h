@@ -56,6 +56,10 @@ bool hasDriveAndRoot(const QString& path);
 // The first character that the host cannot use in a path, if any: control characters, and
 // < > " / | ? * and a ":" anywhere but after the drive letter.
 std::optional<QChar> unusableCharacter(const QString& path);
+// The path as DOS names its folders: each name loses its trailing blanks and dots, so that
+// "C:\MY APP \" and "C:\APP." are the folders C:\MY APP\ and C:\APP; "." and a name left
+// empty go, ".." takes the folder before it (never past the root).
+QString dosFolderNames(const QString& path);
 // How message 430 names such a character: itself when it can be seen, else "character 9".
 QString characterName(QChar c);
 

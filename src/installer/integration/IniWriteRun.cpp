@@ -9,7 +9,7 @@ namespace installer {
 
 IniChange iniChangeInto(const platform::ProfileDocument& file, bool exists, const QString& dosPath,
                         const QString& section, const QString& key, const QString& value) {
-    IniChange change{dosPath, section, key, value};
+    IniChange change{dosPath, section, key, value, IniChange::Before::NoKey, {}};
     if (!exists) {
         change.before = IniChange::Before::NoFile;
     } else if (const std::optional<QString> previous = file.valueText(section, key)) {

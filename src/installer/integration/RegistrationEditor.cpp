@@ -128,7 +128,7 @@ namespace {
 
 KeyChange changeOf(const QString& file, const QString& key, const QString& value, bool fileThere,
                    const std::optional<QString>& previous) {
-    KeyChange change{file, key, value};
+    KeyChange change{file, key, value, IniChange::Before::NoKey, {}};
     change.before = !fileThere ? IniChange::Before::NoFile
                     : previous ? IniChange::Before::Value
                                : IniChange::Before::NoKey;

@@ -5,6 +5,7 @@
 #include "installer/windows/BrowserEntryDelegate.h"
 #include "installer/windows/BrowserLayout.h"
 #include "installer/windows/BrowserPictures.h"
+#include "installer/windows/MnemonicFocus.h"
 #include "installer/windows/OwnedModalRun.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
@@ -137,6 +138,7 @@ DirectoryBrowser::DirectoryBrowser(const BrowserServices& services, const QStrin
         button->setObjectName(QStringLiteral("Button%1").arg(number));
         button->setFont(fonts.button);
         button->setGeometry(rect);
+        focusOnMnemonic(button);
         return button;
     };
     QPushButton* ok = addButton(903, g.ok, 1);
@@ -213,11 +215,27 @@ void DirectoryBrowser::enterSelected() {
         showCurrentDirectory();
 }
 
+void DirectoryBrowser::enterParent() {
+    const auto current = std::find_if(m_entries.cbegin(), m_entries.cend(), [](const DirectoryEntry& entry) {
+        return entry.kind == DirectoryKind::Current;
+    });
+    const int row = int(current - m_entries.cbegin());
+    if (row > 0 && row < m_entries.size() && m_model.enter(m_entries, row - 1))
+        showCurrentDirectory();
+}
+
 bool DirectoryBrowser::eventFilter(QObject* watched, QEvent* event) {
-    // Space in the directory list is a double-click, and keeps its usual handling too.
-    if (watched == m_directories && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
-        enterSelected();
+    if (watched == m_directories && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Space in the directory list is a double-click, and keeps its usual handling too.
+        if (key == Qt::Key_Space)
+            enterSelected();
+        // Backspace goes up a level, as in the desktop's file dialogs; at the root it does nothing.
+        if (key == Qt::Key_Backspace) {
+            enterParent();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

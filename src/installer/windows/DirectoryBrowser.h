@@ -63,6 +63,7 @@ private:
     void showCurrentDirectory();
     void driveChosen(int row);
     void enterSelected();
+    void enterParent();
     void selectDriveRow(QChar letter);
     void finish(int result);
 

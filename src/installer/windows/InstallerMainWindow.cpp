@@ -6,6 +6,7 @@
 #include "installer/windows/AccessibleRoles.h"
 #include "installer/windows/FocusToolTip.h"
 #include "installer/windows/MainWindowLayout.h"
+#include "installer/windows/MnemonicFocus.h"
 #include "installer/windows/PlaceWindow.h"
 #include "installer/windows/TextFit.h"
 #include "installer/windows/UpperCaseValidator.h"
@@ -249,6 +250,7 @@ void InstallerMainWindow::createOptions(const MainWindowGeometry& g) {
         button->setFont(m_resources.fonts.normal);
         button->setGeometry(g.options[i].translated(-g.optionsGroup.topLeft()));
         fitOptionText(button, m_settings.showAsRadio);
+        focusOnMnemonic(button);
         setOptionState(button, option.initiallySelected);
         // Every change of state counts, however it came: mouse, keys or a screen reader's
         // toggle action (which clicks nothing).
@@ -330,6 +332,7 @@ QPushButton* InstallerMainWindow::createButton(int captionId, const QRect& rect,
     button->setObjectName(name);
     button->setFont(m_resources.fonts.button);
     button->setGeometry(rect);
+    focusOnMnemonic(button);
     return button;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/UiServices.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWindow>
 
 namespace installer {
@@ -71,7 +72,16 @@ void QtInstallerUi::showErrorBox(const QString& text, DialogOwner owner, const Q
     message.text = breakableAnywhere(text);
     message.icon = platform::MessageIcon::Stop;
     message.buttons = platform::MessageButtons::Ok;
+    // The box is the host's: with no window manager the keys would go nowhere when it goes.
+    // They go back to the window and the control that had them, as after the installer's own.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     m_messageBoxes.showMessage(message, ownerWindow(owner));
+    if (active && active->isVisible()) {
+        active->activateWindow();
+        if (focus)
+            focus->setFocus();
+    }
 }
 
 void QtInstallerUi::beep(BeepKind) {

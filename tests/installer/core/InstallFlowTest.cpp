@@ -430,6 +430,45 @@ TEST_F(FlowFixture, DestinationValidation) {
     EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/PROG")).isDir());
 }
 
+struct FolderNamesCase {
+    const char* given;
+    const char* named;
+};
+
+TEST(DosFolderNames, TrailingBlanksAndDotsGoAsDosDropsThem) {
+    const FolderNamesCase cases[] = {
+        {"C:\\PROG", "C:\\PROG"},
+        {"C:\\MY APP \\", "C:\\MY APP\\"},
+        {"C:\\APP.", "C:\\APP"},
+        {"C:\\A. .\\B ", "C:\\A\\B"},
+        {"C:\\ LEAD", "C:\\ LEAD"},
+        {"C:\\APP.EXT.", "C:\\APP.EXT"},
+        {"C:\\A\\ \\B", "C:\\A\\B"},
+        {"C:\\A\\...\\B", "C:\\A\\B"},
+        {"C:\\A\\\\B", "C:\\A\\B"},
+        {"C:\\A\\.\\B", "C:\\A\\B"},
+        {"C:\\A\\..\\B", "C:\\B"},
+        {"C:\\..\\..\\B", "C:\\B"},
+        {"C:\\", "C:\\"},
+        {"C:\\ ", "C:\\"},
+        {"C:\\..", "C:\\"},
+    };
+    for (const FolderNamesCase& c : cases)
+        EXPECT_EQ(dosFolderNames(QString::fromUtf8(c.given)), QString::fromUtf8(c.named)) << c.given;
+}
+
+// The folder made is the one [T] names: no host folder ends in an invisible blank or dot.
+TEST_F(FlowFixture, DestinationFolderNamesLoseTrailingBlanksAndDots) {
+    makeFlow("[Basic]\r\n");
+    EXPECT_EQ(flow->install(std::nullopt, QStringLiteral("C:\\MY APP \\SUB.\\"), QString()),
+              InstallOutcome::Completed);
+    EXPECT_EQ(environment.state.destinationDirectory, QStringLiteral("C:\\MY APP\\SUB"));
+    EXPECT_EQ(texts().first(), formatMessage(632, {"C:\\MY APP\\SUB"}));
+    EXPECT_TRUE(QFileInfo(root.driveC() + QStringLiteral("/MY APP/SUB")).isDir());
+    EXPECT_EQ(QDir(root.driveC()).entryList({QStringLiteral("MY*")}, QDir::Dirs), QStringList{"MY APP"});
+    EXPECT_EQ(drives.currentDirectory(u'C'), QStringLiteral("\\MY APP\\SUB"));
+}
+
 TEST_F(FlowFixture, CompletedInstallationRunsEveryProcessInOrder) {
     makeFlow(TwoFiles);
     environment.state.sourceDirectory = QStringLiteral("C:\\SETUP\\");
@@ -608,6 +647,25 @@ TEST_F(InstallerFixture, NothingIsMadeOnADriveThatIsNotReady) {
     }
     EXPECT_FALSE(QFileInfo::exists(root.root() + QStringLiteral("/gone")));
     EXPECT_TRUE(QDir(root.root() + QStringLiteral("/media/cdrom")).isEmpty());
+}
+
+// A destination that is a file, or lies below one, cannot be made: no question whether to
+// create it, but the failure at once.
+TEST_F(InstallerFixture, AFileInTheWayFailsWithoutTheQuestion) {
+    testsupport::writeAll(root.driveC() + QStringLiteral("/AFILE"), "data");
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment();
+    ContinueFlag flag;
+    flag.set();
+    DirectoryCreator directories(drives, ui, flag, DirectoryWrites::Made);
+    for (const QString dir : {QStringLiteral("C:\\AFILE"), QStringLiteral("C:\\AFILE\\SUB\\DEEP")}) {
+        SCOPED_TRACE(dir.toStdString());
+        ui = SilentInstallerUi();
+        EXPECT_FALSE(directories.EnsureDirectory(dir, AskFirst::Yes));
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages().first().text, formatMessage(423, {dir}));
+        EXPECT_EQ(ui.notes(), QStringList{QStringLiteral("A file of that name is in the way: C:\\AFILE")});
+    }
+    EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/AFILE")), QByteArray("data"));
 }
 
 TEST_F(InstallerFixture, DebugModeCreatesNothing) {

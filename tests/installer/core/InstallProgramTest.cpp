@@ -270,6 +270,35 @@ TEST_F(InstallProgramTest, UnattendedDestinationFollowsTheFieldRules) {
     EXPECT_FALSE(QFileInfo(root.driveC() + QStringLiteral("/lower")).exists());
 }
 
+// A 66-character --dest (the most it takes) ends in a blank: the folder made, the record and
+// the INI entry all name the folder without it, as do a dry run's lines.
+TEST_F(InstallProgramTest, ADestinationCutAfterABlankNamesOneFolderEverywhere) {
+    writeSetup(
+        "[MainWindow]\r\nStartDestDir=C:\\PROG\r\n[IniModifications]\r\n1=(K.INI,General,Dir,[t])\r\n");
+    const QString folder = QString(62, QLatin1Char('X'));
+    const QString named = QStringLiteral("C:\\") + folder;
+    const QString typed = named + QLatin1Char(' ');
+
+    const ProgramRun dry = run({QStringLiteral("--silent"), QStringLiteral("--dry-run"),
+                                QStringLiteral("--dest"), typed, QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("make directory ") + named + QLatin1Char('\n')))
+        << dry.out.toStdString();
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("-> \"") + named + QStringLiteral("\"\n")))
+        << dry.out.toStdString();
+
+    const ProgramRun result =
+        run({QStringLiteral("--silent"), QStringLiteral("--dest"), typed, QStringLiteral("C:\\SETUP\\")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QDir(root.driveC()).entryList({QStringLiteral("X*")}, QDir::Dirs), QStringList{folder});
+    EXPECT_EQ(testsupport::readAll(root.driveC() + QStringLiteral("/WINDOWS/K.INI")),
+              (QStringLiteral("[General]\r\nDir=") + named + QStringLiteral("\r\n")).toUtf8());
+    const QString record = QString::fromUtf8(
+        testsupport::readAll(root.driveC() + QLatin1Char('/') + folder + QStringLiteral("/INSTALL.LOG")));
+    EXPECT_TRUE(record.contains(QStringLiteral("dir\t") + named + QLatin1Char('\n'))) << record.toStdString();
+    EXPECT_FALSE(record.contains(named + QLatin1Char(' '))) << record.toStdString();
+}
+
 TEST_F(InstallProgramTest, LogHasAHeaderOneLinePerOptionAndTheOutcome) {
     writeSetup("[MainWindow]\r\nStartDestDir=C:\\PROG\r\n1=(Tom && Jerry,1)\r\n2=(First[n]second,0)\r\n");
     const ProgramRun result =

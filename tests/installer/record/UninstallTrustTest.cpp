@@ -82,8 +82,9 @@ TEST(RecordTrust, ARecordAnotherUserCouldHaveWrittenIsRefusedWithTheReason) {
         QDir().mkpath(prog);
         const QString real = c.link ? root.driveC() + QStringLiteral("/REAL.LOG") : record;
         writeAll(real, recordText({}));
-        if (c.link)
+        if (c.link) {
             ASSERT_TRUE(QFile::link(real, record));
+        }
         setMode(real, c.recordMode);
         setMode(prog, c.folderMode);
         testsupport::ForeignOwners owners;

@@ -275,6 +275,31 @@ TEST_F(BrowserFixture, DoubleClickAndSpaceMoveAndTheDirectoryStaysAfterClosing) 
     EXPECT_EQ(model.currentDirectory(), QStringLiteral("C:\\KALVORA"));
 }
 
+// By keys alone: Backspace goes up a level (and stops at the root), a typed letter selects the
+// entry it begins, Return takes the path the field shows.
+TEST_F(BrowserFixture, TheKeyboardAloneGoesUpFindsAnEntryAndChooses) {
+    QString path;
+    const int result = browse(
+        [](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("DirectoryList"));
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("SelectedEdit"));
+            list->setFocus();
+            for (const char* expected : {"C:\\WINDOWS", "C:\\", "C:\\"}) {
+                QTest::keyClick(list, Qt::Key_Backspace);
+                EXPECT_EQ(edit->text(), QString::fromLatin1(expected));
+            }
+            QTest::keyClicks(list, QStringLiteral("w"));
+            ASSERT_NE(list->currentItem(), nullptr);
+            EXPECT_EQ(list->currentItem()->text(), QStringLiteral("windows"));
+            QTest::keyClick(list, Qt::Key_Space);
+            EXPECT_EQ(edit->text(), QStringLiteral("C:\\WINDOWS"));
+            QTest::keyClick(list, Qt::Key_Return);
+        },
+        &path);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(path, QStringLiteral("C:\\WINDOWS"));
+}
+
 TEST_F(BrowserFixture, ADriveWithoutAMediumLeavesTheListOnThePreviousDrive) {
     browse([](QDialog& d) {
         auto* driveList = d.findChild<QComboBox*>(QStringLiteral("DriveList"));

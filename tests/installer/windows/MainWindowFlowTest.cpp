@@ -15,6 +15,7 @@
 #include "installer/windows/WindowResources.h"
 #include "platform/DriveMap.h"
 #include "platform/FreeSpaceService.h"
+#include "platform/widgets/QtUiServices.h"
 #include "support/FixedVolumeService.h"
 #include "support/RecordingHelpService.h"
 #include "support/ScriptedUiServices.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -150,6 +152,26 @@ TEST_F(MainWindowFlowFixture, CompletedInstallationEndsTheInstaller) {
     EXPECT_EQ(environment.state.optionString, QStringLiteral("10"));
 }
 
+// An error box of the host's (413 while the destination is typed) gives the keys back to the
+// field typed in: with no window manager they went nowhere, and Alt+I typed an "I".
+TEST_F(MainWindowFlowFixture, AnErrorBoxGivesTheKeysBackToTheControlThatHadThem) {
+    platform::QtUiServices hostBoxes(drives);
+    QtInstallerUi shown{resources, environment.state.continueFlag, hostBoxes};
+    shown.setMainWindow(window.get());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* destination = window->findChild<QLineEdit*>(QStringLiteral("DestinationEdit"));
+    destination->setFocus();
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                box->accept();
+    });
+    shown.showErrorBox(QStringLiteral("Unable to calculate free space on drive Q:"), DialogOwner::MainWindow);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), destination);
+}
+
 // The Browse button opens the browser over the disabled main window; OK fills the field.
 TEST_F(MainWindowFlowFixture, BrowseChoosesTheDestinationWithTheBrowser) {
     QDir(root.driveC()).mkpath(QStringLiteral("GAMES"));
@@ -225,27 +247,50 @@ void whenDialogOpens(std::function<void(QDialog&)> act) {
     timer->start(1);
 }
 
-TEST_F(PictureCopyFixture, CancelAtTheDiskPromptBringsTheMainWindowBackWithTheKeys) {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->findChild<QPushButton*>(QStringLiteral("InstallButton"))->setFocus();
-    typeDestination(QStringLiteral("c:\\kalvora"));
+// Install pressed by the given means; the disk prompt answered Cancel, the abort notice OK.
+void abortAtTheDiskPrompt(PictureCopyFixture& fixture, const std::function<void()>& press) {
     SeenDialog aborted;
-    windowstest::onNextDialog([&](QDialog& create) {
+    // The question may come a while after the press: Alt+I clicks once the button shows down.
+    whenDialogOpens([&](QDialog& create) {
         whenDialogOpens([&](QDialog& disk) {
             windowstest::onNextDialog([](QDialog& d) { windowstest::clickButton(d, ResultOk); }, &aborted);
             windowstest::clickButton(disk, ResultCancel);
         });
         windowstest::clickButton(create, ResultYes);
     });
-    pressInstall();
+    press();
     EXPECT_TRUE(aborted.text.startsWith(QStringLiteral("Process aborted.")));
-    EXPECT_EQ(ui.statusDialog(), nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(QApplication::activeWindow(), window.get());
-    // On the control that had it, so that Space does not tick an option instead of installing.
-    EXPECT_EQ(QApplication::focusWidget(), window->findChild<QPushButton*>(QStringLiteral("InstallButton")));
+}
+
+TEST_F(PictureCopyFixture, CancelAtTheDiskPromptBringsTheMainWindowBackWithTheKeys) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* install = window->findChild<QPushButton*>(QStringLiteral("InstallButton"));
+    auto* destination = window->findChild<QLineEdit*>(QStringLiteral("DestinationEdit"));
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } ways[] = {
+        {"mouse", [&] { QTest::mouseClick(install, Qt::LeftButton); }},
+        // Typed into the field, then Alt+I: the keys come back to Install, as after the mouse.
+        {"Alt+I",
+         [&] {
+             destination->setFocus();
+             QTest::keyClick(destination, Qt::Key_I, Qt::AltModifier);
+             QTest::qWait(250); // the click comes once the button has shown itself down
+         }},
+    };
+    for (const auto& way : ways) {
+        install->setFocus();
+        typeDestination(QStringLiteral("c:\\kalvora\\") + QLatin1String(way.name).left(1));
+        abortAtTheDiskPrompt(*this, way.press);
+        EXPECT_EQ(ui.statusDialog(), nullptr) << way.name;
+        EXPECT_TRUE(window->isVisible()) << way.name;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get())) << way.name;
+        EXPECT_EQ(QApplication::activeWindow(), window.get()) << way.name;
+        // On Install, so that Space does not tick an option instead of installing again.
+        EXPECT_EQ(QApplication::focusWidget(), install) << way.name;
+    }
 }
 
 TEST_F(PictureCopyFixture, PicturesFollowTheCopy) {

@@ -335,23 +335,33 @@ TEST_F(MainWindowFixture, ExitAndCloseEndTheInstallerEscapeDoesNot) {
 TEST_F(MainWindowFixture, MnemonicsReachTheirControls) {
     MainWindowSettings settings = threeOptions();
     settings.showSourceDir = true;
+    settings.options[2].text = QStringLiteral("&Group");
     open(settings);
     window->activateWindow();
     struct MnemonicCase {
         Qt::Key key;
+        const char* from;
         const char* focused;
     };
+    // A button or option reached by its letter keeps the keys, as a mouse press on it would:
+    // after Install's questions the keys come back to Install, not to the field typed in.
     const MnemonicCase cases[] = {
-        {Qt::Key_O, "Option1"}, // "&Options": the first option inside the group
-        {Qt::Key_D, "DestinationEdit"},
-        {Qt::Key_S, "SourceEdit"},
+        {Qt::Key_O, "InstallButton", "Option1"}, // "&Options": the first option inside the group
+        {Qt::Key_D, "InstallButton", "DestinationEdit"}, {Qt::Key_S, "InstallButton", "SourceEdit"},
+        {Qt::Key_I, "DestinationEdit", "InstallButton"}, {Qt::Key_N, "DestinationEdit", "NormalButton"},
+        {Qt::Key_M, "DestinationEdit", "MinimumButton"}, {Qt::Key_G, "DestinationEdit", "Option3"},
+        {Qt::Key_B, "SourceEdit", "DestinationBrowse"},  {Qt::Key_R, "DestinationEdit", "SourceBrowse"},
+        {Qt::Key_E, "DestinationEdit", "ExitButton"},
     };
     for (const MnemonicCase& c : cases) {
-        find<QPushButton>("InstallButton")->setFocus();
+        find(c.from)->setFocus();
         QTest::keyClick(window.get(), c.key, Qt::AltModifier);
         ASSERT_NE(window->focusWidget(), nullptr) << c.focused;
         EXPECT_EQ(window->focusWidget()->objectName(), QString::fromLatin1(c.focused));
     }
+    // And each was pressed: the click comes once the button has shown itself down.
+    QTest::qWait(250);
+    EXPECT_EQ(commands.installs.size(), 1);
 }
 
 TEST_F(MainWindowFixture, CloseWhileItsMessageDialogIsOpenIsIgnored) {
