@@ -97,6 +97,23 @@ bool isPlainAbsolute(QStringView path) {
     return path.size() >= 4 && path[1] == u':' && isPlainBelowRoot(path.sliced(2));
 }
 
+// The name with a-z in capitals; empty when it is not all ASCII or has no small letter.
+QString asciiCapitals(QStringView name) {
+    QString capitals(name.size(), Qt::Uninitialized);
+    bool changed = false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return {};
+        if (c >= u'a' && c <= u'z') {
+            c = char16_t(c - u'a' + u'A');
+            changed = true;
+        }
+        capitals[i] = QChar(c);
+    }
+    return changed ? capitals : QString();
+}
+
 // Every entry of a folder but "." and "..", by its case-folded name; of names equal but for case
 // the first in name order (as QString compares them) stands for them. Read straight from the
 // folder: a folder of thousands of files costs no sorted list of file infos.
@@ -321,36 +338,53 @@ DriveMap::KnownFolder* DriveMap::knownFolder(const Drive& drive, const QString& 
     return &found;
 }
 
-DriveMap::HostEntry DriveMap::toHostEntry(const QString& dosPath) const {
+std::optional<DriveMap::Located> DriveMap::locate(const QString& dosPath) const {
+    Located found;
     std::optional<Drive> target;
-    QString key;
-    QStringView name;
-    DosPath path;
     if (isPlainAbsolute(dosPath)) {
         const QChar letter = dosPath[0].toUpper();
         target = drive(letter);
         if (!target)
-            return {};
+            return std::nullopt;
         const qsizetype slash = dosPath.lastIndexOf(u'\\');
-        key = recentKey(letter, QStringView(dosPath).sliced(1, slash - 1));
-        name = QStringView(dosPath).sliced(slash + 1);
+        found.key = recentKey(letter, QStringView(dosPath).sliced(1, slash - 1));
+        found.name = QStringView(dosPath).sliced(slash + 1);
     } else {
-        path = split(dosPath, m_currentDrive);
+        const DosPath path = split(dosPath, m_currentDrive);
         target = drive(path.letter);
         if (!target)
-            return {};
-        if (path.components.isEmpty())
-            return {target->hostRoot, {}};
-        key = folderKey(path.letter, path.components.first(path.components.size() - 1));
-        name = path.components.last();
+            return std::nullopt;
+        if (path.components.isEmpty()) {
+            found.folder = target->hostRoot;
+            return found;
+        }
+        found.key = folderKey(path.letter, path.components.first(path.components.size() - 1));
+        found.components = path.components;
+        found.name = found.components.constLast();
     }
-    HostEntry found;
-    QString folder;
-    const KnownFolder* known = knownFolder(*target, key, folder);
-    const QString entry =
-        known ? existingEntry(folder, known->hostName, name, known->state, &found.seen) : QString();
-    found.path = childPath(folder, entry.isEmpty() ? name : QStringView(entry));
+    found.known = knownFolder(*target, found.key, found.folder);
     return found;
+}
+
+DriveMap::HostEntry DriveMap::toHostEntry(const QString& dosPath) const {
+    const std::optional<Located> located = locate(dosPath);
+    if (!located)
+        return {};
+    if (located->key.isEmpty())
+        return {located->folder, {}};
+    HostEntry found;
+    const QString entry = located->known ? existingEntry(located->folder, located->known->hostName,
+                                                         located->name, located->known->state, &found.seen)
+                                         : QString();
+    found.path = childPath(located->folder, entry.isEmpty() ? located->name : QStringView(entry));
+    return found;
+}
+
+QString DriveMap::spelledHostPath(const QString& dosPath) const {
+    const std::optional<Located> located = locate(dosPath);
+    if (!located || located->key.isEmpty() || !located->known)
+        return {};
+    return childPath(located->folder, located->name);
 }
 
 void DriveMap::markChecked(const QString& dosFolder) const {
@@ -379,13 +413,15 @@ DriveMap::SteadyLook::~SteadyLook() {
 QString DriveMap::existingEntry(const QString& folder, const QByteArray& folderName, QStringView name,
                                 std::optional<FolderState> state, EntrySeen* seen) const {
     struct stat st {};
-    if (::lstat(entryName(m_nameBuffer, folderName, name), &st) == 0) {
+    const auto found = [&](QStringView entry) {
         if (seen)
             *seen = S_ISREG(st.st_mode)
                         ? EntrySeen{EntrySeen::Kind::RegularFile, unsigned(st.st_mode & 07777)}
                         : EntrySeen{EntrySeen::Kind::Other};
-        return name.toString();
-    }
+        return entry.toString();
+    };
+    if (::lstat(entryName(m_nameBuffer, folderName, name), &st) == 0)
+        return found(name);
     const bool missing = errno == ENOENT;
     if (!state)
         state = folderState(folderName);
@@ -400,14 +436,20 @@ QString DriveMap::existingEntry(const QString& folder, const QByteArray& folderN
     const QString folded = foldedName(name);
     const QString known = names.byFolded.value(folded);
     if (names.state != *state || (!known.isEmpty() && !stillThere(known))) {
+        // An ASCII name in capitals comes first in name order of all its spellings, so one
+        // there is what a listing would pick: "install.inf" costs no listing of a folder of
+        // thousands when "INSTALL.INF" is there.
+        const QString capitals = asciiCapitals(name);
+        if (!capitals.isEmpty() && stillThere(capitals))
+            return found(capitals);
         names = {*state, listedByFolded(folderName)};
     }
-    QString found = names.byFolded.value(folded);
+    QString listed = names.byFolded.value(folded);
     // Nothing of that spelling and none of another case: the path names nothing, as its own
     // look found.
-    if (found.isEmpty() && missing && seen)
+    if (listed.isEmpty() && missing && seen)
         seen->kind = EntrySeen::Kind::Missing;
-    return found;
+    return listed;
 }
 
 void DriveMap::noteCreated(const QString& hostPath) const {
@@ -415,7 +457,10 @@ void DriveMap::noteCreated(const QString& hostPath) const {
     if (slash < 0)
         return;
     const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(hostPath).first(slash);
-    const QStringView name = QStringView(hostPath).sliced(slash + 1);
+    noteCreatedIn(folder, {QStringView(hostPath).sliced(slash + 1)});
+}
+
+void DriveMap::noteCreatedIn(QStringView folder, const QList<QStringView>& created) const {
     // The folder's change is the program's own: what is known of it stays.
     std::optional<FolderState> state;
     bool looked = false;
@@ -442,9 +487,11 @@ void DriveMap::noteCreated(const QString& hostPath) const {
         return;
     }
     names->state = *state;
-    const QString folded = foldedName(name);
-    if (!names->byFolded.contains(folded))
-        names->byFolded.insert(folded, name.toString());
+    for (const QStringView name : created) {
+        const QString folded = foldedName(name);
+        if (!names->byFolded.contains(folded))
+            names->byFolded.insert(folded, name.toString());
+    }
 }
 
 bool DriveMap::climbsAboveRoot(const QString& dosPath) const {

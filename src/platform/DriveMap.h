@@ -70,6 +70,10 @@ public:
         EntrySeen seen;
     };
     HostEntry toHostEntry(const QString& dosPath) const;
+    // The host path of a file with its name as spelled, in its folder as toHostPath finds it,
+    // without a look at the name: for a file about to be opened, whose open tells whether it
+    // is there so (toHostPath then gives this path too). Empty when the folder is not there.
+    QString spelledHostPath(const QString& dosPath) const;
     // True when the path's ".." parts climb above its drive's root ("C:\..\WIN.INI"), which
     // toHostPath stops at the root as DOS did; writers of named files refuse such a path.
     bool climbsAboveRoot(const QString& dosPath) const;
@@ -87,6 +91,8 @@ public:
     // The program made (or renamed into place) the entry at hostPath: what is known of its
     // folder's names is kept up to date rather than listed again.
     void noteCreated(const QString& hostPath) const;
+    // noteCreated for entries made together in one host folder: the folder looked at once.
+    void noteCreatedIn(QStringView hostFolder, const QList<QStringView>& names) const;
     // A folder the program checked (the way to it, say) is marked so; it stays checked while it
     // is still the folder that was found, with nothing in it changed but what the program noted
     // itself, so a check of each file's folder costs one look at the folder.
@@ -171,6 +177,17 @@ private:
     KnownFolder* knownFolder(const Drive& drive, const QString& key, QString& host) const;
     // Whether the known folder is still the one found, looked at once within a steady look.
     bool unchanged(KnownFolder& known) const;
+    // Where a DOS path's entry is: its folder's key (empty for a drive's root, then folder is
+    // the root), its name, and its folder as knownFolder found it. Nothing when the drive is
+    // not mapped.
+    struct Located {
+        QString key;
+        QStringView name;       // in the DOS path, or in components
+        QStringList components; // of a path that had to be split (shared, so name stays valid)
+        QString folder;
+        KnownFolder* known = nullptr;
+    };
+    std::optional<Located> locate(const QString& dosPath) const;
     // The key of a DOS folder: "C:" and each component after a backslash, "." and ".." applied.
     // A plain absolute path is its own key but for the letter's case; the last few are kept, so
     // a file's source and destination folders are not spelled again for each file.

@@ -408,7 +408,7 @@ OpenResult HostFileService::createBeside(const QString& hostPath, const Temporar
         // A termination signal takes the partial copy away with it: created and registered as
         // one step, unregistered when it is renamed into place or removed. O_EXCL with
         // O_NOFOLLOW: a name someone else made, or a link, is never written through.
-        const termination::SignalsHeld held;
+        const termination::SignalsDeferred deferred;
         const int fd =
             ::open(hostName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST && attempt < 100)
@@ -422,7 +422,7 @@ OpenResult HostFileService::createBeside(const QString& hostPath, const Temporar
 }
 
 int HostFileService::rename(const QString& sourceHostPath, const QString& targetHostPath) {
-    const termination::SignalsHeld held;
+    const termination::SignalsDeferred deferred;
     if (::rename(hostName(sourceHostPath).constData(), hostName(targetHostPath).constData()) != 0)
         return dosErrorFromErrno(errno);
     termination::unregisterFile(sourceHostPath);
@@ -434,7 +434,7 @@ void HostFileService::renameOnTermination(const QString& temporaryHostPath, cons
 }
 
 bool HostFileService::remove(const QString& hostPath) {
-    const termination::SignalsHeld held;
+    const termination::SignalsDeferred deferred;
     const bool removed = ::unlink(hostName(hostPath).constData()) == 0;
     termination::unregisterFile(hostPath);
     return removed;

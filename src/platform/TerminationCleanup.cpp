@@ -5,12 +5,13 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace platform::termination {
 namespace {
@@ -30,6 +31,11 @@ struct NameHash {
 std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> g_files;
 // How deeply the current thread holds the signals: only the outermost hold changes the mask.
 thread_local int t_holdDepth = 0;
+// How many deferrals are alive, and the signal that came under them (0: none). Lock-free
+// atomics: the handler reads and writes them safely, whichever thread it interrupts.
+std::atomic<int> g_deferrals = 0;
+std::atomic<int> g_deferredSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 std::string g_before; // the line up to the signal's name
 std::string g_after;  // and after it
 volatile int g_logFd = -1;
@@ -82,7 +88,8 @@ void flushAndRename(const std::string& from, const std::string& to) {
     }
 }
 
-extern "C" void onTerminationSignal(int signal) {
+// What a termination signal does, with the three signals blocked.
+[[noreturn]] void endProgram(int signal) {
     for (const auto& [file, target] : g_files) {
         if (target.empty())
             ::unlink(file.c_str());
@@ -101,11 +108,19 @@ extern "C" void onTerminationSignal(int signal) {
     ::_exit(1);
 }
 
+extern "C" void onTerminationSignal(int signal) {
+    // The registry is being changed: the deferral's end acts on the signal.
+    if (g_deferrals.load() > 0) {
+        g_deferredSignal.store(signal);
+        return;
+    }
+    endProgram(signal);
+}
+
 // A host path's bytes, as QFile::encodeName makes them, written into out (resized to fit): one
 // on the stack for a name that is only looked up, the stored string itself for one that is kept.
 // An ASCII path, nearly every one, is copied across without the encoder.
-template <typename Bytes>
-void encodePath(const QString& path, Bytes& out) {
+template <typename Bytes> void encodePath(const QString& path, Bytes& out) {
     out.resize(path.size());
     char* to = out.data();
     for (const QChar c : path) {
@@ -151,6 +166,21 @@ SignalsHeld::~SignalsHeld() {
         sigprocmask(SIG_SETMASK, &m_old, nullptr);
 }
 
+SignalsDeferred::SignalsDeferred() {
+    g_deferrals.fetch_add(1);
+}
+
+SignalsDeferred::~SignalsDeferred() {
+    // A signal after the count reaches 0 is the handler's own; one before it is in
+    // g_deferredSignal by then.
+    if (g_deferrals.fetch_sub(1) != 1)
+        return;
+    if (const int signal = g_deferredSignal.load()) {
+        const SignalsHeld held; // as the handler runs: no second signal comes into the middle
+        endProgram(signal);
+    }
+}
+
 void installHandlers(const QByteArray& line) {
     {
         const SignalsHeld held;
@@ -169,14 +199,14 @@ void installHandlers(const QByteArray& line) {
 
 void registerFile(const QString& hostPath) {
     std::string path = storedPath(hostPath);
-    const SignalsHeld held;
+    const SignalsDeferred deferred;
     // A new file at the name is deleted, whatever was to become of one before.
     g_files.insert_or_assign(std::move(path), std::string());
 }
 
 void unregisterFile(const QString& hostPath) {
     const PathBytes path(hostPath);
-    const SignalsHeld held;
+    const SignalsDeferred deferred;
     if (const auto found = g_files.find(path.view()); found != g_files.end())
         g_files.erase(found);
 }
@@ -184,7 +214,7 @@ void unregisterFile(const QString& hostPath) {
 void renameOnTermination(const QString& hostPath, const QString& targetHostPath) {
     const PathBytes path(hostPath);
     std::string target = storedPath(targetHostPath);
-    const SignalsHeld held;
+    const SignalsDeferred deferred;
     if (const auto found = g_files.find(path.view()); found != g_files.end())
         found->second = std::move(target);
     else

@@ -5,7 +5,8 @@
 // to standard error and to the log, and the program exits with 1. SIGKILL alone can leave the files behind.
 //
 // The handler does only what a signal handler may (unlink, write, _exit); the registry is
-// changed with those signals blocked, so the handler never sees it half-changed.
+// changed under a deferral (a signal that comes meanwhile waits for its end), so the handler
+// never sees it half-changed.
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,18 @@ public:
 
 private:
     sigset_t m_old;
+};
+
+// Like SignalsHeld for what the handler acts on, without a system call: a signal that comes
+// while one lives is noted by the handler and acted on when the outermost one ends. For the
+// short, non-blocking steps that create or rename a file and change the registry with it (a
+// few of each a file copied). Threads take no mask from it: start threads under SignalsHeld.
+class SignalsDeferred {
+public:
+    SignalsDeferred();
+    ~SignalsDeferred();
+    SignalsDeferred(const SignalsDeferred&) = delete;
+    SignalsDeferred& operator=(const SignalsDeferred&) = delete;
 };
 
 // Files deleted on such an end.

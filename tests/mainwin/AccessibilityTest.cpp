@@ -98,8 +98,9 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowIsReachedByTab) {
                 reached = reached || (sibling->isChecked() && (sibling->focusPolicy() & Qt::TabFocus));
         }
         EXPECT_TRUE(reached);
-        if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             EXPECT_FALSE(view->tabKeyNavigation()) << "Tab would walk its cells and never leave";
+        }
     }
 }
 

@@ -424,10 +424,12 @@ TEST_F(MainFormFixture, GridsSitAtTheirDesignedPlacesAndNoTextIsClipped) {
             EXPECT_LE(box->minimumSizeHint().height(), box->height());
         }
         EXPECT_TRUE(form->centralWidget()->rect().contains(widget->geometry()));
-        for (QWidget* other : shown)
-            if (other != widget)
+        for (QWidget* other : shown) {
+            if (other != widget) {
                 EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
                     << other->objectName().toStdString();
+            }
+        }
     }
 }
 

@@ -328,6 +328,10 @@ TEST_F(DriveMapTest, FolderNamesAreListedOnceAndFollowChanges) {
     EXPECT_EQ(map.toHostPath("C:\\KALVORA\\RUNLOG.TXT"), folder + "/RunLog.txt");
     writeAll(folder + "/Made.dat", "ours");
     map.noteCreated(folder + "/Made.dat");
+    // A batch's names, noted with one look at their folder.
+    writeAll(folder + "/First.bin", "ours");
+    writeAll(folder + "/Second.bin", "ours");
+    map.noteCreatedIn(folder, {u"First.bin", u"Second.bin"});
     {
         testsupport::PermissionBitsBind bind;
         if (!bind.binding())
@@ -335,6 +339,8 @@ TEST_F(DriveMapTest, FolderNamesAreListedOnceAndFollowChanges) {
         ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ExeOwner));
         EXPECT_EQ(map.toHostPath("C:\\KALVORA\\runlog.TXT"), folder + "/RunLog.txt");
         EXPECT_EQ(map.toHostPath("C:\\KALVORA\\MADE.DAT"), folder + "/Made.dat");
+        EXPECT_EQ(map.toHostPath("C:\\KALVORA\\FIRST.BIN"), folder + "/First.bin");
+        EXPECT_EQ(map.toHostPath("C:\\KALVORA\\SECOND.BIN"), folder + "/Second.bin");
         ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
     }
@@ -365,6 +371,13 @@ TEST_F(DriveMapTest, ACheckedFolderStaysCheckedOnlyWhileNothingButTheProgramChan
          [](const QString& folder, const DriveMap& map) {
              writeAll(folder + "/Ours.txt", "ours");
              map.noteCreated(folder + "/Ours.txt");
+         },
+         true},
+        {"files of the program's own, noted together",
+         [](const QString& folder, const DriveMap& map) {
+             writeAll(folder + "/One.txt", "ours");
+             writeAll(folder + "/Two.txt", "ours");
+             map.noteCreatedIn(folder, {u"One.txt", u"Two.txt"});
          },
          true},
         {"a file of someone else's",
@@ -537,6 +550,66 @@ TEST_F(DriveMapTest, ASteadyLookSeesAChangeOnceRenewedOrOver) {
         }
         EXPECT_FALSE(map.isChecked("C:\\PROG"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A name as spelled is put in its folder as toHostPath finds the folder, without a look at the
+// name: it must not take the spelling of a file there in another case, and a folder that is
+// not there, or a drive that is not mapped, gives nothing to open.
+TEST_F(DriveMapTest, ASpelledHostPathKeepsTheNameAndFindsTheFolder) {
+    const DriveMap map(root);
+    struct Case {
+        const char* dos;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"C:\\KALVORA\\RUNLOG.TXT", c + "/kalvora/RUNLOG.TXT"},
+        {"C:\\KALVORA\\RunLog.txt", c + "/kalvora/RunLog.txt"},
+        {"C:\\CDROM\\..\\Kalvora\\NEW.DAT", c + "/kalvora/NEW.DAT"},
+        {"C:\\MISSING\\RUNLOG.TXT", QString()},
+        {"Q:\\KALVORA\\RUNLOG.TXT", QString()},
+        {"C:\\", QString()},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.dos);
+        EXPECT_EQ(map.spelledHostPath(check.dos).toStdString(), check.expected.toStdString());
+    }
+    EXPECT_EQ(map.spelledHostPath("C:\\KALVORA\\RunLog.txt"), map.toHostPath("C:\\KALVORA\\RunLog.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// A name asked for in small letters whose capitals are there is found without listing the
+// folder (shown by a folder that can only be passed through), and the capitals are what the
+// listing would pick too: the first in name order of the spellings there.
+TEST_F(DriveMapTest, ANameInCapitalsIsFoundWithoutAListingAndFirstInNameOrder) {
+    const QString folder = c + "/SETUP";
+    QDir().mkpath(folder);
+    writeAll(folder + "/INSTALL.INF", "script");
+    writeAll(folder + "/Install.inf", "another spelling");
+    writeAll(folder + "/readme.TXT", "read me");
+    EXPECT_EQ(DriveMap(root).toHostPath("C:\\SETUP\\install.inf").toStdString(),
+              (folder + "/INSTALL.INF").toStdString());
+    testsupport::PermissionBitsBind bind;
+    if (!bind.binding())
+        GTEST_SKIP() << "root's rights over permission bits cannot be dropped here";
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ExeOwner));
+    const DriveMap map(root);
+    EXPECT_EQ(map.toHostPath("C:\\SETUP\\install.inf").toStdString(),
+              (folder + "/INSTALL.INF").toStdString());
+    EXPECT_EQ(map.toHostPath("C:\\SETUP\\Install.INF").toStdString(),
+              (folder + "/INSTALL.INF").toStdString());
+    EXPECT_EQ(map.toHostPath("C:\\SETUP\\Install.inf").toStdString(),
+              (folder + "/Install.inf").toStdString());
+    // Neither spelling nor the capitals: only a listing could tell, and none can be made.
+    EXPECT_EQ(map.toHostPath("C:\\SETUP\\README.txt").toStdString(), (folder + "/README.txt").toStdString());
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -59,52 +61,71 @@ TEST(TerminationCleanupTest, SignalRemovesRegisteredFilesAndLogsOneLine) {
 
 namespace {
 
-// Holds nest: a signal that comes under an inner hold waits for the outermost one to end. The
-// registry finds each file by its name among many, ASCII or not: one taken back is left alone,
-// one whole is renamed into place (one taken back after that too), one made anew at a whole
-// one's name is removed, as are the others.
-TEST(TerminationCleanupTest, NestedHoldsWaitForTheOutermostAndEachFileIsHandledByItsName) {
-    testsupport::TempDriveRoot root;
-    const QString folder = root.root() + QStringLiteral("/files");
-    QDir().mkpath(folder);
-    const auto path = [&folder](int i) {
-        return folder + (i % 2 ? QStringLiteral("/F%1") : QStringLiteral("/\u00c4\u20ac%1")).arg(i);
-    };
-    const QString marker = root.root() + QStringLiteral("/inner hold ended");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        platform::termination::installHandlers("test: stopped by %s");
-        for (int i = 0; i < 100; ++i) {
-            QFile file(path(i));
-            file.open(QIODevice::WriteOnly);
-            platform::termination::registerFile(path(i));
-        }
-        platform::termination::unregisterFile(path(50));
-        platform::termination::unregisterFile(path(51));
-        platform::termination::renameOnTermination(path(70), folder + QStringLiteral("/WHOLE"));
-        platform::termination::renameOnTermination(path(71), folder + QStringLiteral("/GANZ\u00c4"));
-        platform::termination::renameOnTermination(path(80), folder + QStringLiteral("/PLACED"));
-        platform::termination::unregisterFile(path(80));
-        platform::termination::renameOnTermination(path(90), folder + QStringLiteral("/NOT MADE"));
-        platform::termination::registerFile(path(90));
-        {
-            const platform::termination::SignalsHeld outer;
-            {
-                const platform::termination::SignalsHeld inner;
-                ::raise(SIGTERM);
-            }
-            QFile(marker).open(QIODevice::WriteOnly);
-        }
-        ::_exit(99); // not reached
+// A mask that holds the signals back, or a deferral that lets the handler note them.
+enum class Hold { Mask, Deferral };
+
+struct AnyHold {
+    explicit AnyHold(Hold kind) {
+        if (kind == Hold::Mask)
+            held.emplace();
+        else
+            deferred.emplace();
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(QFile::exists(marker));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name).join(u'|').toStdString(),
-              QStringLiteral("F51|GANZ\u00c4|WHOLE|\u00c4\u20ac50|\u00c4\u20ac80").toStdString());
+    std::optional<platform::termination::SignalsHeld> held;
+    std::optional<platform::termination::SignalsDeferred> deferred;
+};
+
+// Holds of either kind nest, in any mix: a signal that comes under an inner hold waits for the
+// outermost one to end, and is then acted on. The registry finds each file by its name among
+// many, ASCII or not: one taken back is left alone, one whole is renamed into place (one taken
+// back after that too), one made anew at a whole one's name is removed, as are the others.
+TEST(TerminationCleanupTest, NestedHoldsWaitForTheOutermostAndEachFileIsHandledByItsName) {
+    for (const auto& [outerKind, innerKind] :
+         {std::pair{Hold::Mask, Hold::Mask}, std::pair{Hold::Mask, Hold::Deferral},
+          std::pair{Hold::Deferral, Hold::Mask}, std::pair{Hold::Deferral, Hold::Deferral}}) {
+        SCOPED_TRACE(int(outerKind) * 2 + int(innerKind));
+        testsupport::TempDriveRoot root;
+        const QString folder = root.root() + QStringLiteral("/files");
+        QDir().mkpath(folder);
+        const auto path = [&folder](int i) {
+            return folder + (i % 2 ? QStringLiteral("/F%1") : QStringLiteral("/\u00c4\u20ac%1")).arg(i);
+        };
+        const QString marker = root.root() + QStringLiteral("/inner hold ended");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::termination::installHandlers("test: stopped by %s");
+            for (int i = 0; i < 100; ++i) {
+                QFile file(path(i));
+                file.open(QIODevice::WriteOnly);
+                platform::termination::registerFile(path(i));
+            }
+            platform::termination::unregisterFile(path(50));
+            platform::termination::unregisterFile(path(51));
+            platform::termination::renameOnTermination(path(70), folder + QStringLiteral("/WHOLE"));
+            platform::termination::renameOnTermination(path(71), folder + QStringLiteral("/GANZ\u00c4"));
+            platform::termination::renameOnTermination(path(80), folder + QStringLiteral("/PLACED"));
+            platform::termination::unregisterFile(path(80));
+            platform::termination::renameOnTermination(path(90), folder + QStringLiteral("/NOT MADE"));
+            platform::termination::registerFile(path(90));
+            {
+                const AnyHold outer(outerKind);
+                {
+                    const AnyHold inner(innerKind);
+                    ::raise(SIGTERM);
+                }
+                QFile(marker).open(QIODevice::WriteOnly);
+            }
+            ::_exit(99); // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_TRUE(QFile::exists(marker));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name).join(u'|').toStdString(),
+                  QStringLiteral("F51|GANZ\u00c4|WHOLE|\u00c4\u20ac50|\u00c4\u20ac80").toStdString());
+    }
 }
 
 } // namespace

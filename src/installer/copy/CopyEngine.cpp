@@ -16,7 +16,6 @@
 #include "platform/TerminationCleanup.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QSet>
 
 #include <charconv>
@@ -36,6 +35,14 @@ constexpr unsigned CallsPerClockCheck = 16;
 // A batch of copies is flushed together once it holds this many files or bytes (or at the end).
 constexpr std::size_t BatchFiles = 4096;
 constexpr std::uint64_t BatchBytes = 64 << 20;
+
+// The host folder of a host file's path, as QFileInfo::path() gives it, without one made.
+QStringView folderOf(const QString& hostPath) {
+    const qsizetype slash = hostPath.lastIndexOf(u'/');
+    if (slash < 0)
+        return u".";
+    return slash == 0 ? QStringView(u"/") : QStringView(hostPath).first(slash);
+}
 
 bool isProgram(const char* start, int size) {
     const QByteArray head(start, std::min(size, 4));
@@ -116,12 +123,10 @@ public:
     // the record names the file, so that no signal puts a file in place that the record misses.
     void installOnTermination() { m_files.renameOnTermination(m_path, m_destination); }
 
-    // The copy renamed into place: 0 or the DOS code.
+    // The copy renamed into place: 0 or the DOS code. The batch notes its folder's change.
     int rename() {
         const int error = m_files.rename(m_path, m_destination);
         m_renamed = error == 0;
-        if (m_renamed)
-            m_drives.noteCreated(m_destination);
         return error;
     }
 
@@ -174,8 +179,13 @@ void CopyEngine::commitBatch() {
     auto flushing = std::make_unique<FlushingBatch>();
     flushing->batch = std::move(*m_batch);
     *m_batch = Batch();
-    for (const std::unique_ptr<Target>& copy : flushing->batch.copies)
-        flushing->folders.insert(QFileInfo(copy->destination()).path());
+    QStringView lastFolder; // a batch mostly goes to a few folders, one after another
+    for (const std::unique_ptr<Target>& copy : flushing->batch.copies) {
+        const QStringView folder = folderOf(copy->destination());
+        if (folder != lastFolder)
+            flushing->folders.insert(folder.toString());
+        lastFolder = folder;
+    }
     // One flush for the batch, on each file system it went to (a folder stands for its own).
     flushing->flushed = m_services.files.startSyncFileSystems(flushing->folders.values());
     m_flushing = std::move(flushing);
@@ -208,14 +218,28 @@ void CopyEngine::finishFlush() {
     if (m_recorder.failedToWrite())
         return; // the copies go with their targets
     std::vector<std::pair<const Target*, int>> refused;
+    QHash<QString, QList<QStringView>> renamed; // the names renamed into each folder
     {
         // One hold of the termination signals for the batch's renames rather than one each.
         const platform::termination::SignalsHeld held;
+        QStringView renamedFolder;
+        QList<QStringView>* renamedThere = nullptr; // taken again after each insert
         for (const std::unique_ptr<Target>& copy : flushing->batch.copies) {
-            if (const int error = copy->rename())
+            const QString& destination = copy->destination();
+            if (const int error = copy->rename()) {
                 refused.emplace_back(copy.get(), error);
+                continue;
+            }
+            const QStringView folder = folderOf(destination);
+            if (!renamedThere || folder != renamedFolder)
+                renamedThere = &renamed[folder.toString()];
+            renamedFolder = folder;
+            renamedThere->append(QStringView(destination).sliced(destination.lastIndexOf(u'/') + 1));
         }
     }
+    // Each folder's names noted once for the batch: its change since the first rename is ours.
+    for (auto folder = renamed.cbegin(); folder != renamed.cend(); ++folder)
+        m_services.drives.noteCreatedIn(folder.key(), *folder);
     for (const auto& [copy, error] : refused)
         failAt(421, m_services.drives.toDosPath(copy->destination()), error);
     for (const QString& folder : std::as_const(flushing->folders))
@@ -330,10 +354,25 @@ bool CopyEngine::refusesDestination(const QString& destination, bool append) {
     return refusal.message != 0;
 }
 
-std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, bool& retry, bool& skipped) {
+platform::OpenResult CopyEngine::openAsSpelled(const QString& source) {
+    const QString spelled = m_services.drives.spelledHostPath(source);
+    if (spelled.isEmpty())
+        return {nullptr, platform::DosError::FileNotFound, spelled};
+    platform::OpenResult opened = m_services.files.open(spelled, platform::OpenMode::Read);
+    // Open, it is there as spelled: where the name's own look would have found it.
+    if (opened.file)
+        m_hostPaths.insert(source, spelled);
+    return opened;
+}
+
+std::unique_ptr<platform::OpenFile> CopyEngine::openSource(CopyEntry& entry, platform::OpenResult spelled,
+                                                           bool& retry, bool& skipped) {
     retry = false;
     skipped = false;
-    platform::OpenResult opened = m_services.files.open(host(entry.source), platform::OpenMode::Read);
+    platform::OpenResult opened = std::move(spelled);
+    // Not there as spelled: in another case, perhaps, where the name's look finds it.
+    if (!opened.file && opened.error == platform::DosError::FileNotFound && host(entry.source) != opened.path)
+        opened = m_services.files.open(host(entry.source), platform::OpenMode::Read);
     if (opened.file)
         return std::move(opened.file);
     if (m_env.unattended && !entry.diskLabel.isEmpty())
@@ -550,11 +589,12 @@ int CopyEngine::copyIntoBatch(CopyEntry& entry, std::uint32_t fileTotal, std::ui
     for (bool forced = false; !sourceFile;) {
         if (!promptForDisk(entry, forced))
             return 0;
+        platform::OpenResult spelled = openAsSpelled(entry.source);
         destination = entry.destinationDirectory + QLatin1Char('\\') +
                       fileNamePart(m_services.lz.expandedName(host(entry.source)));
         showStatus(entry, destination, fileTotal, fileNumber);
         bool skipped = false;
-        sourceFile = openSource(entry, forced, skipped);
+        sourceFile = openSource(entry, std::move(spelled), forced, skipped);
         if (!sourceFile && skipped) {
             m_counters.byteTotal -= entry.size;
             m_counters.leftOut << destination;

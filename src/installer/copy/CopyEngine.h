@@ -89,9 +89,14 @@ private:
     bool appendsThroughLink(const QString& destination);
     // True, with the failure shown (419 or 421), when the destination cannot take the bytes.
     bool refusesDestination(const QString& destination, bool append);
-    // Opens the source, with the open-failure question; empty when the file is not copied
-    // (then skipped tells Ignore from Abort).
-    std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, bool& retry, bool& skipped);
+    // The source opened at its name as spelled, without a look at the name first (FileNotFound
+    // too when its folder is not there).
+    platform::OpenResult openAsSpelled(const QString& source);
+    // The source as openAsSpelled opened it, or where toHostPath finds it in another case, with
+    // the open-failure question; empty when the file is not copied (then skipped tells Ignore
+    // from Abort).
+    std::unique_ptr<platform::OpenFile> openSource(CopyEntry& entry, platform::OpenResult spelled, bool& retry,
+                                                   bool& skipped);
     void showStatus(const CopyEntry& entry, const QString& destination, std::uint32_t fileTotal,
                     std::uint32_t fileNumber);
     // there: a file is at the destination.

@@ -263,6 +263,28 @@ TEST_F(CopyEngineTest, SourceThatCannotBeOpened) {
     EXPECT_EQ(session->counters().byteTotal, 50u);
 }
 
+// A source is opened at its name as spelled first; one there only in another case is still
+// found, and its copy takes the spelling it has on disk, as with an exact name.
+TEST_F(CopyEngineTest, ASourceInAnotherCaseIsFoundAndItsCopyKeepsItsSpelling) {
+    struct File {
+        const char* onDisk;
+        const char* inScript;
+    };
+    const File files[] = {{"readme.txt", "README.TXT"}, {"Data.Bin", "DATA.BIN"}, {"EXACT.TXT", "EXACT.TXT"}};
+    QByteArray script = "[FileCopy]\r\n";
+    int number = 0;
+    for (const File& file : files) {
+        writeSetupFile(QString::fromLatin1(file.onDisk), file.onDisk);
+        script += QByteArray::number(++number) + "=(9,[r]\\" + file.inScript + ",[t],,0,,)\r\n";
+    }
+    start(script);
+    EXPECT_TRUE(runCopy());
+    for (const File& file : files) {
+        SCOPED_TRACE(file.onDisk);
+        EXPECT_EQ(testsupport::readAll(destFile(QString::fromLatin1(file.onDisk))), QByteArray(file.onDisk));
+    }
+}
+
 TEST_F(CopyEngineTest, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
     writeSetupFile(QStringLiteral("BIG.BIN"), patterned(200 * 1024));
     writeSetupFile(QStringLiteral("NEXT.TXT"), "next");

@@ -636,7 +636,7 @@ TEST_F(InstallerFixture, NothingIsMadeOnADriveThatIsNotReady) {
     ContinueFlag flag;
     flag.set();
     DirectoryCreator directories(drives, ui, flag, DirectoryWrites::Made);
-    for (const QString dir :
+    for (const QString& dir :
          {QStringLiteral("D:\\APPS\\NEW"), QStringLiteral("E:\\APPS"), QStringLiteral("E:\\")}) {
         SCOPED_TRACE(dir.toStdString());
         ui = SilentInstallerUi();
@@ -657,7 +657,7 @@ TEST_F(InstallerFixture, AFileInTheWayFailsWithoutTheQuestion) {
     ContinueFlag flag;
     flag.set();
     DirectoryCreator directories(drives, ui, flag, DirectoryWrites::Made);
-    for (const QString dir : {QStringLiteral("C:\\AFILE"), QStringLiteral("C:\\AFILE\\SUB\\DEEP")}) {
+    for (const QString& dir : {QStringLiteral("C:\\AFILE"), QStringLiteral("C:\\AFILE\\SUB\\DEEP")}) {
         SCOPED_TRACE(dir.toStdString());
         ui = SilentInstallerUi();
         EXPECT_FALSE(directories.EnsureDirectory(dir, AskFirst::Yes));

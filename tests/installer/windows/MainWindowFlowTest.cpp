@@ -248,7 +248,7 @@ void whenDialogOpens(std::function<void(QDialog&)> act) {
 }
 
 // Install pressed by the given means; the disk prompt answered Cancel, the abort notice OK.
-void abortAtTheDiskPrompt(PictureCopyFixture& fixture, const std::function<void()>& press) {
+void abortAtTheDiskPrompt(const std::function<void()>& press) {
     SeenDialog aborted;
     // The question may come a while after the press: Alt+I clicks once the button shows down.
     whenDialogOpens([&](QDialog& create) {
@@ -283,7 +283,7 @@ TEST_F(PictureCopyFixture, CancelAtTheDiskPromptBringsTheMainWindowBackWithTheKe
     for (const auto& way : ways) {
         install->setFocus();
         typeDestination(QStringLiteral("c:\\kalvora\\") + QLatin1String(way.name).left(1));
-        abortAtTheDiskPrompt(*this, way.press);
+        abortAtTheDiskPrompt(way.press);
         EXPECT_EQ(ui.statusDialog(), nullptr) << way.name;
         EXPECT_TRUE(window->isVisible()) << way.name;
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get())) << way.name;
