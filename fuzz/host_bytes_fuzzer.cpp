@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Host names from arbitrary bytes. Properties: the text read from any bytes turns back into the
-// very same bytes; valid UTF-8 reads as Qt reads it; the printable form holds no kept byte.
+// very same bytes; valid UTF-8 reads as its own text
+// (a leading byte-order mark too); the printable form holds no kept byte.
 #include "installer_fuzz_check.h"
 
 #include "platform/HostBytes.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = platform::StringFromHostBytes(bytes);
     INSTALLER_CHECK(platform::HostBytes(text) == bytes);
     if (bytes.isValidUtf8())
-        INSTALLER_CHECK(text == QString::fromUtf8(bytes));
+        INSTALLER_CHECK(text.toUtf8() == bytes);
     // A low surrogate is left only as the second half of a pair.
     const QString printable = platform::PrintableHostString(text);
     for (qsizetype i = 0; i < printable.size(); ++i) {

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QList<QString> types = typesOf(input);
     const QString type = types[(size == 0 ? 0 : data[size / 2]) % types.size()];
-    if (type.isEmpty() || type.contains(QLatin1Char('\r')))
+    // A MIME type is a name: one that starts a header or holds line ends is none.
+    if (type.isEmpty() || type.startsWith(QLatin1Char('[')) || type.contains(QLatin1Char('\r')))
         return 0;
     const std::optional<QString> before = platform::defaultApplication(path, type);
     const bool hadSection = platform::hasDefaultsSection(path);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/HostBytes.h"
 
+#include <QStringDecoder>
+
 #include <optional>
 
 #include <sys/stat.h>
@@ -59,6 +61,14 @@ std::optional<struct stat> statusOf(const QString& hostPath) {
     return status;
 }
 
+// Well-formed UTF-8 as its text. A byte-order mark at the start stays a character: fromUtf8
+// would drop it, and a name that begins with one would lose its first three bytes.
+QString textOfUtf8(QByteArrayView utf8) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 } // namespace
 
 QString StringFromHostBytes(QByteArrayView bytes) {
@@ -69,11 +79,11 @@ QString StringFromHostBytes(QByteArrayView bytes) {
             at += length;
             continue;
         }
-        text += QString::fromUtf8(bytes.sliced(runStart, at - runStart));
+        text += textOfUtf8(bytes.sliced(runStart, at - runStart));
         text += QChar(char16_t(KeptByteBase + static_cast<unsigned char>(bytes[at])));
         runStart = ++at;
     }
-    return text + QString::fromUtf8(bytes.sliced(runStart));
+    return text + textOfUtf8(bytes.sliced(runStart));
 }
 
 QByteArray HostBytes(const QString& text) {

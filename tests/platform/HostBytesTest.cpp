@@ -28,6 +28,8 @@ TEST(HostBytes, AnyBytesComeBackAsThemselves) {
         {"\xc0\xaf", QStringLiteral("\\xc0\\xaf")},                   // overlong "/"
         {"\xe0\x80\xaf", QStringLiteral("\\xe0\\x80\\xaf")},          // overlong in three bytes
         {"\xed\xa0\x80", QStringLiteral("\\xed\\xa0\\x80")},          // a surrogate
+        {"\xef\xbb\xbfrun.gpx", QStringLiteral("\ufeffrun.gpx")},     // a byte-order mark first
+        {"\xe4\xef\xbb\xbf", QStringLiteral("\\xe4\ufeff")},          // one after a kept byte
         {"\xed\xb2\x80", QStringLiteral("\\xed\\xb2\\x80")},          // the code point of a kept byte
         {"\xf4\x90\x80\x80", QStringLiteral("\\xf4\\x90\\x80\\x80")}, // past U+10FFFF
         {"\xf0\x9f\x8f\x83.fit", QStringLiteral("\U0001F3C3.fit")},   // a pair of surrogates
