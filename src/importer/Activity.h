@@ -29,5 +29,7 @@ bool IsUsable(const Activity& activity);
 // A run unless the file names another sport.
 bool IsRun(const Activity& activity);
 inline const QString RunningSport = QStringLiteral("running");
+// A sport word of a file: any kind of running is RunningSport, a ride "cycling", a number none.
+QString SportOfWord(const QString& word);
 
 } // namespace importer

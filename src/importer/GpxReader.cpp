@@ -66,23 +66,6 @@ std::variant<Activity, QString> runOf(const GpxTrack& track) {
     return activity;
 }
 
-// The sport of a track's <type> in the words the FIT and TCX readers use. Apps write a word
-// ("running", "trail_running", "cycling", "Ride", "hiking"): any kind of running is running, a
-// ride of any kind cycling, another word that sport; a number (an app's own code) names none.
-QString sportOfType(const QString& type) {
-    QString sport = type.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
-    bool isNumber = false;
-    sport.toInt(&isNumber);
-    if (isNumber)
-        return {};
-    if (sport.contains(QLatin1String("run")))
-        return RunningSport;
-    if (sport.contains(QLatin1String("cycl")) || sport.contains(QLatin1String("bik")) ||
-        sport.contains(QLatin1String("ride")))
-        return QStringLiteral("cycling");
-    return sport;
-}
-
 // Each <trk> is a run of its own: a file may hold several days' runs, and one long run from the
 // first track's start to the last one's end would be none of them. Tracks of fewer than two
 // points have no run and are passed over.
@@ -313,7 +296,7 @@ private:
             else
                 stop(QStringLiteral("A track point on line %1 has a time that cannot be read.").arg(line()));
         } else if (gathered == Text::Type) {
-            m_tracks.back().sport = sportOfType(QString::fromUtf8(m_text));
+            m_tracks.back().sport = SportOfWord(QString::fromUtf8(m_text));
         } else if (m_depth == m_pointDepth) {
             m_pointDepth = 0;
         } else if (m_depth == m_segmentDepth) {

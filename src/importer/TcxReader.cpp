@@ -132,15 +132,9 @@ double lapMetres(const Lap& lap, std::optional<double> distanceBefore) {
     return lap.track.positions.metres();
 }
 
-// The Sport attribute ("Running", "Biking", "Other") in the words the FIT reader uses.
-QString sportOf(QStringView attribute) {
-    const QString sport = attribute.trimmed().toString().toLower();
-    return sport == QLatin1String("biking") ? QStringLiteral("cycling") : sport;
-}
-
 Problem readActivity(QXmlStreamReader& xml, QList<Activity>& activities) {
     Activity activity;
-    activity.sport = sportOf(xml.attributes().value(QLatin1String("Sport")));
+    activity.sport = SportOfWord(xml.attributes().value(QLatin1String("Sport")).toString());
     int laps = 0;
     std::optional<double> distanceBefore; // the device's count at the end of the laps so far
     while (xml.readNextStartElement()) {

@@ -36,10 +36,10 @@ void TrackLength::add(const TrackPoint& point) {
     }
     if (m_zeroFirst) {
         m_zeroFirst = false;
-        if (geodesic(TrackPoint{}, point) <= NoFixDistance)
-            m_previous = TrackPoint{};
-    }
-    if (m_previous) {
+        // A start at 0 0 counts only when the track goes on near it.
+        if (const double fromZero = geodesic(TrackPoint{}, point); fromZero <= NoFixDistance)
+            m_metres += fromZero;
+    } else if (m_previous) {
         const double step = geodesic(*m_previous, point);
         if (isZero(point) && step > NoFixDistance)
             return;
