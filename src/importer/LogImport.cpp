@@ -148,11 +148,13 @@ LogImportPlan PlanLogImport(const settings::LogSettings& log, const LogReader& r
     }
 
     std::set<std::string_view> added;
-    for (const auto& [index, line] : std::as_const(candidates)) {
-        const std::string_view key = lineKey(viewOf(line), keyColumns);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const auto& [index, line] = candidates.at(qsizetype(i));
+        const std::string_view key = wanted[i];
         ActivityFate& fate = plan.fates[index];
-        if (keyColumns > 0 && (inLog.holds(key) || added.count(key))) {
-            fate = inLog.holds(key) ? ActivityFate::AlreadyInLog : ActivityFate::Repeated;
+        const bool logged = keyColumns > 0 && inLog.holds(key);
+        if (keyColumns > 0 && (logged || added.count(key))) {
+            fate = logged ? ActivityFate::AlreadyInLog : ActivityFate::Repeated;
             ++plan.alreadyInLog;
             continue;
         }
