@@ -28,7 +28,7 @@ FileRemoval::FileRemoval(const platform::DriveMap& drives, const platform::Deskt
     : m_drives(drives), m_menus(menus), m_inUse(inUse), m_journal(journal) {
     for (const RecordEntry& entry : entries) {
         if (broughtNew(entry))
-            m_broughtNew.insert(entry.path.toCaseFolded());
+            m_broughtNew.insert(platform::foldedName(entry.path));
     }
 }
 
@@ -51,7 +51,7 @@ void FileRemoval::removeFile(const RecordEntry& entry, const QString& host) {
     const std::optional<FileDigest> digest = digestOf(host);
     if (!digest || digest->sha256 != entry.sha256 || digest->size != entry.size)
         return m_journal.keptChanged(entry.path);
-    if (entry.replaced && !m_broughtNew.contains(entry.path.toCaseFolded())) {
+    if (entry.replaced && !m_broughtNew.contains(platform::foldedName(entry.path))) {
         // A desktop entry is settled once the files are gone: whether it starts one of them.
         if (entry.kind != RecordEntry::Kind::File && entry.path.endsWith(QLatin1String(".desktop")))
             m_replacedEntries << entry;
